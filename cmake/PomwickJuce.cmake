@@ -1,0 +1,44 @@
+# The JUCE modules are compiled exactly once, into one static library that every target links
+# (JUCE's module targets carry their sources, so linking them directly would compile them again
+# in each target). Consumers get the module include paths and definitions, never the sources.
+#
+# Two names make the intent of each consumer visible:
+#   pomwick_juce_engine: what the DSP and state code may use (juce_core, juce_audio_basics,
+#                        juce_audio_formats headers only);
+#   pomwick_juce_gui:    everything, for the processor glue, the editor, the app and the tools.
+
+set(POMWICK_JUCE_DEFINITIONS
+    JUCE_USE_CURL=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_JACK=1
+    JUCE_ALSA=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_MODAL_LOOPS_PERMITTED=0)
+
+add_library(pomwick_juce STATIC)
+target_link_libraries(pomwick_juce
+    PRIVATE
+        juce::juce_core juce::juce_audio_basics juce::juce_audio_formats
+        juce::juce_events juce::juce_data_structures juce::juce_graphics juce::juce_gui_basics
+        juce::juce_gui_extra juce::juce_audio_devices juce::juce_audio_processors
+        juce::juce_audio_utils
+    PUBLIC
+        juce::juce_recommended_config_flags)
+target_compile_definitions(pomwick_juce PUBLIC ${POMWICK_JUCE_DEFINITIONS})
+set_target_properties(pomwick_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_include_directories(pomwick_juce SYSTEM INTERFACE
+    $<TARGET_PROPERTY:pomwick_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(pomwick_juce INTERFACE
+    $<TARGET_PROPERTY:pomwick_juce,COMPILE_DEFINITIONS>)
+
+add_library(pomwick_juce_engine INTERFACE)
+target_link_libraries(pomwick_juce_engine INTERFACE pomwick_juce)
+add_library(pomwick_juce_gui INTERFACE)
+target_link_libraries(pomwick_juce_gui INTERFACE pomwick_juce)

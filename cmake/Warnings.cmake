@@ -1,0 +1,15 @@
+# Warnings for our own code only (JUCE's headers are included as system headers).
+add_library(pomwick_warnings INTERFACE)
+target_compile_options(pomwick_warnings INTERFACE
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+    $<$<BOOL:${POMWICK_WERROR}>:-Werror>)
+
+# pomwick_library(NAME DIR SOURCES... [LIBS ...]): one library target per source folder.
+function(pomwick_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
