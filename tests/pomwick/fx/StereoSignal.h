@@ -44,6 +44,18 @@ struct StereoSignal
         return s;
     }
 
+    // A click on both channels at the first sample, then silence.
+    static StereoSignal impulse(std::size_t length, float amplitude)
+    {
+        StereoSignal s(length);
+        if (length > 0)
+        {
+            s.left.front() = amplitude;
+            s.right.front() = amplitude;
+        }
+        return s;
+    }
+
     static StereoSignal constant(std::size_t length, float value)
     {
         StereoSignal s(length);
