@@ -57,6 +57,9 @@ Spectrum::Spectrum(const std::vector<float>& signal, double sampleRate) : rate(s
         windowSum += w;
         data[i] = static_cast<double>(signal[i]) * w;
     }
+    windowed.resize(signal.size());
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        windowed[i] = data[i].real();
     fft(data);
     magnitude.resize(size / 2 + 1);
     for (std::size_t i = 0; i < magnitude.size(); ++i)
@@ -93,12 +96,12 @@ double Spectrum::peakFrequency(double fromHz, double toHz) const
 
 double Spectrum::levelDb(double hz) const
 {
-    const auto centre = static_cast<std::ptrdiff_t>(std::llround(hz / binWidth()));
-    double best = -300.0;
-    for (std::ptrdiff_t i = centre - 2; i <= centre + 2; ++i)
-        if (i >= 0 && i < static_cast<std::ptrdiff_t>(magnitude.size()))
-            best = std::max(best, levelOfBin(static_cast<std::size_t>(i)));
-    return best;
+    // A single-frequency transform has no scalloping loss, unlike the nearest bin.
+    const double step = 2.0 * std::numbers::pi * hz / rate;
+    std::complex<double> sum(0.0, 0.0);
+    for (std::size_t i = 0; i < windowed.size(); ++i)
+        sum += windowed[i] * std::polar(1.0, -step * static_cast<double>(i));
+    return 20.0 * std::log10(std::max(std::abs(sum) / fullScale, 1e-15));
 }
 
 double Spectrum::largestLevelDb(double fromHz, double toHz, const std::vector<double>& skipHz) const

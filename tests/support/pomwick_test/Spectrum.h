@@ -14,7 +14,7 @@ public:
 
     // Frequency of the largest bin between the given limits (the whole band by default).
     double peakFrequency(double fromHz = 0.0, double toHz = -1.0) const;
-    // Level in dB relative to a full-scale sine of the largest bin within two bins of `hz`.
+    // Level in dB relative to a full-scale sine of the windowed signal at exactly `hz`.
     double levelDb(double hz) const;
     // Level in dB of the largest bin between the limits, skipping the listed frequencies (each
     // with a few bins around it).
@@ -25,6 +25,7 @@ public:
 private:
     double levelOfBin(std::size_t bin) const;
 
+    std::vector<double> windowed;
     std::vector<double> magnitude;
     std::size_t size = 0;
     double rate = 48000.0;
