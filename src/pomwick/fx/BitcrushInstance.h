@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pomwick/core/BitcrushParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
 
 namespace pomwick
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pomwick/core/ModulationEffectParameters.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/PlateReverb.h"
+#include "pomwick/core/EffectsParameters.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
 
 #include <memory>
 
