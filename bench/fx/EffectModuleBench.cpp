@@ -1,0 +1,137 @@
+// Per-sample cost of the rack's effect modules, each fully wet at settings that keep every path busy.
+// items_per_second is samples per second; 48,000 of them are one second of audio.
+
+#include "ovk/audio/PlateReverb.h"
+#include "pomwick/fx/BitcrushInstance.h"
+#include "pomwick/fx/DelayBus.h"
+#include "pomwick/fx/ModulationInstance.h"
+#include "pomwick/fx/SharedEffects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr int blockSize = 128;
+constexpr double rate = 48000.0;
+
+struct Block
+{
+    std::vector<float> left, right;
+    Block() : left(blockSize), right(blockSize)
+    {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            left[static_cast<size_t>(i)] = noise(random);
+            right[static_cast<size_t>(i)] = noise(random);
+        }
+    }
+};
+
+template<typename Instance>
+void modulation(benchmark::State& state)
+{
+    Instance instance;
+    instance.prepare(rate);
+    Block input, work;
+    // range(0) == 1 changes the variant every block, so a 10 ms crossfade is always running.
+    int variant = 0;
+    for (auto _ : state)
+    {
+        if (state.range(0) == 1)
+            variant = 1 - variant;
+        instance.configure(true, true, 1, {0.7f, 0.8f, 0.6f, 1.0f, variant, variant}, 1.0f);
+        work = input;
+        for (int i = 0; i < blockSize; ++i)
+            instance.process(work.left[static_cast<size_t>(i)], work.right[static_cast<size_t>(i)]);
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+void bitcrush(benchmark::State& state)
+{
+    pomwick::BitcrushInstance instance;
+    instance.prepare(rate);
+    Block input, work;
+    for (auto _ : state)
+    {
+        instance.configure(true, true, 1, {6.5f, 3.0f}, 1.0f, 1.0f);
+        work = input;
+        for (int i = 0; i < blockSize; ++i)
+            instance.process(work.left[static_cast<size_t>(i)], work.right[static_cast<size_t>(i)]);
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+// range(0) == 1 moves the delay time every block, so a time crossfade (four reads) always runs.
+void delay(benchmark::State& state)
+{
+    pomwick::DelayBus bus;
+    bus.prepare(rate, {187.5f, 0.42f, 0.0f, false});
+    Block input, work;
+    bool longer = false;
+    for (auto _ : state)
+    {
+        if (state.range(0) == 1)
+            longer = !longer;
+        work = input;
+        bus.render(work.left.data(), work.right.data(), blockSize, true,
+                   {longer ? 400.0f : 250.0f, 0.8f, 0.5f, true});
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+// range(0): 0 character only, 1 character and space (the plate running).
+void characterSpace(benchmark::State& state)
+{
+    pomwick::SharedEffects shared;
+    shared.prepare(rate);
+    Block input, work;
+    const float space = state.range(0) == 1 ? 0.8f : 0.0f;
+    for (auto _ : state)
+    {
+        work = input;
+        shared.render(work.left.data(), work.right.data(), blockSize, {true, 0.6f, space, 0.5f, -3.0f});
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+void plateReverb(benchmark::State& state)
+{
+    ovk::audio::PlateReverb plate;
+    plate.setSampleRate(static_cast<float>(rate));
+    plate.setMix(1.0f);
+    plate.setModulationDepth(static_cast<float>(state.range(0)) * 0.5f);
+    plate.updateCoefficients();
+    Block input;
+    float sink = 0.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            float l = 0.0f, r = 0.0f;
+            plate.process(input.left[static_cast<size_t>(i)], input.right[static_cast<size_t>(i)], l, r);
+            sink += l + r;
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+} // namespace
+
+BENCHMARK_TEMPLATE(modulation, pomwick::FlangerInstance)->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(modulation, pomwick::PhaserInstance)->Arg(0)->Arg(1);
+BENCHMARK(bitcrush);
+BENCHMARK(delay)->Arg(0)->Arg(1);
+BENCHMARK(characterSpace)->Arg(0)->Arg(1);
+BENCHMARK(plateReverb)->Arg(0)->Arg(1);
