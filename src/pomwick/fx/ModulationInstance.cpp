@@ -18,6 +18,8 @@ void ModulationInstance<Kind>::prepare(double rate)
         triangleCore.prepare(sampleRate);
     }
     crossfadeLength = std::max(1, static_cast<int>(0.01 * sampleRate));
+    piOverRate = static_cast<float>(std::numbers::pi / sampleRate);
+    maximumCorner = static_cast<float>(0.4 * sampleRate);
     const int ramp = fx::settingRampLength(sampleRate);
     for (auto* r : {&depth, &feedback, &wet})
         r->setLength(ramp);
@@ -159,13 +161,14 @@ void ModulationInstance<Kind>::advancePhase() noexcept
 }
 
 template<ModulationKind Kind>
-float ModulationInstance<Kind>::phaserChannel(int row, float x, float d, float f) noexcept
+float ModulationInstance<Kind>::phaserChannel(int row, float x, float sweep, float d, float f) noexcept
 {
-    const double sweep = std::sin(2.0 * std::numbers::pi * (phase + 0.25 * row));
-    const double corner = std::clamp(180.0 * std::pow(20.0, (sweep + 1.0) * static_cast<double>(d) * 0.5),
-                                     20.0, 0.4 * sampleRate);
-    const double t = std::tan(std::numbers::pi * corner / sampleRate);
-    const auto a = static_cast<float>((t - 1.0) / (t + 1.0));
+    // Corner 180 Hz .. 180 x 20^depth Hz, kept below 0.4 x the sample rate.
+    constexpr float logTwenty = 2.9957323f;
+    const float corner =
+        std::clamp(180.0f * std::exp(logTwenty * (sweep + 1.0f) * d * 0.5f), 20.0f, maximumCorner);
+    const float t = std::tan(piOverRate * corner);
+    const float a = (t - 1.0f) / (t + 1.0f);
     const float u = x * (1.0f - std::abs(f));
     const auto run = [a](auto& states, float in)
     {
@@ -210,6 +213,9 @@ bool ModulationInstance<Kind>::process(float& left, float& right) noexcept
     wasWet = true;
 
     const float q = crossfadeWeight();
+    // One sine and cosine serve both rows: the right row runs a quarter cycle ahead.
+    const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
+    const float sines[2] = {std::sin(angle), std::cos(angle)};
     float* samples[2] = {&left, &right};
     for (int row = 0; row < 2; ++row)
     {
@@ -218,14 +224,15 @@ bool ModulationInstance<Kind>::process(float& left, float& right) noexcept
         float heard = 0.0f, other = 0.0f;
         if constexpr (isFlanger)
         {
-            const float a = sineCore.process(row, x, phase, d, f, sampleRate, FlangerShape::sine);
-            const float b = triangleCore.process(row, x, phase, d, f, sampleRate, FlangerShape::triangle);
+            const auto triangle = static_cast<float>(FlangerCore::lfo(phase, row, FlangerShape::triangle));
+            const float a = sineCore.processSwept(row, x, sines[row], d, f);
+            const float b = triangleCore.processSwept(row, x, triangle, d, f);
             heard = heardAlternate ? b : a;
             other = heardAlternate ? a : b;
         }
         else
         {
-            heard = phaserChannel(row, x, d, f);
+            heard = phaserChannel(row, x, sines[row], d, f);
             other = heardAlternate ? shortFeedback[static_cast<size_t>(row)]
                                    : longFeedback[static_cast<size_t>(row)];
         }

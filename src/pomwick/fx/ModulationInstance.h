@@ -52,9 +52,11 @@ private:
     float crossfadeWeight() noexcept;
     void advanceCrossfade() noexcept;
     void advancePhase() noexcept;
-    float phaserChannel(int row, float x, float depth, float feedback) noexcept;
+    float phaserChannel(int row, float x, float sweep, float depth, float feedback) noexcept;
 
     double sampleRate = 48000.0;
+    float piOverRate = 0.0f;
+    float maximumCorner = 19200.0f;
     fx::LinearRamp depth, feedback, wet;
     double phase = 0.0;
     double increment = 0.0;

@@ -10,8 +10,9 @@ void NativeEffectsRack::prepare(double sampleRate, FxRenderContext context)
     const bool usable = std::isfinite(sampleRate) && sampleRate >= 8000.0 && sampleRate <= 384000.0;
     const double rate = usable ? sampleRate : 48000.0;
     // Saturation stages carry a fixed 31-sample latency; the limiter looks ahead 1.5 ms.
-    latency = (context.saturationQuality != SaturationQuality::none ? 31 : 0)
-              + (context.saturationQuality != SaturationQuality::none && context.twoSaturationProfile ? 31 : 0)
-              + (dynamics ? static_cast<int>(std::ceil(0.0015 * rate)) : 0);
+    latency =
+        (context.saturationQuality != SaturationQuality::none ? 31 : 0) +
+        (context.saturationQuality != SaturationQuality::none && context.twoSaturationProfile ? 31 : 0) +
+        (dynamics ? static_cast<int>(std::ceil(0.0015 * rate)) : 0);
 }
 } // namespace pomwick
