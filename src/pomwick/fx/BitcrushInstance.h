@@ -2,7 +2,7 @@
 
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
+#include "pomwick/core/BitcrushParameters.h"
 
 namespace pomwick
 {

@@ -3,7 +3,7 @@
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
+#include "pomwick/core/ModulationEffectParameters.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "ovk/audio/InterpolatingDelayLine.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
+#include "pomwick/core/PerformanceDelayParameters.h"
 
 namespace pomwick
 {

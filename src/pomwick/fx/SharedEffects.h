@@ -2,7 +2,7 @@
 
 #include "ovk/audio/PlateReverb.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/fx/ModuleParameters.h"
+#include "pomwick/core/EffectsParameters.h"
 
 #include <memory>
 
