@@ -25,23 +25,14 @@ void ModulationInstance<Kind>::prepare(double rate)
         r->setLength(ramp);
     depth.reset(0.7f);
     feedback.reset(defaultFeedback);
-    wet.reset(0.0f);
     increment = static_cast<double>(defaultRate) / sampleRate;
-    phase = 0.0;
-    crossfadePosition = 0;
-    heardAlternate = targetVariant();
-    wasWet = false;
-    lifecycle.forget();
-    clearMemory();
+    reset();
 }
 
 template<ModulationKind Kind>
 void ModulationInstance<Kind>::reset() noexcept
 {
-    clearMemory();
-    heardAlternate = targetVariant();
-    crossfadePosition = 0;
-    phase = 0.0;
+    startClean();
     wet.reset(0.0f);
     wasWet = false;
     lifecycle.forget();
@@ -81,12 +72,18 @@ void ModulationInstance<Kind>::clearMemory() noexcept
 }
 
 template<ModulationKind Kind>
-void ModulationInstance<Kind>::restart() noexcept
+void ModulationInstance<Kind>::startClean() noexcept
 {
     clearMemory();
     heardAlternate = targetVariant();
     crossfadePosition = 0;
     phase = 0.0;
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::restart() noexcept
+{
+    startClean();
     lifecycle.adopt();
 }
 

@@ -48,6 +48,8 @@ private:
     bool targetVariant() const noexcept; // true: triangle shape / 8 stages
     bool isWet() const noexcept { return wasWet || wet.value() != 0.0f; }
     void clearMemory() noexcept;
+    // Empty memory, the target variant heard, no crossfade, the LFO at its start.
+    void startClean() noexcept;
     void restart() noexcept;
     float crossfadeWeight() noexcept;
     void advanceCrossfade() noexcept;
