@@ -2,13 +2,16 @@
 // items_per_second is samples per second; 48,000 of them are one second of audio.
 
 #include "ovk/audio/PlateReverb.h"
+#include "pomwick/core/TypedControls.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/DelayBus.h"
 #include "pomwick/fx/ModulationInstance.h"
+#include "pomwick/fx/NativeEffectsRack.h"
 #include "pomwick/fx/SharedEffects.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -127,6 +130,32 @@ void plateReverb(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
+// The whole rack with all twelve slots present and on (both graphs always run), the saturation
+// stages at the oversampling factor 2^range(0) (0 = off, 3 = 8x).
+void fullRack(benchmark::State& state)
+{
+    auto rack = std::make_unique<pomwick::NativeEffectsRack>();
+    rack->prepare(rate, {pomwick::SaturationQuality::chosen, true, true});
+    auto p = pomwick::initialRackParameters();
+    auto& c = p.creative;
+    c.fxSatOn = c.fxFlangeOn = c.fxPhaseOn = c.fxCrushOn = true;
+    c.oversampling = static_cast<std::int32_t>(state.range(0));
+    p.shared = {true, 0.4f, 0.5f, 0.5f, -2.0f};
+    p.fxDelayOn = p.fxDelay2Present = p.fxDelay2On = true;
+    p.delay.mix = p.delay2.mix = 0.4f;
+    p.fxCrush2Present = p.fxCrush2On = p.fxFlange2Present = p.fxFlange2On = true;
+    p.fxPhase2Present = p.fxPhase2On = p.fxSat2Present = p.fxSat2On = true;
+    p.fxCompOn = p.fxLimitOn = true;
+    Block input, work;
+    for (auto _ : state)
+    {
+        work = input;
+        rack->renderModules(work.left.data(), work.right.data(), blockSize, p, 1.0f);
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
 } // namespace
 
 BENCHMARK_TEMPLATE(modulation, pomwick::FlangerInstance)->Arg(0)->Arg(1);
@@ -135,3 +164,4 @@ BENCHMARK(bitcrush);
 BENCHMARK(delay)->Arg(0)->Arg(1);
 BENCHMARK(characterSpace)->Arg(0)->Arg(1);
 BENCHMARK(plateReverb)->Arg(0)->Arg(1);
+BENCHMARK(fullRack)->Arg(0)->Arg(3);
