@@ -149,7 +149,8 @@ TEST(ModulationFeedback, StaysBoundedAtBothExtremes)
     for (const float feedback : {-0.8f, 0.8f, -5.0f, 5.0f})
     {
         EXPECT_LE(loudestOutput<FlangerInstance>(feedback, 5.0f), 4.0f + 1e-4f) << feedback;
-        EXPECT_LE(loudestOutput<PhaserInstance>(feedback, 5.0f), 16.0f) << feedback;
+        EXPECT_LE(loudestOutput<PhaserInstance>(feedback, 5.0f), 8.0f)
+            << feedback; // an allpass overshoots a square, about 6.2 here
     }
 }
 
