@@ -36,41 +36,54 @@ struct Block
     }
 };
 
+// Runs `renderBlock(left, right)` on a fresh copy of the same noise block per iteration.
+template<typename Render>
+void blocks(benchmark::State& state, Render&& renderBlock)
+{
+    Block input, work;
+    for (auto _ : state)
+    {
+        work = input;
+        renderBlock(work.left.data(), work.right.data());
+        benchmark::DoNotOptimize(work.left.data());
+    }
+    state.SetItemsProcessed(state.iterations() * blockSize);
+}
+
+template<typename Instance>
+void processBlock(Instance& instance, float* left, float* right)
+{
+    for (int i = 0; i < blockSize; ++i)
+        instance.process(left[i], right[i]);
+}
+
+// range(0) == 1 changes the variant every block, so a 10 ms crossfade is always running.
 template<typename Instance>
 void modulation(benchmark::State& state)
 {
     Instance instance;
     instance.prepare(rate);
-    Block input, work;
-    // range(0) == 1 changes the variant every block, so a 10 ms crossfade is always running.
     int variant = 0;
-    for (auto _ : state)
-    {
-        if (state.range(0) == 1)
-            variant = 1 - variant;
-        instance.configure(true, true, 1, {0.7f, 0.8f, 0.6f, 1.0f, variant, variant}, 1.0f);
-        work = input;
-        for (int i = 0; i < blockSize; ++i)
-            instance.process(work.left[static_cast<size_t>(i)], work.right[static_cast<size_t>(i)]);
-        benchmark::DoNotOptimize(work.left.data());
-    }
-    state.SetItemsProcessed(state.iterations() * blockSize);
+    blocks(state,
+           [&](float* left, float* right)
+           {
+               if (state.range(0) == 1)
+                   variant = 1 - variant;
+               instance.configure(true, true, 1, {0.7f, 0.8f, 0.6f, 1.0f, variant, variant}, 1.0f);
+               processBlock(instance, left, right);
+           });
 }
 
 void bitcrush(benchmark::State& state)
 {
     pomwick::BitcrushInstance instance;
     instance.prepare(rate);
-    Block input, work;
-    for (auto _ : state)
-    {
-        instance.configure(true, true, 1, {6.5f, 3.0f}, 1.0f, 1.0f);
-        work = input;
-        for (int i = 0; i < blockSize; ++i)
-            instance.process(work.left[static_cast<size_t>(i)], work.right[static_cast<size_t>(i)]);
-        benchmark::DoNotOptimize(work.left.data());
-    }
-    state.SetItemsProcessed(state.iterations() * blockSize);
+    blocks(state,
+           [&](float* left, float* right)
+           {
+               instance.configure(true, true, 1, {6.5f, 3.0f}, 1.0f, 1.0f);
+               processBlock(instance, left, right);
+           });
 }
 
 // range(0) == 1 moves the delay time every block, so a time crossfade (four reads) always runs.
@@ -78,18 +91,14 @@ void delay(benchmark::State& state)
 {
     pomwick::DelayBus bus;
     bus.prepare(rate, {187.5f, 0.42f, 0.0f, false});
-    Block input, work;
     bool longer = false;
-    for (auto _ : state)
-    {
-        if (state.range(0) == 1)
-            longer = !longer;
-        work = input;
-        bus.render(work.left.data(), work.right.data(), blockSize, true,
-                   {longer ? 400.0f : 250.0f, 0.8f, 0.5f, true});
-        benchmark::DoNotOptimize(work.left.data());
-    }
-    state.SetItemsProcessed(state.iterations() * blockSize);
+    blocks(state,
+           [&](float* left, float* right)
+           {
+               if (state.range(0) == 1)
+                   longer = !longer;
+               bus.render(left, right, blockSize, true, {longer ? 400.0f : 250.0f, 0.8f, 0.5f, true});
+           });
 }
 
 // range(0): 0 character only, 1 character and space (the plate running).
@@ -97,15 +106,11 @@ void characterSpace(benchmark::State& state)
 {
     pomwick::SharedEffects shared;
     shared.prepare(rate);
-    Block input, work;
     const float space = state.range(0) == 1 ? 0.8f : 0.0f;
-    for (auto _ : state)
-    {
-        work = input;
-        shared.render(work.left.data(), work.right.data(), blockSize, {true, 0.6f, space, 0.5f, -3.0f});
-        benchmark::DoNotOptimize(work.left.data());
-    }
-    state.SetItemsProcessed(state.iterations() * blockSize);
+    blocks(state,
+           [&](float* left, float* right) {
+               shared.render(left, right, blockSize, {true, 0.6f, space, 0.5f, -3.0f});
+           });
 }
 
 void plateReverb(benchmark::State& state)
@@ -146,14 +151,7 @@ void fullRack(benchmark::State& state)
     p.fxCrush2Present = p.fxCrush2On = p.fxFlange2Present = p.fxFlange2On = true;
     p.fxPhase2Present = p.fxPhase2On = p.fxSat2Present = p.fxSat2On = true;
     p.fxCompOn = p.fxLimitOn = true;
-    Block input, work;
-    for (auto _ : state)
-    {
-        work = input;
-        rack->renderModules(work.left.data(), work.right.data(), blockSize, p, 1.0f);
-        benchmark::DoNotOptimize(work.left.data());
-    }
-    state.SetItemsProcessed(state.iterations() * blockSize);
+    blocks(state, [&](float* left, float* right) { rack->renderModules(left, right, blockSize, p, 1.0f); });
 }
 
 } // namespace
