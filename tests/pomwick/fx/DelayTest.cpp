@@ -51,7 +51,7 @@ TEST_P(DelayEcho, ImpulseEchoesExactlyAtTheSetTime)
     auto bus = makeBus(rate, p);
     const std::size_t click = 1000; // after the 5 ms switch-on ramp
     StereoSignal s(click + expected + 500);
-    s.left[click] = 1.0f;
+    s.set(click, 1.0f, 0.0f);
     renderInBlocks(*bus, s, true, p);
     for (std::size_t n = click; n < s.size(); ++n)
     {

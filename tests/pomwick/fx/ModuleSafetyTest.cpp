@@ -139,8 +139,9 @@ TEST_P(EveryModule, NonFiniteInputDoesNotOutliveItsBlock)
 // Rendering, with settings moving between blocks, neither allocates nor frees.
 TEST_P(EveryModule, RenderingDoesNotAllocate)
 {
-    if (!pomwick::test::AllocationCounter::available())
-        GTEST_SKIP() << "allocation hooks are off in this build";
+    const bool counting = pomwick::test::AllocationCounter::available();
+    if (!counting && !pomwick::test::RealtimeScope::sanitizerLinked())
+        GTEST_SKIP() << "neither the allocation hooks nor the real-time sanitizer are in this build";
     auto module = GetParam().make();
     module.prepare(44100.0);
     auto s = StereoSignal::noise(44100, 0.5f);
@@ -152,8 +153,11 @@ TEST_P(EveryModule, RenderingDoesNotAllocate)
                           static_cast<int>(std::min<std::size_t>(512, s.size() - n)),
                           static_cast<unsigned>(1 + n / 8192), (n / 2048) % 2 == 1);
     }
-    EXPECT_EQ(counter.allocations(), 0u) << GetParam().name;
-    EXPECT_EQ(counter.frees(), 0u) << GetParam().name;
+    if (counting)
+    {
+        EXPECT_EQ(counter.allocations(), 0u) << GetParam().name;
+        EXPECT_EQ(counter.frees(), 0u) << GetParam().name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryModule, testing::ValuesIn(allModules()), moduleName);

@@ -18,6 +18,16 @@ struct StereoSignal
     explicit StereoSignal(std::size_t length = 0) : left(length, 0.0f), right(length, 0.0f) {}
     std::size_t size() const { return left.size(); }
 
+    // Sets one sample pair (ignored beyond the end).
+    void set(std::size_t at, float leftValue, float rightValue)
+    {
+        if (at < size())
+        {
+            left[at] = leftValue;
+            right[at] = rightValue;
+        }
+    }
+
     static StereoSignal noise(std::size_t length, float amplitude, unsigned seed = 1)
     {
         StereoSignal s(length);
