@@ -54,7 +54,8 @@ private:
     float crossfadeWeight() noexcept;
     void advanceCrossfade() noexcept;
     void advancePhase() noexcept;
-    float phaserChannel(int row, float x, float sweep, float depth, float feedback) noexcept;
+    // Both channels' allpass chains for one sample; leaves the outputs in the feedback values.
+    void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
     double sampleRate = 48000.0;
     float piOverRate = 0.0f;
@@ -74,9 +75,10 @@ private:
     // Flanger: one core per sweep shape.
     FlangerCore sineCore, triangleCore;
 
-    // Phaser: per channel a 4-stage and an 8-stage allpass chain with their last outputs.
-    std::array<std::array<float, 4>, 2> shortChain{};
-    std::array<std::array<float, 8>, 2> longChain{};
+    // Phaser: a 4-stage and an 8-stage allpass chain (each stage's state for both channels) with
+    // each channel's last outputs.
+    std::array<std::array<float, 2>, 4> shortChain{};
+    std::array<std::array<float, 2>, 8> longChain{};
     std::array<float, 2> shortFeedback{};
     std::array<float, 2> longFeedback{};
 };
