@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -27,6 +29,11 @@ struct LevelCase
     float bits;
     double scale; // levels per unit of amplitude: 2^(bits - 1)
 };
+
+std::ostream& operator<<(std::ostream& out, const LevelCase& c)
+{
+    return out << "bits " << c.bits;
+}
 
 class BitcrushLevels : public testing::TestWithParam<LevelCase>
 {
@@ -79,6 +86,11 @@ struct HoldCase
     float hold;
     std::size_t run;
 };
+
+std::ostream& operator<<(std::ostream& out, const HoldCase& c)
+{
+    return out << "hold " << c.hold;
+}
 
 class BitcrushHold : public testing::TestWithParam<HoldCase>
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 namespace
@@ -39,6 +41,11 @@ struct EchoCase
     std::size_t expectedSamples;
 };
 
+std::ostream& operator<<(std::ostream& out, const EchoCase& c)
+{
+    return out << c.rate << " Hz, " << c.timeMs << " ms";
+}
+
 class DelayEcho : public testing::TestWithParam<EchoCase>
 {
 };
@@ -71,6 +78,11 @@ struct RepeatCase
     float feedback;
     float firstLevel;
 };
+
+std::ostream& operator<<(std::ostream& out, const RepeatCase& c)
+{
+    return out << (c.pingPong ? "ping-pong" : "stereo") << ", feedback " << c.feedback;
+}
 
 class DelayRepeats : public testing::TestWithParam<RepeatCase>
 {

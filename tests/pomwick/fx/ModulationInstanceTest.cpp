@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -52,6 +54,11 @@ struct SweepCase
     double longestMs;
 };
 
+std::ostream& operator<<(std::ostream& out, const SweepCase& c)
+{
+    return out << c.rate << " Hz, depth " << c.depth << ", shape " << c.shape;
+}
+
 class FlangerSweep : public testing::TestWithParam<SweepCase>
 {
 };
@@ -88,6 +95,11 @@ struct NotchCase
     bool right;
     double expectedCornerHz;
 };
+
+std::ostream& operator<<(std::ostream& out, const NotchCase& c)
+{
+    return out << c.rate << " Hz, depth " << c.depth << (c.right ? ", right" : ", left");
+}
 
 class PhaserNotch : public testing::TestWithParam<NotchCase>
 {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <memory>
 
@@ -66,6 +68,11 @@ struct LengthCase
     float length;
     double seconds;
 };
+
+std::ostream& operator<<(std::ostream& out, const LengthCase& c)
+{
+    return out << "length " << c.length;
+}
 
 class SharedEffectsDecay : public testing::TestWithParam<LengthCase>
 {
