@@ -23,20 +23,31 @@ void NativeCompressor::prepare(double rate)
 
 float NativeCompressor::coefficientFor(float milliseconds) const noexcept
 {
-    return static_cast<float>(1.0 -
-                              std::exp(-1.0 / (static_cast<double>(milliseconds) * 0.001 * sampleRate)));
+    return static_cast<float>(1.0 - ovk::audio::timeConstantCoefficient(milliseconds, sampleRate));
+}
+
+void NativeCompressor::follow(bool jump) noexcept
+{
+    const auto move = [jump](fx::LinearRamp& ramp, float value)
+    {
+        if (jump)
+            ramp.reset(value);
+        else
+            ramp.setTarget(value);
+    };
+    move(threshold, settings.threshold);
+    move(ratio, settings.ratio);
+    move(knee, settings.knee);
+    move(makeup, settings.makeup);
+    move(attack, coefficientFor(settings.attack));
+    move(release, coefficientFor(settings.release));
 }
 
 void NativeCompressor::reset() noexcept
 {
     smoothedReduction = 0.0;
     shown = 0.0f;
-    threshold.reset(settings.threshold);
-    ratio.reset(settings.ratio);
-    knee.reset(settings.knee);
-    makeup.reset(settings.makeup);
-    attack.reset(coefficientFor(settings.attack));
-    release.reset(coefficientFor(settings.release));
+    follow(true);
     mix.reset(0.0f);
     if (on && settings.mix != 0.0f)
         mix.setTarget(settings.mix);
