@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace ovk::audio
@@ -21,6 +22,74 @@ inline float dot(const float* a, const float* b, int n)
     for (; i < n; ++i)
         sum += a[i] * b[i];
     return sum;
+}
+
+// Four floats processed together (GCC and Clang vector extension).
+using Float4 = float __attribute__((vector_size(16)));
+
+Float4 load4(const float* p)
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Every phase of one upsampled input: out[k] = gain x sum over j of table[j][k] x window[j], four
+// phases per vector operation.
+template<int Factor>
+void allPhases(const float* table, const float* window, int perPhase, float gain, float* out)
+{
+    static_assert(Factor % 4 == 0);
+    constexpr int lanes = Factor / 4;
+    Float4 sum[lanes] = {};
+    for (int j = 0; j < perPhase; ++j)
+    {
+        const Float4 w = Float4{} + window[j];
+        const float* taps = table + j * Factor;
+        for (int q = 0; q < lanes; ++q)
+            sum[q] += load4(taps + 4 * q) * w;
+    }
+    for (int q = 0; q < lanes; ++q)
+    {
+        const Float4 scaled = sum[q] * gain;
+        std::memcpy(out + 4 * q, &scaled, sizeof scaled);
+    }
+}
+
+// Two phases: two taps of each per step keep the vector full.
+template<>
+void allPhases<2>(const float* table, const float* window, int perPhase, float gain, float* out)
+{
+    Float4 sum{};
+    int j = 0;
+    for (; j + 2 <= perPhase; j += 2)
+        sum += load4(table + 2 * j) * Float4{window[j], window[j], window[j + 1], window[j + 1]};
+    float even = sum[0] + sum[2];
+    float odd = sum[1] + sum[3];
+    for (; j < perPhase; ++j)
+    {
+        even += table[2 * j] * window[j];
+        odd += table[2 * j + 1] * window[j];
+    }
+    out[0] = gain * even;
+    out[1] = gain * odd;
+}
+
+void allPhases(int factor, const float* table, const float* window, int perPhase, float gain, float* out)
+{
+    switch (factor)
+    {
+    case 2:
+        return allPhases<2>(table, window, perPhase, gain, out);
+    case 4:
+        return allPhases<4>(table, window, perPhase, gain, out);
+    case 8:
+        return allPhases<8>(table, window, perPhase, gain, out);
+    case 16:
+        return allPhases<16>(table, window, perPhase, gain, out);
+    default:
+        return allPhases<32>(table, window, perPhase, gain, out);
+    }
 }
 
 int factorOf(int mode)
@@ -107,8 +176,7 @@ float* Oversampler::upsample(const float* const* input, int count, int channel)
         history[position + historyLength] = x[n];
         state.upPosition = (position + 1) & (historyLength - 1);
         const float* window = history + position + historyLength - perPhase + 1;
-        for (int k = 0; k < factor; ++k)
-            out[n * factor + k] = gain * dot(table + k * perPhase, window, perPhase);
+        allPhases(factor, table, window, perPhase, gain, out + n * factor);
     }
     return out;
 }
@@ -198,7 +266,7 @@ void Oversampler::generateFilterBank(FilterQuality quality, Mode mode)
     const int perPhase = target.tapsPerPhase;
     for (int k = 0; k < factor; ++k)
         for (int j = 0; j < perPhase; ++j)
-            target.polyphase[static_cast<std::size_t>(k * perPhase + j)] =
+            target.polyphase[static_cast<std::size_t>(j * factor + k)] =
                 target.coefficients[static_cast<std::size_t>(k + factor * (perPhase - 1 - j))];
 }
 

@@ -35,7 +35,8 @@ public:
         int taps = 0;
         int tapsPerPhase = 0;
         std::vector<float> coefficients;
-        // Row k holds the taps of phase k, oldest input first.
+        // The polyphase table stored tap by tap: entry j x factor + k is tap j (oldest input first)
+        // of phase k, so that one pass over the window gives every phase at once.
         std::vector<float> polyphase;
         std::vector<float> reversed;
     };

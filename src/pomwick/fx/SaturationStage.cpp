@@ -27,7 +27,14 @@ double integralOf(double u) noexcept
 {
     const double a = std::abs(u);
     if constexpr (Model == SaturationModel::tanh)
-        return a + std::log1p(std::exp(-2.0 * a)) - std::numbers::ln2;
+    {
+        // log(cosh u). The values are only ever differenced, so what counts is absolute accuracy,
+        // which log(1 + t) keeps to about 2e-16 as well as log1p does, at a lower cost; past 18.5
+        // the correction is below the last bit.
+        if (a > 18.5)
+            return a - std::numbers::ln2;
+        return a + std::log(1.0 + std::exp(-2.0 * a)) - std::numbers::ln2;
+    }
     else if constexpr (Model == SaturationModel::cubic)
         return a < 1.5 ? 0.5 * u * u - u * u * u * u / 27.0 : a - 0.5625;
     else
@@ -63,20 +70,34 @@ void SaturationStage::Path::configure(int newMode, SaturationModel newModel) noe
 }
 
 template<SaturationModel Model>
-float SaturationStage::Path::shape(Channel& state, double x, double driveGain) noexcept
+void SaturationStage::Path::shape(Channel& state, float* samples, int count, double driveGain) noexcept
 {
-    const double previous = state.previous;
-    const double integral = integralOf<Model>(driveGain * x);
-    // The antiderivative at the previous input is the one computed a sample ago unless the drive moved.
-    const double previousIntegral =
+    // The antiderivatives are independent of each other, so they are all taken first; only the
+    // differences run in sequence.
+    std::array<double, 8> integrals{};
+    for (int k = 0; k < count; ++k)
+        integrals[static_cast<std::size_t>(k)] =
+            integralOf<Model>(driveGain * static_cast<double>(samples[k]));
+
+    double previous = state.previous;
+    // The antiderivative at the previous input is the one taken a sample ago unless the drive moved.
+    double previousIntegral =
         state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * previous);
-    const double difference = x - previous;
-    const double y = std::abs(difference) < 1e-5 ? shaperOf<Model>(driveGain * 0.5 * (x + previous))
-                                                 : (integral - previousIntegral) / (driveGain * difference);
-    state.previous = x;
-    state.previousIntegral = integral;
+    for (int k = 0; k < count; ++k)
+    {
+        const double x = samples[k];
+        const double integral = integrals[static_cast<std::size_t>(k)];
+        const double difference = x - previous;
+        const double y = std::abs(difference) < 1e-5
+                             ? shaperOf<Model>(driveGain * 0.5 * (x + previous))
+                             : (integral - previousIntegral) / (driveGain * difference);
+        samples[k] = static_cast<float>(y);
+        previous = x;
+        previousIntegral = integral;
+    }
+    state.previous = previous;
+    state.previousIntegral = previousIntegral;
     state.integralDrive = driveGain;
-    return static_cast<float>(y);
 }
 
 template<SaturationModel Model>
@@ -86,7 +107,8 @@ float SaturationStage::Path::render(int channel, float x, float driveGain, bool 
     const double drive = driveGain;
     if (oversamplingMode == 0)
     {
-        const float y = shape<Model>(state, x, drive);
+        float y = x;
+        shape<Model>(state, &y, 1, drive);
         if (!delayed)
             return y;
         // The unoversampled path takes the same fixed latency as the filters of the others.
@@ -96,9 +118,7 @@ float SaturationStage::Path::render(int channel, float x, float driveGain, bool 
     }
     const float* input[] = {&x, &x};
     float* high = oversampler->upsample(input, 1, channel);
-    const int factor = oversampler->factor();
-    for (int k = 0; k < factor; ++k)
-        high[k] = shape<Model>(state, high[k], drive);
+    shape<Model>(state, high, oversampler->factor(), drive);
     float y = 0.0f;
     oversampler->downsample(high, &y, 1, channel);
     return y;

@@ -52,8 +52,9 @@ public:
 
         template<SaturationModel Model>
         float render(int channel, float x, float driveGain, bool delayed) noexcept;
+        // Shapes `count` (at most 8) successive samples in place.
         template<SaturationModel Model>
-        static float shape(Channel& state, double x, double driveGain) noexcept;
+        static void shape(Channel& state, float* samples, int count, double driveGain) noexcept;
 
         std::array<Channel, 2> channels{};
         std::unique_ptr<ovk::audio::Oversampler> oversampler;
