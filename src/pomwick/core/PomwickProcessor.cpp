@@ -70,8 +70,8 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
     extendedBank = std::make_unique<pomwick::PreparedExtendedBodyBank>();
     instrument = std::make_unique<pomwick::Instrument>();
 
-    rackParameters = pomwick::RackParameters{};
-    limiterParameters = pomwick::LimiterParameters{};
+    rackParameters = pomwick::initialRackParameters();
+    limiterParameters = pomwick::initialLimiterParameters();
 
     importPool = std::make_unique<juce::ThreadPool>(1);
 
@@ -168,8 +168,8 @@ void PomwickProcessor::prepareToPlay(double sampleRate, int)
 
     rack.prepare(sampleRate, profile);
 
-    rackParameters = pomwick::RackParameters{};
-    limiterParameters = pomwick::LimiterParameters{};
+    rackParameters = pomwick::initialRackParameters();
+    limiterParameters = pomwick::initialLimiterParameters();
     refreshSnapshot();
 
     masterTrim.prepare(sampleRate, std::pow(10.0f, snapshot.masterTrim / 20.0f));
@@ -358,8 +358,9 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
-    blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(), phaseOptions,
-                                          readKernel.get());
+    blockControls = pomwick::controlsFrom(
+        snapshot, patchPublication.adoptedPatch(),
+        {phaseOptions, liveRegions, readKernel.get(), basicBank.get(), extendedBank.get()});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
 
     // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a
@@ -404,7 +405,7 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
 
     resolveTiming();
 
-    rackParameters = pomwick::rackParametersFrom(snapshot, isNonRealtime());
+    rackParameters = pomwick::rackParametersFrom(snapshot, blockControls, isNonRealtime());
     limiterParameters = pomwick::limiterParametersFrom(snapshot);
 
     // The MIDI walk: the block is split at every event.
