@@ -32,6 +32,32 @@ bool dropped(char c) noexcept
     return c == '%' || isSpace(c);
 }
 
+struct LabelText
+{
+    std::string_view text;
+    int label;
+};
+
+// Longest first, so that "object" is not read as the label "o" followed by "bject".
+constexpr LabelText labels[] = {
+    {"object", detail::object}, {"wave", detail::wave}, {"o", detail::object}, {"w", detail::wave}};
+
+int takeLabel(std::string_view& text, bool inFront) noexcept
+{
+    for (const auto& l : labels)
+    {
+        if (inFront ? text.starts_with(l.text) : text.ends_with(l.text))
+        {
+            if (inFront)
+                text.remove_prefix(l.text.size());
+            else
+                text.remove_suffix(l.text.size());
+            return l.label;
+        }
+    }
+    return detail::none;
+}
+
 std::optional<double> amount(std::string_view digits)
 {
     if (digits.empty() || digits.front() == '.' || digits.back() == '.')
@@ -75,23 +101,10 @@ std::string lower(std::string_view text)
 
 std::optional<std::pair<double, int>> part(std::string_view text)
 {
-    int label = none;
-    if (text.size() >= 6 && text.starts_with("object"))
-        label = object, text.remove_prefix(6);
-    else if (text.size() >= 4 && text.starts_with("wave"))
-        label = wave, text.remove_prefix(4);
-    else if (!text.empty() && text.front() == 'o')
-        label = object, text.remove_prefix(1);
-    else if (!text.empty() && text.front() == 'w')
-        label = wave, text.remove_prefix(1);
-    else if (text.size() >= 6 && text.ends_with("object"))
-        label = object, text.remove_suffix(6);
-    else if (text.size() >= 4 && text.ends_with("wave"))
-        label = wave, text.remove_suffix(4);
-    else if (!text.empty() && text.back() == 'o')
-        label = object, text.remove_suffix(1);
-    else if (!text.empty() && text.back() == 'w')
-        label = wave, text.remove_suffix(1);
+    // A label in front wins; only without one is a label behind the amount looked for.
+    int label = takeLabel(text, true);
+    if (label == none)
+        label = takeLabel(text, false);
 
     const auto value = amount(text);
     if (!value)
