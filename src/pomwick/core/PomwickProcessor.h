@@ -206,7 +206,7 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
-    std::array<std::atomic<float>*, parameterCount> rawParameters{};
+    ParamSnapshot::RawValues rawParameters{};
     double hostTempo = 0.0;
     double currentRate = 48000.0;
 
