@@ -21,20 +21,54 @@ double shaperOf(double u) noexcept
         return std::clamp(u, -1.0, 1.0);
 }
 
+// log(cosh u) for |u| below 18.5 from a cubic Hermite table of its values and slopes (tanh) at
+// knots 1/64 apart. The shaper only ever divides differences of it by the step between inputs, so
+// what matters is the error of its slope, which stays below 0.016 / 64^3 (6e-8) and is smooth; the
+// values themselves are within 1e-9. Past 18.5, |u| - ln 2 is exact to the last bit.
+class LogCoshTable
+{
+public:
+    static constexpr double knotsPerUnit = 64.0;
+    static constexpr double end = 18.5;
+
+    LogCoshTable()
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            const double u = static_cast<double>(i) / knotsPerUnit;
+            value[i] = u + std::log1p(std::exp(-2.0 * u)) - std::numbers::ln2;
+            slope[i] = std::tanh(u) / knotsPerUnit;
+        }
+    }
+
+    double operator()(double a) const noexcept
+    {
+        if (a >= end)
+            return a - std::numbers::ln2;
+        const double position = a * knotsPerUnit;
+        const auto i = static_cast<std::size_t>(position);
+        const double t = position - static_cast<double>(i);
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return (2.0 * t3 - 3.0 * t2 + 1.0) * value[i] + (t3 - 2.0 * t2 + t) * slope[i] +
+               (3.0 * t2 - 2.0 * t3) * value[i + 1] + (t3 - t2) * slope[i + 1];
+    }
+
+private:
+    static constexpr std::size_t size = static_cast<std::size_t>(end * knotsPerUnit) + 2;
+    std::array<double, size> value{};
+    std::array<double, size> slope{};
+};
+
+const LogCoshTable logCosh;
+
 // Antiderivatives of the shapers, zero at zero.
 template<SaturationModel Model>
 double integralOf(double u) noexcept
 {
     const double a = std::abs(u);
     if constexpr (Model == SaturationModel::tanh)
-    {
-        // log(cosh u). The values are only ever differenced, so what counts is absolute accuracy,
-        // which log(1 + t) keeps to about 2e-16 as well as log1p does, at a lower cost; past 18.5
-        // the correction is below the last bit.
-        if (a > 18.5)
-            return a - std::numbers::ln2;
-        return a + std::log(1.0 + std::exp(-2.0 * a)) - std::numbers::ln2;
-    }
+        return logCosh(a);
     else if constexpr (Model == SaturationModel::cubic)
         return a < 1.5 ? 0.5 * u * u - u * u * u * u / 27.0 : a - 0.5625;
     else
