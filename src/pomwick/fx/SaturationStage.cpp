@@ -106,31 +106,31 @@ void SaturationStage::Path::configure(int newMode, SaturationModel newModel) noe
 template<SaturationModel Model>
 void SaturationStage::Path::shape(Channel& state, float* samples, int count, double driveGain) noexcept
 {
-    // The antiderivatives are independent of each other, so they are all taken first; only the
-    // differences run in sequence.
-    std::array<double, 8> integrals{};
-    for (int k = 0; k < count; ++k)
-        integrals[static_cast<std::size_t>(k)] =
-            integralOf<Model>(driveGain * static_cast<double>(samples[k]));
-
-    double previous = state.previous;
+    // Inputs and antiderivatives with the previous input in front; every quotient then stands on
+    // its own, so the loops carry no dependency from one sample to the next.
+    std::array<double, 9> x{};
+    std::array<double, 9> integral{};
+    x[0] = state.previous;
     // The antiderivative at the previous input is the one taken a sample ago unless the drive moved.
-    double previousIntegral =
-        state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * previous);
-    for (int k = 0; k < count; ++k)
+    integral[0] =
+        state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * x[0]);
+    const auto n = static_cast<std::size_t>(count);
+    for (std::size_t k = 1; k <= n; ++k)
     {
-        const double x = samples[k];
-        const double integral = integrals[static_cast<std::size_t>(k)];
-        const double difference = x - previous;
-        const double y = std::abs(difference) < 1e-5
-                             ? shaperOf<Model>(driveGain * 0.5 * (x + previous))
-                             : (integral - previousIntegral) / (driveGain * difference);
-        samples[k] = static_cast<float>(y);
-        previous = x;
-        previousIntegral = integral;
+        x[k] = samples[k - 1];
+        integral[k] = integralOf<Model>(driveGain * x[k]);
     }
-    state.previous = previous;
-    state.previousIntegral = previousIntegral;
+    for (std::size_t k = 1; k <= n; ++k)
+    {
+        const double difference = x[k] - x[k - 1];
+        const double quotient = (integral[k] - integral[k - 1]) / (driveGain * difference);
+        const double midpoint = driveGain * 0.5 * (x[k] + x[k - 1]);
+        // Nearly equal inputs would divide rounding noise: the shaper at their midpoint instead.
+        samples[k - 1] =
+            static_cast<float>(std::abs(difference) < 1e-5 ? shaperOf<Model>(midpoint) : quotient);
+    }
+    state.previous = x[n];
+    state.previousIntegral = integral[n];
     state.integralDrive = driveGain;
 }
 
