@@ -1,0 +1,1 @@
+#include "pomwick/sources/PreparedSampleReadKernel.h"

@@ -1,0 +1,6 @@
+#include "pomwick/sources/Source.h"
+
+namespace pomwick
+{
+void prepareSource(Source&) {}
+} // namespace pomwick
