@@ -1,0 +1,694 @@
+#include "pomwick/core/PomwickProcessor.h"
+
+#include "ovk/rt/AudioThreadScope.h"
+#include "ovk/ui/Locations.h"
+#include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/core/ParameterLayout.h"
+#include "pomwick/core/ParameterTables.h"
+#include "pomwick/core/TypedControls.h"
+#include "pomwick/sources/LiveRegionWorker.h"
+#include "pomwick/sources/BundledSounds.h"
+
+#include <cmath>
+#include <limits>
+#include <sched.h>
+#include <stdexcept>
+
+namespace
+{
+using pomwick::NoteEvent;
+
+PomwickProcessor::EditorFactory& editorFactory()
+{
+    static PomwickProcessor::EditorFactory factory;
+    return factory;
+}
+
+constexpr std::uint64_t cueKindMask = 0x7;
+constexpr std::uint64_t cueOption1 = 1u << 8;
+constexpr std::uint64_t cueOption2 = 1u << 9;
+constexpr std::uint64_t cueOption3 = 1u << 10;
+constexpr std::uint64_t cueWithSampleParameters = 1u << 11;
+
+constexpr int maxMidiEventsPerBlock = 1024;
+
+NoteEvent allNotesOff() { return NoteEvent{4, 48, 0, 1.0f, pomwick::NoteOrigin::midi}; }
+
+bool rateIsUsable(double rate) { return std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0; }
+
+// The last stage before the device: non-finite samples become 0 and magnitudes above 0.999 are
+// bent softly below 1, so nothing the chain does can clip or blow up the output.
+float safetyStage(float x) noexcept
+{
+    if (! std::isfinite(x))
+        return 0.0f;
+    const float magnitude = std::abs(x);
+    constexpr float knee = 0.999f;
+    if (magnitude <= knee)
+        return x;
+    const double k = static_cast<double>(knee);
+    const double r = 1.0 - k;
+    const double bent = k + r * std::tanh((static_cast<double>(magnitude) - k) / r);
+    const float limited = std::min(0.99999994f, static_cast<float>(bent));
+    return std::copysign(limited, x);
+}
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Construction and lifecycle
+
+PomwickProcessor::PomwickProcessor(pomwick::SampleReadRenderContext sampleRead, pomwick::FxRenderContext fx)
+    : PomwickProcessor(pomwick::BodyPhaseRenderContext{0.0, 0.0, false}, sampleRead)
+{
+    profile = fx;
+}
+
+PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwick::SampleReadRenderContext sampleRead)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      balanceParameter(std::make_shared<std::atomic<const juce::RangedAudioParameter*>>(nullptr)),
+      tree(*this, nullptr, stateType, layout(balanceParameter))
+{
+    const auto amountOk = [](double v, double upper) { return std::isfinite(v) && v >= 0.0 && v <= upper; };
+    if (! amountOk(phase.phaseComparison, 1.0 / 3.0))
+        throw std::invalid_argument(
+            "Phase comparison amount must be finite and between 0 and 1/3; use 0 for neutral.");
+    if (! amountOk(phase.edgeComparison, 1.0))
+        throw std::invalid_argument("Edge comparison amount must be finite and between 0 and 1; use 0 for neutral.");
+    phaseOptions = phase;
+    liveRegions = sampleRead.sincKernel && sampleRead.liveRegions;
+
+    if (sampleRead.sincKernel)
+        readKernel = std::make_unique<pomwick::PreparedSampleReadKernel>();
+    resetRequested.store(false);
+
+    basicBank = std::make_unique<pomwick::PreparedBodyBank>();
+    extendedBank = std::make_unique<pomwick::PreparedExtendedBodyBank>();
+    instrument = std::make_unique<pomwick::Instrument>();
+
+    rackParameters = pomwick::RackParameters{};
+    limiterParameters = pomwick::LimiterParameters{};
+
+    importPool = std::make_unique<juce::ThreadPool>(1);
+
+    ovk::rt::ensureOverridesLinked();
+
+    balanceParameter->exchange(tree.getParameter("balance"));
+    std::size_t next = 0;
+    for (const auto& row : pomwick::control::parameters)
+        rawParameters[next++] = tree.getRawParameterValue(row.id);
+    for (const auto& row : pomwick::sound::parameters)
+        rawParameters[next++] = tree.getRawParameterValue(row.id);
+    rawParameters[next++] = tree.getRawParameterValue(pomwick::session::parameters[0].id);
+    jassert(next == rawParameters.size());
+
+    refreshSnapshot();
+
+    auto drawer = loadDrawer();
+    for (std::size_t i = 0; i < cueSources.size(); ++i)
+    {
+        const char* name = pomwick::factoryNames[9 + i];
+        cueSources[i] = pomwick::bundledSound(name, name);
+    }
+
+    control = std::make_unique<pomwick::ColdControlState>(tree, patchPublication, [this] { requestReset(); },
+                                                          std::move(drawer));
+    if (liveRegions)
+        control->setLiveRegions(true);
+
+    regionWorker = std::make_unique<pomwick::LiveRegionWorker>(*control, std::size_t{67108864});
+}
+
+std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
+{
+    // The manifest gives each recording's root note; anything but an integer in 0..127 reads as 48.
+    juce::var assets;
+    int size = 0;
+    if (const char* json = PomwickSoundAssets::getNamedResource("content_json", size); json != nullptr && size > 0)
+        assets = juce::JSON::parse(juce::String::fromUTF8(json, size))["assets"];
+
+    std::vector<pomwick::ColdControlState::DrawerItem> items;
+    for (int k = 0; k < 9; ++k)
+    {
+        const auto name = pomwick::factoryNames[static_cast<std::size_t>(k)];
+        auto source = pomwick::bundledSound("object" + juce::String(k) + "_wav", name);
+        int root = 48;
+        if (source == nullptr)
+            source = pomwick::factorySource(k);
+        else if (const auto* array = assets.getArray(); array != nullptr && k < array->size())
+        {
+            const auto note = (*array)[k]["originalNote"];
+            if ((note.isInt() || note.isInt64()) && static_cast<juce::int64>(note) >= 0
+                && static_cast<juce::int64>(note) <= 127)
+                root = static_cast<int>(note);
+        }
+        items.push_back({std::move(source), root, k, false});
+    }
+    return items;
+}
+
+PomwickProcessor::~PomwickProcessor()
+{
+    // Both background threads stop before the control state they work on goes away.
+    regionWorker.reset();
+    if (importPool != nullptr)
+        importPool->removeAllJobs(true, -1);
+    importPool.reset();
+}
+
+std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
+{
+    auto processor = std::make_unique<PomwickProcessor>(pomwick::SampleReadRenderContext{true, true},
+                                                        pomwick::FxRenderContext{3, true, true});
+    processor->setUserPresetFolder(
+        ovk::ui::Locations::userLibraryFolder().getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User"));
+    return processor;
+}
+
+void PomwickProcessor::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
+
+juce::AudioProcessorValueTreeState::ParameterLayout
+PomwickProcessor::layout(std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balance)
+{
+    return pomwick::makeParameterLayout(std::move(balance));
+}
+
+void PomwickProcessor::prepareToPlay(double sampleRate, int)
+{
+    if (control != nullptr)
+        control->awaitRegionSettled();
+
+    currentRate = sampleRate;
+    instrument->prepare(sampleRate);
+    characterCue.prepare(std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0);
+
+    rack.prepare(sampleRate, profile);
+
+    rackParameters = pomwick::RackParameters{};
+    limiterParameters = pomwick::LimiterParameters{};
+    refreshSnapshot();
+
+    masterTrim.prepare(sampleRate, std::pow(10.0f, snapshot.masterTrim / 20.0f));
+
+    setLatencySamples(rack.latencySamples());
+
+    std::array<const pomwick::Source*, 6> cues{};
+    for (std::size_t i = 0; i < cues.size(); ++i)
+        cues[i] = cueSources[i].get();
+    cuePlayer.prepare(sampleRate, cues);
+
+    // Requests made while no device ran are dropped, and so are interface notes queued meanwhile,
+    // so that they do not burst out on the first block.
+    cueRequest.exchange(0);
+    characterCueRequest.exchange(false);
+    noteRing.discard();
+    noteOverflow.exchange(false);
+
+    if (const auto* adopted = patchPublication.adoptedPatch())
+        instrument->setPatch(adopted);
+}
+
+double PomwickProcessor::getTailLengthSeconds() const
+{
+    const auto on = [this](pomwick::sound::Id id) {
+        return control->parameter(pomwick::sound::parameters[static_cast<std::size_t>(id)].id) > 0.5f;
+    };
+    using pomwick::sound::Id;
+    if (on(Id::fxDelayOn) || (on(Id::fxDelay2Present) && on(Id::fxDelay2On)))
+        return 600.0;
+    return 12.0;
+}
+
+void PomwickProcessor::reset() { requestReset(); }
+
+void PomwickProcessor::requestReset() noexcept
+{
+    cueRequest.store(0);
+    resetRequested.exchange(true);
+}
+
+juce::AudioProcessorEditor* PomwickProcessor::createEditor()
+{
+    loadUserPresets();
+    auto preferences = std::make_shared<ovk::ui::EditorPreferences>("Pomwick Tumblet");
+    if (! editorFactory())
+        return nullptr;
+    return editorFactory()(*this, std::move(preferences)).release();
+}
+
+bool PomwickProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    return layouts.getMainInputChannelSet().size() == 0
+           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void PomwickProcessor::setUserPresetFolder(const juce::File& folder) { userPresets.emplace(folder); }
+
+void PomwickProcessor::loadUserPresets()
+{
+    if (userPresets)
+        control->addSoundPresets(userPresets->list());
+}
+
+// ------------------------------------------------------------------------------------------------
+// State
+
+void PomwickProcessor::getStateInformation(juce::MemoryBlock& destination)
+{
+    if (auto xml = tree.copyState().createXml())
+        copyXmlToBinary(*xml, destination);
+}
+
+void PomwickProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary(data, sizeInBytes); xml != nullptr && xml->hasTagName(tree.state.getType()))
+        tree.replaceState(juce::ValueTree::fromXml(*xml));
+}
+
+// ------------------------------------------------------------------------------------------------
+// Publication and the parameter snapshot
+
+pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::uint64_t importToken, bool record)
+{
+    return control->publish(std::move(patch), importToken, record);
+}
+
+void PomwickProcessor::collect() { control->collect(); }
+
+void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept
+{
+    for (std::size_t i = 0; i < 10; ++i)
+        into.controls[i] = rawParameters[i]->load(std::memory_order_relaxed);
+    for (std::size_t i = 0; i < 210; ++i)
+        into.sound[i] = rawParameters[10 + i]->load(std::memory_order_relaxed);
+    const float trim = rawParameters[220]->load(std::memory_order_relaxed);
+    into.masterTrim = std::isfinite(trim) ? std::clamp(trim, -12.0f, 12.0f) : 0.0f;
+}
+
+void PomwickProcessor::refreshSnapshot()
+{
+    auto& epoch = patchPublication.epoch;
+    if (epoch.heldByCurrentThread())
+    {
+        copyRawValues(snapshot);
+        return;
+    }
+    for (int attempt = 0; attempt < 10000; ++attempt)
+    {
+        const auto a = epoch.load();
+        if (pomwick::AdoptionEpoch::writers(a) != 0)
+        {
+            sched_yield();
+            continue;
+        }
+        copyRawValues(snapshot);
+        if (epoch.load() == a)
+            return;
+    }
+    copyRawValues(snapshot);
+}
+
+void PomwickProcessor::takeSnapshotAndAdopt() noexcept
+{
+    auto& epoch = patchPublication.epoch;
+    const auto a = epoch.load();
+    if (pomwick::AdoptionEpoch::writers(a) != 0)
+        return;
+    ParamSnapshot fresh;
+    copyRawValues(fresh);
+    const auto pendingWord = patchPublication.pending.load();
+    if (epoch.load() != a)
+        return;
+    if (pendingWord == pomwick::PatchPublication::none)
+    {
+        snapshot = fresh;
+        return;
+    }
+    const int slot = patchPublication.tryAdopt(pendingWord, a);
+    if (slot < 0)
+        return;
+    snapshot = fresh;
+    instrument->setPatch(&patchPublication.slots[static_cast<std::size_t>(slot)].patch);
+    // The drawer's own sound survives the sound change it announces.
+    if (! cuePlayer.servesDrawerCue())
+        dropCues();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Interface notes and cue requests
+
+void PomwickProcessor::addNote(NoteEvent event)
+{
+    event.origin = pomwick::NoteOrigin::interface;
+    if (! noteRing.push(event))
+        noteOverflow.exchange(true);
+}
+
+std::uint64_t PomwickProcessor::nextCueWord(std::uint64_t kindAndFlags)
+{
+    ++cueSequence;
+    return kindAndFlags | (static_cast<std::uint64_t>(cueSequence) << 32);
+}
+
+std::uint32_t PomwickProcessor::objectAction(bool option1, bool option2, bool option3)
+{
+    const auto current = control->patch();
+    int object = current.drawerIndex;
+    if (object < 0 && current.source != nullptr)
+        object = current.source->objectIndex;
+    const std::uint64_t kind = object == 8 ? 2 : 1;
+    cueRequest.store(nextCueWord(kind | (option1 ? cueOption1 : 0) | (option2 ? cueOption2 : 0)
+                                 | (option3 ? cueOption3 : 0)));
+    return cueSequence;
+}
+
+std::uint32_t PomwickProcessor::auditionRegion()
+{
+    cueRequest.store(nextCueWord(0 | cueWithSampleParameters));
+    return cueSequence;
+}
+
+std::uint32_t PomwickProcessor::drawerAction(bool open)
+{
+    cueRequest.store(nextCueWord(3 | (open ? cueOption2 : 0)));
+    return cueSequence;
+}
+
+std::uint32_t PomwickProcessor::slateAction()
+{
+    cueRequest.store(nextCueWord(4));
+    return cueSequence;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The audio callback
+
+void PomwickProcessor::dropCues() noexcept { cuePlayer.dropWithFade(); }
+
+void PomwickProcessor::resetRack() noexcept { rack.reset(); }
+
+void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    ovk::rt::AudioThreadScope audioThread;
+    juce::ScopedNoDenormals noDenormals;
+
+    buffer.clear();
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    takeSnapshotAndAdopt();
+    blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(), phaseOptions,
+                                          readKernel.get());
+    masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
+
+    // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a
+    // full ring are dropped with it, so a note whose note off was lost cannot hang.
+    const bool resetAsked = resetRequested.exchange(false);
+    const bool overflowed = noteOverflow.exchange(false);
+    if (overflowed)
+        noteRing.discard();
+    if (resetAsked || overflowed)
+    {
+        instrument->event(allNotesOff(), blockControls);
+        dropCues();
+        resetRack();
+    }
+
+    if (const auto word = cueRequest.exchange(0); word != 0)
+    {
+        if (const auto* adopted = patchPublication.adoptedPatch())
+        {
+            int object = adopted->drawerIndex;
+            if (object < 0 && adopted->source != nullptr)
+                object = adopted->source->objectIndex;
+            cuePlayer.request(static_cast<pomwick::scene::CueKind>(word & cueKindMask), adopted, object,
+                              static_cast<std::uint32_t>(word >> 32), (word & cueOption1) != 0,
+                              (word & cueOption2) != 0, (word & cueOption3) != 0,
+                              (word & cueWithSampleParameters) != 0 ? &blockControls.sample : nullptr,
+                              blockControls.kernel);
+        }
+    }
+
+    const bool sounds = interfaceSounds.load(std::memory_order_relaxed);
+    cuePlayer.setGainTarget(sounds ? 1.0f : 0.0f);
+
+    if (characterCueRequest.exchange(false) && sounds)
+        characterCue.trigger(characterCueVariant.load(std::memory_order_relaxed));
+
+    noteRing.drain([this](const NoteEvent& e) {
+        if (e.kind == 0)
+            dropCues();
+        instrument->event(e, blockControls);
+    });
+
+    resolveTiming();
+
+    rackParameters = pomwick::rackParametersFrom(snapshot, isNonRealtime());
+    limiterParameters = pomwick::limiterParametersFrom(snapshot);
+
+    // The MIDI walk: the block is split at every event.
+    blockCompressorMax = 0.0f;
+    blockLimiterMax = 0.0f;
+    const int total = buffer.getNumSamples();
+    int position = 0;
+    int taken = 0;
+    for (const auto metadata : midi)
+    {
+        if (taken == maxMidiEventsPerBlock)
+        {
+            instrument->event(allNotesOff(), blockControls);
+            break;
+        }
+        ++taken;
+        const int at = std::clamp(metadata.samplePosition, position, total);
+        if (at > position)
+        {
+            renderSpan(buffer, position, at - position);
+            position = at;
+        }
+        applyMidiEvent(metadata);
+    }
+    if (position < total)
+        renderSpan(buffer, position, total - position);
+
+    publishObservables();
+
+    if (! sounds)
+        characterCue.silence();
+    characterCue.render(buffer.getWritePointer(0), buffer.getWritePointer(1), total, blockControls.output);
+
+    retireSlots();
+    midi.clear();
+}
+
+void PomwickProcessor::applyMidiEvent(const juce::MidiMessageMetadata& metadata) noexcept
+{
+    if (metadata.numBytes > 3)
+        return;
+    const auto message = metadata.getMessage();
+    const int channel = message.getChannel() <= 0 ? 0 : std::min(message.getChannel(), 16) - 1;
+    const auto make = [channel](int kind, int note, float value) {
+        return NoteEvent{kind, note, channel, value, pomwick::NoteOrigin::midi};
+    };
+
+    std::optional<NoteEvent> event;
+    if (message.isNoteOn(false))
+    {
+        dropCues();
+        event = make(0, message.getNoteNumber(), message.getVelocity() / 127.0f);
+    }
+    else if (message.isNoteOff(true))
+        event = make(1, message.getNoteNumber(), 1.0f);
+    else if (message.isController() && message.getControllerNumber() == 64)
+        event = make(2, 48, message.getControllerValue() >= 64 ? 1.0f : 0.0f);
+    else if (message.isChannelPressure())
+        event = make(5, 48, message.getChannelPressureValue() / 127.0f);
+    else if (message.isAftertouch())
+        event = make(6, message.getNoteNumber(), message.getAfterTouchValue() / 127.0f);
+    else if (message.isController() && message.getControllerNumber() == 1)
+        event = make(7, 48, message.getControllerValue() / 127.0f);
+    else if (message.isController() && message.getControllerNumber() == 11)
+        event = make(8, 48, message.getControllerValue() / 127.0f);
+    else if (message.isController() && message.getControllerNumber() == 121)
+    {
+        if (message.getControllerValue() == 0)
+            event = make(9, 48, 1.0f);
+    }
+    else if (message.isPitchWheel())
+        event = make(3, 48, static_cast<float>(message.getPitchWheelValue() - 8192) / 8192.0f);
+    else if (message.isController()
+             && (message.getControllerNumber() == 123 || message.getControllerNumber() == 120))
+    {
+        resetRack();
+        event = make(4, 48, 1.0f);
+    }
+
+    if (event)
+        instrument->event(*event, blockControls);
+}
+
+void PomwickProcessor::resolveTiming() noexcept
+{
+    const auto& bpmRow = pomwick::control::parameters[4];
+    const auto& syncRow = pomwick::control::parameters[5];
+    const float bpmValue = snapshot.controls[4];
+    const float syncValue = snapshot.controls[5];
+
+    pomwick::Timing timing{};
+    timing.bpm = std::isfinite(bpmValue) ? std::clamp(bpmValue, bpmRow.minimum, bpmRow.maximum) : bpmRow.defaultValue;
+    timing.bpmFromHost = false;
+    timing.ppq = 0.0;
+    timing.samples = 0;
+    timing.hasPpq = false;
+    timing.hasSamples = false;
+    timing.playing = true;
+
+    const float sync = std::isfinite(syncValue) ? std::clamp(syncValue, syncRow.minimum, syncRow.maximum)
+                                                : syncRow.defaultValue;
+    if (sync >= 0.5f)
+    {
+        if (auto* head = getPlayHead())
+            if (const auto position = head->getPosition())
+            {
+                if (const auto bpm = position->getBpm(); bpm && std::isfinite(*bpm) && *bpm >= 20.0 && *bpm <= 400.0)
+                {
+                    hostTempo = *bpm;
+                    timing.bpmFromHost = true;
+                }
+                timing.playing = position->getIsPlaying();
+                if (const auto samples = position->getTimeInSamples();
+                    samples && *samples >= -9000000000000000LL && *samples <= 9000000000000000LL)
+                {
+                    timing.samples = *samples;
+                    timing.hasSamples = true;
+                }
+                if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite(*ppq) && std::abs(*ppq) <= 1.0e9)
+                {
+                    timing.ppq = *ppq;
+                    timing.hasPpq = true;
+                }
+            }
+        if (hostTempo > 0.0)
+            timing.bpm = hostTempo;
+    }
+    blockTiming = timing;
+    tempo.store(static_cast<float>(timing.bpm), std::memory_order_relaxed);
+    tempoFromHost.store(timing.bpmFromHost, std::memory_order_relaxed);
+}
+
+void PomwickProcessor::renderSpan(juce::AudioBuffer<float>& buffer, int start, int count) noexcept
+{
+    float* left = buffer.getWritePointer(0, start);
+    float* right = buffer.getWritePointer(1, start);
+
+    auto timing = blockTiming;
+    if (timing.playing)
+    {
+        if (timing.hasSamples)
+            timing.samples += start;
+        if (timing.hasPpq)
+        {
+            if (rateIsUsable(currentRate))
+                timing.ppq += start * timing.bpm / (currentRate * 60.0);
+            else
+                timing.hasPpq = false;
+        }
+    }
+
+    instrument->render(left, right, count, blockControls, timing);
+    const bool slateCue = cuePlayer.servesSlateCue();
+    if (! slateCue)
+        cuePlayer.render(left, right, count, blockControls.output, blockControls, timing);
+    rack.renderModules(left, right, count, rackParameters, instrument->modWheel(0));
+    if (slateCue)
+        cuePlayer.render(left, right, count, blockControls.output, blockControls, timing);
+    masterTrim.apply(left, right, count);
+
+    float limiterReductionSpan = 0.0f;
+    if (rack.dynamicsEnabled())
+        limiterReductionSpan = rack.limit(left, right, count, rackParameters, limiterParameters);
+
+    for (int i = 0; i < count; ++i)
+    {
+        left[i] = safetyStage(left[i]);
+        right[i] = safetyStage(right[i]);
+    }
+
+    const auto keepMax = [](float& maximum, float value) {
+        if (std::isnan(maximum) || value > maximum)
+            maximum = value;
+    };
+    keepMax(blockCompressorMax, rack.compressorReduction());
+    keepMax(blockLimiterMax, limiterReductionSpan);
+    compressorReduction.store(blockCompressorMax, std::memory_order_relaxed);
+    limiterReduction.store(blockLimiterMax, std::memory_order_relaxed);
+}
+
+void PomwickProcessor::publishObservables() noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    cuePeak.store(cuePlayer.peak(), relaxed);
+    const auto cue = cuePlayer.stateWords();
+    cueState.store(cue.state, relaxed);
+    cueLength.store(cue.length, relaxed);
+
+    const auto& values = instrument->published();
+    auto& f = frameWords;
+    f.peak.store(values.peak, relaxed);
+    f.playhead.store(values.playhead, relaxed);
+    f.voices.store(values.voices, relaxed);
+    f.outgoing.store(values.outgoing, relaxed);
+    f.pointX.store(values.playbackPoint[0], relaxed);
+    f.pointY.store(values.playbackPoint[1], relaxed);
+    for (std::size_t i = 0; i < 4; ++i)
+        f.notes[i].store(values.notes[i], relaxed);
+    f.starts.store(values.starts, relaxed);
+    f.held.store(values.held, relaxed);
+    f.pitch.store(values.pitch, relaxed);
+    f.lfo1.store(values.lfo1, relaxed);
+    f.lfo2.store(values.lfo2, relaxed);
+    f.envelope.store(values.envelope, relaxed);
+    f.pitchModulation.store(values.pitchModulation, relaxed);
+    f.waveCutoff.store(values.waveCutoff, relaxed);
+    f.utilityCutoff.store(values.utilityCutoff, relaxed);
+    f.waveLevel.store(values.waveLevel, relaxed);
+    f.pressure.store(values.pressure, relaxed);
+    f.wheel.store(values.wheel, relaxed);
+    f.expression.store(values.expression, relaxed);
+    f.expressionGain.store(values.expressionGain, relaxed);
+}
+
+PomwickProcessor::Frame PomwickProcessor::frame() const
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto& f = frameWords;
+    Frame out;
+    out.peak = f.peak.load(relaxed);
+    out.playhead = f.playhead.load(relaxed);
+    out.voices = f.voices.load(relaxed);
+    out.outgoing = f.outgoing.load(relaxed);
+    out.playbackPoint = {f.pointX.load(relaxed), f.pointY.load(relaxed)};
+    for (std::size_t i = 0; i < 4; ++i)
+        out.notes[i] = f.notes[i].load(relaxed);
+    out.starts = f.starts.load(relaxed);
+    out.held = f.held.load(relaxed);
+    out.pitch = f.pitch.load(relaxed);
+    out.lfo1 = f.lfo1.load(relaxed);
+    out.lfo2 = f.lfo2.load(relaxed);
+    out.envelope = f.envelope.load(relaxed);
+    out.pitchModulation = f.pitchModulation.load(relaxed);
+    out.waveCutoff = f.waveCutoff.load(relaxed);
+    out.utilityCutoff = f.utilityCutoff.load(relaxed);
+    out.waveLevel = f.waveLevel.load(relaxed);
+    out.pressure = f.pressure.load(relaxed);
+    out.wheel = f.wheel.load(relaxed);
+    out.expression = f.expression.load(relaxed);
+    out.expressionGain = f.expressionGain.load(relaxed);
+    return out;
+}
+
+void PomwickProcessor::retireSlots() noexcept
+{
+    patchPublication.retireUnused([this](const pomwick::Patch* p) {
+        return instrument->references(p) || cuePlayer.references(p);
+    });
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "pomwick/core/ColdControlState.h"
+#include "pomwick/core/Controls.h"
+#include "pomwick/core/NoteEvent.h"
+#include "pomwick/core/NoteRing.h"
+#include "pomwick/core/ParamSnapshot.h"
+#include "pomwick/core/PatchPublication.h"
+#include "pomwick/core/RenderContexts.h"
+#include "pomwick/core/Timing.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/MasterTrim.h"
+#include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/library/UserPresets.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/Source.h"
+#include "pomwick/voice/BasicInstrument.h"
+#include "pomwick/voice/CharacterCue.h"
+#include "pomwick/voice/CuePlayer.h"
+#include "pomwick/voice/PreparedBodyBank.h"
+#include "pomwick/voice/PreparedExtendedBodyBank.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ovk::ui
+{
+class EditorPreferences;
+}
+
+namespace pomwick
+{
+class LiveRegionWorker;
+}
+
+// The instrument's audio processor: it owns every engine member and is the editor's only way into
+// the engine. The audio callback takes no lock, allocates nothing and frees nothing.
+class PomwickProcessor : public juce::AudioProcessor
+{
+public:
+    using ParamSnapshot = pomwick::ParamSnapshot;
+    using EditorFactory = std::function<std::unique_ptr<juce::AudioProcessorEditor>(
+        PomwickProcessor&, std::shared_ptr<ovk::ui::EditorPreferences>)>;
+
+    // The block observables that `frame()` copies for the interface.
+    struct Frame
+    {
+        float peak = 0.0f;
+        float playhead = 0.0f;
+        std::int32_t voices = 0;
+        bool outgoing = false;
+        std::array<float, 2> playbackPoint{0.0f, 0.5f};
+        std::array<std::uint32_t, 4> notes{};
+        std::uint64_t starts = 0;
+        std::int32_t held = 0;
+        float pitch = 0.0f;
+        float lfo1 = 0.0f, lfo2 = 0.0f, envelope = 0.0f;
+        float pitchModulation = 0.0f;
+        float waveCutoff = 0.0f, utilityCutoff = 0.0f;
+        float waveLevel = 0.0f;
+        float pressure = 0.0f, wheel = 0.0f, expression = 0.0f;
+        float expressionGain = 0.0f;
+    };
+
+    static constexpr const char* stateType = "PomwickTumblet";
+    static constexpr int parameterCount = 221;
+
+    PomwickProcessor(pomwick::SampleReadRenderContext, pomwick::FxRenderContext);
+    PomwickProcessor(pomwick::BodyPhaseRenderContext, pomwick::SampleReadRenderContext);
+    ~PomwickProcessor() override;
+
+    // The processor as the application builds it: every sample-read and effect-profile option on,
+    // the user preset folder set.
+    static std::unique_ptr<PomwickProcessor> createForApplication();
+    // The application installs the real editor; without one (tests, tools) `createEditor` gives none.
+    static void setEditorFactory(EditorFactory factory);
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout
+    layout(std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balanceParameter);
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Pomwick Tumblet"; }
+    void prepareToPlay(double sampleRate, int blockSize) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return "Opening sketch"; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destination) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+
+    // Interface notes and cue requests (message thread).
+    void addNote(pomwick::NoteEvent event);
+    std::uint32_t objectAction(bool option1, bool option2, bool option3);
+    std::uint32_t auditionRegion();
+    std::uint32_t drawerAction(bool open);
+    std::uint32_t slateAction();
+
+    Frame frame() const;
+
+    // Publication and the parameter snapshot.
+    pomwick::control::Result publish(pomwick::Patch patch, std::uint64_t importToken, bool record);
+    void collect();
+    void refreshSnapshot();
+
+    // User presets.
+    void setUserPresetFolder(const juce::File& folder);
+    void loadUserPresets();
+
+    juce::AudioProcessorValueTreeState& parameters() { return tree; }
+    pomwick::ColdControlState& controlState() { return *control; }
+    const pomwick::PatchPublication& publication() const { return patchPublication; }
+    const ParamSnapshot& currentSnapshot() const { return snapshot; }
+    const pomwick::FxRenderContext& renderProfile() const { return profile; }
+    bool liveRegionsEnabled() const { return liveRegions; }
+    bool hasReadKernel() const { return readKernel != nullptr; }
+
+    // Members the editor reads and writes directly; each is written by one side only.
+    std::atomic<bool> interfaceSounds{true};
+    std::atomic<bool> characterCueRequest{false};
+    std::atomic<bool> characterCueVariant{false};
+    std::optional<pomwick::presets::UserPresets> userPresets;
+    std::atomic<std::uint64_t> stateGeneration{0};
+    std::atomic<std::uint64_t> cueState{0};
+    std::atomic<std::uint64_t> cueLength{0};
+    std::atomic<float> cuePeak{0.0f};
+    std::atomic<float> tempo{120.0f};
+    std::atomic<bool> tempoFromHost{false};
+    std::atomic<float> compressorReduction{0.0f};
+    std::atomic<float> limiterReduction{0.0f};
+
+private:
+    // The observables the audio thread rewrites after every block, each read whole by `frame()`.
+    struct FrameWords
+    {
+        std::atomic<float> peak{0.0f}, playhead{0.0f};
+        std::atomic<std::int32_t> voices{0};
+        std::atomic<bool> outgoing{false};
+        std::atomic<float> pointX{0.0f}, pointY{0.5f};
+        std::array<std::atomic<std::uint32_t>, 4> notes{};
+        std::atomic<std::uint64_t> starts{0};
+        std::atomic<std::int32_t> held{0};
+        std::atomic<float> pitch{0.0f}, lfo1{0.0f}, lfo2{0.0f}, envelope{0.0f}, pitchModulation{0.0f};
+        std::atomic<float> waveCutoff{0.0f}, utilityCutoff{0.0f}, waveLevel{0.0f};
+        std::atomic<float> pressure{0.0f}, wheel{0.0f}, expression{0.0f}, expressionGain{0.0f};
+    };
+
+    void copyRawValues(ParamSnapshot& into) const noexcept;
+    void takeSnapshotAndAdopt() noexcept;
+    void dropCues() noexcept;
+    void resetRack() noexcept;
+    void renderSpan(juce::AudioBuffer<float>& buffer, int start, int count) noexcept;
+    void applyMidiEvent(const juce::MidiMessageMetadata& metadata) noexcept;
+    void resolveTiming() noexcept;
+    void publishObservables() noexcept;
+    void retireSlots() noexcept;
+    std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
+    void requestReset() noexcept;
+    static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
+
+    // Members in construction order.
+    std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balanceParameter;
+    juce::AudioProcessorValueTreeState tree;
+    pomwick::PatchPublication patchPublication;
+    pomwick::BodyPhaseRenderContext phaseOptions;
+    bool liveRegions = false;
+    std::unique_ptr<pomwick::PreparedSampleReadKernel> readKernel;
+    std::atomic<bool> resetRequested{false};
+    std::unique_ptr<pomwick::PreparedBodyBank> basicBank;
+    std::unique_ptr<pomwick::PreparedExtendedBodyBank> extendedBank;
+    std::unique_ptr<pomwick::Instrument> instrument;
+    pomwick::CharacterCue characterCue;
+    ParamSnapshot snapshot{};
+    pomwick::RackParameters rackParameters{};
+    pomwick::LimiterParameters limiterParameters{};
+    pomwick::NativeEffectsRack rack;
+    pomwick::MasterTrim masterTrim;
+    pomwick::FxRenderContext profile{};
+    pomwick::scene::CuePlayer cuePlayer;
+    std::array<std::shared_ptr<const pomwick::Source>, 6> cueSources;
+    std::atomic<std::uint64_t> cueRequest{0};
+    std::uint32_t cueSequence = 0;
+    pomwick::NoteRing noteRing;
+    std::atomic<bool> noteOverflow{false};
+    FrameWords frameWords;
+    std::atomic<bool> importBusy{false};
+    std::unique_ptr<pomwick::ColdControlState> control;
+    std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
+    std::unique_ptr<juce::ThreadPool> importPool;
+    std::array<std::atomic<float>*, parameterCount> rawParameters{};
+    double hostTempo = 0.0;
+    double currentRate = 48000.0;
+
+    // Per-block state of the audio callback.
+    pomwick::Controls blockControls{};
+    pomwick::Timing blockTiming{};
+    float blockCompressorMax = 0.0f;
+    float blockLimiterMax = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PomwickProcessor)
+};

@@ -1,0 +1,1 @@
+#include "pomwick/voice/CharacterCue.h"

@@ -1,0 +1,1 @@
+#include "pomwick/voice/CuePlayer.h"

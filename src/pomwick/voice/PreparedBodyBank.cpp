@@ -1,0 +1,2 @@
+#include "pomwick/voice/PreparedBodyBank.h"
+#include "pomwick/voice/PreparedExtendedBodyBank.h"
