@@ -2,7 +2,10 @@
 
 namespace pomwick
 {
-std::shared_ptr<const Source> bundledSound(const juce::String&, const std::string&) { return nullptr; }
+std::shared_ptr<const Source> bundledSound(const juce::String&, const std::string&)
+{
+    return nullptr;
+}
 
 std::shared_ptr<const Source> factorySource(int index)
 {
