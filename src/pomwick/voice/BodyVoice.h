@@ -6,7 +6,8 @@
 #include "pomwick/voice/HarmonicBody.h"
 #include "pomwick/voice/HybridBody.h"
 #include "pomwick/voice/PinkNoiseSource.h"
-#include "pomwick/voice/StandInRecords.h"
+#include "pomwick/core/BodyDesignParameters.h"
+#include "pomwick/core/BodyKind.h"
 #include "pomwick/voice/WhiteNoise.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/BodyNoteContext.h"
 #include "pomwick/voice/BodyVoice.h"
-#include "pomwick/voice/StandInRecords.h"
+#include "pomwick/core/UtilityParameters.h"
 
 #include <array>
 #include <cstdint>

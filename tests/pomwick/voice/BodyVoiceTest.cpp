@@ -36,6 +36,10 @@ protected:
     static BodyDesignParameters design()
     {
         BodyDesignParameters d;
+        d.bodyCutoff = 12000.0f;
+        d.bodyResonance = 0.71f;
+        d.bodyLevel = 1.0f;
+        d.bodyPulseWidth = 50.0f;
         d.bank = basic;
         d.extendedBank = extended;
         return d;

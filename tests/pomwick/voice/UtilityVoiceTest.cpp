@@ -35,6 +35,7 @@ std::vector<float> run(UtilityVoice& v, int samples)
 std::vector<float> colour(std::uint32_t c, std::uint32_t noteSeed, int samples)
 {
     pomwick::BodyDesignParameters d;
+    d.bodyLevel = 1.0f;
     d.bodySourceFamily = 2;
     d.bodyNoiseColor = c;
     pomwick::BodyVoice v;
