@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/voice/EnvelopeCurve.h"
 #include "pomwick/core/AdsrParameters.h"
+#include "pomwick/voice/EnvelopeCurve.h"
 
 #include <cstdint>
 

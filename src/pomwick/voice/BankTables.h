@@ -37,6 +37,24 @@ inline double readTable(const float* table, double phase, int points)
     return a + (static_cast<double>(table[i + 1]) - a) * t;
 }
 
+// Which tables a note reads and how it weighs them: weight * upper + (1 - weight) * lower, or, with
+// no upper table, the lower (single-sine) table times `weight`.
+struct Blend
+{
+    const float* upper = nullptr;
+    const float* lower = nullptr;
+    double weight = 0.0;
+};
+
+inline float read(const Blend& blend, double phase, int points)
+{
+    const double lower = readTable(blend.lower, phase, points);
+    if (blend.upper == nullptr)
+        return static_cast<float>(lower * blend.weight);
+    const double upper = readTable(blend.upper, phase, points);
+    return static_cast<float>(blend.weight * upper + (1.0 - blend.weight) * lower);
+}
+
 // Fades a lone sine out between 0.40 and 0.48 of the sample rate.
 inline double topFade(double frequency, double sampleRate)
 {

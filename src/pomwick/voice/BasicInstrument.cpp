@@ -11,7 +11,10 @@ namespace pomwick
 {
 namespace
 {
-float finiteClamp(float x, float low, float high) { return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f; }
+float finiteClamp(float x, float low, float high)
+{
+    return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f;
+}
 
 bool xyInUse(const GestureParameters& g)
 {
@@ -41,17 +44,20 @@ float modulatedCutoff(float cutoff, float octaves)
     return std::clamp(cutoff * std::exp2(octaves), 20.0f, 20000.0f);
 }
 
-constexpr float tailOf(const Controls& c) { return c.tail; }
+constexpr float tailOf(const Controls& c)
+{
+    return c.tail;
+}
 } // namespace
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 BasicInstrument<Body, Amplitude>::BasicInstrument()
 {
     for (Voice& v : voices)
         clearVoice(v);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 int BasicInstrument<Body, Amplitude>::NoteStack::mostRecent(bool withSustained) const
 {
     int best = -1;
@@ -59,7 +65,7 @@ int BasicInstrument<Body, Amplitude>::NoteStack::mostRecent(bool withSustained) 
     for (int n = 0; n < 128; ++n)
     {
         const StackEntry& e = entries[static_cast<std::size_t>(n)];
-        if (e.count == 0 && ! (withSustained && e.sustained))
+        if (e.count == 0 && !(withSustained && e.sustained))
             continue;
         if (best < 0 || e.order > bestOrder)
         {
@@ -70,15 +76,15 @@ int BasicInstrument<Body, Amplitude>::NoteStack::mostRecent(bool withSustained) 
     return best;
 }
 
-template <typename Body, typename Amplitude>
-typename BasicInstrument<Body, Amplitude>::NoteStack& BasicInstrument<Body, Amplitude>::stackFor(NoteOrigin origin,
-                                                                                                 int channel)
+template<typename Body, typename Amplitude>
+typename BasicInstrument<Body, Amplitude>::NoteStack&
+BasicInstrument<Body, Amplitude>::stackFor(NoteOrigin origin, int channel)
 {
     const int o = std::clamp(static_cast<int>(origin), 0, 2);
     return stacks[static_cast<std::size_t>(o + 3 * channel)];
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::prepare(double sampleRate)
 {
     rate = std::isfinite(sampleRate) && sampleRate >= 8000.0 && sampleRate <= 384000.0 ? sampleRate : 48000.0;
@@ -99,7 +105,7 @@ void BasicInstrument<Body, Amplitude>::prepare(double sampleRate)
     frame = InstrumentFrame{};
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::clearVoice(Voice& v)
 {
     v = Voice{};
@@ -109,7 +115,7 @@ void BasicInstrument<Body, Amplitude>::clearVoice(Voice& v)
     v.controller.prepare(rate, rampLength);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::setPatch(const Patch* next)
 {
     const Patch* old = patch;
@@ -123,7 +129,7 @@ void BasicInstrument<Body, Amplitude>::setPatch(const Patch* next)
         // Sounding notes of a live sound follow the new one at once.
         for (Voice& v : voices)
         {
-            if (! v.active || v.released || ! live(v.patch))
+            if (!v.active || v.released || !live(v.patch))
                 continue;
             if (v.patch->source != next->source)
             {
@@ -139,14 +145,14 @@ void BasicInstrument<Body, Amplitude>::setPatch(const Patch* next)
     {
         const bool continues = old->source == next->source && old->bodyKind == next->bodyKind &&
                                old->waveLayer == next->waveLayer &&
-                               (! next->waveLayer || old->sketchBendsNotes == next->sketchBendsNotes);
-        if (! continues)
+                               (!next->waveLayer || old->sketchBendsNotes == next->sketchBendsNotes);
+        if (!continues)
             releaseAll(12.0f);
     }
     patch = next;
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 bool BasicInstrument<Body, Amplitude>::references(const Patch* p) const
 {
     if (p == nullptr)
@@ -157,16 +163,16 @@ bool BasicInstrument<Body, Amplitude>::references(const Patch* p) const
                        [p](const Voice& v) { return v.active && (v.patch == p || v.preparedPatch == p); });
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 float BasicInstrument<Body, Amplitude>::modWheel(int channel) const
 {
     return controllers[static_cast<std::size_t>(std::clamp(channel, 0, channelCount - 1))].wheel;
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::release(Voice& v, float milliseconds, bool fast)
 {
-    if (! v.active || (! fast && v.released))
+    if (!v.active || (!fast && v.released))
         return;
     v.released = true;
     v.held = false;
@@ -179,14 +185,14 @@ void BasicInstrument<Body, Amplitude>::release(Voice& v, float milliseconds, boo
     v.amplitude.object().release(milliseconds, fast);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::releaseAll(float milliseconds)
 {
     for (Voice& v : voices)
         release(v, milliseconds, true);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::syncNoteMode(const Controls& controls)
 {
     if (controls.noteMode == mode)
@@ -196,17 +202,17 @@ void BasicInstrument<Body, Amplitude>::syncNoteMode(const Controls& controls)
     mode = controls.noteMode;
 }
 
-template <typename Body, typename Amplitude>
-typename BasicInstrument<Body, Amplitude>::Voice* BasicInstrument<Body, Amplitude>::monoVoice(int channel,
-                                                                                              NoteOrigin origin)
+template<typename Body, typename Amplitude>
+typename BasicInstrument<Body, Amplitude>::Voice*
+BasicInstrument<Body, Amplitude>::monoVoice(int channel, NoteOrigin origin)
 {
     for (Voice& v : voices)
-        if (v.active && ! v.released && v.channel == channel && v.origin == origin)
+        if (v.active && !v.released && v.channel == channel && v.origin == origin)
             return &v;
     return nullptr;
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::retarget(Voice& v, int note, float velocity, const Controls& controls)
 {
     v.note = note;
@@ -216,7 +222,7 @@ void BasicInstrument<Body, Amplitude>::retarget(Voice& v, int note, float veloci
     v.controller.setPolyphonicPressure(0.0f);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::monoPedalOff(int channel, const Controls& controls)
 {
     NoteStack& stack = stackFor(NoteOrigin::midi, channel);
@@ -240,7 +246,7 @@ void BasicInstrument<Body, Amplitude>::monoPedalOff(int channel, const Controls&
         retarget(*v, remaining, velocity, controls);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int channel, NoteOrigin origin,
                                                   Voice* oldMono, const Controls& controls)
 {
@@ -251,7 +257,7 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
     int counted = 0;
     for (Voice& v : voices)
     {
-        if (! v.active)
+        if (!v.active)
         {
             if (slot == nullptr)
                 slot = &v;
@@ -288,7 +294,8 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
     const Patch& p = *patch;
     const PreparedFlexBank* flex = controls.sample.sampleFlex ? p.flexBank.get() : nullptr;
     v.object.prepare(rate);
-    if (! v.object.configure(controls.sample, *p.source, p.rootNote, controls.kernel, p.activeRegion.get(), flex))
+    if (!v.object.configure(controls.sample, *p.source, p.rootNote, controls.kernel, p.activeRegion.get(),
+                            flex))
     {
         clearVoice(v);
         return;
@@ -306,9 +313,9 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
     const float amount = amountFor(p.sketch, g, std::clamp(controls.sketchAmount, 0.0f, 1.0f));
     const GestureState::Reading reading = pad.current(g);
     const GestureValues values = gestureValues(g, reading.position, reading.mix, px, py, amount);
-    const GestureRouteValues routes = gestureRoutes(g, values, amount, controls.sketchBodyCutoff,
-                                                    controls.sketchUtilityCutoff,
-                                                    controls.sketchObject ? controls.sketchObjectDepth : 0.0f);
+    const GestureRouteValues routes =
+        gestureRoutes(g, values, amount, controls.sketchBodyCutoff, controls.sketchUtilityCutoff,
+                      controls.sketchObject ? controls.sketchObjectDepth : 0.0f);
     v.routes.reset(routes);
     v.blendRamp.jumpTo(routes.blend);
     v.objectDepthRamp.jumpTo(routes.objectDepth);
@@ -317,13 +324,14 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
 
     const std::uint32_t seed = noteSeed(note, channel);
     UtilityParameters utility = controls.utility;
-    utility.utilityCutoff =
-        modulatedCutoff(controls.utility.utilityCutoff, controls.sketchUtilityCutoff * y + routes.utilityCutoff);
+    utility.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff,
+                                            controls.sketchUtilityCutoff * y + routes.utilityCutoff);
     v.utility.start(rate, v.velocity, utility, {seed});
     v.modulation.start(controls.modulation, seed);
     v.controller.start(controls.controllers, controllers[static_cast<std::size_t>(channel)]);
 
-    const bool holdsPrepared = p.activeRegion != nullptr || (controls.sample.sampleFlex && p.flexBank != nullptr);
+    const bool holdsPrepared =
+        p.activeRegion != nullptr || (controls.sample.sampleFlex && p.flexBank != nullptr);
     v.preparedPatch = holdsPrepared ? &p : nullptr;
 
     if (counted >= maximumSounding && oldest != nullptr)
@@ -343,10 +351,11 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
     }
 }
 
-template <typename Body, typename Amplitude>
-void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, int channel, const Controls& controls)
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, int channel,
+                                                const Controls& controls)
 {
-    const bool noteOff = e.kind == NoteEvent::noteOff || (e.kind == NoteEvent::noteOn && ! (e.value > 0.0f));
+    const bool noteOff = e.kind == NoteEvent::noteOff || (e.kind == NoteEvent::noteOn && !(e.value > 0.0f));
     const bool playable = patch != nullptr && patch->source != nullptr;
     const NoteOrigin origin = e.origin;
 
@@ -362,7 +371,7 @@ void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, in
             if (lowest == nullptr)
                 return;
             lowest->held = false;
-            if (origin == NoteOrigin::interface || ! sustainPedal[static_cast<std::size_t>(channel)])
+            if (origin == NoteOrigin::interface || !sustainPedal[static_cast<std::size_t>(channel)])
                 release(*lowest, tailOf(controls), false);
             return;
         }
@@ -400,7 +409,7 @@ void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, in
         return;
     }
 
-    if (! playable)
+    if (!playable)
         return;
     if (e.kind != NoteEvent::restrike)
     {
@@ -416,7 +425,7 @@ void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, in
         startVoice(note, e.value, channel, origin, mono, controls);
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& controls)
 {
     const int note = std::clamp(e.note, 0, 127);
@@ -440,13 +449,13 @@ void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& contro
         const bool down = e.value >= 0.5f;
         const bool wasDown = sustainPedal[ch];
         sustainPedal[ch] = down;
-        if (wasDown && ! down)
+        if (wasDown && !down)
         {
             if (mode != 0)
                 monoPedalOff(channel, controls);
             else
                 for (Voice& v : voices)
-                    if (v.active && v.channel == channel && v.origin == NoteOrigin::midi && ! v.held)
+                    if (v.active && v.channel == channel && v.origin == NoteOrigin::midi && !v.held)
                         release(v, tailOf(controls), false);
         }
         break;
@@ -485,10 +494,10 @@ void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& contro
             monoPedalOff(channel, controls);
         for (Voice& v : voices)
         {
-            if (! v.active || v.channel != channel)
+            if (!v.active || v.channel != channel)
                 continue;
             v.controller.setPolyphonicPressure(0.0f);
-            if (v.origin == NoteOrigin::midi && ! v.held)
+            if (v.origin == NoteOrigin::midi && !v.held)
                 release(v, tailOf(controls), false);
         }
         break;
@@ -497,29 +506,30 @@ void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& contro
     }
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 std::pair<float, float> BasicInstrument<Body, Amplitude>::point(const Sketch&, double phase, bool)
 {
     return {static_cast<float>(phase), 0.5f};
 }
 
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int count, const Controls& controls,
                                               Timing timing)
 {
-    if (! (std::isfinite(timing.bpm) && timing.bpm >= 20.0 && timing.bpm <= 400.0))
+    if (!(std::isfinite(timing.bpm) && timing.bpm >= 20.0 && timing.bpm <= 400.0))
         timing.bpm = 120.0;
-    if (! std::isfinite(timing.ppq) || std::abs(timing.ppq) > 1e9)
+    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > 1e9)
         timing.hasPpq = false;
     if (timing.samples < -9000000000000 || timing.samples > 9000000000000)
         timing.hasSamples = false;
     frame = InstrumentFrame{};
 
-    if (! primed)
+    if (!primed)
     {
         smoothedBalance = std::clamp(controls.balance, 0.0f, 1.0f);
         smoothedSketchAmount = std::clamp(controls.sketchAmount, 0.0f, 1.0f);
-        smoothedObjectDepth = controls.sketchObject ? std::clamp(controls.sketchObjectDepth, 0.0f, 1.0f) : 0.0f;
+        smoothedObjectDepth =
+            controls.sketchObject ? std::clamp(controls.sketchObjectDepth, 0.0f, 1.0f) : 0.0f;
         smoothedPitchDepth = controls.sketchPitch ? std::clamp(controls.sketchPitchDepth, 0.0f, 12.0f) : 0.0f;
         primed = true;
     }
@@ -529,12 +539,14 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
     const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
     for (Voice& v : voices)
     {
-        if (! v.active)
+        if (!v.active)
             continue;
         v.wave.setDesign(design);
         v.wave.setPitchOffsetTarget(pitchOffset);
         v.wave.setLevelTarget(design.bodyLevel);
         v.wave.setPulseWidthTarget(design.bodyPulseWidth);
+        v.appliedWaveOctaves = 0.0f;
+        v.appliedPulseWidth = 0.0f;
     }
     for (Voice& v : voices)
         if (v.active)
@@ -542,9 +554,10 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
     syncNoteMode(controls);
     for (Voice& v : voices)
     {
-        if (! v.active)
+        if (!v.active)
             continue;
         v.utility.update(controls.utility);
+        v.appliedUtilityOctaves = 0.0f;
         v.modulation.envelopeParameters(controls.modulation.modEnv);
     }
 
@@ -555,7 +568,7 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
     frame.starts = starts;
     for (const Voice& v : voices)
     {
-        if (! v.active)
+        if (!v.active)
             continue;
         ++frame.voices;
         if (v.held)
@@ -567,18 +580,21 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
     }
 }
 
-template <typename Body, typename Amplitude>
-void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, int count, const Controls& controls,
-                                                    const Timing& timing)
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, int count,
+                                                    const Controls& controls, const Timing& timing)
 {
     const float balanceTarget = std::clamp(controls.balance, 0.0f, 1.0f);
     const float amountTarget = std::clamp(controls.sketchAmount, 0.0f, 1.0f);
     const float objectDepthTarget =
         controls.sketchObject ? std::clamp(controls.sketchObjectDepth, 0.0f, 1.0f) : 0.0f;
-    const float pitchDepthTarget = controls.sketchPitch ? std::clamp(controls.sketchPitchDepth, 0.0f, 12.0f) : 0.0f;
-    const double cycleLength = std::max(1.0, rate * 60.0 / timing.bpm * std::clamp(static_cast<double>(controls.pace), 2.0, 16.0));
+    const float pitchDepthTarget =
+        controls.sketchPitch ? std::clamp(controls.sketchPitchDepth, 0.0f, 12.0f) : 0.0f;
+    const double cycleLength =
+        std::max(1.0, rate * 60.0 / timing.bpm * std::clamp(static_cast<double>(controls.pace), 2.0, 16.0));
     const double phaseStep = 1.0 / cycleLength;
-    const double vibratoStep = std::clamp(static_cast<double>(controls.controllers.wheelRate), 0.1, 12.0) / rate;
+    const double vibratoStep =
+        std::clamp(static_cast<double>(controls.controllers.wheelRate), 0.1, 12.0) / rate;
     const auto declickLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::trunc(0.005 * rate)));
     const float output = std::clamp(controls.output, 0.0f, 1.0f);
     const GestureParameters& g = controls.gesture;
@@ -621,7 +637,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         double sumLeft = 0.0, sumRight = 0.0;
         for (Voice& v : voices)
         {
-            if (! v.active)
+            if (!v.active)
                 continue;
             const Patch& p = *v.patch;
             const Source& source = *p.source;
@@ -631,7 +647,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 continue;
             }
             const typename Amplitude::Factors amp = v.amplitude.next();
-            if (v.amplitude.finished() && ! v.utility.active())
+            if (v.amplitude.finished() && !v.utility.active())
             {
                 v.active = false;
                 continue;
@@ -643,8 +659,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const auto [px, py] = point(sketch, v.sketchPhase, v.origin == NoteOrigin::cuePlayer);
             const float a = amountFor(sketch, g, smoothedSketchAmount);
             const GestureValues values = gestureValues(g, reading.position, reading.mix, px, py, a);
-            const GestureRouteValues routeTargets = gestureRoutes(g, values, a, controls.sketchBodyCutoff,
-                                                                  controls.sketchUtilityCutoff, objectDepthRoute);
+            const GestureRouteValues routeTargets = gestureRoutes(
+                g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
             const GestureRouteValues r = v.routes.next(routeTargets);
             v.blendRamp.next(routeTargets.blend);
             v.objectDepthRamp.next(routeTargets.objectDepth);
@@ -652,12 +668,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fy = xy && a > 0.0f ? values.y : py;
 
             ModulationValues m = v.modulation.next(controls.modulation, shared, timing);
-            const ControllerValues q =
-                v.controller.next(controls.controllers, controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
-            const float timbre =
-                keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
-                velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f) +
-                (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
+            const ControllerValues q = v.controller.next(
+                controls.controllers, controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
+            const float timbre = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
+                                 velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f) +
+                                 (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
             m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
             m.pitch += q.vibrato;
             const float tone = sketchTone(g, a, fy);
@@ -671,8 +686,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             fx = std::clamp(fx + r.position, 0.0f, 1.0f);
             fy = std::clamp(fy + r.tone, 0.0f, 1.0f);
 
-            const bool waveModulated = m.waveCutoff != 0.0f || m.pulseWidth != 0.0f;
-            if (waveModulated || v.waveModulated)
+            // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
+            if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
             {
                 BodyDesignParameters d = design;
                 d.bodyCutoff = modulatedCutoff(design.bodyCutoff, m.waveCutoff);
@@ -681,16 +696,16 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 v.wave.setPitchOffsetTarget(pitchOffset);
                 v.wave.setLevelTarget(design.bodyLevel);
                 v.wave.setPulseWidthTarget(d.bodyPulseWidth);
+                v.appliedWaveOctaves = m.waveCutoff;
+                v.appliedPulseWidth = m.pulseWidth;
             }
-            v.waveModulated = waveModulated;
-            const bool utilityModulated = m.utilityCutoff != 0.0f;
-            if (utilityModulated || v.utilityModulated)
+            if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
                 UtilityParameters u = controls.utility;
                 u.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff, m.utilityCutoff);
                 v.utility.update(u);
+                v.appliedUtilityOctaves = m.utilityCutoff;
             }
-            v.utilityModulated = utilityModulated;
 
             const float d = g.gestureAssignment == 1
                                 ? std::clamp(v.objectDepthRamp.value, 0.0f, 1.0f)
@@ -699,17 +714,27 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
             const float channelBend = bends[static_cast<std::size_t>(v.channel)];
             double ratio = 1.0, plainRatio = 1.0;
-            if (! p.fixedPitch)
+            if (!p.fixedPitch)
             {
                 const double base = static_cast<double>(channelBend) + pitch - p.rootNote;
-                plainRatio = std::exp2(base / 12.0);
-                ratio = sketchBend == 0.0f ? plainRatio : std::exp2((base + static_cast<double>(sketchBend)) / 12.0);
-                if (r.objectPitch != 0.0f)
+                const double bent = static_cast<double>(sketchBend);
+                const double shifted = static_cast<double>(r.objectPitch);
+                if (base != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
                 {
-                    const double shift = std::exp2(static_cast<double>(r.objectPitch) / 12.0);
-                    ratio *= shift;
-                    plainRatio *= shift;
+                    v.objectExponent = base;
+                    v.objectBend = bent;
+                    v.objectShift = shifted;
+                    v.plainRatio = std::exp2(base / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : std::exp2((base + bent) / 12.0);
+                    if (shifted != 0.0)
+                    {
+                        const double shift = std::exp2(shifted / 12.0);
+                        v.ratio *= shift;
+                        v.plainRatio *= shift;
+                    }
                 }
+                ratio = v.ratio;
+                plainRatio = v.plainRatio;
             }
 
             ObjectVoice::Playback playback;
@@ -728,9 +753,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             playback.loopEnd = controls.objectLoopEnd;
             playback.seam = controls.objectLoopSeam;
             playback.softSeam = controls.objectLoopSoft;
-            const ObjectVoice::Mode objectMode = ! p.waveLayer ? ObjectVoice::Mode::plain
-                                                 : isLive      ? ObjectVoice::Mode::layered
-                                                               : ObjectVoice::Mode::accent;
+            const ObjectVoice::Mode objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
+                                                 : isLive     ? ObjectVoice::Mode::layered
+                                                              : ObjectVoice::Mode::accent;
             ObjectVoice::Output out = v.object.next(source, playback, objectMode);
             const float objectGain = amp.object * (m.objectLevel != 1.0f ? m.objectLevel : 1.0f);
             out.frame.left *= objectGain;
@@ -744,7 +769,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 // The sample has played out: its layer ends, and with it a note-off the layer held.
                 if (p.waveLayer)
                     v.amplitude.object().switchOff();
-                else if (! v.utility.active())
+                else if (!v.utility.active())
                 {
                     v.active = false;
                     continue;
@@ -762,8 +787,13 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     notePitch = p.rootNote;
                 else
                     notePitch = pitch + static_cast<double>(channelBend + sketchBend);
-                const double frequency = 440.0 * std::exp2((static_cast<double>(m.pitch) + notePitch - 69.0) / 12.0);
-                wave = v.wave.next(frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
+                const double exponent = static_cast<double>(m.pitch) + notePitch - 69.0;
+                if (exponent != v.waveExponent)
+                {
+                    v.waveExponent = exponent;
+                    v.frequency = 440.0 * std::exp2(exponent / 12.0);
+                }
+                wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
             }
 
             float signalLeft = out.frame.left, signalRight = out.frame.right;
@@ -783,7 +813,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             }
             if (v.declickSteps > 0)
             {
-                const float share = 1.0f - static_cast<float>(v.declickSteps) / static_cast<float>(declickLength);
+                const float share =
+                    1.0f - static_cast<float>(v.declickSteps) / static_cast<float>(declickLength);
                 signalLeft = v.declickHeld[0] + (signalLeft - v.declickHeld[0]) * share;
                 signalRight = v.declickHeld[1] + (signalRight - v.declickHeld[1]) * share;
                 --v.declickSteps;
@@ -796,8 +827,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             sumRight += static_cast<double>(signalRight) * gain;
             if (v.utility.active())
             {
-                const float u = v.utility.next() * (m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f) * v.velocity *
-                                expression;
+                const float u = v.utility.next() * (m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f) *
+                                v.velocity * expression;
                 sumLeft += static_cast<double>(u);
                 sumRight += static_cast<double>(u);
             }
@@ -827,9 +858,10 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     frame.lfo2 = m.lfo2;
                     frame.envelope = m.envelope;
                     frame.pitchModulation = m.pitch;
-                    frame.waveCutoff = std::clamp(design.bodyCutoff * std::exp2(m.waveCutoff), 20.0f, 20000.0f);
-                    frame.utilityCutoff =
-                        std::clamp(controls.utility.utilityCutoff * std::exp2(m.utilityCutoff), 20.0f, 20000.0f);
+                    frame.waveCutoff =
+                        std::clamp(design.bodyCutoff * std::exp2(m.waveCutoff), 20.0f, 20000.0f);
+                    frame.utilityCutoff = std::clamp(
+                        controls.utility.utilityCutoff * std::exp2(m.utilityCutoff), 20.0f, 20000.0f);
                     frame.waveLevel = m.waveLevel;
                     frame.pressure = q.pressure;
                     frame.wheel = q.wheel;

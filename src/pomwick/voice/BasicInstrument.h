@@ -43,7 +43,7 @@ struct InstrumentFrame
 // Utility), note stacks for the mono modes, glide, sustain, pitch wheel, voice stealing and the
 // rules by which sounding notes follow a newly adopted patch. It never allocates and never locks;
 // the patches it plays are borrowed from the patch publication.
-template <typename Body, typename Amplitude>
+template<typename Body, typename Amplitude>
 class BasicInstrument
 {
 public:
@@ -80,9 +80,18 @@ public:
         std::array<float, 2> declickHeld{};
         std::int32_t declickSteps = 0;
         std::array<float, 2> lastOutput{};
-        // Whether the Wave and Utility settings were modulated at the previous sample.
-        bool waveModulated = false;
-        bool utilityModulated = false;
+        // The modulation the Wave and Utility settings were last written with, and the last pitch
+        // conversions: each is recomputed only when its input moves.
+        float appliedWaveOctaves = 0.0f;
+        float appliedPulseWidth = 0.0f;
+        float appliedUtilityOctaves = 0.0f;
+        double objectExponent = 0.0;
+        double objectBend = 0.0;
+        double objectShift = 0.0;
+        double ratio = 1.0;
+        double plainRatio = 1.0;
+        double waveExponent = 0.0;
+        double frequency = 440.0;
     };
 
     BasicInstrument();
@@ -102,7 +111,10 @@ public:
     int noteMode() const { return mode; }
     float bend(int channel) const { return bends[static_cast<std::size_t>(channel)]; }
     bool sustained(int channel) const { return sustainPedal[static_cast<std::size_t>(channel)]; }
-    const ControllerChannel& controller(int channel) const { return controllers[static_cast<std::size_t>(channel)]; }
+    const ControllerChannel& controller(int channel) const
+    {
+        return controllers[static_cast<std::size_t>(channel)];
+    }
     std::uint64_t starts() const { return startCounter; }
     double sampleRate() const { return rate; }
 
@@ -127,7 +139,7 @@ private:
         int mostRecent(bool withSustained) const;
     };
 
-    static bool live(const Patch* p) { return p != nullptr && p->waveLayer && ! p->sketchBendsNotes; }
+    static bool live(const Patch* p) { return p != nullptr && p->waveLayer && !p->sketchBendsNotes; }
 
     NoteStack& stackFor(NoteOrigin origin, int channel);
     void syncNoteMode(const Controls& controls);

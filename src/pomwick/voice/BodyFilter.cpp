@@ -35,6 +35,7 @@ void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)
 {
     sampleRate = rate < 1.0 || !std::isfinite(rate) ? 48000.0 : rate;
     glide = 1.0 - std::exp(-16.0 / (0.015 * sampleRate));
+    mixStep = static_cast<float>(1.0 / (0.01 * sampleRate));
     retarget(on, cutoffHz, resonance);
     smoothedLogCutoff = targetLogCutoff();
     smoothedQ = resonance;
@@ -67,8 +68,7 @@ float BodyFilter::next(float x)
     if (std::abs(s2) < 1e-20)
         s2 = 0.0;
 
-    const float step = static_cast<float>(1.0 / (0.01 * sampleRate));
-    mix = enabled ? std::min(1.0f, mix + step) : std::max(0.0f, mix - step);
+    mix = enabled ? std::min(1.0f, mix + mixStep) : std::max(0.0f, mix - mixStep);
     if (mix == 0.0f)
         return x;
     return x + (static_cast<float>(u2) - x) * mix;

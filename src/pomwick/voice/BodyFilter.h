@@ -34,6 +34,7 @@ private:
     double smoothedLogCutoff = 0.0;
     double smoothedQ = 0.71;
     double glide = 0.0;
+    float mixStep = 1.0f / 480.0f;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
     double s1 = 0.0, s2 = 0.0;
     float mix = 0.0f;

@@ -81,6 +81,7 @@ void BodyVoice::start(double rate, float velocity, BodyKind bodyKind, BodyDesign
     sampleRate = rate;
     isReady = std::isfinite(rate) && rate > 0.0;
     phase = 0.0;
+    blendFrequency = -1.0;
 
     const std::int32_t family = design.bodySourceFamily;
     bool extended = false, basic = false;
@@ -171,6 +172,20 @@ void BodyVoice::advance(double& at, double frequency) const
     at -= std::floor(at);
 }
 
+const bank::Blend& BodyVoice::blendFor(double frequency)
+{
+    if (frequency != blendFrequency)
+    {
+        blendFrequency = frequency;
+        if (chosen == Path::basicBank)
+            blend = designCopy.bank->blend(bankFamily, frequency, sampleRate);
+        else
+            blend =
+                designCopy.extendedBank->blend(chosen == Path::pulse ? 0 : bankFamily, frequency, sampleRate);
+    }
+    return blend;
+}
+
 float BodyVoice::sourceSample(double frequency)
 {
     switch (chosen)
@@ -190,9 +205,9 @@ float BodyVoice::sourceSample(double frequency)
         double second = phase + 1.0 - static_cast<double>(width);
         if (second >= 1.0)
             second -= 1.0;
-        const auto* bank = designCopy.extendedBank;
+        const bank::Blend& saw = blendFor(g);
         const float out =
-            0.5f * (bank->sample(0, phase, g, sampleRate) - bank->sample(0, second, g, sampleRate));
+            0.5f * (PreparedExtendedBodyBank::read(saw, phase) - PreparedExtendedBodyBank::read(saw, second));
         advance(phase, g);
         return out;
     }
@@ -202,13 +217,11 @@ float BodyVoice::sourceSample(double frequency)
         if (!std::isfinite(frequency) || !usableRate(sampleRate))
             return 0.0f;
         const double g = std::clamp(frequency, 0.0, 0.49 * sampleRate);
-        float out = 0.0f;
-        if (chosen == Path::extendedBank && designCopy.extendedBank != nullptr)
-            out = designCopy.extendedBank->sample(bankFamily, phase, g, sampleRate);
-        else if (chosen == Path::basicBank && designCopy.bank != nullptr)
-            out = designCopy.bank->sample(bankFamily, phase, g, sampleRate);
-        else
+        const bool missing =
+            chosen == Path::extendedBank ? designCopy.extendedBank == nullptr : designCopy.bank == nullptr;
+        if (missing)
             return 0.0f;
+        const float out = bank::read(blendFor(g), phase, PreparedBodyBank::points);
         advance(phase, g);
         return out;
     }

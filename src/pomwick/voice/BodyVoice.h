@@ -1,13 +1,14 @@
 #pragma once
 
+#include "pomwick/core/BodyDesignParameters.h"
+#include "pomwick/core/BodyKind.h"
+#include "pomwick/voice/BankTables.h"
 #include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyNoteContext.h"
 #include "pomwick/voice/BrownNoise.h"
 #include "pomwick/voice/HarmonicBody.h"
 #include "pomwick/voice/HybridBody.h"
 #include "pomwick/voice/PinkNoiseSource.h"
-#include "pomwick/core/BodyDesignParameters.h"
-#include "pomwick/core/BodyKind.h"
 #include "pomwick/voice/WhiteNoise.h"
 
 #include <cstdint>
@@ -74,6 +75,7 @@ private:
 
     float sourceSample(double frequency);
     void advance(double& at, double frequency) const;
+    const bank::Blend& blendFor(double frequency);
 
     BodyDesignParameters designCopy;
     BodyKind kind = BodyKind::hybrid;
@@ -85,6 +87,9 @@ private:
 
     double phase = 0.0;
     int bankFamily = 0;
+    // The bank levels for the frequency read last; chosen again only when the frequency moves.
+    bank::Blend blend;
+    double blendFrequency = -1.0;
     float width = 0.5f;
     float widthTarget = 0.5f;
     std::uint32_t noiseColor = 0;

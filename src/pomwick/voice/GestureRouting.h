@@ -35,14 +35,15 @@ struct GestureRouteValues
 };
 
 // The sketch point combined with the pad. Neutral for now: the sketch point, no assignment terms.
-inline GestureValues gestureValues(const GestureParameters&, GesturePosition, float, float pointX, float pointY,
-                                   float)
+inline GestureValues gestureValues(const GestureParameters&, GesturePosition, float, float pointX,
+                                   float pointY, float)
 {
     return {pointX, pointY, 0.0f, 0.0f};
 }
 
 // The XY routes of a performed point. Neutral for now: nothing is routed.
-inline GestureRouteValues gestureRoutes(const GestureParameters&, const GestureValues&, float, float, float, float)
+inline GestureRouteValues gestureRoutes(const GestureParameters&, const GestureValues&, float, float, float,
+                                        float)
 {
     return {};
 }

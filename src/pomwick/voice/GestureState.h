@@ -23,7 +23,10 @@ public:
         ramp = rampLength;
         initialised = false;
     }
-    Reading current(const GestureParameters& parameters) const { return {{parameters.gestureX, parameters.gestureY}, 0.0f}; }
+    Reading current(const GestureParameters& parameters) const
+    {
+        return {{parameters.gestureX, parameters.gestureY}, 0.0f};
+    }
     Reading next(const GestureParameters& parameters)
     {
         initialised = true;

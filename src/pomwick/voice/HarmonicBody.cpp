@@ -42,11 +42,14 @@ bool HarmonicBody::start(double rate, float velocity, const HarmonicRecipe& reci
     count = static_cast<int>(recipe.count);
     const double b = recipe.velocityFloor +
                      (1.0 - recipe.velocityFloor) * static_cast<double>(std::clamp(velocity, 0.0f, 1.0f));
-    for (int k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < recipe.count; ++k)
     {
-        const auto& p = recipe.partials[static_cast<std::size_t>(k)];
-        partials[static_cast<std::size_t>(k)] = {p.level * std::pow(b, p.velocityExponent),
-                                                 std::exp(-1.0 / (p.decaySeconds * rate)), 1.0, p.floor};
+        const auto& p = recipe.partials[k];
+        const double amplitude = p.level * std::pow(b, p.velocityExponent);
+        decaying[k] = (1.0 - p.floor) * amplitude;
+        steady[k] = p.floor * amplitude;
+        decay[k] = std::exp(-1.0 / (p.decaySeconds * rate));
+        envelope[k] = 1.0;
     }
     return true;
 }
@@ -55,28 +58,34 @@ float HarmonicBody::next(double frequencyHz)
 {
     if (count == 0)
         return 0.0f;
-    const double nyquistGuard = 0.49 * sampleRate;
-    const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, nyquistGuard);
+    const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, 0.49 * sampleRate);
     const double fadeTop = 0.48 * sampleRate;
     const double fadeScale = 1.0 / (0.08 * sampleRate);
 
     // sin(k x) by the Chebyshev recurrence: one sine and one cosine per sample for all partials.
+    std::array<double, maximumPartials> sines{};
     const double x = 2.0 * std::numbers::pi * phase;
-    const double s1 = std::sin(x);
     const double twoCos = 2.0 * std::cos(x);
-    double previous = 0.0, current = s1, out = 0.0;
+    double previous = 0.0, current = std::sin(x);
     for (int k = 0; k < count; ++k)
     {
-        Partial& p = partials[static_cast<std::size_t>(k)];
-        const double fade = std::clamp((fadeTop - g * (k + 1)) * fadeScale, 0.0, 1.0);
-        out += current * ((1.0 - p.floor) * p.envelope + p.floor) * fade * p.amplitude;
-        p.envelope *= p.decay;
-        if (p.envelope < 1e-12) // inaudible, and keeps the decay out of denormals
-            p.envelope = 0.0;
+        sines[static_cast<std::size_t>(k)] = current;
         const double following = twoCos * current - previous;
         previous = current;
         current = following;
     }
+
+    double out = 0.0;
+    for (std::size_t k = 0; k < maximumPartials; ++k)
+    {
+        const double fade = std::clamp((fadeTop - g * static_cast<double>(k + 1)) * fadeScale, 0.0, 1.0);
+        out += sines[k] * (decaying[k] * envelope[k] + steady[k]) * fade;
+        envelope[k] *= decay[k];
+    }
+    for (double& e : envelope)
+        if (e < 1e-12) // inaudible, and keeps the decay out of denormals
+            e = 0.0;
+
     phase += g / sampleRate;
     if (phase >= 1.0)
         phase -= 1.0;

@@ -10,20 +10,19 @@ namespace pomwick
 class HarmonicBody
 {
 public:
+    static constexpr int maximumPartials = 12;
+
     // False (and a silent body) when the recipe, velocity or sample rate cannot be played.
     bool start(double sampleRate, float velocity, const HarmonicRecipe& recipe);
     float next(double frequencyHz);
 
 private:
-    struct Partial
-    {
-        double amplitude = 0.0;
-        double decay = 0.0;
-        double envelope = 0.0;
-        double floor = 0.0;
-    };
-
-    std::array<Partial, 12> partials{};
+    // Partial k sounds at amplitude (decaying * envelope + steady); unused partials hold zeros.
+    // Kept as separate arrays so the per-sample loop vectorises.
+    std::array<double, maximumPartials> decaying{};
+    std::array<double, maximumPartials> steady{};
+    std::array<double, maximumPartials> decay{};
+    std::array<double, maximumPartials> envelope{};
     int count = 0;
     double sampleRate = 48000.0;
     double phase = 0.0;

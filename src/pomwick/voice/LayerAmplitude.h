@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/core/LayerEnvelopeSettings.h"
+#include "pomwick/voice/AdsrEnvelope.h"
 
 #include <cstdint>
 

@@ -16,7 +16,8 @@ struct NoteGlide
     // Glides from the current pitch to `note` over `milliseconds` (0..1000); 0 jumps at once.
     void target(double note, float milliseconds, double sampleRate)
     {
-        const double ms = std::isfinite(milliseconds) ? std::clamp(static_cast<double>(milliseconds), 0.0, 1000.0) : 0.0;
+        const double ms =
+            std::isfinite(milliseconds) ? std::clamp(static_cast<double>(milliseconds), 0.0, 1000.0) : 0.0;
         stepsLeft = static_cast<std::int32_t>(std::round(sampleRate * ms / 1000.0));
         if (stepsLeft > 0)
             increment = (note - current) / stepsLeft;

@@ -17,7 +17,8 @@ ObjectVoice::Output ObjectVoice::next(const Source&, const Playback&, Mode)
     return out;
 }
 
-StereoFrame ObjectVoice::sourceRead(const Source&, double, const SampleReader::Plan&, const Source*, bool) const
+StereoFrame ObjectVoice::sourceRead(const Source&, double, const SampleReader::Plan&, const Source*,
+                                    bool) const
 {
     return {};
 }

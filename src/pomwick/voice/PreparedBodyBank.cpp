@@ -43,17 +43,20 @@ PreparedBodyBank::PreparedBodyBank() : data(static_cast<std::size_t>(families * 
 
 float PreparedBodyBank::sample(int family, double phase, double frequencyHz, double sampleRate) const
 {
+    return read(blend(family, frequencyHz, sampleRate), phase);
+}
+
+bank::Blend PreparedBodyBank::blend(int family, double frequencyHz, double sampleRate) const
+{
     family = std::clamp(family, 0, families - 1);
     const double headroom = 0.4 * sampleRate / std::max(frequencyHz, 1e-9);
     int level = 0;
     for (double threshold = 2.0; level < levels - 1 && headroom >= threshold; threshold *= 2.0)
         ++level;
     if (level == 0)
-        return static_cast<float>(bank::readTable(table(family, 0), phase, points) *
-                                  bank::topFade(frequencyHz, sampleRate));
+        return {nullptr, table(family, 0), bank::topFade(frequencyHz, sampleRate)};
+    // The top octave of level L fades in while its highest harmonic lies between 0.4 and 0.2 of the rate.
     const double w = std::clamp(2.0 - frequencyHz * std::ldexp(1.0, level) / (0.2 * sampleRate), 0.0, 1.0);
-    const double upper = bank::readTable(table(family, level), phase, points);
-    const double lower = bank::readTable(table(family, level - 1), phase, points);
-    return static_cast<float>(w * upper + (1.0 - w) * lower);
+    return {table(family, level), table(family, level - 1), w};
 }
 } // namespace pomwick

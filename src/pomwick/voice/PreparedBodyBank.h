@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/voice/BankTables.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
     // One sample of `family` at `phase` (0..1) for a note of `frequencyHz`, choosing and blending
     // the levels so that no harmonic sounds above 0.4 of the sample rate.
     float sample(int family, double phase, double frequencyHz, double sampleRate) const;
+    // The same read in two steps, so a voice can keep the level choice while its frequency stays.
+    bank::Blend blend(int family, double frequencyHz, double sampleRate) const;
+    static float read(const bank::Blend& blend, double phase) { return bank::read(blend, phase, points); }
 
     const float* table(int family, int level) const
     {

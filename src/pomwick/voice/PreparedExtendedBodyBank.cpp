@@ -51,6 +51,11 @@ PreparedExtendedBodyBank::PreparedExtendedBodyBank()
 
 float PreparedExtendedBodyBank::sample(int family, double phase, double frequencyHz, double sampleRate) const
 {
+    return read(blend(family, frequencyHz, sampleRate), phase);
+}
+
+bank::Blend PreparedExtendedBodyBank::blend(int family, double frequencyHz, double sampleRate) const
+{
     family = std::clamp(family, 0, families - 1);
     const double headroom = 0.48 * sampleRate / std::max(frequencyHz, 1e-9);
     // The number of levels whose harmonic count fits under the headroom.
@@ -58,13 +63,10 @@ float PreparedExtendedBodyBank::sample(int family, double phase, double frequenc
                                           headroom, [](double h, std::int32_t count) { return h < count; });
     const int n = static_cast<int>(fitting - extendedHarmonicCounts.begin());
     if (n <= 1)
-        return static_cast<float>(bank::readTable(table(family, 0), phase, points) *
-                                  bank::topFade(frequencyHz, sampleRate));
+        return {nullptr, table(family, 0), bank::topFade(frequencyHz, sampleRate)};
     const double lo = extendedHarmonicCounts[static_cast<std::size_t>(n - 1)];
     const double hi = n < levels ? extendedHarmonicCounts[static_cast<std::size_t>(n)] : 1117.0;
     const double t = std::clamp((headroom - lo) / (hi - lo), 0.0, 1.0);
-    const double upper = bank::readTable(table(family, n - 1), phase, points);
-    const double lower = bank::readTable(table(family, n - 2), phase, points);
-    return static_cast<float>(t * upper + (1.0 - t) * lower);
+    return {table(family, n - 1), table(family, n - 2), t};
 }
 } // namespace pomwick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/voice/BankTables.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,9 @@ public:
     PreparedExtendedBodyBank();
 
     float sample(int family, double phase, double frequencyHz, double sampleRate) const;
+    // The same read in two steps, so a voice can keep the level choice while its frequency stays.
+    bank::Blend blend(int family, double frequencyHz, double sampleRate) const;
+    static float read(const bank::Blend& blend, double phase) { return bank::read(blend, phase, points); }
 
     const float* table(int family, int level) const
     {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pomwick/core/UtilityParameters.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/BodyNoteContext.h"
 #include "pomwick/voice/BodyVoice.h"
-#include "pomwick/core/UtilityParameters.h"
 
 #include <array>
 #include <cstdint>

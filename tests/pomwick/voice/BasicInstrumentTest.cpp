@@ -76,7 +76,7 @@ struct Harness
     {
         std::vector<int> notes;
         for (int i = 0; i < Instrument::voiceCount; ++i)
-            if (instrument->voice(i).active && ! instrument->voice(i).released)
+            if (instrument->voice(i).active && !instrument->voice(i).released)
                 notes.push_back(instrument->voice(i).note);
         std::sort(notes.begin(), notes.end());
         return notes;
@@ -101,7 +101,7 @@ struct Harness
         for (int i = 0; i < Instrument::voiceCount; ++i)
         {
             const auto& v = instrument->voice(i);
-            if (v.active && ! v.released && v.note == note)
+            if (v.active && !v.released && v.note == note)
                 return &v;
         }
         return nullptr;
@@ -249,8 +249,10 @@ TEST(BasicInstrument, VoiceAllocationScenarios)
          "on 60; on 61; on 62; on 63; on 64; on 65; on 66; on 67; run 5; sounding 60,61,62,63,64,65,66,67;"
          "on 68; sounding 61,62,63,64,65,66,67,68; active 9; gone 60 8.5; active 8"},
         {"a 17th note while 16 slots sound is dropped, and nothing is stolen",
-         "on 40; on 41; on 42; on 43; on 44; on 45; on 46; on 47; off 40; off 41; off 42; off 43; off 44; off 45;"
-         "off 46; off 47; on 60; on 61; on 62; on 63; on 64; on 65; on 66; on 67; run 5; active 16; starts 16;"
+         "on 40; on 41; on 42; on 43; on 44; on 45; on 46; on 47; off 40; off 41; off 42; off 43; off 44; "
+         "off 45;"
+         "off 46; off 47; on 60; on 61; on 62; on 63; on 64; on 65; on 66; on 67; run 5; active 16; starts "
+         "16;"
          "on 72; active 16; starts 16; sounding 60,61,62,63,64,65,66,67"},
         {"poly: the pedal holds released notes until it goes up",
          "pedal 1; on 60; off 60; run 50; sounding 60; held 0; pedal 0; sounding -"},
@@ -277,14 +279,17 @@ TEST(BasicInstrument, VoiceAllocationScenarios)
         {"mono: reset controllers lifts the pedal and releases a voice with no key down",
          "mode 1; pedal 1; on 60; off 60; sounding 60; reset; sounding -"},
         {"all notes off releases everything over 5 ms and forgets held keys",
-         "on 60; on 64; pedal 1; allOff; sounding -; gone 60 5.5; active 0; off 60; on 67; off 67; sounding -"},
+         "on 60; on 64; pedal 1; allOff; sounding -; gone 60 5.5; active 0; off 60; on 67; off 67; sounding "
+         "-"},
         {"changing the note mode releases the notes over 5 ms and forgets the keys",
          "on 60; on 64; mode 1; run 1; sounding -; gone 64 5.5; off 60; on 67; off 60; sounding 67"},
         {"a mono retrigger never releases the retriggered voice a second time",
-         "mode 1; on 60 1 0; on 61 1 1; on 62 1 2; on 63 1 3; on 64 1 4; on 65 1 5; on 66 1 6; on 67 1 7; run 5;"
+         "mode 1; on 60 1 0; on 61 1 1; on 62 1 2; on 63 1 3; on 64 1 4; on 65 1 5; on 66 1 6; on 67 1 7; "
+         "run 5;"
          "on 72 1 0; sounding 61,62,63,64,65,66,67,72; gone 60 5.5; sounding 61,62,63,64,65,66,67,72"},
         {"mono: a ninth channel steals the oldest voice",
-         "mode 1; on 60 1 0; on 61 1 1; on 62 1 2; on 63 1 3; on 64 1 4; on 65 1 5; on 66 1 6; on 67 1 7; run 5;"
+         "mode 1; on 60 1 0; on 61 1 1; on 62 1 2; on 63 1 3; on 64 1 4; on 65 1 5; on 66 1 6; on 67 1 7; "
+         "run 5;"
          "on 72 1 8; sounding 61,62,63,64,65,66,67,72; gone 60 8.5"},
     };
     for (const Scenario& s : scenarios)
@@ -311,12 +316,15 @@ TEST(BasicInstrument, PatchAdoptionRules)
         int outcome;
     };
     const Case cases[] = {
-        {"live to live with another source: the note follows at once", true, true, false, BodyKind::hybrid, false, 1},
+        {"live to live with another source: the note follows at once", true, true, false, BodyKind::hybrid,
+         false, 1},
         {"live to live with the same source", true, true, true, BodyKind::hybrid, false, 1},
-        {"live to live with another body kind and source: stops", true, true, false, BodyKind::harmonic, false, 2},
-        {"live to live with another body kind, same source: stops", true, true, true, BodyKind::harmonic, false, 2},
-        {"not live, same source and switches: the note keeps its patch", false, false, true, BodyKind::hybrid, false,
-         0},
+        {"live to live with another body kind and source: stops", true, true, false, BodyKind::harmonic,
+         false, 2},
+        {"live to live with another body kind, same source: stops", true, true, true, BodyKind::harmonic,
+         false, 2},
+        {"not live, same source and switches: the note keeps its patch", false, false, true, BodyKind::hybrid,
+         false, 0},
         {"not live to another source: stops", false, false, false, BodyKind::hybrid, false, 2},
         {"not live to live with the same source: stops", false, true, true, BodyKind::hybrid, false, 2},
         {"no patch: nothing changes", true, true, true, BodyKind::hybrid, true, 0},
@@ -325,14 +333,14 @@ TEST(BasicInstrument, PatchAdoptionRules)
     {
         SCOPED_TRACE(c.name);
         Harness h;
-        h.patch.sketchBendsNotes = ! c.firstLive;
+        h.patch.sketchBendsNotes = !c.firstLive;
         h.instrument->setPatch(&h.patch);
         h.on(60);
         h.run(256);
         Patch next = h.patch;
-        next.sketchBendsNotes = ! c.nextLive;
+        next.sketchBendsNotes = !c.nextLive;
         next.bodyKind = c.nextKind;
-        if (! c.nextSameSource)
+        if (!c.nextSameSource)
             next.source = otherSource;
         h.instrument->setPatch(c.nextNull ? nullptr : &next);
         EXPECT_EQ(h.instrument->currentPatch(), c.nextNull ? nullptr : &next);
@@ -411,8 +419,9 @@ TEST(BasicInstrument, WaveSineAtNote69PeaksAt440HzAndTheWheelBendsTwoSemitones)
         float wheel;
         double frequency;
     };
-    for (const Case c : {Case{0.0f, 440.0}, Case{1.5f, 440.0 * std::pow(2.0, 2.0 / 12.0)},
-                         Case{-1.5f, 440.0 * std::pow(2.0, -2.0 / 12.0)}, Case{0.5f, 440.0 * std::pow(2.0, 1.0 / 12.0)}})
+    for (const Case c :
+         {Case{0.0f, 440.0}, Case{1.5f, 440.0 * std::pow(2.0, 2.0 / 12.0)},
+          Case{-1.5f, 440.0 * std::pow(2.0, -2.0 / 12.0)}, Case{0.5f, 440.0 * std::pow(2.0, 1.0 / 12.0)}})
     {
         SCOPED_TRACE(c.wheel);
         Harness h;
@@ -427,7 +436,8 @@ TEST(BasicInstrument, WaveSineAtNote69PeaksAt440HzAndTheWheelBendsTwoSemitones)
         EXPECT_NEAR(s.levelAt(c.frequency), 0.96 * std::tanh(0.3 * 0.8 * 0.6), 0.002);
         // Nothing else sounds but the soft third harmonic of the output stage's tanh (about
         // (0.144^2) / 12 of the fundamental, -55 dB).
-        EXPECT_LT(Spectrum::decibels(s.peakIn(c.frequency * 1.5, c.frequency * 2.5) / s.levelAt(c.frequency)), -100.0);
+        EXPECT_LT(Spectrum::decibels(s.peakIn(c.frequency * 1.5, c.frequency * 2.5) / s.levelAt(c.frequency)),
+                  -100.0);
         EXPECT_NEAR(Spectrum::decibels(s.levelAt(3 * c.frequency) / s.levelAt(c.frequency)), -55.2, 1.0);
     }
 }
@@ -451,7 +461,9 @@ TEST(BasicInstrument, OutputIsSilentWithoutVoicesAndTheBalanceWeighsTheWave)
     {
         SCOPED_TRACE(c.balance);
         Harness b;
-        b.parameters.set(control::Id::balance, c.balance).set(sound::Id::bodyWave, 2.0f).set(control::Id::output, 0.01f);
+        b.parameters.set(control::Id::balance, c.balance)
+            .set(sound::Id::bodyWave, 2.0f)
+            .set(control::Id::output, 0.01f);
         b.on(69);
         b.run(32768 + 4800);
         const Spectrum s(std::vector<float>(b.left.begin() + 4800, b.left.end()), rate);
@@ -582,7 +594,7 @@ TEST(BasicInstrument, ReleasedVoicesHeldForPlayToEndAlwaysEnd)
 
 TEST(BasicInstrument, SixteenVoicesWithEveryLayerRenderWithoutAllocating)
 {
-    if (! test::AllocationCounter::available())
+    if (!test::AllocationCounter::available())
         GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
     Harness h;
     h.parameters.set(sound::Id::utilityEnabled, 1.0f)
