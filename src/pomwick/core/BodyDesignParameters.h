@@ -5,8 +5,8 @@
 namespace pomwick
 {
 // The wavetable banks are built once by the processor; the records only borrow them.
-struct PreparedBodyBank;
-struct PreparedExtendedBodyBank;
+class PreparedBodyBank;
+class PreparedExtendedBodyBank;
 
 // The Wave layer's settings for one block; copied into each voice at note start.
 struct BodyDesignParameters

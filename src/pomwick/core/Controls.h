@@ -13,7 +13,7 @@
 
 namespace pomwick
 {
-struct PreparedSampleReadKernel;
+class PreparedSampleReadKernel;
 
 // The typed, range-clamped values that the instrument and the cue player read for one block.
 struct Controls

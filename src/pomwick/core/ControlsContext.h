@@ -4,9 +4,9 @@
 
 namespace pomwick
 {
-struct PreparedSampleReadKernel;
-struct PreparedBodyBank;
-struct PreparedExtendedBodyBank;
+class PreparedSampleReadKernel;
+class PreparedBodyBank;
+class PreparedExtendedBodyBank;
 
 // What the typed controls take besides the snapshot and the adopted Patch: fixed when the processor is
 // built, the same every block.
