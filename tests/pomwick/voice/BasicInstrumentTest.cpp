@@ -23,6 +23,23 @@ namespace
 {
 constexpr double rate = 48000.0;
 
+// Amplitude of the component at `hz` (a sine of amplitude A reads A).
+double amplitude(const Spectrum& s, double hz)
+{
+    return std::pow(10.0, s.levelDb(hz) / 20.0);
+}
+
+// The strongest component between `low` and `high`, as an amplitude.
+double strongest(const Spectrum& s, double low, double high)
+{
+    return std::pow(10.0, s.largestLevelDb(low, high) / 20.0);
+}
+
+double decibels(double ratio)
+{
+    return 20.0 * std::log10(std::max(ratio, 1e-300));
+}
+
 // An instrument with a sound, driven by note events and rendered in blocks, as the processor does.
 struct Harness
 {
@@ -433,12 +450,12 @@ TEST(BasicInstrument, WaveSineAtNote69PeaksAt440HzAndTheWheelBendsTwoSemitones)
         const Spectrum s(tail, rate);
         EXPECT_NEAR(s.peakFrequency(), c.frequency, 0.05);
         // The sine recipe's 0.3, doubled by the balance at 0, through the output stage at 0.8.
-        EXPECT_NEAR(s.levelAt(c.frequency), 0.96 * std::tanh(0.3 * 0.8 * 0.6), 0.002);
+        EXPECT_NEAR(amplitude(s, c.frequency), 0.96 * std::tanh(0.3 * 0.8 * 0.6), 0.002);
         // Nothing else sounds but the soft third harmonic of the output stage's tanh (about
         // (0.144^2) / 12 of the fundamental, -55 dB).
-        EXPECT_LT(Spectrum::decibels(s.peakIn(c.frequency * 1.5, c.frequency * 2.5) / s.levelAt(c.frequency)),
+        EXPECT_LT(decibels(strongest(s, c.frequency * 1.5, c.frequency * 2.5) / amplitude(s, c.frequency)),
                   -100.0);
-        EXPECT_NEAR(Spectrum::decibels(s.levelAt(3 * c.frequency) / s.levelAt(c.frequency)), -55.2, 1.0);
+        EXPECT_NEAR(decibels(amplitude(s, 3 * c.frequency) / amplitude(s, c.frequency)), -55.2, 1.0);
     }
 }
 
@@ -468,7 +485,7 @@ TEST(BasicInstrument, OutputIsSilentWithoutVoicesAndTheBalanceWeighsTheWave)
         b.run(32768 + 4800);
         const Spectrum s(std::vector<float>(b.left.begin() + 4800, b.left.end()), rate);
         // At an output of 0.01 the output stage is linear to within 1e-5.
-        const double level = s.levelAt(440.0) / (0.96 * 0.3 * 0.01 * 0.3);
+        const double level = amplitude(s, 440.0) / (0.96 * 0.3 * 0.01 * 0.3);
         if (reference == 0.0)
             reference = level / c.waveWeight;
         EXPECT_NEAR(level, c.waveWeight * reference, 0.01);

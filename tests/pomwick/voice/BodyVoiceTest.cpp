@@ -3,6 +3,7 @@
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 
+#include "pomwick_test/SignalMeasures.h"
 #include "pomwick_test/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,29 @@
 using pomwick::BodyDesignParameters;
 using pomwick::BodyKind;
 using pomwick::BodyVoice;
+namespace test = pomwick::test;
 using pomwick::test::Spectrum;
 
 namespace
 {
 constexpr double rate = 48000.0;
+
+// Amplitude of the component at `hz` (a sine of amplitude A reads A).
+double amplitude(const Spectrum& s, double hz)
+{
+    return std::pow(10.0, s.levelDb(hz) / 20.0);
+}
+
+// The strongest component between `low` and `high`, as an amplitude.
+double strongest(const Spectrum& s, double low, double high)
+{
+    return std::pow(10.0, s.largestLevelDb(low, high) / 20.0);
+}
+
+double decibels(double ratio)
+{
+    return 20.0 * std::log10(std::max(ratio, 1e-300));
+}
 
 class WaveLayer : public ::testing::Test
 {
@@ -60,7 +79,7 @@ protected:
     // The strongest component in the band [low, high] relative to the strongest overall, in dB.
     static double relativeLevel(const Spectrum& s, double low, double high)
     {
-        return Spectrum::decibels(s.peakIn(low, high) / s.peakIn(0.0, rate / 2));
+        return decibels(strongest(s, low, high) / strongest(s, 0.0, rate / 2));
     }
 
     static inline pomwick::PreparedBodyBank* basic = nullptr;
@@ -119,7 +138,7 @@ TEST_F(WaveLayer, SinePeaksAtItsFrequencyAndHasNoOtherHarmonic)
         SCOPED_TRACE(f);
         const Spectrum s(render(with(design(), 2, 0, false, 0, 0), f, 65536), rate);
         EXPECT_NEAR(s.peakFrequency(), f, 0.5);
-        EXPECT_NEAR(s.levelAt(f), 0.3, 0.003); // the sine recipe's level
+        EXPECT_NEAR(amplitude(s, f), 0.3, 0.003); // the sine recipe's level
         EXPECT_LT(relativeLevel(s, 1.5 * f, rate / 2), -100.0);
     }
 }
@@ -131,8 +150,8 @@ TEST_F(WaveLayer, ExtendedBankSawHasNothingAboveTheBandLimitAndNoAliases)
     const double f = 5000.0;
     const Spectrum s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
     EXPECT_NEAR(s.peakFrequency(), f, 0.5);
-    EXPECT_NEAR(s.levelAt(10000.0) / s.levelAt(f), 0.5, 0.01);
-    EXPECT_GT(s.levelAt(20000.0), 0.0);
+    EXPECT_NEAR(amplitude(s, 10000.0) / amplitude(s, f), 0.5, 0.01);
+    EXPECT_GT(amplitude(s, 20000.0), 0.0);
     EXPECT_LT(relativeLevel(s, 0.48 * rate + 100.0, rate / 2), -100.0);
     for (double band = 100.0; band < 0.48 * rate; band += 5000.0)
         EXPECT_LT(relativeLevel(s, band + 200.0, band + 4800.0), -90.0) << "between harmonics above " << band;
@@ -144,11 +163,11 @@ TEST_F(WaveLayer, ExtendedBankBlendsTheTopHarmonicAsItNearsTheLimit)
     // harmonic 4 (20,400 Hz) sounds at 0.52 of its full weight.
     const double f = 5100.0;
     const Spectrum s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
-    const double full = s.levelAt(f) / 4.0;
-    EXPECT_NEAR(s.levelAt(4 * f) / full, (0.48 * rate / f - 4.0), 0.01);
+    const double full = amplitude(s, f) / 4.0;
+    EXPECT_NEAR(amplitude(s, 4 * f) / full, (0.48 * rate / f - 4.0), 0.01);
     // The single-sine level fades between 0.40 and 0.48 of the rate and is silent at 0.48.
     const Spectrum edge(render(with(design(), 3, 1, true, 0, 0), 0.44 * rate, 32768), rate);
-    EXPECT_NEAR(edge.levelAt(0.44 * rate), 0.3 * 0.5, 0.005);
+    EXPECT_NEAR(amplitude(edge, 0.44 * rate), 0.3 * 0.5, 0.005);
     const auto silent = render(with(design(), 3, 1, true, 0, 0), 0.48 * rate, 4096);
     for (float x : silent)
         ASSERT_EQ(x, 0.0f);
@@ -173,11 +192,11 @@ TEST_F(WaveLayer, BasicBankCrossfadesItsTopOctaveBetweenAFifthAndTwoFifthsOfTheR
     {
         SCOPED_TRACE(c.frequency);
         const Spectrum s(render(with(design(), 3, 1, false, 0, 0), c.frequency, 65536), rate);
-        const double fundamental = s.levelAt(c.frequency);
+        const double fundamental = amplitude(s, c.frequency);
         EXPECT_NEAR(fundamental, 0.3, 0.003);
-        EXPECT_NEAR(s.levelAt(3 * c.frequency) / (fundamental / 3.0), c.expectedWeight, 0.01);
+        EXPECT_NEAR(amplitude(s, 3 * c.frequency) / (fundamental / 3.0), c.expectedWeight, 0.01);
         // Harmonic 2 lives in level 1 already and keeps its full weight.
-        EXPECT_NEAR(s.levelAt(2 * c.frequency) / (fundamental / 2.0), 1.0, 0.01);
+        EXPECT_NEAR(amplitude(s, 2 * c.frequency) / (fundamental / 2.0), 1.0, 0.01);
         EXPECT_LT(relativeLevel(s, 0.4 * rate + 100.0, rate / 2), -100.0);
     }
 }
@@ -201,8 +220,8 @@ TEST_F(WaveLayer, TriangleAndSquareHaveOnlyOddHarmonicsWithTheirSlopes)
     {
         SCOPED_TRACE(c.name);
         const Spectrum s(render(c.d, f, 65536), rate);
-        EXPECT_NEAR(s.levelAt(3 * f) / s.levelAt(f), c.thirdHarmonicRatio, 0.003);
-        EXPECT_LT(Spectrum::decibels(s.levelAt(2 * f) / s.levelAt(f)), -90.0);
+        EXPECT_NEAR(amplitude(s, 3 * f) / amplitude(s, f), c.thirdHarmonicRatio, 0.003);
+        EXPECT_LT(decibels(amplitude(s, 2 * f) / amplitude(s, f)), -90.0);
     }
 }
 
@@ -212,12 +231,12 @@ TEST_F(WaveLayer, PulseWidthSetsTheSpectrumAndOutOfRangeWidthsAreHandled)
     const double f = 500.0;
     d.bodyPulseWidth = 50.0f;
     const Spectrum square(render(d, f, 65536), rate);
-    EXPECT_LT(Spectrum::decibels(square.levelAt(2 * f) / square.levelAt(f)), -90.0);
+    EXPECT_LT(decibels(amplitude(square, 2 * f) / amplitude(square, f)), -90.0);
     d.bodyPulseWidth = 25.0f;
     const Spectrum quarter(render(d, f, 65536), rate);
     // A 25 % pulse has no 4th harmonic and a strong 2nd.
-    EXPECT_LT(Spectrum::decibels(quarter.levelAt(4 * f) / quarter.levelAt(f)), -80.0);
-    EXPECT_NEAR(quarter.levelAt(2 * f) / quarter.levelAt(f),
+    EXPECT_LT(decibels(amplitude(quarter, 4 * f) / amplitude(quarter, f)), -80.0);
+    EXPECT_NEAR(amplitude(quarter, 2 * f) / amplitude(quarter, f),
                 std::sin(std::numbers::pi / 2) / 2 / std::sin(std::numbers::pi / 4), 0.01);
 
     d.bodyPulseWidth = 4.9f;
@@ -235,7 +254,7 @@ TEST_F(WaveLayer, PulseWidthSetsTheSpectrumAndOutOfRangeWidthsAreHandled)
     for (float& x : out)
         x = v.next(f);
     const Spectrum ignored(out, rate);
-    EXPECT_LT(Spectrum::decibels(ignored.levelAt(2 * f) / ignored.levelAt(f)), -90.0);
+    EXPECT_LT(decibels(amplitude(ignored, 2 * f) / amplitude(ignored, f)), -90.0);
 }
 
 TEST_F(WaveLayer, HybridAndHarmonicBodiesFollowTheBodyKind)
@@ -243,13 +262,14 @@ TEST_F(WaveLayer, HybridAndHarmonicBodiesFollowTheBodyKind)
     const double f = 220.0;
     // The hybrid body has three partials; pocket keys has twelve.
     const Spectrum hybrid(render(design(), f, 32768, BodyKind::hybrid), rate);
-    EXPECT_GT(hybrid.levelAt(3 * f), 1000.0 * hybrid.levelAt(4 * f));
+    EXPECT_GT(amplitude(hybrid, 3 * f), 1000.0 * amplitude(hybrid, 4 * f));
     const Spectrum keys(render(design(), f, 32768, BodyKind::harmonic), rate);
-    EXPECT_GT(keys.levelAt(4 * f), 0.001);
-    EXPECT_GT(keys.levelAt(12 * f), 100.0 * keys.levelAt(13 * f));
+    EXPECT_GT(amplitude(keys, 4 * f), 0.001);
+    EXPECT_GT(amplitude(keys, 12 * f), 100.0 * amplitude(keys, 13 * f));
     // Softer notes have a weaker second partial in the hybrid body.
     const Spectrum soft(render(design(), f, 32768, BodyKind::hybrid, 0.1f), rate);
-    EXPECT_LT(soft.levelAt(2 * f) / soft.levelAt(f), 0.5 * hybrid.levelAt(2 * f) / hybrid.levelAt(f));
+    EXPECT_LT(amplitude(soft, 2 * f) / amplitude(soft, f),
+              0.5 * amplitude(hybrid, 2 * f) / amplitude(hybrid, f));
 }
 
 TEST_F(WaveLayer, TonalPathsReadExcessiveFrequenciesAtTheGuard)
@@ -307,7 +327,7 @@ TEST_F(WaveLayer, OutOfRangeComparisonAndEdgeAmountsLeaveTheVoiceSilent)
     d.edge = 0.8;
     const auto edged = render(d, 1000.0, 65536);
     const Spectrum soft(edged, rate);
-    EXPECT_NEAR(soft.levelAt(3000.0) / plain.levelAt(3000.0), 1.0, 0.01);
+    EXPECT_NEAR(amplitude(soft, 3000.0) / amplitude(plain, 3000.0), 1.0, 0.01);
     EXPECT_NE(edged, render(with(design(), 3, 1, true, 0, 0), 1000.0, 65536));
 }
 
@@ -335,7 +355,7 @@ TEST_F(WaveLayer, FilterIsATwoPoleLowpassThatFadesInWhenSwitchedOn)
         const double w = std::tan(std::numbers::pi * f / rate) / std::tan(std::numbers::pi * 1000.0 / rate);
         const double expectedDb = -10.0 * std::log10(1.0 + std::pow(w, 4.0));
         const Spectrum s(render(d, f, 65536), rate);
-        EXPECT_NEAR(Spectrum::decibels(s.levelAt(f) / 0.3), expectedDb, 0.1);
+        EXPECT_NEAR(decibels(amplitude(s, f) / 0.3), expectedDb, 0.1);
     }
 
     // Switched on mid-note, the filter's share rises over 10 ms (480 samples).
@@ -361,23 +381,20 @@ TEST_F(WaveLayer, FilterIsATwoPoleLowpassThatFadesInWhenSwitchedOn)
     std::vector<float> tail(8192);
     for (float& x : tail)
         x = switched.next(8000.0);
-    EXPECT_LT(Spectrum(tail, rate).levelAt(8000.0), 0.3 * 0.03);
+    EXPECT_LT(amplitude(Spectrum(tail, rate), 8000.0), 0.3 * 0.03);
 }
 
 TEST_F(WaveLayer, NoiseColoursHaveTheirSlopesAndRepeatForTheSameSeed)
 {
     BodyDesignParameters d = with(design(), 0, 0, false, 0, 2);
+    // Mean square of the noise within a band (fourth-order band edges).
     auto bandPower = [](const std::vector<float>& x, double low, double high)
     {
-        const Spectrum s(x, rate);
+        const std::vector<double> band = test::bandLimited(x, rate, low, high);
         double sum = 0.0;
-        for (std::size_t k = 0; k < s.bins(); ++k)
-        {
-            const double f = static_cast<double>(k) * s.binWidth();
-            if (f >= low && f < high)
-                sum += s.at(k) * s.at(k);
-        }
-        return sum;
+        for (double v : band)
+            sum += v * v;
+        return sum / static_cast<double>(band.size());
     };
     struct Case
     {
@@ -475,10 +492,10 @@ TEST(HarmonicBody, PartialsDecayTowardTheirFloors)
     auto levelAt = [&](double seconds)
     {
         const auto start = static_cast<std::size_t>(seconds * rate);
-        return Spectrum(std::vector<float>(out.begin() + static_cast<long>(start),
-                                           out.begin() + static_cast<long>(start) + 16384),
-                        rate)
-            .levelAt(200.0);
+        const Spectrum window(std::vector<float>(out.begin() + static_cast<long>(start),
+                                                 out.begin() + static_cast<long>(start) + 16384),
+                              rate);
+        return amplitude(window, 200.0);
     };
     // Each window reads the level at its centre, 16384 / 2 samples in.
     const double centre = 8192.0 / rate;
