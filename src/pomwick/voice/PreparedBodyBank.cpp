@@ -3,48 +3,18 @@
 #include "pomwick/voice/BankTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace pomwick
 {
-PreparedBodyBank::PreparedBodyBank() : data(static_cast<std::size_t>(families * levels * tableSize), 0.0f)
+namespace
 {
-    const std::vector<double> sine = bank::sineTable(points);
-    const std::vector<double> weight = bank::harmonicWeights(1024, 1);
-    constexpr unsigned mask = points - 1;
-    float* saw = data.data();
-    float* square = data.data() + static_cast<std::size_t>(levels) * tableSize;
-    for (unsigned i = 0; i < points; ++i)
-    {
-        double sawSum = 0.0, squareSum = 0.0;
-        int level = 0;
-        for (unsigned j = 1; j <= 1024; ++j)
-        {
-            const double term = sine[(i * j) & mask] * weight[j];
-            sawSum += term;
-            if ((j & 1u) != 0)
-                squareSum += term;
-            if ((j & (j - 1)) == 0)
-            {
-                saw[static_cast<std::size_t>(level) * tableSize + i] = static_cast<float>(0.3 * sawSum);
-                square[static_cast<std::size_t>(level) * tableSize + i] = static_cast<float>(0.3 * squareSum);
-                ++level;
-            }
-        }
-    }
-    for (int f = 0; f < families; ++f)
-        for (int l = 0; l < levels; ++l)
-        {
-            float* t = data.data() +
-                       (static_cast<std::size_t>(f) * levels + static_cast<std::size_t>(l)) * tableSize;
-            t[points] = t[0];
-        }
-}
+constexpr std::array<std::int32_t, 11> powersOfTwo{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+} // namespace
 
-float PreparedBodyBank::sample(int family, double phase, double frequencyHz, double sampleRate) const
-{
-    return read(blend(family, frequencyHz, sampleRate), phase);
-}
+PreparedBodyBank::PreparedBodyBank() : BodyBankTables(powersOfTwo) {}
 
 bank::Blend PreparedBodyBank::blend(int family, double frequencyHz, double sampleRate) const
 {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "pomwick/voice/BankTables.h"
+#include "pomwick/voice/BodyBankTables.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace pomwick
 {
@@ -18,28 +17,13 @@ inline constexpr std::array<std::int32_t, 63> extendedHarmonicCounts{
 // Finer band-limited tables of saw (0), square (1) and triangle (2): level k holds harmonics
 // 1..extendedHarmonicCounts[k], so a note keeps every harmonic up to 0.48 of the sample rate.
 // Built once at start-up, then read-only.
-class PreparedExtendedBodyBank
+class PreparedExtendedBodyBank : public BodyBankTables<PreparedExtendedBodyBank, 3, 63>
 {
 public:
-    static constexpr int families = 3;
-    static constexpr int levels = 63;
-    static constexpr int points = 16384;
-    static constexpr int tableSize = points + 1;
-
     PreparedExtendedBodyBank();
 
     float sample(int family, double phase, double frequencyHz, double sampleRate) const;
     // The same read in two steps, so a voice can keep the level choice while its frequency stays.
     bank::Blend blend(int family, double frequencyHz, double sampleRate) const;
-    static float read(const bank::Blend& blend, double phase) { return bank::read(blend, phase, points); }
-
-    const float* table(int family, int level) const
-    {
-        return data.data() +
-               (static_cast<std::size_t>(family) * levels + static_cast<std::size_t>(level)) * tableSize;
-    }
-
-private:
-    std::vector<float> data;
 };
 } // namespace pomwick

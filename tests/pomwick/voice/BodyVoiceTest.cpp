@@ -6,6 +6,8 @@
 #include "pomwick_test/SignalMeasures.h"
 #include "pomwick_test/Spectrum.h"
 
+#include "SpectrumReadings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,28 +17,14 @@ using pomwick::BodyDesignParameters;
 using pomwick::BodyKind;
 using pomwick::BodyVoice;
 namespace test = pomwick::test;
+using pomwick::test::amplitude;
+using pomwick::test::decibels;
 using pomwick::test::Spectrum;
+using pomwick::test::strongest;
 
 namespace
 {
 constexpr double rate = 48000.0;
-
-// Amplitude of the component at `hz` (a sine of amplitude A reads A).
-double amplitude(const Spectrum& s, double hz)
-{
-    return std::pow(10.0, s.levelDb(hz) / 20.0);
-}
-
-// The strongest component between `low` and `high`, as an amplitude.
-double strongest(const Spectrum& s, double low, double high)
-{
-    return std::pow(10.0, s.largestLevelDb(low, high) / 20.0);
-}
-
-double decibels(double ratio)
-{
-    return 20.0 * std::log10(std::max(ratio, 1e-300));
-}
 
 class WaveLayer : public ::testing::Test
 {

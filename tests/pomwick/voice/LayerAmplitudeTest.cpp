@@ -34,6 +34,15 @@ Trace run(LayerAmplitude& a, int samples)
     return t;
 }
 
+// A note some 10 ms into its sound.
+LayerAmplitude sounding(const LayerEnvelopeSettings& settings)
+{
+    LayerAmplitude a;
+    a.start(rate, settings);
+    run(a, 500);
+    return a;
+}
+
 // What the instrument does for a note-off.
 void noteOff(LayerAmplitude& a, float ms, bool fast)
 {
@@ -97,9 +106,7 @@ TEST(LayerAmplitude, PlayToEndHoldsTheNoteOffUntilTheLoopTurnsOn)
 {
     LayerEnvelopeSettings s;
     s.objectHold = true;
-    LayerAmplitude a;
-    a.start(rate, s);
-    run(a, 500);
+    LayerAmplitude a = sounding(s);
     noteOff(a, 100.0f, false);
     auto t = run(a, 10000);
     EXPECT_EQ(t.object.back(), 1.0f);
@@ -118,9 +125,7 @@ TEST(LayerAmplitude, AFastStopOverridesTheHold)
 {
     LayerEnvelopeSettings s;
     s.objectHold = true;
-    LayerAmplitude a;
-    a.start(rate, s);
-    run(a, 500);
+    LayerAmplitude a = sounding(s);
     noteOff(a, 8.0f, true);
     const auto t = run(a, 1000);
     EXPECT_EQ(t.finishedAt, 384 - 1);
