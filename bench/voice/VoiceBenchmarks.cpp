@@ -1,7 +1,7 @@
 // Costs of the voice engine: building the two wavetable banks at start-up, and the instrument at
 // sixteen sounding voices with every layer on, for the costliest Wave paths and for the Utility
-// layer alone. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one
-// core that sixteen voices take at 48 kHz.
+// layer alone; for comparison, the table's default sound. "voice_ns" is the cost of one voice for
+// one sample; "core_pct_48k" the share of one core that sixteen voices take at 48 kHz.
 
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/TypedControls.h"
@@ -61,7 +61,8 @@ enum class WavePath
     pulse,    // two extended-bank saws
     extended, // extended-bank saw
     hybrid,   // the three-partial body
-    noise     // white noise in the Wave layer
+    noise,    // white noise in the Wave layer
+    defaults  // the table's default sound: hybrid body, no filter, no envelopes, Utility off
 };
 
 void instrumentSixteenVoices(benchmark::State& state, WavePath path)
@@ -76,14 +77,18 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
 
     ParamSnapshot snapshot = ParamSnapshot::defaults();
     auto set = [&](sound::Id id, float v) { snapshot.sound[sound::index(id)] = v; };
-    set(sound::Id::utilityEnabled, 1.0f);
-    set(sound::Id::utilityFilter, 1.0f);
-    set(sound::Id::utilityColor, 1.0f);
-    set(sound::Id::bodyFilter, 1.0f);
-    set(sound::Id::bodyEnvelope, 1.0f);
-    set(sound::Id::objectEnvelope, 1.0f);
-    set(sound::Id::modEnvOn, 1.0f);
-    set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
+    if (path != WavePath::defaults)
+        set(sound::Id::utilityEnabled, 1.0f);
+    if (path != WavePath::defaults)
+    {
+        set(sound::Id::utilityFilter, 1.0f);
+        set(sound::Id::utilityColor, 1.0f);
+        set(sound::Id::bodyFilter, 1.0f);
+        set(sound::Id::bodyEnvelope, 1.0f);
+        set(sound::Id::objectEnvelope, 1.0f);
+        set(sound::Id::modEnvOn, 1.0f);
+        set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
+    }
     switch (path)
     {
     case WavePath::recipe:
@@ -99,6 +104,7 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
         set(sound::Id::bodyEdge, 30.0f);
         break;
     case WavePath::hybrid:
+    case WavePath::defaults:
         break;
     case WavePath::noise:
         set(sound::Id::bodySourceFamily, 2.0f);
@@ -191,6 +197,7 @@ BENCHMARK_CAPTURE(instrumentSixteenVoices, pulse, WavePath::pulse);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, extended_bank, WavePath::extended);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, hybrid_body, WavePath::hybrid);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, wave_noise, WavePath::noise);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
 BENCHMARK(utilityLayerAlone);
 BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildExtendedBank)->Unit(benchmark::kMillisecond);
