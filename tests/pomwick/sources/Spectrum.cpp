@@ -48,26 +48,22 @@ double toDb(double magnitude)
 
 Spectrum::Spectrum(const std::vector<float>& signal, std::size_t size) : fftSize(size)
 {
+    // The window spans the signal (or its first `size` samples); the rest is zero padding.
+    const std::size_t length = std::min(signal.size(), size);
     std::vector<std::complex<double>> data(size);
     double windowSum = 0.0;
-    const double denominator = static_cast<double>(size - 1);
-    for (std::size_t i = 0; i < size; ++i)
+    double windowPower = 0.0;
+    const double denominator = static_cast<double>(std::max<std::size_t>(length, 2) - 1);
+    for (std::size_t i = 0; i < length; ++i)
     {
         const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / denominator;
         const double window = 0.35875 - 0.48829 * std::cos(phase) + 0.14128 * std::cos(2.0 * phase) -
                               0.01168 * std::cos(3.0 * phase);
         windowSum += window;
-        data[i] = i < signal.size() ? static_cast<double>(signal[i]) * window : 0.0;
+        windowPower += window * window;
+        data[i] = static_cast<double>(signal[i]) * window;
     }
     fft(data);
-    double windowPower = 0.0;
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / denominator;
-        const double window = 0.35875 - 0.48829 * std::cos(phase) + 0.14128 * std::cos(2.0 * phase) -
-                              0.01168 * std::cos(3.0 * phase);
-        windowPower += window * window;
-    }
     magnitudes.resize(size / 2 + 1);
     powers.resize(size / 2 + 1);
     for (std::size_t i = 0; i < magnitudes.size(); ++i)
@@ -89,10 +85,11 @@ double Spectrum::frequencyOf(std::size_t bin) const
     return static_cast<double>(bin) / static_cast<double>(fftSize);
 }
 
-std::size_t Spectrum::peakBin() const
+std::size_t Spectrum::peakBin(std::size_t fromBin) const
 {
-    return static_cast<std::size_t>(std::max_element(magnitudes.begin(), magnitudes.end()) -
-                                    magnitudes.begin());
+    const auto from =
+        magnitudes.begin() + static_cast<std::ptrdiff_t>(std::min(fromBin, magnitudes.size() - 1));
+    return static_cast<std::size_t>(std::max_element(from, magnitudes.end()) - magnitudes.begin());
 }
 
 double Spectrum::levelNear(double cyclesPerSample, std::size_t radius) const
