@@ -47,11 +47,22 @@ void PatchPublication::collect()
         }
 }
 
-int PatchPublication::tryAdopt(std::uint64_t pendingWord, std::uint64_t word) noexcept
+int PatchPublication::acquire(ParamSnapshot& current, const ParamSnapshot::RawValues& raw) noexcept
 {
-    if (pendingWord == none)
+    const auto a = epoch.load();
+    if (AdoptionEpoch::writers(a) != 0)
         return -1;
-    if ((pendingWord >> 8) > AdoptionEpoch::generation(word))
+    ParamSnapshot fresh;
+    fresh.copyFrom(raw);
+    const auto pendingWord = pending.load();
+    if (epoch.load() != a)
+        return -1;
+    if (pendingWord == none)
+    {
+        current = fresh;
+        return -1;
+    }
+    if ((pendingWord >> 8) > AdoptionEpoch::generation(a))
         return -1;
     auto expected = pendingWord;
     if (! pending.compare_exchange_strong(expected, none))
@@ -59,6 +70,7 @@ int PatchPublication::tryAdopt(std::uint64_t pendingWord, std::uint64_t word) no
     const int slot = static_cast<int>(pendingWord & 0xFF);
     adoptedSlot.store(slot, std::memory_order_relaxed);
     slots[static_cast<std::size_t>(slot)].state.store(adopted);
+    current = fresh;
     return slot;
 }
 } // namespace pomwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/core/AdoptionEpoch.h"
+#include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/Patch.h"
 
 #include <array>
@@ -48,9 +49,11 @@ public:
     // Frees every retired slot. Runs off the audio thread.
     void collect();
 
-    // Audio thread: the pending slot when it may be adopted with a snapshot of epoch word `word`,
-    // taken by compare-and-swap. -1 when nothing may be adopted now.
-    int tryAdopt(std::uint64_t pendingWord, std::uint64_t word) noexcept;
+    // Audio thread, at the start of a block: refreshes `current` from the raw values when no writer
+    // is inside and none entered or left during the copy, and adopts the pending slot only together
+    // with such a fresh snapshot whose generation its stamp does not exceed. Returns the adopted
+    // slot, or -1 (the previous snapshot and patch then stay in use for this block).
+    int acquire(ParamSnapshot& current, const ParamSnapshot::RawValues& raw) noexcept;
     // Audio thread: marks adopted slots whose patch nobody uses as retired.
     template <typename InUse>
     void retireUnused(InUse&& inUse) noexcept

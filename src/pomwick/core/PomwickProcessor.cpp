@@ -3,14 +3,15 @@
 #include "ovk/rt/AudioThreadScope.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/core/MidiMapping.h"
 #include "pomwick/core/ParameterLayout.h"
+#include "pomwick/core/SafetyStage.h"
 #include "pomwick/core/ParameterTables.h"
 #include "pomwick/core/TypedControls.h"
 #include "pomwick/sources/LiveRegionWorker.h"
 #include "pomwick/sources/BundledSounds.h"
 
 #include <cmath>
-#include <limits>
 #include <sched.h>
 #include <stdexcept>
 
@@ -36,22 +37,6 @@ NoteEvent allNotesOff() { return NoteEvent{4, 48, 0, 1.0f, pomwick::NoteOrigin::
 
 bool rateIsUsable(double rate) { return std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0; }
 
-// The last stage before the device: non-finite samples become 0 and magnitudes above 0.999 are
-// bent softly below 1, so nothing the chain does can clip or blow up the output.
-float safetyStage(float x) noexcept
-{
-    if (! std::isfinite(x))
-        return 0.0f;
-    const float magnitude = std::abs(x);
-    constexpr float knee = 0.999f;
-    if (magnitude <= knee)
-        return x;
-    const double k = static_cast<double>(knee);
-    const double r = 1.0 - k;
-    const double bent = k + r * std::tanh((static_cast<double>(magnitude) - k) / r);
-    const float limited = std::min(0.99999994f, static_cast<float>(bent));
-    return std::copysign(limited, x);
-}
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -85,8 +70,8 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
     extendedBank = std::make_unique<pomwick::PreparedExtendedBodyBank>();
     instrument = std::make_unique<pomwick::Instrument>();
 
-    rackParameters = pomwick::RackParameters{};
-    limiterParameters = pomwick::LimiterParameters{};
+    rackParameters = pomwick::initialRackParameters();
+    limiterParameters = pomwick::initialLimiterParameters();
 
     importPool = std::make_unique<juce::ThreadPool>(1);
 
@@ -160,8 +145,8 @@ void PomwickProcessor::prepareToPlay(double sampleRate, int)
 
     rack.prepare(sampleRate, profile);
 
-    rackParameters = pomwick::RackParameters{};
-    limiterParameters = pomwick::LimiterParameters{};
+    rackParameters = pomwick::initialRackParameters();
+    limiterParameters = pomwick::initialLimiterParameters();
     refreshSnapshot();
 
     masterTrim.prepare(sampleRate, std::pow(10.0f, snapshot.masterTrim / 20.0f));
@@ -251,15 +236,7 @@ pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::ui
 
 void PomwickProcessor::collect() { control->collect(); }
 
-void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept
-{
-    for (std::size_t i = 0; i < 10; ++i)
-        into.controls[i] = rawParameters[i]->load(std::memory_order_relaxed);
-    for (std::size_t i = 0; i < 210; ++i)
-        into.sound[i] = rawParameters[10 + i]->load(std::memory_order_relaxed);
-    const float trim = rawParameters[220]->load(std::memory_order_relaxed);
-    into.masterTrim = std::isfinite(trim) ? std::clamp(trim, -12.0f, 12.0f) : 0.0f;
-}
+void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept { into.copyFrom(rawParameters); }
 
 void PomwickProcessor::refreshSnapshot()
 {
@@ -286,24 +263,9 @@ void PomwickProcessor::refreshSnapshot()
 
 void PomwickProcessor::takeSnapshotAndAdopt() noexcept
 {
-    auto& epoch = patchPublication.epoch;
-    const auto a = epoch.load();
-    if (pomwick::AdoptionEpoch::writers(a) != 0)
-        return;
-    ParamSnapshot fresh;
-    copyRawValues(fresh);
-    const auto pendingWord = patchPublication.pending.load();
-    if (epoch.load() != a)
-        return;
-    if (pendingWord == pomwick::PatchPublication::none)
-    {
-        snapshot = fresh;
-        return;
-    }
-    const int slot = patchPublication.tryAdopt(pendingWord, a);
+    const int slot = patchPublication.acquire(snapshot, rawParameters);
     if (slot < 0)
         return;
-    snapshot = fresh;
     instrument->setPatch(&patchPublication.slots[static_cast<std::size_t>(slot)].patch);
     // The drawer's own sound survives the sound change it announces.
     if (! cuePlayer.servesDrawerCue())
@@ -373,8 +335,9 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
-    blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(), phaseOptions,
-                                          readKernel.get());
+    blockControls = pomwick::controlsFrom(
+        snapshot, patchPublication.adoptedPatch(),
+        {phaseOptions, liveRegions, readKernel.get(), basicBank.get(), extendedBank.get()});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
 
     // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a
@@ -419,7 +382,7 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
 
     resolveTiming();
 
-    rackParameters = pomwick::rackParametersFrom(snapshot, isNonRealtime());
+    rackParameters = pomwick::rackParametersFrom(snapshot, blockControls, isNonRealtime());
     limiterParameters = pomwick::limiterParametersFrom(snapshot);
 
     // The MIDI walk: the block is split at every event.
@@ -461,46 +424,13 @@ void PomwickProcessor::applyMidiEvent(const juce::MidiMessageMetadata& metadata)
 {
     if (metadata.numBytes > 3)
         return;
-    const auto message = metadata.getMessage();
-    const int channel = message.getChannel() <= 0 ? 0 : std::min(message.getChannel(), 16) - 1;
-    const auto make = [channel](int kind, int note, float value) {
-        return NoteEvent{kind, note, channel, value, pomwick::NoteOrigin::midi};
-    };
-
-    std::optional<NoteEvent> event;
-    if (message.isNoteOn(false))
-    {
+    const auto mapped = pomwick::mapMidi(metadata.getMessage());
+    if (mapped.dropCues)
         dropCues();
-        event = make(0, message.getNoteNumber(), message.getVelocity() / 127.0f);
-    }
-    else if (message.isNoteOff(true))
-        event = make(1, message.getNoteNumber(), 1.0f);
-    else if (message.isController() && message.getControllerNumber() == 64)
-        event = make(2, 48, message.getControllerValue() >= 64 ? 1.0f : 0.0f);
-    else if (message.isChannelPressure())
-        event = make(5, 48, message.getChannelPressureValue() / 127.0f);
-    else if (message.isAftertouch())
-        event = make(6, message.getNoteNumber(), message.getAfterTouchValue() / 127.0f);
-    else if (message.isController() && message.getControllerNumber() == 1)
-        event = make(7, 48, message.getControllerValue() / 127.0f);
-    else if (message.isController() && message.getControllerNumber() == 11)
-        event = make(8, 48, message.getControllerValue() / 127.0f);
-    else if (message.isController() && message.getControllerNumber() == 121)
-    {
-        if (message.getControllerValue() == 0)
-            event = make(9, 48, 1.0f);
-    }
-    else if (message.isPitchWheel())
-        event = make(3, 48, static_cast<float>(message.getPitchWheelValue() - 8192) / 8192.0f);
-    else if (message.isController()
-             && (message.getControllerNumber() == 123 || message.getControllerNumber() == 120))
-    {
+    if (mapped.resetRack)
         resetRack();
-        event = make(4, 48, 1.0f);
-    }
-
-    if (event)
-        instrument->event(*event, blockControls);
+    if (mapped.event)
+        instrument->event(*mapped.event, blockControls);
 }
 
 void PomwickProcessor::resolveTiming() noexcept
@@ -586,8 +516,8 @@ void PomwickProcessor::renderSpan(juce::AudioBuffer<float>& buffer, int start, i
 
     for (int i = 0; i < count; ++i)
     {
-        left[i] = safetyStage(left[i]);
-        right[i] = safetyStage(right[i]);
+        left[i] = pomwick::safetyStage(left[i]);
+        right[i] = pomwick::safetyStage(right[i]);
     }
 
     const auto keepMax = [](float& maximum, float value) {

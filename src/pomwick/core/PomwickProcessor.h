@@ -6,7 +6,10 @@
 #include "pomwick/core/NoteRing.h"
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/PatchPublication.h"
-#include "pomwick/core/RenderContexts.h"
+#include "pomwick/core/BodyPhaseRenderContext.h"
+#include "pomwick/core/LimiterParameters.h"
+#include "pomwick/core/RackParameters.h"
+#include "pomwick/core/SampleReadRenderContext.h"
 #include "pomwick/core/Timing.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/MasterTrim.h"
@@ -203,7 +206,7 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
-    std::array<std::atomic<float>*, parameterCount> rawParameters{};
+    ParamSnapshot::RawValues rawParameters{};
     double hostTempo = 0.0;
     double currentRate = 48000.0;
 

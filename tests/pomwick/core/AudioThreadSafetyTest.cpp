@@ -1,0 +1,112 @@
+#include "ProcessorFixture.h"
+#include "pomwick_test/AllocationCounter.h"
+#include "pomwick_test/RealtimeScope.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+// Renders one block with the audio thread's rules checked: no allocation and no free (counted in
+// every build), and no lock or blocking call (RealtimeSanitizer builds).
+struct CheckedBlock
+{
+    std::uint64_t allocations = 0, frees = 0;
+
+    void render(PomwickProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        pomwick::test::AllocationCounter counter;
+        {
+            pomwick::test::RealtimeScope realtime;
+            p.processBlock(buffer, midi);
+        }
+        allocations += counter.allocations();
+        frees += counter.frees();
+    }
+};
+
+void fillDenseMidi(juce::MidiBuffer& midi, std::mt19937& random, int blockSize, int events)
+{
+    std::uniform_int_distribution<int> position(0, blockSize - 1), note(24, 96), kind(0, 9), value(0, 127);
+    for (int i = 0; i < events; ++i)
+    {
+        const int at = position(random);
+        const int channel = 1 + (i % 16);
+        switch (kind(random))
+        {
+        case 0:
+        case 1:
+        case 2: midi.addEvent(juce::MidiMessage::noteOn(channel, note(random), static_cast<juce::uint8>(1 + value(random) % 127)), at); break;
+        case 3:
+        case 4: midi.addEvent(juce::MidiMessage::noteOff(channel, note(random)), at); break;
+        case 5: midi.addEvent(juce::MidiMessage::controllerEvent(channel, 64, value(random)), at); break;
+        case 6: midi.addEvent(juce::MidiMessage::pitchWheel(channel, value(random) * 128), at); break;
+        case 7: midi.addEvent(juce::MidiMessage::controllerEvent(channel, 1, value(random)), at); break;
+        case 8: midi.addEvent(juce::MidiMessage::aftertouchChange(channel, note(random), value(random)), at); break;
+        default: midi.addEvent(juce::MidiMessage::channelPressureChange(channel, value(random)), at); break;
+        }
+    }
+}
+} // namespace
+
+class AudioThreadSafety : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! pomwick::test::AllocationCounter::available() && ! pomwick::test::RealtimeScope::sanitizerLinked())
+            GTEST_SKIP() << "neither the allocation hooks nor the realtime sanitizer are in this build";
+    }
+};
+
+TEST_F(AudioThreadSafety, ProcessBlockNeverAllocatesLocksOrFrees)
+{
+    ProcessorFixture f;
+    f.prepare(48000.0, 512);
+    std::mt19937 random(7);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    CheckedBlock checked;
+
+    // Several seconds of ordinary playing, all interface paths in use.
+    for (int block = 0; block < 500; ++block)
+    {
+        midi.clear();
+        fillDenseMidi(midi, random, 512, 1 + block % 24);
+        if (block % 7 == 0)
+            f.processor->addNote({pomwick::NoteEvent::noteOn, 60 + block % 12, 0, 0.8f, pomwick::NoteOrigin::interface});
+        if (block % 11 == 0)
+            f.processor->characterCueRequest.store(true);
+        if (block % 13 == 0)
+            f.processor->drawerAction(block % 2 == 0);
+        if (block % 17 == 0)
+            f.processor->reset();
+        checked.render(*f.processor, buffer, midi);
+    }
+
+    // A dense block: 2,000 events (past the 1,024 cap), a full note ring and a new sound to adopt.
+    midi.clear();
+    fillDenseMidi(midi, random, 512, 2000);
+    for (int i = 0; i < 130; ++i)
+        f.processor->addNote({pomwick::NoteEvent::noteOn, 40 + i % 40, 0, 0.7f, pomwick::NoteOrigin::interface});
+    f.processor->publish(f.processor->controlState().patch(), 0, false);
+    checked.render(*f.processor, buffer, midi);
+
+    // A new sound adopted in every block.
+    for (int block = 0; block < 40; ++block)
+    {
+        f.processor->collect();
+        f.processor->publish(f.processor->controlState().patch(), 0, false);
+        midi.clear();
+        fillDenseMidi(midi, random, 512, 64);
+        checked.render(*f.processor, buffer, midi);
+    }
+
+    EXPECT_EQ(checked.allocations, 0u);
+    EXPECT_EQ(checked.frees, 0u);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(buffer.getSample(c, i)));
+}

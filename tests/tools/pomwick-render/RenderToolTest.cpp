@@ -1,0 +1,136 @@
+#include "pomwick_test/TestEnvironment.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+// Runs the tool with a temporary home; stderr is merged into the output.
+Run runTool(const juce::StringArray& arguments)
+{
+    juce::StringArray command;
+    command.add(POMWICK_RENDER_PATH);
+    command.addArray(arguments);
+    juce::ChildProcess process;
+    Run run;
+    if (! process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    run.exitCode = static_cast<int>(process.getExitCode());
+    return run;
+}
+
+juce::StringArray lines(const juce::String& text)
+{
+    auto result = juce::StringArray::fromLines(text.trimEnd());
+    result.removeEmptyStrings();
+    return result;
+}
+} // namespace
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    pomwick::test::TemporaryHome home;
+    juce::File dir{juce::String(home.root().string())};
+};
+
+TEST_F(RenderTool, ListsTheParametersInOrderWithTheirRanges)
+{
+    const auto run = runTool({"--set", "balance=0.5", "--list-parameters"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto rows = lines(run.output);
+    ASSERT_EQ(rows.size(), 221);
+    const auto first = juce::StringArray::fromTokens(rows[0], "\t", "");
+    EXPECT_EQ(first.joinIntoString("|"), "pace|Pace|2|16|4|1|4");
+    EXPECT_TRUE(rows[8].startsWith("balance\tObject / Wave\t0\t1\t0.35\t1\t0.5")) << rows[8];
+    EXPECT_TRUE(rows[220].startsWith("masterTrim\tMaster\t-12\t12\t0\t1\t0")) << rows[220];
+    int locked = 0;
+    for (const auto& row : rows)
+        if (juce::StringArray::fromTokens(row, "\t", "")[5] == "0")
+            ++locked;
+    EXPECT_EQ(locked, 20);
+}
+
+TEST_F(RenderTool, InfoGivesNameLatencyAndTail)
+{
+    const auto run = runTool({"--info", "--rate", "44100"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(lines(run.output).joinIntoString("|"), "name: Pomwick Tumblet|latency: 129|tail: 12");
+}
+
+TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
+{
+    juce::MidiMessageSequence track;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double t = i * 0.001;
+        track.addEvent(juce::MidiMessage::noteOn(1 + i % 16, 36 + i % 60, 0.8f), t * 960.0 * 2.0);
+        track.addEvent(juce::MidiMessage::noteOff(1 + i % 16, 36 + i % 60), (t + 0.05) * 960.0 * 2.0);
+    }
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote(960);
+    file.addTrack(track);
+    const auto midiFile = dir.getChildFile("dense.mid");
+    {
+        juce::FileOutputStream out(midiFile);
+        ASSERT_TRUE(file.writeTo(out));
+    }
+    const auto wav = dir.getChildFile("dense.wav");
+    const auto run = runTool({"--midi", midiFile.getFullPathName(), "--seconds", "4", "--block", "256", "--out",
+                              wav.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(lines(run.output).strings.getLast().startsWith("rendered 192000 frames at 48000 Hz in "))
+        << run.output;
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->numChannels, 2u);
+    EXPECT_EQ(reader->bitsPerSample, 32u);
+    EXPECT_TRUE(reader->usesFloatingPointData);
+    EXPECT_EQ(reader->lengthInSamples, 192000);
+    juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(audio.getSample(c, i)));
+    EXPECT_LT(audio.getMagnitude(0, audio.getNumSamples()), 1.0f);
+}
+
+TEST_F(RenderTool, SavedStateRestoresTheValues)
+{
+    const auto state = dir.getChildFile("state.bin");
+    ASSERT_EQ(runTool({"--set", "texture=150", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode, 0);
+    const auto run = runTool({"--state", state.getFullPathName(), "--list-parameters"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(lines(run.output)[1].endsWith("\t150")) << lines(run.output)[1];
+}
+
+TEST_F(RenderTool, BadInputIsOneLineOnStderrExitTwoAndWritesNothing)
+{
+    const auto out = dir.getChildFile("never.wav");
+    const juce::StringArray cases[] = {
+        {"--set", "noSuchParameter=1", "--out", out.getFullPathName()},
+        {"--state", dir.getChildFile("missing.bin").getFullPathName(), "--out", out.getFullPathName()},
+        {"--midi", dir.getChildFile("missing.mid").getFullPathName(), "--out", out.getFullPathName()},
+        {"--seconds", "x", "--out", out.getFullPathName()},
+        {"--bogus"},
+    };
+    for (const auto& arguments : cases)
+    {
+        const auto run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.joinIntoString(" ");
+        EXPECT_EQ(lines(run.output).size(), 1) << run.output;
+        EXPECT_FALSE(out.exists());
+    }
+}
