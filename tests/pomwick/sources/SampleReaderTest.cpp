@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -242,6 +243,36 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
         EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;
         EXPECT_GT(linearSpur, -30.0) << c.ratio;
     }
+}
+
+// Processors with vector gathers compute the weights eight at a time; both ways must agree, and
+// both must follow the windowed sinc itself.
+TEST(SampleReader, BothWaysOfWeighingTapsAgreeWithTheWindowedSinc)
+{
+    for (const int taps : {32, 64})
+        for (const double cutoff : {0.94, 0.376, 0.188, 0.5})
+            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001})
+            {
+                std::array<float, 128> wide{};
+                std::array<float, 128> narrow{};
+                const double wideSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, wide.data());
+                const double narrowSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, narrow.data(), false);
+                EXPECT_NEAR(wideSum, narrowSum, 1e-5);
+                for (int t = 0; t < 2 * taps; ++t)
+                {
+                    const double d = std::abs(t - (taps - 1) - fraction);
+                    const double x = std::numbers::pi * d * cutoff;
+                    const double sinc = x == 0.0 ? 1.0 : std::sin(x) / x;
+                    const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
+                                     0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
+                    ASSERT_NEAR(wide[static_cast<std::size_t>(t)], narrow[static_cast<std::size_t>(t)], 1e-7)
+                        << t;
+                    ASSERT_NEAR(narrow[static_cast<std::size_t>(t)], sinc * w, 2e-6)
+                        << taps << " " << cutoff << " " << t;
+                }
+            }
 }
 
 TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)
