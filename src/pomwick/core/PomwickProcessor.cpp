@@ -120,7 +120,7 @@ PomwickProcessor::~PomwickProcessor()
 std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
 {
     auto processor = std::make_unique<PomwickProcessor>(pomwick::SampleReadRenderContext{true, true},
-                                                        pomwick::FxRenderContext{3, true, true});
+                                                        pomwick::FxRenderContext{pomwick::SaturationQuality::chosen, true, true});
     processor->setUserPresetFolder(
         ovk::ui::Locations::userLibraryFolder().getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User"));
     return processor;

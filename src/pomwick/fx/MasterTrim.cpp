@@ -1,5 +1,6 @@
 #include "pomwick/fx/MasterTrim.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pomwick
@@ -8,6 +9,8 @@ void MasterTrim::prepare(double sampleRate, float gain)
 {
     current = gain;
     target = gain;
+    limit = gain;
+    rising = false;
     remaining = 0;
     step = 0.0f;
     const double samples = std::isfinite(sampleRate) ? std::round(0.02 * sampleRate) : 1.0;
@@ -16,6 +19,8 @@ void MasterTrim::prepare(double sampleRate, float gain)
 
 void MasterTrim::setTargetGain(float gain) noexcept
 {
+    limit = gain;
+    rising = gain > current;
     if (gain == target)
         return;
     target = gain;
@@ -25,13 +30,21 @@ void MasterTrim::setTargetGain(float gain) noexcept
 
 void MasterTrim::apply(float* left, float* right, int count) noexcept
 {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    for (; i < count && remaining > 0; ++i)
     {
-        if (remaining > 0)
-        {
-            --remaining;
-            current = remaining == 0 ? target : current + step;
-        }
+        current += step;
+        if (--remaining == 0)
+            current = target;
+        // Float steps may overshoot; the gain stops at the target instead.
+        const float gain = rising ? std::min(limit, current) : std::max(limit, current);
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+    if (i == count || current == 1.0f)
+        return;
+    for (; i < count; ++i)
+    {
         left[i] *= current;
         right[i] *= current;
     }

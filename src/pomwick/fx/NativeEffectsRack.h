@@ -3,23 +3,58 @@
 #include "pomwick/core/LimiterParameters.h"
 #include "pomwick/core/RackParameters.h"
 #include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/InstanceLayout.h"
+#include "pomwick/fx/NativeLimiter.h"
+#include "pomwick/fx/RackGraph.h"
+
+#include <array>
 
 namespace pomwick
 {
-// The effects rack after the instrument (a pass-through until its modules are built).
+
+// The effect chain after the instrument. Two complete graphs always run, one heard; when the
+// order or a position changes, the other graph takes the new layout and the output crossfades to
+// it over 10 ms. The output limiter belongs here too and runs after the master trim.
 class NativeEffectsRack
 {
 public:
+    static constexpr int chunkLength = 128;
+
+    NativeEffectsRack();
+
+    // Allocates; never call on the audio thread.
     void prepare(double sampleRate, FxRenderContext context);
-    void reset() {}
-    void renderModules(float*, float*, int, const RackParameters&, float) {}
-    int latencySamples() const { return latency; }
-    bool dynamicsEnabled() const { return dynamics; }
-    float limit(float*, float*, int, const RackParameters&, const LimiterParameters&) { return 0.0f; }
-    float compressorReduction() const { return 0.0f; }
+    // Host reset, all notes or sound off: clears the graphs and the limiter; the next block starts
+    // on the requested layout with no crossfade.
+    void reset() noexcept;
+
+    void renderModules(float* left, float* right, int count, const RackParameters& parameters,
+                       float wheel) noexcept;
+    // The output limiter over a span (only with the dynamics profile); returns the largest gain
+    // reduction in dB of the span.
+    float limit(float* left, float* right, int count, const RackParameters& parameters,
+                const LimiterParameters& limiterParameters) noexcept;
+
+    // Both saturation stages' fixed latency and the limiter's look-ahead, as the profile has them.
+    int latencySamples() const noexcept;
+    bool dynamicsEnabled() const noexcept { return nativeDynamics; }
+    // The largest compressor gain reduction of the last renderModules call, in dB.
+    float compressorReduction() const noexcept { return compressorMeter; }
+
+    int crossfadeLength() const noexcept { return fadeLength; }
+    bool crossfading() const noexcept { return fadePosition != 0; }
+    int heardGraph() const noexcept { return current; }
 
 private:
-    int latency = 0;
-    bool dynamics = false;
+    std::array<RackGraph, 2> graphs{};
+    std::array<fx::InstanceLayout, 2> layouts{};
+    int current = 0;
+    int fadePosition = 0;
+    int fadeLength = 480;
+    bool seeded = false;
+    bool nativeDynamics = false;
+    NativeLimiter limiter;
+    float compressorMeter = 0.0f;
 };
+
 } // namespace pomwick

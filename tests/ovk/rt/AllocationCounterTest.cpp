@@ -14,13 +14,16 @@ using pomwick::test::AllocationCounter;
 namespace
 {
 // Keeps the optimiser from removing an allocation whose result is never used.
-void escape(void* p) { asm volatile("" : : "g"(p) : "memory"); }
+void escape(void* p)
+{
+    asm volatile("" : : "g"(p) : "memory");
+}
 } // namespace
 
 // The allocation checks of the audio path rely on these hooks; make sure they really count.
 TEST(AllocationCounter, CountsNewDeleteAndMallocOnTheScopedThreadOnly)
 {
-    if (! AllocationCounter::available())
+    if (!AllocationCounter::available())
         GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
 
     std::uint64_t allocations = 0, frees = 0;
@@ -44,18 +47,20 @@ TEST(AllocationCounter, CountsNewDeleteAndMallocOnTheScopedThreadOnly)
 
 TEST(AllocationCounter, OtherThreadsAreNotCounted)
 {
-    if (! AllocationCounter::available())
+    if (!AllocationCounter::available())
         GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
     std::thread worker;
     std::uint64_t allocations = 0;
     {
         std::atomic<bool> go{false};
-        worker = std::thread([&] {
-            while (! go.load())
-                std::this_thread::yield();
-            std::vector<int> elsewhere(10);
-            escape(elsewhere.data());
-        });
+        worker = std::thread(
+            [&]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                std::vector<int> elsewhere(10);
+                escape(elsewhere.data());
+            });
         AllocationCounter counter;
         go.store(true);
         worker.join();
@@ -66,7 +71,7 @@ TEST(AllocationCounter, OtherThreadsAreNotCounted)
 
 TEST(AllocationCounter, QuietCodeCountsNothing)
 {
-    if (! AllocationCounter::available())
+    if (!AllocationCounter::available())
         GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
     AllocationCounter counter;
     volatile int sum = 0;

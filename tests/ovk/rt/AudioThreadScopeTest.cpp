@@ -40,12 +40,14 @@ TEST(AudioThreadScope, SixtyFifthThreadOverflowsAndMakesEveryAnswerConservative)
     std::atomic<bool> release{false};
     std::vector<std::thread> threads;
     for (int i = 0; i < marked; ++i)
-        threads.emplace_back([&] {
-            AudioThreadScope scope;
-            ready.fetch_add(1);
-            while (! release.load())
-                std::this_thread::yield();
-        });
+        threads.emplace_back(
+            [&]
+            {
+                AudioThreadScope scope;
+                ready.fetch_add(1);
+                while (!release.load())
+                    std::this_thread::yield();
+            });
     while (ready.load() < marked)
         std::this_thread::yield();
 

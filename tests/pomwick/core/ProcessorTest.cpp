@@ -83,7 +83,7 @@ TEST(PomwickProcessorConstruction, ApplicationProfileAndIdentity)
     EXPECT_EQ(p.getProgramName(5), "Opening sketch");
     EXPECT_TRUE(p.acceptsMidi());
     EXPECT_FALSE(p.producesMidi());
-    EXPECT_EQ(p.renderProfile().saturationQuality, 3);
+    EXPECT_EQ(p.renderProfile().saturationQuality, pomwick::SaturationQuality::chosen);
     EXPECT_TRUE(p.renderProfile().twoSaturationProfile);
     EXPECT_TRUE(p.renderProfile().nativeDynamicsProfile);
     EXPECT_EQ(p.getParameters().size(), PomwickProcessor::parameterCount);
@@ -132,9 +132,10 @@ TEST(PomwickProcessorLifecycle, OnlyAStereoOutputWithoutInputsIsSupported)
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
+        if (c.in != AudioChannelSet::disabled())
+            layout.inputBuses.add(c.in);
         layout.outputBuses.add(c.out);
-        EXPECT_EQ(f.processor->checkBusesLayoutSupported(layout), c.supported)
+        EXPECT_EQ(f.processor->isBusesLayoutSupported(layout), c.supported)
             << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }

@@ -1,0 +1,67 @@
+#include "ovk/audio/DualStageRelease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ovk::audio
+{
+namespace
+{
+double coefficient(double ms, double rate)
+{
+    return std::exp(-1.0 / (ms * 0.001 * rate));
+}
+} // namespace
+
+void DualStageRelease::prepare(double sampleRate)
+{
+    rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
+    program.prepare(rate);
+    blendCoefficient = coefficient(100.0, rate);
+    setReleaseTimes(fastRelease, slowRelease);
+}
+
+void DualStageRelease::setReleaseTimes(float fastMs, float slowMs)
+{
+    fastRelease = fastMs;
+    slowRelease = slowMs;
+    fastCoefficient = coefficient(fastMs, rate);
+    slowCoefficient = coefficient(slowMs, rate);
+}
+
+void DualStageRelease::setBlendFloor(float floor)
+{
+    blendFloor = std::clamp(floor, 0.0f, 1.0f);
+}
+
+void DualStageRelease::reset()
+{
+    program.reset();
+    fast = 1.0;
+    slow = 1.0;
+    blend = 0.5;
+}
+
+float DualStageRelease::process(float target, float detector)
+{
+    const double release = program.processSample(detector);
+    const double span = static_cast<double>(slowRelease) - static_cast<double>(fastRelease);
+    const double position = span != 0.0 ? (release - static_cast<double>(fastRelease)) / span : 1.0;
+    blend = blend * blendCoefficient + (1.0 - blendCoefficient) * position;
+
+    const double v = target;
+    if (fast > v)
+    {
+        fast = v;
+        slow = std::min(slow, v);
+    }
+    else
+    {
+        fast = fast * fastCoefficient + v * (1.0 - fastCoefficient);
+        slow = slow * slowCoefficient + v * (1.0 - slowCoefficient);
+    }
+    // Kept within 0..1 so the gain never rises above the faster envelope, which never exceeds the target.
+    const double t = std::clamp(std::max(static_cast<double>(blendFloor), blend), 0.0, 1.0);
+    return static_cast<float>((1.0 - t) * fast + t * slow);
+}
+} // namespace ovk::audio

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ovk/audio/ProgramDependentRelease.h"
+
+namespace ovk::audio
+{
+// Gain envelope of one limiter lane: instant attack, then a fast and a slow one-pole return toward
+// the target gain, blended by where the program-dependent release time lies between the two.
+class DualStageRelease
+{
+public:
+    void prepare(double sampleRate);
+    void setReleaseTimes(float fastMs, float slowMs);
+    void setBlendFloor(float floor);
+    ProgramDependentRelease& programRelease() { return program; }
+    void reset();
+
+    // target: the gain the envelope must not exceed; detector: the level that drives the release
+    // choice. Returns the gain.
+    float process(float target, float detector);
+
+private:
+    ProgramDependentRelease program;
+    double rate = 48000.0;
+    float fastRelease = 50.0f;
+    float slowRelease = 300.0f;
+    double fastCoefficient = 0.0;
+    double slowCoefficient = 0.0;
+    double blendCoefficient = 0.0;
+    float blendFloor = 0.0f;
+    double fast = 1.0;
+    double slow = 1.0;
+    double blend = 0.5;
+};
+} // namespace ovk::audio

@@ -1,0 +1,148 @@
+#include "ovk/audio/PlateReverb.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ovk::audio
+{
+
+namespace
+{
+
+constexpr std::array<float, 4> typeSizes{0.9f, 0.85f, 0.95f, 0.8f};
+constexpr std::array<float, 4> typeTones{0.8f, 0.6f, 0.9f, 0.5f};
+constexpr std::array<double, 4> diffuserSeconds{0.0051, 0.0077, 0.0110, 0.0139};
+constexpr std::array<double, 8> tankSeconds{0.0297, 0.0371, 0.0411, 0.0437, 0.0313, 0.0389, 0.0433, 0.0461};
+constexpr std::array<double, 4> modulationOffsets{0.0, 0.5, 1.0, 1.5};
+constexpr double twoPi = 2.0 * std::numbers::pi;
+
+int lengthWithin(double samples) noexcept
+{
+    return std::clamp(static_cast<int>(samples), 1, PlateReverb::lineSize - 1);
+}
+
+} // namespace
+
+PlateReverb::PlateReverb() : memory(static_cast<size_t>(1 + diffuserCount + tankCount) * lineSize, 0.0f)
+{
+    updateCoefficients();
+}
+
+void PlateReverb::updateCoefficients() noexcept
+{
+    if (!(sampleRate > 0.0f))
+        return;
+    const double f = sampleRate;
+    const bool knownType = type >= 0 && type < 4;
+    const double size = knownType ? static_cast<double>(typeSizes[static_cast<size_t>(type)]) : 0.85;
+    const double tone = knownType ? static_cast<double>(typeTones[static_cast<size_t>(type)]) : 0.7;
+
+    preDelaySamples = std::clamp(static_cast<int>(static_cast<double>(preDelayMs) * 0.001 * f), 0, mask);
+    bandwidthCoefficient = static_cast<float>(
+        1.0 - std::exp(-twoPi * (static_cast<double>(bandwidth) * tone * 10000.0 + 1000.0) / f));
+    for (size_t i = 0; i < diffuserLengths.size(); ++i)
+        diffuserLengths[i] = lengthWithin(size * f * diffuserSeconds[i]);
+    diffuserCoefficient = 0.5f + 0.3f * diffusion;
+    for (size_t i = 0; i < tankLengths.size(); ++i)
+        tankLengths[i] = lengthWithin(f * tankSeconds[i]);
+
+    const double decayTime = (static_cast<double>(decay) * 7.5 + 0.5) * 1000.0;
+    decayMs = static_cast<float>(decayTime);
+    for (size_t i = 0; i < feedbackGains.size(); ++i)
+    {
+        const double lengthMs = tankLengths[i] * 1000.0 / f;
+        feedbackGains[i] = static_cast<float>(std::pow(10.0, -3.0 * lengthMs / decayTime));
+    }
+    dampingCoefficient = static_cast<float>(
+        std::exp(-twoPi * ((1.0 - static_cast<double>(damping)) * tone * 10000.0 + 2000.0) / f));
+    lowCutCoefficient = static_cast<float>(1.0 - std::exp(-twoPi * static_cast<double>(lowCut) / f));
+    highCutCoefficient = static_cast<float>(1.0 - std::exp(-twoPi * static_cast<double>(highCut) / f));
+    modulationRate = 0.5f + modulationDepth;
+}
+
+void PlateReverb::clear() noexcept
+{
+    std::fill(memory.begin(), memory.end(), 0.0f);
+    preDelayPosition = 0;
+    position = 0;
+    bandwidthState = 0.0f;
+    dampingStates.fill(0.0f);
+    lowCutStates.fill(0.0f);
+    highCutStates.fill(0.0f);
+    modulationPhase = 0.0;
+}
+
+int PlateReverb::tankLength(int index, float phaseOffset) noexcept
+{
+    const int length = tankLengths[static_cast<size_t>(index)];
+    if (modulationDepth <= 0.01f)
+        return length;
+    const double swing = 2.0 * static_cast<double>(modulationDepth) *
+                         std::sin(twoPi * modulationPhase + static_cast<double>(phaseOffset));
+    return std::clamp(length + static_cast<int>(swing), 1, mask);
+}
+
+void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    // Input: band-limited mono, then the pre-delay.
+    const float mono = (inLeft + inRight) * 0.5f;
+    bandwidthState += (mono - bandwidthState) * bandwidthCoefficient;
+    float* preDelay = line(0);
+    preDelay[preDelayPosition] = bandwidthState;
+    float x = preDelay[(preDelayPosition - preDelaySamples) & mask];
+    preDelayPosition = (preDelayPosition + 1) & mask;
+
+    // Diffusion.
+    const float g = diffuserCoefficient;
+    for (int stage = 0; stage < diffuserCount; ++stage)
+    {
+        float* ring = line(1 + stage);
+        const float h = ring[(position - diffuserLengths[static_cast<size_t>(stage)]) & mask] - g * x;
+        ring[position] = g * h + x;
+        x = h * diffusion + x * (1.0f - diffusion);
+    }
+    const float u = x;
+
+    // Two banks of damped comb lines sharing gains and taps.
+    const float d = dampingCoefficient;
+    float banks[2] = {0.0f, 0.0f};
+    for (int bank = 0; bank < 2; ++bank)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const int index = bank * 4 + i;
+            float* ring = line(1 + diffuserCount + index);
+            const int length =
+                tankLength(index, static_cast<float>(modulationOffsets[static_cast<size_t>(i)]));
+            float& state = dampingStates[static_cast<size_t>(index)];
+            state = (1.0f - d) * ring[(position - length) & mask] + d * state;
+            ring[position] = feedbackGains[static_cast<size_t>(i)] * state + u;
+            banks[bank] += state * tapGains[static_cast<size_t>(i)];
+        }
+    }
+    if (modulationDepth > 0.01f)
+    {
+        modulationPhase += static_cast<double>(modulationRate) / static_cast<double>(sampleRate);
+        modulationPhase -= std::floor(modulationPhase);
+    }
+
+    const float w = banks[0];
+    const float h = banks[1];
+    float wet[2] = {w + 0.3f * h, h + 0.3f * w};
+    for (size_t c = 0; c < 2; ++c)
+    {
+        lowCutStates[c] += (wet[c] - lowCutStates[c]) * lowCutCoefficient;
+        const float highPassed = wet[c] - lowCutStates[c];
+        highCutStates[c] += (highPassed - highCutStates[c]) * highCutCoefficient;
+        wet[c] = highCutStates[c];
+    }
+
+    const float mid = (wet[0] + wet[1]) * 0.5f;
+    const float side = (wet[0] - wet[1]) * 0.5f * width;
+    outLeft = inLeft * (1.0f - mix) + (mid + side) * mix;
+    outRight = inRight * (1.0f - mix) + (mid - side) * mix;
+    position = (position + 1) & mask;
+}
+
+} // namespace ovk::audio

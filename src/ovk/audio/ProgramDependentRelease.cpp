@@ -1,0 +1,77 @@
+#include "ovk/audio/ProgramDependentRelease.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ovk::audio
+{
+namespace
+{
+double coefficient(double ms, double rate)
+{
+    return std::exp(-1.0 / (ms * 0.001 * rate));
+}
+} // namespace
+
+void ProgramDependentRelease::prepare(double sampleRate)
+{
+    rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
+    peakDecay = coefficient(0.5, rate);
+    meanSquareCoefficient = coefficient(50.0, rate);
+    slowCoefficient = coefficient(200.0, rate);
+    smoothingCoefficient = coefficient(500.0, rate);
+}
+
+void ProgramDependentRelease::setTimes(float minimumMs, float baseMs, float maximumMs, float dependence,
+                                       float smoothingMs, float multiplier)
+{
+    minimumRelease = minimumMs;
+    baseRelease = baseMs;
+    maximumRelease = maximumMs;
+    dependenceAmount = std::clamp(static_cast<double>(dependence), 0.0, 1.0);
+    smoothingCoefficient = coefficient(std::max(static_cast<double>(smoothingMs), 0.01), rate);
+    releaseMultiplier = multiplier;
+}
+
+void ProgramDependentRelease::reset()
+{
+    peak = 0.0;
+    meanSquare = 0.0;
+    crest = 1.0;
+    transientRate = 0.0;
+    smoothed = 0.0;
+    counter = 0;
+}
+
+float ProgramDependentRelease::processSample(float x)
+{
+    const double magnitude = std::abs(static_cast<double>(x));
+    const double square = magnitude * magnitude;
+    const double previousPeak = peak;
+    peak = magnitude > peak ? magnitude : peak * peakDecay;
+    meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;
+    const double rms = std::sqrt(meanSquare);
+    if (rms > 1e-6)
+        crest = 0.99 * crest + 0.01 * peak / rms;
+
+    if (peak > 1.5 * rms && peak > 1.1 * previousPeak)
+    {
+        transientRate = slowCoefficient * transientRate +
+                        (1.0 - slowCoefficient) / static_cast<double>(std::max(counter, 1LL));
+        counter = 0;
+    }
+    else
+    {
+        ++counter;
+        transientRate *= slowCoefficient;
+    }
+
+    const double crestPart = 1.0 - (std::clamp(crest, 1.0, 20.0) - 1.0) / 19.0;
+    const double factor = 0.5 * std::clamp(transientRate * 1000.0, 0.0, 1.0) + 0.5 * crestPart;
+    const double low = minimumRelease;
+    const double target = low + (baseRelease - low) * (1.0 - dependenceAmount) +
+                          (maximumRelease - low) * factor * dependenceAmount;
+    smoothed = smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient);
+    return static_cast<float>(std::clamp(smoothed * releaseMultiplier, low, maximumRelease));
+}
+} // namespace ovk::audio

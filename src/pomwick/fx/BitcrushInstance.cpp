@@ -1,0 +1,115 @@
+#include "pomwick/fx/BitcrushInstance.h"
+
+#include "pomwick/fx/ModuleValues.h"
+
+#include <cmath>
+
+namespace pomwick
+{
+
+namespace
+{
+
+// Rounds half away from zero the way the quantiser always has: add just under a half and truncate.
+float roundedHalfAway(float value) noexcept
+{
+    return std::trunc(value + (value >= 0.0f ? 0.49999997f : -0.49999997f));
+}
+
+} // namespace
+
+void BitcrushInstance::prepare(double rate)
+{
+    const int ramp = fx::settingRampLength(fx::moduleRate(rate));
+    bitDepth.setLength(ramp);
+    wet.setLength(ramp);
+    bitDepth.reset(8.0f);
+    wet.reset(0.0f);
+    lifecycle.forget();
+    clearHeld();
+    wasWet = false;
+}
+
+void BitcrushInstance::reset() noexcept
+{
+    clearHeld();
+    wet.reset(0.0f);
+    wasWet = false;
+    lifecycle.forget();
+}
+
+void BitcrushInstance::clearHeld() noexcept
+{
+    heldLeft = 0.0f;
+    heldRight = 0.0f;
+    counter = 0;
+}
+
+void BitcrushInstance::configure(bool present, bool on, unsigned generation,
+                                 const BitcrushParameters& parameters, float mix, float mixScale) noexcept
+{
+    settings = parameters;
+    enabled = present && on;
+    mixShare = fx::effectiveMix(mix, mixScale);
+    lifecycle.observe(generation, enabled);
+    if (lifecycle.pending())
+    {
+        if (wasWet || wet.value() != 0.0f)
+        {
+            wet.setTarget(0.0f);
+            return;
+        }
+        clearHeld();
+        lifecycle.adopt();
+    }
+    applySettings();
+}
+
+void BitcrushInstance::applySettings() noexcept
+{
+    bitDepth.setTarget(fx::settingWithin(settings.bits, 2.0f, 16.0f, 8.0f));
+    hold = static_cast<int>(std::lround(fx::settingWithin(settings.hold, 1.0f, 32.0f, 4.0f)));
+    wet.setTarget(enabled ? mixShare : 0.0f);
+}
+
+bool BitcrushInstance::process(float& left, float& right) noexcept
+{
+    const float b = bitDepth.next();
+    const float w = wet.next();
+    if (w == 0.0f)
+    {
+        if (wasWet)
+        {
+            clearHeld();
+            wasWet = false;
+        }
+        if (lifecycle.pending())
+        {
+            lifecycle.adopt();
+            applySettings();
+        }
+        return false;
+    }
+    wasWet = true;
+    const float scale = std::exp2(b - 1.0f);
+    const float x = fx::limitedInput(left);
+    const float y = fx::limitedInput(right);
+    if (counter <= 0)
+    {
+        heldLeft = x;
+        heldRight = y;
+        counter = hold;
+    }
+    else if (counter > hold)
+    {
+        counter = hold;
+    }
+    const float qLeft = roundedHalfAway(scale * heldLeft) / scale;
+    const float qRight = roundedHalfAway(scale * heldRight) / scale;
+    left = x + (qLeft - x) * w;
+    right = y + (qRight - y) * w;
+    --counter;
+    return true;
+}
+
+} // namespace pomwick

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/fx/LinearRamp.h"
+#include "pomwick/core/BitcrushParameters.h"
+
+namespace pomwick
+{
+
+// Reduces resolution and sample rate of a stereo signal: each captured sample is held for `hold`
+// samples and quantised to 2^(bits - 1) levels per unit of amplitude.
+class BitcrushInstance
+{
+public:
+    void prepare(double rate);
+    // Clears the held samples, the counter, the wet share and the lifecycle state.
+    void reset() noexcept;
+
+    // Once per block, before processing.
+    void configure(bool present, bool on, unsigned generation, const BitcrushParameters& parameters,
+                   float mix, float mixScale) noexcept;
+
+    // One stereo sample in place; false when the samples were left untouched.
+    bool process(float& left, float& right) noexcept;
+
+    int holdLength() const noexcept { return hold; }
+
+private:
+    void applySettings() noexcept;
+    void clearHeld() noexcept;
+
+    fx::LinearRamp bitDepth, wet;
+    float heldLeft = 0.0f, heldRight = 0.0f;
+    BitcrushParameters settings{};
+    fx::LifecycleRestart lifecycle;
+    int counter = 0;
+    int hold = 4;
+    bool wasWet = false;
+    bool enabled = false;
+    float mixShare = 0.0f;
+};
+
+} // namespace pomwick

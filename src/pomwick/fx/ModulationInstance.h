@@ -1,0 +1,86 @@
+#pragma once
+
+#include "pomwick/fx/FlangerCore.h"
+#include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/fx/LinearRamp.h"
+#include "pomwick/core/ModulationEffectParameters.h"
+
+#include <array>
+
+namespace pomwick
+{
+
+enum class ModulationKind : int
+{
+    flanger = 0,
+    phaser = 1,
+};
+
+// One stereo flanger or phaser instance of the rack. Both variants (the sine and triangle sweeps of
+// the flanger, the 4- and 8-stage chains of the phaser) always run while the instance is wet, so a
+// change of variant is a 10 ms raised-cosine blend rather than a jump.
+template<ModulationKind Kind>
+class ModulationInstance
+{
+public:
+    void prepare(double rate);
+    // Clears the memory, jumps to the target variant, zeroes the LFO phase and the wet share and
+    // forgets the lifecycle state; settings and their ramp targets are kept.
+    void reset() noexcept;
+
+    // Once per block, before processing.
+    void configure(bool present, bool on, unsigned generation, const ModulationEffectParameters& parameters,
+                   float mixScale) noexcept;
+    void apply() noexcept;
+
+    // One stereo sample in place; false when the samples were left untouched.
+    bool process(float& left, float& right) noexcept;
+
+    // The variant being heard: the flanger's shape (0 sine, 1 triangle) or the phaser's stage count.
+    int heardVariant() const noexcept;
+    float wetShare() const noexcept { return wet.value(); }
+
+private:
+    static constexpr bool isFlanger = Kind == ModulationKind::flanger;
+    static constexpr float defaultFeedback = isFlanger ? 0.45f : 0.25f;
+    static constexpr float defaultRate = isFlanger ? 0.25f : 0.3f;
+
+    bool targetVariant() const noexcept; // true: triangle shape / 8 stages
+    bool isWet() const noexcept { return wasWet || wet.value() != 0.0f; }
+    void clearMemory() noexcept;
+    void restart() noexcept;
+    float crossfadeWeight() noexcept;
+    void advanceCrossfade() noexcept;
+    void advancePhase() noexcept;
+    float phaserChannel(int row, float x, float depth, float feedback) noexcept;
+
+    double sampleRate = 48000.0;
+    fx::LinearRamp depth, feedback, wet;
+    double phase = 0.0;
+    double increment = 0.0;
+    bool heardAlternate = false; // triangle shape / 8 stages heard
+    int crossfadePosition = 0;
+    int crossfadeLength = 480;
+    ModulationEffectParameters settings{};
+    float mix = 0.0f;
+    bool enabled = false;
+    fx::LifecycleRestart lifecycle;
+    bool wasWet = false;
+
+    // Flanger: one core per sweep shape.
+    FlangerCore sineCore, triangleCore;
+
+    // Phaser: per channel a 4-stage and an 8-stage allpass chain with their last outputs.
+    std::array<std::array<float, 4>, 2> shortChain{};
+    std::array<std::array<float, 8>, 2> longChain{};
+    std::array<float, 2> shortFeedback{};
+    std::array<float, 2> longFeedback{};
+};
+
+using FlangerInstance = ModulationInstance<ModulationKind::flanger>;
+using PhaserInstance = ModulationInstance<ModulationKind::phaser>;
+
+extern template class ModulationInstance<ModulationKind::flanger>;
+extern template class ModulationInstance<ModulationKind::phaser>;
+
+} // namespace pomwick

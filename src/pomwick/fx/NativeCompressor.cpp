@@ -1,0 +1,102 @@
+#include "pomwick/fx/NativeCompressor.h"
+
+#include "pomwick/fx/ModuleValues.h"
+
+#include <cmath>
+
+namespace pomwick
+{
+
+void NativeCompressor::prepare(double rate)
+{
+    sampleRate = fx::moduleRate(rate);
+    settings = CompressorParameters{-18.0f, 3.0f, 15.0f, 120.0f, 6.0f, 0.0f, 1.0f};
+    on = false;
+    const int ramp = fx::settingRampLength(sampleRate);
+    for (auto* r : {&threshold, &ratio, &knee, &makeup, &mix, &attack, &release})
+        r->setLength(ramp);
+    shaper.setKneeType(ovk::audio::KneeShaper::KneeType::quadratic);
+    reset();
+}
+
+float NativeCompressor::coefficientFor(float milliseconds) const noexcept
+{
+    return static_cast<float>(1.0 -
+                              std::exp(-1.0 / (static_cast<double>(milliseconds) * 0.001 * sampleRate)));
+}
+
+void NativeCompressor::reset() noexcept
+{
+    smoothedReduction = 0.0;
+    shown = 0.0f;
+    threshold.reset(settings.threshold);
+    ratio.reset(settings.ratio);
+    knee.reset(settings.knee);
+    makeup.reset(settings.makeup);
+    attack.reset(coefficientFor(settings.attack));
+    release.reset(coefficientFor(settings.release));
+    mix.reset(0.0f);
+    if (on && settings.mix != 0.0f)
+        mix.setTarget(settings.mix);
+}
+
+void NativeCompressor::configure(bool isOn, const CompressorParameters& p) noexcept
+{
+    settings.threshold = fx::settingWithin(p.threshold, -60.0f, 0.0f, -18.0f);
+    settings.ratio = fx::settingWithin(p.ratio, 1.0f, 20.0f, 3.0f);
+    settings.attack = fx::settingWithin(p.attack, 0.1f, 100.0f, 15.0f);
+    settings.release = fx::settingWithin(p.release, 10.0f, 1000.0f, 120.0f);
+    settings.knee = fx::settingWithin(p.knee, 0.0f, 24.0f, 6.0f);
+    settings.makeup = fx::settingWithin(p.makeup, -12.0f, 24.0f, 0.0f);
+    settings.mix = fx::settingWithin(p.mix, 0.0f, 1.0f, 1.0f);
+    on = isOn;
+    threshold.setTarget(settings.threshold);
+    ratio.setTarget(settings.ratio);
+    knee.setTarget(settings.knee);
+    makeup.setTarget(settings.makeup);
+    attack.setTarget(coefficientFor(settings.attack));
+    release.setTarget(coefficientFor(settings.release));
+    mix.setTarget(on ? settings.mix : 0.0f);
+}
+
+bool NativeCompressor::process(float& left, float& right) noexcept
+{
+    const float t = threshold.next();
+    const float r = ratio.next();
+    const float w = knee.next();
+    const float m = makeup.next();
+    const float share = mix.next();
+    const double a = attack.next();
+    const double rel = release.next();
+
+    if (!on && share == 0.0f)
+    {
+        smoothedReduction = 0.0;
+        shown = 0.0f;
+        return false;
+    }
+
+    const float xl = std::isfinite(left) ? left : 0.0f;
+    const float xr = std::isfinite(right) ? right : 0.0f;
+    const float peak = std::max(std::abs(xl), std::abs(xr));
+    const float level = peak > 0.0f ? 20.0f * std::log10(peak) : -160.0f;
+
+    shaper.setKneeWidth(std::clamp(w, 0.0f, 24.0f));
+    const double target = -static_cast<double>(shaper.calculateGR(level, t, r));
+    smoothedReduction += (target - smoothedReduction) * (target > smoothedReduction ? a : rel);
+    if (smoothedReduction < 1e-12)
+        smoothedReduction = 0.0;
+
+    const double mixShare = share;
+    const double shownGain = (std::pow(10.0, -smoothedReduction / 20.0) - 1.0) * mixShare + 1.0;
+    shown = shownGain < 1.0 ? static_cast<float>(-20.0 * std::log10(shownGain)) : 0.0f;
+
+    const double applied =
+        (std::pow(10.0, (static_cast<double>(m) - smoothedReduction) / 20.0) - 1.0) * mixShare + 1.0;
+    const auto gain = static_cast<float>(applied);
+    left = xl * gain;
+    right = xr * gain;
+    return gain != 1.0f;
+}
+
+} // namespace pomwick

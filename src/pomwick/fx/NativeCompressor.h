@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ovk/audio/KneeShaper.h"
+#include "pomwick/core/CompressorParameters.h"
+#include "pomwick/fx/LinearRamp.h"
+
+namespace pomwick
+{
+
+// The rack's compressor slot: a stereo-linked feed-forward peak compressor with a quadratic soft
+// knee, attack and release smoothing of the gain reduction in dB, make-up gain and a parallel mix.
+class NativeCompressor
+{
+public:
+    void prepare(double rate);
+    void reset() noexcept;
+
+    // Once per block, before processing.
+    void configure(bool on, const CompressorParameters& parameters) noexcept;
+    // One stereo sample in place; whether the applied gain differs from 1.
+    bool process(float& left, float& right) noexcept;
+
+    // The gain reduction in dB that the output shows, after the mix.
+    float meter() const noexcept { return shown; }
+    double reduction() const noexcept { return smoothedReduction; }
+
+private:
+    float coefficientFor(float milliseconds) const noexcept;
+
+    fx::LinearRamp threshold, ratio, knee, makeup, mix, attack, release;
+    ovk::audio::KneeShaper shaper;
+    CompressorParameters settings{-18.0f, 3.0f, 15.0f, 120.0f, 6.0f, 0.0f, 1.0f};
+    double sampleRate = 48000.0;
+    double smoothedReduction = 0.0;
+    float shown = 0.0f;
+    bool on = false;
+};
+
+} // namespace pomwick

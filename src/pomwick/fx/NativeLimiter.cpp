@@ -1,0 +1,143 @@
+#include "pomwick/fx/NativeLimiter.h"
+
+#include "pomwick/fx/ModuleValues.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pomwick
+{
+
+namespace
+{
+
+float decibelsToGain(float db) noexcept
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
+constexpr float defaultCeilingDb = -1.0f;
+constexpr float defaultReleaseMs = 100.0f;
+// Keeps the detector finite whatever the drive does to a huge input.
+constexpr float largestDetector = 2.305843e18f; // 2^61
+
+} // namespace
+
+void NativeLimiter::prepare(double rate)
+{
+    const double usable = fx::moduleRate(rate);
+    look = std::max(1, static_cast<int>(std::ceil(0.0015 * usable)));
+    core.prepare(usable, look);
+    appliedRelease = defaultReleaseMs;
+    core.configureRelease(0.05f * defaultReleaseMs, defaultReleaseMs, defaultReleaseMs, defaultReleaseMs,
+                          0.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    std::size_t size = 1;
+    while (size <= static_cast<std::size_t>(look) + 8)
+        size <<= 1;
+    ringMask = size - 1;
+    for (auto& ring : rings)
+        ring.values.assign(size, 0.0f);
+    const int ramp = fx::settingRampLength(usable);
+    for (auto* r : {&drive, &ceiling, &onOff})
+        r->setLength(ramp);
+    reset();
+}
+
+void NativeLimiter::reset() noexcept
+{
+    core.reset();
+    for (auto& ring : rings)
+        std::fill(ring.values.begin(), ring.values.end(), 0.0f);
+    ringPosition = 0;
+    drive.reset(1.0f);
+    ceiling.reset(decibelsToGain(defaultCeilingDb));
+    onOff.reset(0.0f);
+    reduction = 0.0f;
+    started = false;
+}
+
+void NativeLimiter::configure(bool on, const LimiterParameters& parameters) noexcept
+{
+    const float driveDb = fx::settingWithin(parameters.drive, 0.0f, 24.0f, 0.0f);
+    const float ceilingDb = fx::settingWithin(parameters.ceiling, -24.0f, 0.0f, defaultCeilingDb);
+    const float releaseMs = fx::settingWithin(parameters.release, 10.0f, 1000.0f, defaultReleaseMs);
+    const float driveGain = decibelsToGain(driveDb);
+    const float ceilingGain = decibelsToGain(ceilingDb);
+    const float onValue = on ? 1.0f : 0.0f;
+    if (started)
+    {
+        drive.setTarget(driveGain);
+        ceiling.setTarget(ceilingGain);
+        onOff.setTarget(onValue);
+    }
+    else
+    {
+        drive.reset(driveGain);
+        ceiling.reset(ceilingGain);
+        onOff.reset(onValue);
+    }
+    if (releaseMs != appliedRelease)
+    {
+        appliedRelease = releaseMs;
+        core.configureRelease(0.05f * releaseMs, releaseMs, releaseMs, releaseMs, 0.0f, 1.0f, 0.0f, 0.0f,
+                              0.0f);
+    }
+}
+
+void NativeLimiter::process(float& left, float& right) noexcept
+{
+    started = true;
+    const float d = drive.next();
+    const float cg = ceiling.next();
+    const float g = onOff.next();
+
+    const float xl = std::isfinite(left) ? left : 0.0f;
+    const float xr = std::isfinite(right) ? right : 0.0f;
+    constexpr float largest = std::numeric_limits<float>::max();
+    const float dl = std::clamp(xl * d, -largest, largest);
+    const float dr = std::clamp(xr * d, -largest, largest);
+    float s = std::min(std::max(std::abs(dl), std::abs(dr)), largestDetector);
+    core.process(&s, nullptr, &s, nullptr, 1, cg);
+
+    const auto delay = static_cast<std::size_t>(look);
+    const float yl = rings[0].push(xl, ringPosition, delay, ringMask);
+    const float yr = rings[1].push(xr, ringPosition, delay, ringMask);
+    const float el = rings[2].push(dl, ringPosition, delay, ringMask);
+    const float er = rings[3].push(dr, ringPosition, delay, ringMask);
+    ringPosition = (ringPosition + 1) & ringMask;
+
+    const float e = std::max(std::abs(el), std::abs(er));
+    const float f = e > 0.0f ? std::clamp(s / e, 0.0f, 1.0f) : 1.0f;
+    // Rounding in e * (s / e) may land a hair above the ceiling; the limited pair never may.
+    const float ll = std::clamp(el * f, -cg, cg);
+    const float lr = std::clamp(er * f, -cg, cg);
+    if (g == 0.0f)
+    {
+        left = yl;
+        right = yr;
+    }
+    else if (g < 1.0f)
+    {
+        left = yl * (1.0f - g) + ll * g;
+        right = yr * (1.0f - g) + lr * g;
+    }
+    else
+    {
+        left = ll;
+        right = lr;
+    }
+
+    const float j = (1.0f - g) * std::max(std::abs(yl), std::abs(yr));
+    const float k = g * e + j;
+    if (k > 0.0f)
+    {
+        const float ratio = (j + e * f * g) / k;
+        reduction = ratio < 1e-12f ? 240.0f : -20.0f * std::log10(std::min(1.0f, ratio));
+    }
+    else
+    {
+        reduction = 0.0f;
+    }
+}
+
+} // namespace pomwick

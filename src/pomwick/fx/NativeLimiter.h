@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ovk/ceiling/CeilingLimiterCore.h"
+#include "pomwick/core/LimiterParameters.h"
+#include "pomwick/fx/LinearRamp.h"
+
+#include <array>
+#include <vector>
+
+namespace pomwick
+{
+
+// The output sample-peak limiter: up to 24 dB of drive into a 1.5 ms look-ahead ceiling. On and
+// off crossfade over 5 ms between the limited signal and the dry signal delayed by the same
+// look-ahead, so the latency never changes.
+class NativeLimiter
+{
+public:
+    // Allocates; never call on the audio thread.
+    void prepare(double rate);
+    void reset() noexcept;
+
+    // Once per sub-block, before processing it.
+    void configure(bool on, const LimiterParameters& parameters) noexcept;
+    // One stereo sample in place.
+    void process(float& left, float& right) noexcept;
+
+    int lookAhead() const noexcept { return look; }
+    // Gain reduction in dB of the last sample (240 when a non-silent input was silenced).
+    float meter() const noexcept { return reduction; }
+
+private:
+    struct Ring
+    {
+        std::vector<float> values;
+        float push(float x, std::size_t position, std::size_t delay, std::size_t mask) noexcept
+        {
+            values[position] = x;
+            return values[(position - delay) & mask];
+        }
+    };
+
+    ovk::ceiling::CeilingLimiterCore core;
+    int look = 72;
+    std::array<Ring, 4> rings{}; // dry left, dry right, driven left, driven right
+    std::size_t ringPosition = 0;
+    std::size_t ringMask = 0;
+    fx::LinearRamp drive, ceiling, onOff;
+    float appliedRelease = 100.0f;
+    float reduction = 0.0f;
+    bool started = false;
+};
+
+} // namespace pomwick

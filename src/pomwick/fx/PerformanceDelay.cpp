@@ -1,0 +1,125 @@
+#include "pomwick/fx/PerformanceDelay.h"
+
+#include "pomwick/fx/ModuleValues.h"
+
+#include <cmath>
+
+namespace pomwick
+{
+
+namespace
+{
+
+float timeOf(const PerformanceDelayParameters& p) noexcept
+{
+    return fx::settingWithin(p.time, 1.0f, 2000.0f, 187.5f);
+}
+
+float mixOf(const PerformanceDelayParameters& p) noexcept
+{
+    return fx::settingWithin(p.mix, 0.0f, 1.0f, 0.0f);
+}
+
+float feedbackOf(const PerformanceDelayParameters& p) noexcept
+{
+    return fx::settingWithin(p.feedback, 0.0f, 0.95f, 0.42f);
+}
+
+} // namespace
+
+void PerformanceDelay::prepare(double rate, const PerformanceDelayParameters& parameters)
+{
+    const double f = fx::moduleRate(rate);
+    sampleRate = static_cast<float>(f);
+    const int largest = static_cast<int>(2000.0 * f / 1000.0);
+    line1.prepare(largest + 4, largest);
+    line2.prepare(largest + 4, largest);
+    currentMs = nextMs = targetMs = timeOf(parameters);
+    crossfadeLength = std::max(1, static_cast<int>(0.005 * f));
+    crossfadeCounter = 0;
+    const int ramp = fx::settingRampLength(f);
+    for (auto* r : {&mix, &feedback, &pingPong})
+        r->setLength(ramp);
+    pingPong.reset(parameters.pingPong ? 1.0f : 0.0f);
+    mix.reset(mixOf(parameters));
+    feedback.reset(feedbackOf(parameters));
+    prepared = true;
+}
+
+void PerformanceDelay::setParameters(const PerformanceDelayParameters& parameters) noexcept
+{
+    if (!prepared)
+        return;
+    targetMs = timeOf(parameters);
+    pingPong.setTarget(parameters.pingPong ? 1.0f : 0.0f);
+    mix.setTarget(mixOf(parameters));
+    feedback.setTarget(feedbackOf(parameters));
+    if (crossfadeCounter == 0 && currentMs != targetMs)
+    {
+        nextMs = targetMs;
+        crossfadeCounter = crossfadeLength;
+    }
+}
+
+void PerformanceDelay::clear() noexcept
+{
+    line1.clear();
+    line2.clear();
+    currentMs = nextMs = targetMs;
+    crossfadeCounter = 0;
+}
+
+float PerformanceDelay::readAt(const ovk::audio::InterpolatingDelayLine& line,
+                               float milliseconds) const noexcept
+{
+    // The read comes before this sample's write, so one sample less gives an echo exactly on time.
+    return line.read(milliseconds * sampleRate / 1000.0f - 1.0f);
+}
+
+void PerformanceDelay::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    if (!prepared)
+    {
+        outLeft = inLeft;
+        outRight = inRight;
+        return;
+    }
+    const float xL = std::isfinite(inLeft) ? inLeft : 0.0f;
+    const float xR = std::isfinite(inRight) ? inRight : 0.0f;
+
+    float o1 = readAt(line1, currentMs);
+    float o2 = readAt(line2, currentMs);
+    if (crossfadeCounter > 0)
+    {
+        const float w =
+            static_cast<float>(crossfadeLength - crossfadeCounter + 1) / static_cast<float>(crossfadeLength);
+        o1 += (readAt(line1, nextMs) - o1) * w;
+        o2 += (readAt(line2, nextMs) - o2) * w;
+        if (--crossfadeCounter == 0)
+        {
+            currentMs = nextMs;
+            if (targetMs != currentMs)
+            {
+                nextMs = targetMs;
+                crossfadeCounter = crossfadeLength;
+            }
+        }
+    }
+
+    const float f = feedback.next();
+    const float m = mix.next();
+    const float q = pingPong.next();
+    line1.push(xL + ((xL + xR) * 0.5f - xL) * q + f * o2);
+    line2.push((1.0f - q) * xR + f * o1);
+
+    if (m == 0.0f)
+    {
+        outLeft = xL;
+        outRight = xR;
+        return;
+    }
+    outLeft = xL * (1.0f - m) + o1 * m;
+    outRight = xR * (1.0f - m) + o2 * m;
+}
+
+} // namespace pomwick

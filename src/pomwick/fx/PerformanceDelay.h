@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ovk/audio/InterpolatingDelayLine.h"
+#include "pomwick/fx/LinearRamp.h"
+#include "pomwick/core/PerformanceDelayParameters.h"
+
+namespace pomwick
+{
+
+// A stereo delay of up to 2 s with cross-coupled feedback (each line is fed by the other line's
+// output, so echoes swap sides) and an optional ping-pong input (the mono sum enters the left line
+// alone). A new delay time is reached by a 5 ms crossfade between two read positions, never by
+// sweeping the read position, so it makes no pitch glide.
+class PerformanceDelay
+{
+public:
+    // Sizes and clears the lines (allocates) and jumps every setting to `parameters`.
+    void prepare(double rate, const PerformanceDelayParameters& parameters);
+    void setParameters(const PerformanceDelayParameters& parameters) noexcept;
+    void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
+
+    // Empties both lines and lands on the target time with no crossfade running.
+    void clear() noexcept;
+
+    bool isPrepared() const noexcept { return prepared; }
+    float currentTime() const noexcept { return currentMs; }
+
+private:
+    float readAt(const ovk::audio::InterpolatingDelayLine& line, float milliseconds) const noexcept;
+
+    ovk::audio::InterpolatingDelayLine line1, line2;
+    float sampleRate = 48000.0f;
+    float currentMs = 187.5f, nextMs = 187.5f, targetMs = 187.5f;
+    int crossfadeCounter = 0;
+    int crossfadeLength = 240;
+    fx::LinearRamp mix, feedback, pingPong;
+    bool prepared = false;
+};
+
+} // namespace pomwick

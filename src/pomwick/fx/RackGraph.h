@@ -1,0 +1,68 @@
+#pragma once
+
+#include "pomwick/core/RackParameters.h"
+#include "pomwick/fx/BitcrushInstance.h"
+#include "pomwick/fx/CreativeEffects.h"
+#include "pomwick/fx/DelayBus.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/InstanceLayout.h"
+#include "pomwick/fx/ModulationInstance.h"
+#include "pomwick/fx/NativeCompressor.h"
+#include "pomwick/fx/SaturationInstance.h"
+#include "pomwick/fx/SharedEffects.h"
+
+namespace pomwick
+{
+
+// One complete copy of the effect chain: all twelve instances, run in the order a layout gives.
+class RackGraph
+{
+public:
+    void prepare(double sampleRate, FxRenderContext context);
+    // Clears every instance's memory; parameters and ramp targets are kept.
+    void reset() noexcept;
+
+    void render(float* left, float* right, int count, const RackParameters& parameters, float wheel,
+                fx::InstanceLayout layout) noexcept;
+
+    int saturationLatency() const noexcept { return creative.saturationInstance().latency(); }
+    int saturation2Latency() const noexcept { return twoSaturation ? saturation2.latency() : 0; }
+    bool dynamics() const noexcept { return nativeDynamics; }
+    // The largest compressor gain reduction of the last render (0 when the compressor did not run).
+    float compressorMeter() const noexcept { return compressorPeak; }
+
+private:
+    // A delay slot with its lifecycle: a replaced delay drains its old echoes before it restarts.
+    struct DelaySlot
+    {
+        DelayBus bus;
+        bool seen = false;
+        int revision = 0;
+        bool restartPending = false;
+        PerformanceDelayParameters lastParameters{};
+
+        void forget() noexcept
+        {
+            seen = false;
+            restartPending = false;
+        }
+    };
+
+    static void renderDelay(DelaySlot& slot, float* left, float* right, int count, bool present, bool on,
+                            int generation, const PerformanceDelayParameters& parameters) noexcept;
+    void renderCompressor(float* left, float* right, int count, const RackParameters& parameters) noexcept;
+
+    CreativeEffects creative;
+    SharedEffects shared;
+    DelaySlot delay, delay2;
+    BitcrushInstance crush2;
+    FlangerInstance flange2;
+    PhaserInstance phase2;
+    SaturationInstance saturation2;
+    bool twoSaturation = false;
+    bool nativeDynamics = false;
+    NativeCompressor compressor;
+    float compressorPeak = 0.0f;
+};
+
+} // namespace pomwick

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "pomwick/core/SaturationParameters.h"
+#include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/fx/LinearRamp.h"
+#include "pomwick/fx/SaturationStage.h"
+
+#include <array>
+
+namespace pomwick
+{
+
+// One saturation module: a driven, anti-aliased waveshaper mixed with a dry signal delayed by the
+// stage's fixed latency. A dry instance still delays by that latency, so the chain's latency never
+// changes with its settings.
+class SaturationInstance
+{
+public:
+    void prepare(double rate, SaturationQuality quality);
+    // Both paths reconfigured, nothing recorded, dry and forgetting the lifecycle revision.
+    void reset() noexcept;
+
+    // Once per block, before processing. `oversampling`: 0 off, 1 = 2x, 2 = 4x, 3 = 8x.
+    void configure(bool present, bool on, unsigned generation, const SaturationParameters& parameters,
+                   int oversampling, float mixScale) noexcept;
+    void apply() noexcept;
+
+    // One stereo sample in place; false when the samples were left untouched.
+    bool process(float& left, float& right) noexcept;
+
+    int latency() const noexcept { return stage.latency(); }
+    const SaturationStage& saturationStage() const noexcept { return stage; }
+    float wetShare() const noexcept { return wet.value(); }
+
+private:
+    void restart() noexcept;
+    float delayedDry(int channel, float x) noexcept;
+
+    SaturationStage stage;
+    std::array<std::array<float, 32>, 2> dryRing{};
+    int dryPosition = 0;
+    fx::LinearRamp wet, drive, trim;
+    SaturationParameters settings{};
+    int oversamplingChoice = 0;
+    float mix = 0.0f;
+    bool enabled = false;
+    fx::LifecycleRestart lifecycle;
+    bool wasWet = false;
+};
+
+} // namespace pomwick

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ovk/audio/Oversampler.h"
+#include "pomwick/fx/FxRenderContext.h"
+
+#include <array>
+#include <memory>
+
+namespace pomwick
+{
+
+// The three waveshapers of the saturation module.
+enum class SaturationModel : int
+{
+    tanh = 0,
+    cubic = 1,
+    hardClip = 2,
+};
+
+// The wet path of a saturation module: a waveshaper with first-order antiderivative anti-aliasing,
+// optionally oversampled. Its latency is fixed at preparation (31 samples whenever the profile
+// oversamples at all), so the chain's latency never depends on the settings. A change of shaper or
+// factor crossfades over 10 ms to a second path that has already heard the last 96 samples.
+class SaturationStage
+{
+public:
+    static constexpr int historyLength = 96;
+    static constexpr int fixedLatency = 31;
+
+    class Path
+    {
+    public:
+        // Allocates the oversampler when the profile oversamples.
+        void prepare(double rate, bool oversampled);
+        // Clears the shaper and delay state and the oversampler's history.
+        void configure(int mode, SaturationModel model) noexcept;
+        float renderModel(int channel, float x, float driveGain, bool delayed) noexcept;
+
+        int mode() const noexcept { return oversamplingMode; }
+        SaturationModel model() const noexcept { return shaper; }
+
+    private:
+        struct Channel
+        {
+            // Previous shaper input, and the antiderivative at it for the drive it was taken with.
+            double previous = 0.0;
+            double previousIntegral = 0.0;
+            double integralDrive = 0.0;
+            std::array<float, 32> ring{};
+            int ringPosition = 0;
+        };
+
+        template<SaturationModel Model>
+        float render(int channel, float x, float driveGain, bool delayed) noexcept;
+        // Shapes `count` (at most 8) successive samples in place.
+        template<SaturationModel Model>
+        static void shape(Channel& state, float* samples, int count, double driveGain) noexcept;
+
+        std::array<Channel, 2> channels{};
+        std::unique_ptr<ovk::audio::Oversampler> oversampler;
+        int oversamplingMode = 0;
+        SaturationModel shaper = SaturationModel::tanh;
+    };
+
+    // `rate` is already within 8 kHz..384 kHz.
+    void prepare(double rate, SaturationQuality quality);
+
+    // The shaped sample of one channel; channel 0 before channel 1 for every sample.
+    float wet(int channel, float x, float driveGain) noexcept;
+    void beginChange() noexcept;
+
+    // Sets the mode and model to reach; with nothing recorded and no crossfade running the heard
+    // path switches at once.
+    void setTarget(int mode, SaturationModel model) noexcept;
+    // Both paths on the target, no crossfade, nothing recorded.
+    void clear() noexcept;
+
+    int latency() const noexcept { return latencySamples; }
+    bool followsOversamplingChoice() const noexcept { return runtimeOversampling; }
+    int targetMode() const noexcept { return mode; }
+    const Path& heardPath() const noexcept { return paths[static_cast<std::size_t>(active)]; }
+    bool crossfading() const noexcept { return fadePosition != 0; }
+
+private:
+    Path& path(int index) noexcept { return paths[static_cast<std::size_t>(index)]; }
+
+    std::array<Path, 2> paths{};
+    std::array<std::array<float, historyLength>, 2> inputHistory{};
+    std::array<std::array<float, historyLength>, 2> driveHistory{};
+    int historyPosition = 0;
+    int historyFill = 0;
+    int active = 0;
+    int fadePosition = 0;
+    int mode = 0;
+    SaturationModel model = SaturationModel::tanh;
+    int fadeLength = 480;
+    int latencySamples = 0;
+    bool runtimeOversampling = false;
+};
+
+} // namespace pomwick

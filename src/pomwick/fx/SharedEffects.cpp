@@ -1,0 +1,158 @@
+#include "pomwick/fx/SharedEffects.h"
+
+#include "pomwick/fx/ModuleValues.h"
+
+#include <cmath>
+
+namespace pomwick
+{
+
+SharedEffects::SharedEffects() : plate(std::make_unique<ovk::audio::PlateReverb>()) {}
+
+void SharedEffects::prepare(double rate)
+{
+    sampleRate = fx::moduleRate(rate);
+    fadeLength = std::max(1, static_cast<int>(0.005 * sampleRate));
+    plate->setSampleRate(static_cast<float>(sampleRate));
+    plate->setMix(1.0f);
+    plate->setModulationDepth(0.0f);
+    plate->setDamping(0.65f);
+    plate->setLowCut(120.0f);
+    plate->setHighCut(7000.0f);
+    plate->updateCoefficients();
+    plate->clear();
+    reverbActive = false;
+    const int ramp = fx::settingRampLength(sampleRate);
+    for (auto* r : {&onOff, &character, &space, &gain})
+        r->setLength(ramp);
+    onOff.reset(0.0f);
+    character.reset(0.0f);
+    space.reset(0.0f);
+    gain.reset(1.0f);
+    appliedLength = -1.0f;
+    rampsPrimed = false;
+    fadeCounter = 0;
+    lastWetLeft = lastWetRight = 0.0f;
+}
+
+void SharedEffects::clearReverb() noexcept
+{
+    if (reverbActive)
+    {
+        plate->clear();
+        reverbActive = false;
+    }
+}
+
+void SharedEffects::reset() noexcept
+{
+    plate->clear();
+    reverbActive = false;
+    if (lastWetLeft != 0.0f || lastWetRight != 0.0f)
+    {
+        fadeLeft = lastWetLeft;
+        fadeRight = lastWetRight;
+        fadeCounter = fadeLength;
+    }
+}
+
+void SharedEffects::render(float* left, float* right, int count, const EffectsParameters& parameters) noexcept
+{
+    const float onTarget = parameters.fxEnabled ? 1.0f : 0.0f;
+    const float characterTarget = fx::settingWithin(parameters.fxCharacter, 0.0f, 1.0f, 0.0f);
+    const float spaceTarget = fx::settingWithin(parameters.fxSpace, 0.0f, 1.0f, 0.0f);
+    const float length = fx::settingWithin(parameters.fxLength, 0.0f, 1.0f, 0.3f);
+    const float gainTarget = std::isfinite(parameters.fxLevel)
+                                 ? std::pow(10.0f, std::clamp(parameters.fxLevel, -12.0f, 0.0f) / 20.0f)
+                                 : 1.0f;
+
+    if (!rampsPrimed)
+    {
+        onOff.reset(onTarget);
+        character.reset(characterTarget);
+        space.reset(spaceTarget);
+        gain.reset(gainTarget);
+        rampsPrimed = true;
+    }
+    else
+    {
+        onOff.setTarget(onTarget);
+        character.setTarget(characterTarget);
+        space.setTarget(spaceTarget);
+        gain.setTarget(gainTarget);
+    }
+
+    if (length != appliedLength)
+    {
+        plate->setDecay(std::clamp(0.3f * length + 0.1f, 0.0f, 1.0f));
+        plate->updateCoefficients();
+        appliedLength = length;
+    }
+
+    if (onOff.value() == 0.0f && !onOff.moving() && fadeCounter == 0)
+    {
+        clearReverb();
+        character.reset(characterTarget);
+        space.reset(spaceTarget);
+        gain.reset(gainTarget);
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float e = onOff.next();
+        const float ch = character.next();
+        const float sp = space.next();
+        const float gv = gain.next();
+        if (!std::isfinite(left[i]))
+            left[i] = 0.0f;
+        if (!std::isfinite(right[i]))
+            right[i] = 0.0f;
+        float xL = std::clamp(left[i], -4.0f, 4.0f);
+        float xR = std::clamp(right[i], -4.0f, 4.0f);
+
+        const float k = ch * e;
+        if (k > 0.0f)
+        {
+            const float drive = 6.0f * k + 1.0f;
+            xL += k * (std::tanh(drive * xL) / drive - xL);
+            xR += k * (std::tanh(drive * xR) / drive - xR);
+        }
+        const float g = (gv - 1.0f) * e + 1.0f;
+
+        float wetL = 0.0f, wetR = 0.0f;
+        const float send = e * sp;
+        if (send > 0.0f)
+        {
+            plate->process(xL, xR, wetL, wetR);
+            reverbActive = true;
+            const float scale = send * 0.25f * g;
+            wetL *= scale;
+            wetR *= scale;
+        }
+        else
+        {
+            clearReverb();
+        }
+        const bool fading = fadeCounter > 0;
+        if (fading)
+        {
+            const float share = static_cast<float>(fadeCounter) / static_cast<float>(fadeLength);
+            wetL += share * fadeLeft;
+            wetR += share * fadeRight;
+            --fadeCounter;
+        }
+        lastWetLeft = wetL;
+        lastWetRight = wetR;
+
+        if (fading || k != 0.0f || send != 0.0f || g != 1.0f)
+        {
+            const auto finish = [](float v)
+            { return std::isfinite(v) ? std::clamp(v, -0.96f, 0.96f) : 0.0f; };
+            left[i] = finish(xL * g + wetL);
+            right[i] = finish(xR * g + wetR);
+        }
+    }
+}
+
+} // namespace pomwick

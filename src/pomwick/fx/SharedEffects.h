@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ovk/audio/PlateReverb.h"
+#include "pomwick/fx/LinearRamp.h"
+#include "pomwick/core/EffectsParameters.h"
+
+#include <memory>
+
+namespace pomwick
+{
+
+// The "Character / Space" module: a tanh character stage whose drive grows with its amount, the
+// plate reverb added at a quarter of its level, and an output trim, all behind a 5 ms on/off ramp.
+// An idle module leaves its samples untouched.
+class SharedEffects
+{
+public:
+    SharedEffects();
+
+    void prepare(double rate);
+    // Clears the reverb and fades its last output to silence over 5 ms instead of cutting it.
+    void reset() noexcept;
+
+    void render(float* left, float* right, int count, const EffectsParameters& parameters) noexcept;
+
+    const ovk::audio::PlateReverb& reverb() const noexcept { return *plate; }
+
+private:
+    void clearReverb() noexcept;
+
+    std::unique_ptr<ovk::audio::PlateReverb> plate;
+    fx::LinearRamp onOff, character, space, gain;
+    double sampleRate = 48000.0;
+    float appliedLength = -1.0f;
+    float lastWetLeft = 0.0f, lastWetRight = 0.0f;
+    float fadeLeft = 0.0f, fadeRight = 0.0f;
+    int fadeCounter = 0;
+    int fadeLength = 240;
+    bool rampsPrimed = false;
+    bool reverbActive = false;
+};
+
+} // namespace pomwick

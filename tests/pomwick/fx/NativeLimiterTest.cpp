@@ -1,0 +1,197 @@
+#include "pomwick/fx/NativeLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace pomwick
+{
+namespace
+{
+struct Rendered
+{
+    std::vector<float> left, right, meter;
+};
+
+Rendered render(NativeLimiter& limiter, bool on, const LimiterParameters& p, const std::vector<float>& left,
+                const std::vector<float>& right, int block = 128)
+{
+    Rendered out{left, right, {}};
+    for (std::size_t n = 0; n < left.size(); ++n)
+    {
+        if (n % static_cast<std::size_t>(block) == 0)
+            limiter.configure(on, p);
+        limiter.process(out.left[n], out.right[n]);
+        out.meter.push_back(limiter.meter());
+    }
+    return out;
+}
+
+struct LookAheadCase
+{
+    double rate;
+    int lookAhead;
+};
+
+class LimiterLatencyTest : public ::testing::TestWithParam<LookAheadCase>
+{
+};
+
+TEST_P(LimiterLatencyTest, ImpulseArrivesAfterTheReportedLookAheadOnOrOff)
+{
+    for (const bool on : {true, false})
+    {
+        NativeLimiter limiter;
+        limiter.prepare(GetParam().rate);
+        ASSERT_EQ(limiter.lookAhead(), GetParam().lookAhead);
+        std::vector<float> input(1000, 0.0f);
+        input[100] = 0.5f;
+        const auto out = render(limiter, on, {0.0f, -1.0f, 100.0f}, input, input);
+        for (std::size_t n = 0; n < input.size(); ++n)
+        {
+            const float expected = n == 100u + static_cast<std::size_t>(GetParam().lookAhead) ? 0.5f : 0.0f;
+            ASSERT_EQ(out.left[n], expected) << n << (on ? " on" : " off");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LimiterLatencyTest,
+                         ::testing::Values(LookAheadCase{48000.0, 72}, LookAheadCase{44100.0, 67},
+                                           LookAheadCase{96000.0, 144}, LookAheadCase{0.0, 72}));
+
+struct SignalCase
+{
+    const char* name;
+    std::function<float(int, std::mt19937&)> sample;
+};
+
+class LimiterCeilingTest : public ::testing::TestWithParam<SignalCase>
+{
+};
+
+// Any input, driven or not, stays at or under the ceiling: a true sample-peak limiter.
+TEST_P(LimiterCeilingTest, NeverExceedsTheCeiling)
+{
+    for (const float ceilingDb : {0.0f, -1.0f, -12.0f, -24.0f})
+        for (const float driveDb : {0.0f, 12.0f, 24.0f})
+        {
+            NativeLimiter limiter;
+            limiter.prepare(48000.0);
+            std::mt19937 random(5);
+            std::vector<float> left(24000), right(24000);
+            for (int n = 0; n < 24000; ++n)
+            {
+                left[static_cast<std::size_t>(n)] = GetParam().sample(n, random);
+                right[static_cast<std::size_t>(n)] = -0.7f * GetParam().sample(n + 17, random);
+            }
+            const auto out = render(limiter, true, {driveDb, ceilingDb, 50.0f}, left, right);
+            const float ceiling = std::pow(10.0f, ceilingDb / 20.0f);
+            for (std::size_t n = 0; n < left.size(); ++n)
+            {
+                ASSERT_LE(std::abs(out.left[n]), ceiling)
+                    << n << " ceiling " << ceilingDb << " drive " << driveDb;
+                ASSERT_LE(std::abs(out.right[n]), ceiling)
+                    << n << " ceiling " << ceilingDb << " drive " << driveDb;
+            }
+        }
+}
+
+const float plus24 = std::pow(10.0f, 24.0f / 20.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, LimiterCeilingTest,
+    ::testing::Values(
+        SignalCase{
+            "Sine", [](int n, std::mt19937&)
+            { return plus24 * static_cast<float>(std::sin(2.0 * std::numbers::pi * 1234.5 * n / 48000.0)); }},
+        SignalCase{"Square", [](int n, std::mt19937&) { return (n / 53) % 2 == 0 ? plus24 : -plus24; }},
+        SignalCase{"Clicks", [](int n, std::mt19937&) { return n % 997 == 0 ? plus24 : 0.01f; }},
+        SignalCase{"Noise", [](int, std::mt19937& random)
+                   { return std::uniform_real_distribution<float>(-plus24, plus24)(random); }},
+        // Held levels settle the gain on the ceiling itself, where rounding could step over it.
+        SignalCase{"HeldLevels",
+                   [](int n, std::mt19937&)
+                   {
+                       auto hash = static_cast<std::uint32_t>(n / 300 + 1) * 2654435761u;
+                       hash ^= hash >> 15;
+                       return 1.0f + 15.0f * static_cast<float>(hash & 0xFFFFFFu) / 16777216.0f;
+                   }},
+        SignalCase{"QuietThenLoud",
+                   [](int n, std::mt19937& random) {
+                       return (n < 12000 ? 0.001f : plus24) *
+                              std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+                   }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(LimiterMeterTest, DrivenFullScaleSineShowsAboutThirteenDecibels)
+{
+    NativeLimiter limiter;
+    limiter.prepare(48000.0);
+    std::vector<float> sine(48000);
+    for (std::size_t n = 0; n < sine.size(); ++n)
+        sine[n] =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / 48000.0));
+    const auto out = render(limiter, true, {12.0f, -1.0f, 100.0f}, sine, sine);
+    float peak = 0.0f;
+    float meter = 0.0f;
+    for (std::size_t n = 24000; n < sine.size(); ++n)
+    {
+        peak = std::max(peak, std::abs(out.left[n]));
+        meter = std::max(meter, out.meter[n]);
+    }
+    EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20.0f));
+    EXPECT_GT(peak, 0.88f);
+    EXPECT_NEAR(meter, 13.0f, 0.1f);
+}
+
+TEST(LimiterMeterTest, SilencedLoudInputReadsTwoHundredFortyDecibels)
+{
+    NativeLimiter limiter;
+    limiter.prepare(48000.0);
+    const std::vector<float> huge(400, 1e20f);
+    const auto out = render(limiter, true, {24.0f, -24.0f, 100.0f}, huge, huge);
+    EXPECT_EQ(out.meter.back(), 240.0f);
+}
+
+TEST(LimiterInputTest, NonFiniteSamplesCountAsSilence)
+{
+    NativeLimiter limiter;
+    limiter.prepare(48000.0);
+    std::vector<float> input(400, 0.25f);
+    input[50] = std::numeric_limits<float>::quiet_NaN();
+    input[51] = std::numeric_limits<float>::infinity();
+    input[52] = -std::numeric_limits<float>::infinity();
+    const auto out = render(limiter, true, {6.0f, -3.0f, 100.0f}, input, input);
+    for (std::size_t n = 0; n < input.size(); ++n)
+        ASSERT_TRUE(std::isfinite(out.left[n])) << n;
+    EXPECT_EQ(out.left[50 + 72], 0.0f);
+    EXPECT_EQ(out.left[52 + 72], 0.0f);
+}
+
+// Switching on with 24 dB of drive blends from the delayed dry signal to the limited one over 5 ms.
+TEST(LimiterSwitchTest, SwitchingOnFadesTheDriveInOverFiveMilliseconds)
+{
+    NativeLimiter limiter;
+    limiter.prepare(48000.0);
+    const LimiterParameters p{24.0f, -6.0f, 100.0f};
+    const std::vector<float> quiet(4800, 0.05f);
+    render(limiter, false, p, quiet, quiet);
+    const auto out = render(limiter, true, p, quiet, quiet, 4800);
+    const float ceiling = std::pow(10.0f, -6.0f / 20.0f);
+    EXPECT_LT(out.left[0], 0.055f);
+    EXPECT_GT(out.left[120], 0.1f);
+    EXPECT_LT(out.left[120], 0.4f);
+    for (std::size_t n = 1; n < 240; ++n)
+        ASSERT_GT(out.left[n], out.left[n - 1]) << n;
+    // The driven 0.05 (0.79) is limited to the ceiling once the fade has ended.
+    EXPECT_NEAR(out.left[239], ceiling, 1e-6f);
+    EXPECT_NEAR(out.left[1000], ceiling, 1e-6f);
+}
+} // namespace
+} // namespace pomwick
