@@ -1,5 +1,5 @@
 #include "pomwick/sources/BundledSounds.h"
-#include "Spectrum.h"
+#include "pomwick_test/Spectrum.h"
 
 #include "PomwickSoundAssets.h"
 
@@ -92,8 +92,7 @@ TEST(SoundCatalogue, RecordingsSoundAtTheirRootNotes)
 {
     for (const DrawerSound& sound : drawerSounds())
     {
-        const test::Spectrum spectrum(sound.source->left, 1u << 18);
-        const double hz = spectrum.frequencyOf(spectrum.peakBin(spectrum.binOf(30.0 / 48000.0))) * 48000.0;
+        const double hz = test::Spectrum(sound.source->left, 48000.0).peakFrequency(30.0);
         const double root = 440.0 * std::exp2((sound.rootNote - 69) / 12.0);
         const double cents = 1200.0 * std::log2(hz / root);
         EXPECT_NEAR(cents - 1200.0 * std::round(cents / 1200.0), 0.0, 25.0)
@@ -102,23 +101,18 @@ TEST(SoundCatalogue, RecordingsSoundAtTheirRootNotes)
 }
 
 // The recordings must not be the synthesised fallbacks in another form: their spectral
-// envelopes (energy in third-octave bands) differ by more than 6 dB on average.
+// envelopes (the strongest component of each third-octave band) differ by more than 6 dB on
+// average.
 TEST(SoundCatalogue, RecordingsSoundUnlikeTheSynthesisedObjects)
 {
     auto bands = [](const std::vector<float>& signal)
     {
         std::vector<float> head(signal.begin(),
                                 signal.begin() + std::min<std::ptrdiff_t>(24000, std::ssize(signal)));
-        const test::Spectrum spectrum(head, 1u << 15);
+        const test::Spectrum spectrum(head, 48000.0);
         std::vector<double> levels;
         for (double low = 100.0; low < 12000.0; low *= std::exp2(1.0 / 3.0))
-        {
-            double power = 1e-20;
-            for (std::size_t bin = spectrum.binOf(low / 48000.0); bin < spectrum.binOf(low * 1.26 / 48000.0);
-                 ++bin)
-                power += spectrum.power(bin);
-            levels.push_back(10.0 * std::log10(power));
-        }
+            levels.push_back(spectrum.largestLevelDb(low, low * std::exp2(1.0 / 3.0)));
         return levels;
     };
     const auto drawer = drawerSounds();

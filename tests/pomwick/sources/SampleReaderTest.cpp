@@ -1,5 +1,5 @@
 #include "pomwick/sources/SampleReader.h"
-#include "Spectrum.h"
+#include "pomwick_test/Spectrum.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,12 @@ std::unique_ptr<Source> rampSource(std::size_t frames)
     }
     prepareSource(*source);
     return source;
+}
+
+// The strongest component other than the listed tones, above the window's own leakage at DC.
+double spurLevelDb(const test::Spectrum& spectrum, const std::vector<double>& tonesHz)
+{
+    return spectrum.largestLevelDb(4.0 * spectrum.binWidth(), 24000.0, tonesHz);
 }
 
 // Renders `count` output samples of a whole-source read at `ratio`, starting away from the edge.
@@ -186,12 +192,12 @@ TEST_P(SincReadQuality, KeepsImagesAndAliasesBelowTheFloor)
     const QualityCase c = GetParam();
     const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
     const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 8192);
-    const double tone = c.frequency * c.ratio;
-    EXPECT_NEAR(spectrum.frequencyOf(spectrum.peakBin()), tone, 1.5 / 8192.0);
-    const double toneDb = spectrum.levelNear(tone);
+    const test::Spectrum spectrum(out, 48000.0);
+    const double tone = c.frequency * c.ratio * 48000.0;
+    EXPECT_NEAR(spectrum.peakFrequency(), tone, spectrum.binWidth());
+    const double toneDb = spectrum.levelDb(tone);
     EXPECT_NEAR(toneDb, -6.02, 0.3) << "the tone keeps its level";
-    const double spurDb = spectrum.strongestOutside({tone}) - toneDb;
+    const double spurDb = spurLevelDb(spectrum, {tone}) - toneDb;
     EXPECT_LT(spurDb, c.spurFloorDb) << "ratio " << c.ratio << " frequency " << c.frequency;
 }
 
@@ -214,8 +220,8 @@ TEST_P(SincReadAliasing, RemovesTonesAboveTheOutputNyquist)
     const QualityCase c = GetParam();
     const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
     const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 8192);
-    EXPECT_LT(spectrum.strongestOutside({}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
+    const test::Spectrum spectrum(out, 48000.0);
+    EXPECT_LT(spurLevelDb(spectrum, {}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, SincReadAliasing,
@@ -235,11 +241,11 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     for (const Case c : {Case{0.75, 0.3}, Case{1.5, 0.2}, Case{6.0, 0.06}})
     {
         const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-        const double tone = c.ratio * c.frequency;
-        const test::Spectrum sinc(render(*source, c.ratio, &kernel(), 8192), 8192);
-        const test::Spectrum linear(render(*source, c.ratio, nullptr, 8192), 8192);
-        const double sincSpur = sinc.strongestOutside({tone}) - sinc.levelNear(tone);
-        const double linearSpur = linear.strongestOutside({tone}) - linear.levelNear(tone);
+        const double tone = c.ratio * c.frequency * 48000.0;
+        const test::Spectrum sinc(render(*source, c.ratio, &kernel(), 8192), 48000.0);
+        const test::Spectrum linear(render(*source, c.ratio, nullptr, 8192), 48000.0);
+        const double sincSpur = spurLevelDb(sinc, {tone}) - sinc.levelDb(tone);
+        const double linearSpur = spurLevelDb(linear, {tone}) - linear.levelDb(tone);
         EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;
         EXPECT_GT(linearSpur, -30.0) << c.ratio;
     }
