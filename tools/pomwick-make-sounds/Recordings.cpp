@@ -1,8 +1,9 @@
 #include "Recordings.h"
 
-#include "Biquad.h"
 #include "Noise.h"
 #include "OnePole.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,18 @@ constexpr double g2 = 97.99885899318;      // MIDI 43
 constexpr double gSharp1 = 51.91308719749; // MIDI 32
 
 using Signal = std::vector<double>;
+
+juce::IIRFilter filter(const juce::IIRCoefficients& coefficients)
+{
+    juce::IIRFilter f;
+    f.setCoefficients(coefficients);
+    return f;
+}
+
+double through(juce::IIRFilter& f, double x)
+{
+    return static_cast<double>(f.processSingleSampleRaw(static_cast<float>(x)));
+}
 
 Signal silence(double seconds)
 {
@@ -44,14 +57,30 @@ void mode(Signal& out, double frequency, double amplitude, double tau, double st
     }
 }
 
+// One struck mode of an object: frequency in Hz, amplitude, decay time constant, start phase.
+struct Mode
+{
+    double hz;
+    double amplitude;
+    double tau;
+    double phase = 0.0;
+};
+
+// Adds every mode of a strike at `start` seconds, scaled by `level`.
+void strike(Signal& out, std::initializer_list<Mode> modes, double start = 0.0, double level = 1.0)
+{
+    for (const Mode& m : modes)
+        mode(out, m.hz, level * m.amplitude, m.tau, start, m.phase);
+}
+
 // Adds a burst of noise through a band-pass, decaying with `tau` from `start`.
 void burst(Signal& out, Noise& noise, double centre, double q, double amplitude, double tau, double start)
 {
-    Biquad filter = Biquad::bandPass(centre, q, sampleRate);
+    juce::IIRFilter band = filter(juce::IIRCoefficients::makeBandPass(sampleRate, centre, q));
     const auto from = static_cast<std::size_t>(std::lround(start * sampleRate));
     const auto length = static_cast<std::size_t>(tau * sampleRate * 12.0) + 64;
     for (std::size_t n = from; n < std::min(out.size(), from + length); ++n)
-        out[n] += amplitude * std::exp(-timeOf(n - from) / tau) * filter.process(noise.next());
+        out[n] += amplitude * std::exp(-timeOf(n - from) / tau) * through(band, noise.next());
 }
 
 // Random short ticks with a time-varying rate (events per second), each a tiny decaying burst;
@@ -96,8 +125,8 @@ Signal stickSlip(double seconds, Noise& noise, double (*rate)(double), double ji
                  double (*level)(double))
 {
     Signal out = silence(seconds);
-    Biquad squeak = Biquad::bandPass(band, 4.0, sampleRate);
-    Biquad hissBand = Biquad::bandPass(band * 1.8, 0.8, sampleRate);
+    juce::IIRFilter squeak = filter(juce::IIRCoefficients::makeBandPass(sampleRate, band, 4.0));
+    juce::IIRFilter hissBand = filter(juce::IIRCoefficients::makeBandPass(sampleRate, band * 1.8, 0.8));
     OnePole body(900.0, sampleRate);
     double phase = 0.0;
     for (std::size_t n = 0; n < out.size(); ++n)
@@ -111,8 +140,8 @@ Signal stickSlip(double seconds, Noise& noise, double (*rate)(double), double ji
             kick = 0.6 + 0.4 * noise.unit();
         }
         const double saw = phase - 0.5;
-        const double rasp = body.low(saw) * 1.4 + squeak.process(kick * 3.0);
-        out[n] = level(t) * (rasp + 0.25 * hissBand.process(noise.next()));
+        const double rasp = body.low(saw) * 1.4 + through(squeak, kick * 3.0);
+        out[n] = level(t) * (rasp + 0.25 * through(hissBand, noise.next()));
     }
     return out;
 }
@@ -152,13 +181,13 @@ Signal paperClip()
     Signal out = silence(0.75);
     Noise noise(0xC11F0002u);
     const double f = 8.0 * c3; // C6
-    mode(out, f, 1.0, 0.28);
-    mode(out, f * 1.003, 0.3, 0.25, 0.0, 1.1);
-    mode(out, f * 2.756, 0.6, 0.12, 0.0, 0.4);
-    mode(out, f * 5.404, 0.35, 0.06, 0.0, 2.0);
-    mode(out, f * 8.933, 0.2, 0.035, 0.0, 0.7);
-    mode(out, f * 13.345, 0.1, 0.02, 0.0, 2.9);
-    mode(out, 2.0 * c3, 0.15, 0.05);
+    strike(out, {{f, 1.0, 0.28},
+                 {f * 1.003, 0.3, 0.25, 1.1},
+                 {f * 2.756, 0.6, 0.12, 0.4},
+                 {f * 5.404, 0.35, 0.06, 2.0},
+                 {f * 8.933, 0.2, 0.035, 0.7},
+                 {f * 13.345, 0.1, 0.02, 2.9},
+                 {2.0 * c3, 0.15, 0.05}});
     OnePole tick(3000.0, sampleRate);
     for (std::size_t n = 0; n < 400; ++n)
         out[n] += 0.8 * std::exp(-timeOf(n) / 0.0015) * tick.high(noise.next());
@@ -171,10 +200,10 @@ Signal ruler()
     // table while it swings wide, and the slap that set it going.
     Signal out = silence(1.1);
     Noise noise(0x2B1E0003u);
-    mode(out, c3, 1.0, 0.45);
-    mode(out, c3 * 6.267, 0.3, 0.08, 0.0, 0.3);
-    mode(out, c3 * 17.55, 0.12, 0.03, 0.0, 1.3);
-    mode(out, c3 * 34.39, 0.05, 0.015, 0.0, 2.2);
+    strike(out, {{c3, 1.0, 0.45},
+                 {c3 * 6.267, 0.3, 0.08, 0.3},
+                 {c3 * 17.55, 0.12, 0.03, 1.3},
+                 {c3 * 34.39, 0.05, 0.015, 2.2}});
     for (double& x : out)
     {
         constexpr double edge = -0.35; // the table stops the downward swing
@@ -193,11 +222,13 @@ Signal pencil()
     for (const auto& [start, level] : {std::pair{0.0, 1.0}, std::pair{0.085, 0.4}})
     {
         const double f = 4.0 * c3; // C5
-        mode(out, f, level, 0.045, start);
-        mode(out, f * 2.756, 0.5 * level, 0.02, start, 0.5);
-        mode(out, f * 5.404, 0.3 * level, 0.012, start, 1.7);
-        mode(out, f * 8.933, 0.15 * level, 0.008, start, 2.3);
-        mode(out, c3, 0.3 * level, 0.03, start);
+        strike(out,
+               {{f, 1.0, 0.045},
+                {f * 2.756, 0.5, 0.02, 0.5},
+                {f * 5.404, 0.3, 0.012, 1.7},
+                {f * 8.933, 0.15, 0.008, 2.3},
+                {c3, 0.3, 0.03}},
+               start, level);
         burst(out, noise, 3000.0, 0.7, 2.5 * level, 0.002, start);
     }
     return out;
@@ -210,13 +241,13 @@ Signal coin()
     Signal out = silence(1.3);
     Noise noise(0xC0140005u);
     const double f = 16.0 * c3; // C7
-    mode(out, f, 0.7, 0.9);
-    mode(out, f + 3.1, 0.6, 0.85, 0.0, 0.9);
-    mode(out, f * 2.32, 0.45, 0.5, 0.0, 0.2);
-    mode(out, f * 2.32 + 7.3, 0.4, 0.5, 0.0, 1.9);
-    mode(out, f * 3.91, 0.25, 0.25, 0.0, 0.6);
-    mode(out, f * 4.12, 0.2, 0.22, 0.0, 2.4);
-    mode(out, f * 5.9, 0.1, 0.12, 0.0, 1.3);
+    strike(out, {{f, 0.7, 0.9},
+                 {f + 3.1, 0.6, 0.85, 0.9},
+                 {f * 2.32, 0.45, 0.5, 0.2},
+                 {f * 2.32 + 7.3, 0.4, 0.5, 1.9},
+                 {f * 3.91, 0.25, 0.25, 0.6},
+                 {f * 4.12, 0.2, 0.22, 2.4},
+                 {f * 5.9, 0.1, 0.12, 1.3}});
     burst(out, noise, 6000.0, 0.9, 1.5, 0.001, 0.0);
     return out;
 }
@@ -230,9 +261,8 @@ Signal pen()
     for (const auto& [start, level] : {std::pair{0.0, 1.0}, std::pair{0.055, 0.6}})
     {
         burst(out, noise, 4500.0, 0.8, 2.0 * level, 0.0007, start);
-        mode(out, 4.0 * c3, 0.6 * level, 0.03, start);
-        mode(out, 16.0 * c3, 0.25 * level, 0.015, start, 0.8);
-        mode(out, 4.0 * c3 * 3.2, 0.12 * level, 0.01, start, 0.3);
+        strike(out, {{4.0 * c3, 0.6, 0.03}, {16.0 * c3, 0.25, 0.015, 0.8}, {4.0 * c3 * 3.2, 0.12, 0.01, 0.3}},
+               start, level);
     }
     return out;
 }
@@ -293,9 +323,9 @@ Signal receiptPaper()
     Noise noise(0x4EC10008u);
     Signal ticks = silence(0.95);
     crackle(ticks, noise, paperRate, 1.0, 0.0003, 0.0015);
-    Biquad low = Biquad::bandPass(1800.0, 1.5, sampleRate);
-    Biquad mid = Biquad::bandPass(3500.0, 1.8, sampleRate);
-    Biquad high = Biquad::bandPass(6200.0, 1.5, sampleRate);
+    juce::IIRFilter low = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 1800.0, 1.5));
+    juce::IIRFilter mid = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3500.0, 1.8));
+    juce::IIRFilter high = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 6200.0, 1.5));
     OnePole rustleFilter(1000.0, sampleRate);
     for (std::size_t n = 0; n < out.size(); ++n)
     {
@@ -303,7 +333,7 @@ Signal receiptPaper()
         const double x = ticks[n];
         const double rustle = 0.08 * swell(0.0, 0.3, 0.95, t) * rustleFilter.high(noise.next());
         const double flutter = 0.12 * swell(0.0, 0.2, 0.8, t) * std::sin(2.0 * pi * 2.0 * c3 * t);
-        out[n] = 1.2 * low.process(x) + mid.process(x) + 0.7 * high.process(x) + rustle + flutter;
+        out[n] = 1.2 * through(low, x) + through(mid, x) + 0.7 * through(high, x) + rustle + flutter;
     }
     return out;
 }
@@ -358,9 +388,9 @@ Signal tapeRip()
     Noise noise(0x7119000Bu);
     Signal ticks = silence(0.35);
     crackle(ticks, noise, ripRate, 1.0, 0.0002, 0.0008);
-    Biquad band = Biquad::bandPass(3000.0, 0.9, sampleRate);
+    juce::IIRFilter band = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3000.0, 0.9));
     for (std::size_t n = 0; n < out.size(); ++n)
-        out[n] = band.process(ticks[n]);
+        out[n] = through(band, ticks[n]);
     for (int tooth = 0; tooth < 5; ++tooth)
         burst(out, noise, 4200.0, 2.0, 1.0 - 0.12 * tooth, 0.0015, 0.012 * tooth);
     mode(out, 140.0, 0.4, 0.03, 0.01);
@@ -372,7 +402,7 @@ void slide(Signal& out, Noise& noise, double from, double to, double (*speed)(do
 {
     OnePole lowA(320.0, sampleRate);
     OnePole lowB(320.0, sampleRate);
-    Biquad grain = Biquad::bandPass(650.0, 2.0, sampleRate);
+    juce::IIRFilter grain = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 650.0, 2.0));
     double phase = 0.0;
     for (std::size_t n = 0; n < out.size(); ++n)
     {
@@ -384,7 +414,7 @@ void slide(Signal& out, Noise& noise, double from, double to, double (*speed)(do
         const double stutter = 0.6 + 0.4 * std::sin(2.0 * pi * phase);
         const double rumble = lowB.low(lowA.low(noise.next()));
         out[n] += swell(from, from + 0.05, to, t) * v * stutter *
-                  (3.5 * rumble + 0.25 * grain.process(noise.next()));
+                  (3.5 * rumble + 0.25 * through(grain, noise.next()));
     }
 }
 
@@ -401,9 +431,7 @@ double closingSpeed(double t)
 // A knock of wood on wood: a few low, quickly damped modes over a short click.
 void knock(Signal& out, Noise& noise, double start, double level)
 {
-    mode(out, 180.0, 0.8 * level, 0.04, start);
-    mode(out, 420.0, 0.5 * level, 0.03, start, 0.6);
-    mode(out, 1130.0, 0.2 * level, 0.015, start, 1.4);
+    strike(out, {{180.0, 0.8, 0.04}, {420.0, 0.5, 0.03, 0.6}, {1130.0, 0.2, 0.015, 1.4}}, start, level);
     burst(out, noise, 2200.0, 0.8, 1.5 * level, 0.002, start);
 }
 
@@ -432,9 +460,9 @@ Signal drawerClose()
     knock(out, noise, 0.47, 1.0);
     Signal ticks = silence(0.7);
     crackle(ticks, noise, rattleRate, 1.0, 0.001, 0.003);
-    Biquad band = Biquad::bandPass(3000.0, 1.2, sampleRate);
+    juce::IIRFilter band = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3000.0, 1.2));
     for (std::size_t n = 0; n < out.size(); ++n)
-        out[n] += 0.8 * band.process(ticks[n]);
+        out[n] += 0.8 * through(band, ticks[n]);
     return out;
 }
 
@@ -483,13 +511,13 @@ Signal slateDraw()
     Noise noise(0x51AD000Fu);
     Signal ticks = silence(1.05);
     crackle(ticks, noise, gritRate, 1.0, 0.0001, 0.0004);
-    Biquad grit = Biquad::highPass(1500.0, 0.7, sampleRate);
+    juce::IIRFilter grit = filter(juce::IIRCoefficients::makeHighPass(sampleRate, 1500.0, 0.7));
     for (std::size_t n = 0; n < out.size(); ++n)
     {
         const double t = timeOf(n);
         const double squeak = 0.05 * swell(0.56, 0.6, 0.68, t) *
                               std::sin(2.0 * pi * (1850.0 * t + 3.0 * std::sin(2.0 * pi * 23.0 * t)));
-        out[n] = grit.process(ticks[n]) + squeak;
+        out[n] = through(grit, ticks[n]) + squeak;
     }
     return out;
 }

@@ -53,15 +53,25 @@ void ObjectVoice::prepare(double sampleRate)
 {
     outputRate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
     fadeLength = std::max(1, static_cast<int>(0.005 * outputRate));
-    accentLevel = 1.0f;
     accentDecay = static_cast<float>(std::exp(-1.0 / (0.035 * outputRate)));
     accentLowpass = {};
     sampleWindow = SampleWindow{};
     kernel = nullptr;
+    previousPlain = {};
+    sourceFadeCount = 0;
+    sourceFrozen = {};
+    lastOutput = {};
+    restart();
+}
+
+void ObjectVoice::restart()
+{
     region = nullptr;
     flexBank = nullptr;
     flexSource = nullptr;
     flexChosen = false;
+    flexFadeCount = 0;
+    flexFrozen = {};
     positions = {};
     loop = {};
     wrapped = false;
@@ -70,14 +80,9 @@ void ObjectVoice::prepare(double sampleRate)
     oldLoop = {};
     oldPosition = 0.0;
     oldWrapped = false;
-    flexFadeCount = 0;
-    flexFrozen = {};
-    previousPlain = {};
     grainSlot = {};
     spawnTimer = 0;
-    sourceFadeCount = 0;
-    sourceFrozen = {};
-    lastOutput = {};
+    accentLevel = 1.0f;
 }
 
 bool ObjectVoice::configure(const SampleParameters& parameters, const Source& source, int rootNote,
@@ -461,23 +466,9 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
 
 void ObjectVoice::changeSource()
 {
+    // The new source's region and flex bank come with the next configure.
     sourceFrozen = lastOutput;
     sourceFadeCount = fadeLength;
-    positions = {};
-    grainSlot = {};
-    spawnTimer = 0;
-    loop = {};
-    wrapped = false;
-    loopWasOn = false;
-    loopChangeCount = 0;
-    oldLoop = {};
-    oldPosition = 0.0;
-    oldWrapped = false;
-    region = nullptr;
-    flexBank = nullptr;
-    flexSource = nullptr;
-    flexChosen = false;
-    flexFadeCount = 0;
-    accentLevel = 1.0f;
+    restart();
 }
 } // namespace pomwick

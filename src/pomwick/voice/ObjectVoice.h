@@ -107,6 +107,8 @@ private:
         SampleReader::Plan loop;
     };
 
+    // Back to the start of the sample: positions, loop, grains, flex choice and accent.
+    void restart();
     const Source& readSource(const Source& source, const Source* flexSource) const;
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span) const;

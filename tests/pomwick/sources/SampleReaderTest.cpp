@@ -66,6 +66,13 @@ std::vector<float> render(const Source& source, double ratio, const PreparedSamp
     return out;
 }
 
+// The spectrum of 8192 output samples of a sine (cycles per source frame) read at `ratio`.
+test::Spectrum sineRead(double ratio, double frequency, const PreparedSampleReadKernel* k)
+{
+    const auto source = sineSource(static_cast<std::size_t>(8192 * ratio) + 1000, frequency);
+    return test::Spectrum(render(*source, ratio, k, 8192), 48000.0);
+}
+
 TEST(SampleReader, RatioOneAtWholePositionsReturnsTheStoredFrames)
 {
     const auto source = rampSource(1000);
@@ -190,9 +197,7 @@ class SincReadQuality : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadQuality, KeepsImagesAndAliasesBelowTheFloor)
 {
     const QualityCase c = GetParam();
-    const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-    const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 48000.0);
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
     const double tone = c.frequency * c.ratio * 48000.0;
     EXPECT_NEAR(spectrum.peakFrequency(), tone, spectrum.binWidth());
     const double toneDb = spectrum.levelDb(tone);
@@ -218,9 +223,7 @@ class SincReadAliasing : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadAliasing, RemovesTonesAboveTheOutputNyquist)
 {
     const QualityCase c = GetParam();
-    const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-    const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 48000.0);
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
     EXPECT_LT(spurLevelDb(spectrum, {}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
 }
 
@@ -240,10 +243,9 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     };
     for (const Case c : {Case{0.75, 0.3}, Case{1.5, 0.2}, Case{6.0, 0.06}})
     {
-        const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
         const double tone = c.ratio * c.frequency * 48000.0;
-        const test::Spectrum sinc(render(*source, c.ratio, &kernel(), 8192), 48000.0);
-        const test::Spectrum linear(render(*source, c.ratio, nullptr, 8192), 48000.0);
+        const test::Spectrum sinc = sineRead(c.ratio, c.frequency, &kernel());
+        const test::Spectrum linear = sineRead(c.ratio, c.frequency, nullptr);
         const double sincSpur = spurLevelDb(sinc, {tone}) - sinc.levelDb(tone);
         const double linearSpur = spurLevelDb(linear, {tone}) - linear.levelDb(tone);
         EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;

@@ -59,6 +59,18 @@ SampleParameters regionOf(float start, float end)
     return p;
 }
 
+// A layer prepared at 48 kHz and configured for `source` at root note 48; a refused
+// configuration fails the test.
+ObjectVoice layerFor(const Source& source, const SampleParameters& parameters = {},
+                     const PreparedFlexBank* bank = nullptr, const PreparedSampleReadKernel* k = &kernel(),
+                     const PreparedSampleRegion* region = nullptr)
+{
+    ObjectVoice voice;
+    voice.prepare(48000.0);
+    EXPECT_TRUE(voice.configure(parameters, source, 48, k, region, bank)) << "the layer refused the note";
+    return voice;
+}
+
 // Renders `count` samples of one Object layer and keeps every output.
 std::vector<ObjectVoice::Output> render(ObjectVoice& voice, const Source& source,
                                         const ObjectVoice::Playback& playback, Mode mode, std::size_t count)
@@ -100,9 +112,7 @@ TEST(ObjectVoice, AtTheRootNoteThePlainLayerIsTheRegionSampleForSample)
         for (const PreparedSampleReadKernel* k :
              {&kernel(), static_cast<const PreparedSampleReadKernel*>(nullptr)})
         {
-            ObjectVoice voice;
-            voice.prepare(48000.0);
-            ASSERT_TRUE(voice.configure(p, *source, 48, k, region, nullptr));
+            auto voice = layerFor(*source, p, nullptr, k, region);
             const auto out = lefts(render(voice, *source, {}, Mode::plain, 24000));
             const std::size_t edge = 96; // the 2 ms ramps at both ends of the window
             for (std::size_t n = edge; n + edge < 24000; ++n)
@@ -117,9 +127,7 @@ TEST(ObjectVoice, AnOctaveAboveTheRootPlaysTwiceAsFast)
     const auto source = sine(48000, 441.0);
     for (const double ratio : {1.0, 2.0, 0.5})
     {
-        ObjectVoice voice;
-        voice.prepare(48000.0);
-        ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+        auto voice = layerFor(*source);
         ObjectVoice::Playback playback;
         playback.ratio = playback.plainRatio = ratio;
         const auto outputs = render(voice, *source, playback, Mode::plain, 48000);
@@ -154,9 +162,7 @@ TEST_P(ObjectVoiceLoopSeam, HasNoClickAtTheLoopPoint)
     const LoopCase c = GetParam();
     const double hz = 441.0;
     const auto source = sine(48000, hz);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source);
     ObjectVoice::Playback playback;
     playback.ratio = playback.plainRatio = c.ratio;
     playback.loop = true;
@@ -200,9 +206,7 @@ TEST(ObjectVoice, AHardLoopOverWholePeriodsIsSeamless)
         for (const PreparedSampleReadKernel* k :
              {&kernel(), static_cast<const PreparedSampleReadKernel*>(nullptr)})
         {
-            ObjectVoice voice;
-            voice.prepare(48000.0);
-            ASSERT_TRUE(voice.configure({}, *source, 48, k, nullptr, nullptr));
+            auto voice = layerFor(*source, {}, nullptr, k);
             ObjectVoice::Playback playback;
             playback.ratio = playback.plainRatio = ratio;
             playback.loop = true;
@@ -236,9 +240,7 @@ TEST_P(ObjectVoiceFades, ShapeTheRegion)
     p.sampleFadeIn = c.fadeInMs;
     p.sampleFadeOut = c.fadeOutMs;
     p.sampleGain = c.gainDb;
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure(p, *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source, p);
     const auto out = lefts(render(voice, *source, {}, Mode::plain, 24000));
     const double gain = std::pow(10.0, static_cast<double>(c.gainDb) / 20.0);
     const double length = 24000.0; // frames 0..23999 of the source
@@ -282,9 +284,7 @@ TEST_P(ObjectVoiceAccentModes, StartWithTheirLevels)
 {
     const AccentCase c = GetParam();
     const auto source = constant(48000, 0.5f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source);
     ObjectVoice::Playback playback;
     playback.loop = c.loop;
     playback.scrub = c.scrub;
@@ -309,9 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ObjectVoice, TheAccentStartsAt70PercentAndHalvesEvery24Milliseconds)
 {
     const auto source = constant(48000, 0.5f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source);
     const auto out = lefts(render(voice, *source, {}, Mode::accent, 9600));
     const auto at100 = static_cast<double>(out[100]); // past the 2 ms edge ramp
     EXPECT_NEAR(at100, 0.5 * 0.7 * std::exp(-100.0 / (0.035 * 48000.0)), 1e-4);
@@ -328,9 +326,7 @@ TEST(ObjectVoice, LayeredScrubbingFiltersTheGrainsByTheSketchTone)
     double previous = 1e9;
     for (const float tone : {0.0f, 0.5f, 1.0f})
     {
-        ObjectVoice voice;
-        voice.prepare(48000.0);
-        ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+        auto voice = layerFor(*source);
         ObjectVoice::Playback playback;
         playback.scrub = true;
         playback.scrubMix = 1.0f;
@@ -352,9 +348,7 @@ TEST(ObjectVoice, GrainsPlayAroundTheScrubPosition)
     for (const bool reverse : {false, true})
         for (const float where : {0.25f, 0.5f, 0.8f})
         {
-            ObjectVoice voice;
-            voice.prepare(48000.0);
-            ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+            auto voice = layerFor(*source);
             ObjectVoice::Playback playback;
             playback.scrub = true;
             playback.scrubMix = 1.0f;
@@ -390,9 +384,7 @@ TEST_P(ObjectVoiceEnds, ReportTheEndOfTheWindow)
 {
     const EndCase c = GetParam();
     const auto source = constant(4800, 0.5f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure(regionOf(0.0f, 0.5f), *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source, regionOf(0.0f, 0.5f));
     ObjectVoice::Playback playback;
     playback.scrub = c.scrub;
     playback.scrubMix = c.scrub ? 0.5f : 0.0f;
@@ -426,9 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ObjectVoice, ATinyRegionIsWidenedToTwoFramesAndPlays)
 {
     const auto source = constant(48000, 0.5f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure(regionOf(0.0f, 0.00001f), *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source, regionOf(0.0f, 0.00001f));
     EXPECT_EQ(voice.window().length, 2.0);
     EXPECT_TRUE(voice.configure(regionOf(0.99999f, 1.0f), *source, 48, &kernel(), nullptr, nullptr));
     const auto two = constant(2, 0.5f);
@@ -469,9 +459,7 @@ TEST(ObjectVoice, FlexPlaysTheRenderOfTheIntervalAndTheRegionBeyondTwoOctaves)
     for (const Case c : {Case{0.0, 0.30f}, Case{3.0, 0.33f}, Case{-24.0, 0.06f}, Case{24.0, 0.54f},
                          Case{3.4, 0.33f}, Case{25.0, 0.9f}, Case{-25.0, 0.9f}})
     {
-        ObjectVoice voice;
-        voice.prepare(48000.0);
-        ASSERT_TRUE(voice.configure(p, *source, 48, &kernel(), nullptr, bank.get()));
+        auto voice = layerFor(*source, p, bank.get());
         ObjectVoice::Playback playback;
         playback.ratio = playback.plainRatio = std::exp2(c.semitones / 12.0);
         const auto out = lefts(render(voice, *source, playback, Mode::plain, 600));
@@ -485,9 +473,7 @@ TEST(ObjectVoice, ChangingTheFlexRenderCrossfadesOverFiveMilliseconds)
     SampleParameters p = regionOf(0.0f, 1.0f);
     p.sampleFlex = true;
     const auto bank = namedBank(*source, {1, 0, 47999}, 0.0f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure(p, *source, 48, &kernel(), nullptr, bank.get()));
+    auto voice = layerFor(*source, p, bank.get());
     ObjectVoice::Playback playback;
     const auto before = lefts(render(voice, *source, playback, Mode::plain, 1000));
     playback.ratio = playback.plainRatio = std::exp2(2.0 / 12.0);
@@ -531,9 +517,7 @@ TEST(ObjectVoice, MovingTheLoopEndCrossfadesAndKeepsThePlaceInTheLoop)
 {
     // The source's value tells where it was read.
     const auto source = makeSource(48000, [](std::size_t i) { return static_cast<float>(i) / 48000.0f; });
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure({}, *source, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*source);
     ObjectVoice::Playback playback;
     playback.loop = true;
     playback.loopStart = 0.2f;
@@ -560,9 +544,7 @@ TEST(ObjectVoice, ChangingTheSourceCrossfadesFromTheLastOutput)
 {
     const auto first = constant(48000, 0.5f);
     const auto second = constant(48000, -0.5f);
-    ObjectVoice voice;
-    voice.prepare(48000.0);
-    ASSERT_TRUE(voice.configure({}, *first, 48, &kernel(), nullptr, nullptr));
+    auto voice = layerFor(*first);
     render(voice, *first, {}, Mode::layered, 1000);
     voice.changeSource();
     const auto out = lefts(render(voice, *second, {}, Mode::layered, 1000));
