@@ -89,11 +89,7 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
     refreshSnapshot();
 
     auto drawer = loadDrawer();
-    for (std::size_t i = 0; i < cueSources.size(); ++i)
-    {
-        const char* name = pomwick::factoryNames[9 + i];
-        cueSources[i] = pomwick::bundledSound(name, name);
-    }
+    cueSources = pomwick::cueSounds();
 
     control = std::make_unique<pomwick::ColdControlState>(tree, patchPublication, [this] { requestReset(); },
                                                           std::move(drawer));
@@ -105,29 +101,10 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
 
 std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
 {
-    // The manifest gives each recording's root note; anything but an integer in 0..127 reads as 48.
-    juce::var assets;
-    int size = 0;
-    if (const char* json = PomwickSoundAssets::getNamedResource("content_json", size); json != nullptr && size > 0)
-        assets = juce::JSON::parse(juce::String::fromUTF8(json, size))["assets"];
-
     std::vector<pomwick::ColdControlState::DrawerItem> items;
-    for (int k = 0; k < 9; ++k)
-    {
-        const auto name = pomwick::factoryNames[static_cast<std::size_t>(k)];
-        auto source = pomwick::bundledSound("object" + juce::String(k) + "_wav", name);
-        int root = 48;
-        if (source == nullptr)
-            source = pomwick::factorySource(k);
-        else if (const auto* array = assets.getArray(); array != nullptr && k < array->size())
-        {
-            const auto note = (*array)[k]["originalNote"];
-            if ((note.isInt() || note.isInt64()) && static_cast<juce::int64>(note) >= 0
-                && static_cast<juce::int64>(note) <= 127)
-                root = static_cast<int>(note);
-        }
-        items.push_back({std::move(source), root, k, false});
-    }
+    int k = 0;
+    for (auto& sound : pomwick::drawerSounds())
+        items.push_back({std::move(sound.source), sound.rootNote, k++, false});
     return items;
 }
 

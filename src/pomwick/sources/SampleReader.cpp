@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace pomwick
 {
 namespace
@@ -44,14 +48,128 @@ std::int64_t wrapInto(std::int64_t frame, std::int64_t first, std::int64_t last)
     return ((frame - first) % length + length) % length + first;
 }
 
-float interpolated(const float* table, double index, std::size_t lastIndex)
+// Sum of weights[i] * samples[i] (of the weights alone for null samples). Eight running sums of
+// at most 16 products each keep the additions independent (and in vector registers); their total
+// is formed in double precision.
+double dot(const float* weights, const float* samples, int count)
 {
-    if (index >= static_cast<double>(lastIndex))
-        return table[lastIndex];
-    const auto whole = static_cast<std::size_t>(index);
-    const auto fraction = static_cast<float>(index - static_cast<double>(whole));
-    return table[whole] + (table[whole + 1] - table[whole]) * fraction;
+    float sums[8] = {};
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (int k = 0; k < 8; ++k)
+            sums[k] += weights[i + k] * (samples != nullptr ? samples[i + k] : 1.0f);
+    double total = 0.0;
+    for (; i < count; ++i)
+        total += static_cast<double>(weights[i] * (samples != nullptr ? samples[i] : 1.0f));
+    for (float sum : sums)
+        total += static_cast<double>(sum);
+    return total;
 }
+
+// The windowed-sinc weights of the 2n taps floor(x) - (n - 1) .. floor(x) + n for a read at
+// floor(x) + fraction; returns their sum. Table indices are found in single precision and each
+// table is read with linear interpolation (the last entry once an index reaches it).
+double tapWeightsNarrow(const float* table, int n, double cutoff, double fraction, float* weights)
+{
+    constexpr int sincLast = static_cast<int>(PreparedSampleReadKernel::sincSize) - 1;
+    const float* sinc = table;
+    const float* window = table + PreparedSampleReadKernel::sincSize;
+    // No tap lies farther than n frames from the position, so limiting the step keeps every
+    // sinc index inside the table without a test per tap.
+    const auto sincStep = static_cast<float>(
+        std::min(cutoff * PreparedSampleReadKernel::stepsPerUnit, static_cast<double>(sincLast - 1) / n));
+    const float windowStep =
+        static_cast<float>(PreparedSampleReadKernel::stepsPerUnit) / static_cast<float>(n);
+    const auto offset = static_cast<float>(static_cast<double>(n - 1) + fraction);
+    const int count = 2 * n;
+
+    // In passes, so that the index arithmetic and the products run four taps at a time and only
+    // the table reads go one by one.
+    alignas(16) std::array<int, 2 * maximumTaps> sincIndex;
+    alignas(16) std::array<int, 2 * maximumTaps> windowIndex;
+    alignas(16) std::array<float, 2 * maximumTaps> sincFraction;
+    alignas(16) std::array<float, 2 * maximumTaps> windowFraction;
+    for (int t = 0; t < count; ++t)
+    {
+        const float d = std::abs(static_cast<float>(t) - offset);
+        const float si = d * sincStep;
+        const float wi = d * windowStep;
+        const int s0 = static_cast<int>(si);
+        // Only a tap exactly n frames away reaches the window's last entry.
+        const int w0 = static_cast<int>(wi) - (static_cast<int>(wi) >> 10);
+        sincIndex[static_cast<std::size_t>(t)] = s0;
+        windowIndex[static_cast<std::size_t>(t)] = w0;
+        sincFraction[static_cast<std::size_t>(t)] = si - static_cast<float>(s0);
+        windowFraction[static_cast<std::size_t>(t)] = wi - static_cast<float>(w0);
+    }
+    alignas(16) std::array<float, 2 * maximumTaps> sincLow, sincHigh, windowLow, windowHigh;
+    for (int t = 0; t < count; ++t)
+    {
+        const auto i = static_cast<std::size_t>(t);
+        sincLow[i] = sinc[sincIndex[i]];
+        sincHigh[i] = sinc[sincIndex[i] + 1];
+        windowLow[i] = window[windowIndex[i]];
+        windowHigh[i] = window[windowIndex[i] + 1];
+    }
+    for (int t = 0; t < count; ++t)
+    {
+        const auto i = static_cast<std::size_t>(t);
+        weights[t] = (sincLow[i] + (sincHigh[i] - sincLow[i]) * sincFraction[i]) *
+                     (windowLow[i] + (windowHigh[i] - windowLow[i]) * windowFraction[i]);
+    }
+    return dot(weights, nullptr, count);
+}
+
+#if defined(__x86_64__)
+// The same weights eight taps at a time, with the table reads as vector gathers, on processors
+// that have them. The arithmetic is the same as above, so the weights are the same.
+__attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, int n, double cutoff,
+                                                          double fraction, float* weights)
+{
+    constexpr int sincLast = static_cast<int>(PreparedSampleReadKernel::sincSize) - 1;
+    const float* sinc = table;
+    const float* window = table + PreparedSampleReadKernel::sincSize;
+    const __m256 sincStep = _mm256_set1_ps(static_cast<float>(
+        std::min(cutoff * PreparedSampleReadKernel::stepsPerUnit, static_cast<double>(sincLast - 1) / n)));
+    const __m256 windowStep =
+        _mm256_set1_ps(static_cast<float>(PreparedSampleReadKernel::stepsPerUnit) / static_cast<float>(n));
+    const __m256 offset = _mm256_set1_ps(static_cast<float>(static_cast<double>(n - 1) + fraction));
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    __m256 t = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
+    const __m256 eight = _mm256_set1_ps(8.0f);
+    __m256 sum = _mm256_setzero_ps();
+    for (int i = 0; i < 2 * n; i += 8)
+    {
+        const __m256 d = _mm256_andnot_ps(signBit, _mm256_sub_ps(t, offset));
+        const __m256 si = _mm256_mul_ps(d, sincStep);
+        const __m256 wi = _mm256_mul_ps(d, windowStep);
+        const __m256i s0 = _mm256_cvttps_epi32(si);
+        const __m256i wTruncated = _mm256_cvttps_epi32(wi);
+        const __m256i w0 = _mm256_sub_epi32(wTruncated, _mm256_srai_epi32(wTruncated, 10));
+        const __m256 sf = _mm256_sub_ps(si, _mm256_cvtepi32_ps(s0));
+        const __m256 wf = _mm256_sub_ps(wi, _mm256_cvtepi32_ps(w0));
+        const __m256 sLow = _mm256_i32gather_ps(sinc, s0, 4);
+        const __m256 sHigh = _mm256_i32gather_ps(sinc + 1, s0, 4);
+        const __m256 wLow = _mm256_i32gather_ps(window, w0, 4);
+        const __m256 wHigh = _mm256_i32gather_ps(window + 1, w0, 4);
+        const __m256 s = _mm256_add_ps(sLow, _mm256_mul_ps(_mm256_sub_ps(sHigh, sLow), sf));
+        const __m256 w = _mm256_add_ps(wLow, _mm256_mul_ps(_mm256_sub_ps(wHigh, wLow), wf));
+        const __m256 weight = _mm256_mul_ps(s, w);
+        _mm256_storeu_ps(weights + i, weight);
+        sum = _mm256_add_ps(sum, weight);
+        t = _mm256_add_ps(t, eight);
+    }
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, sum);
+    double total = 0.0;
+    for (float lane : lanes)
+        total += static_cast<double>(lane);
+    return total;
+}
+
+// Decided once, before any audio runs, so the audio thread never asks.
+const bool wideWeights = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#endif
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
 {
@@ -90,6 +208,18 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
     return {left, channels.mono ? left : channel(*channels.right)};
 }
 } // namespace
+
+double SampleReader::tapWeights(const float* table, int taps, double cutoff, double fraction, float* weights,
+                                bool wide)
+{
+#if defined(__x86_64__)
+    if (wide && wideWeights && taps % 4 == 0)
+        return tapWeightsWide(table, taps, cutoff, fraction, weights);
+#else
+    (void)wide;
+#endif
+    return tapWeightsNarrow(table, taps, cutoff, fraction, weights);
+}
 
 SampleReader::Plan SampleReader::select(const Source& source, double ratio,
                                         const PreparedSampleReadKernel* kernel, double first, double last)
@@ -181,63 +311,47 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
 
     const int n = std::clamp(plan.taps, 1, maximumTaps);
     const int count = 2 * n;
-    const float* sinc = plan.kernel;
-    const float* window = plan.kernel + PreparedSampleReadKernel::sincSize;
-    const double sincStep = plan.cutoff * PreparedSampleReadKernel::stepsPerUnit;
-    const double windowStep = static_cast<double>(PreparedSampleReadKernel::stepsPerUnit) / n;
-    const double fraction = x - floorX;
-
-    // Weights first (they depend only on the fraction), then the data, which is contiguous
-    // except where a loop read wraps or a one-shot read meets the window's edge.
     std::array<float, 2 * maximumTaps> weights;
-    double weightSum = 0.0;
-    for (int t = 0; t < count; ++t)
-    {
-        const double d = std::abs(static_cast<double>(t - (n - 1)) - fraction);
-        const float weight = interpolated(sinc, d * sincStep, PreparedSampleReadKernel::sincSize - 1) *
-                             interpolated(window, d * windowStep, PreparedSampleReadKernel::windowSize - 1);
-        weights[static_cast<std::size_t>(t)] = weight;
-        weightSum += static_cast<double>(weight);
-    }
+    const double weightSum = tapWeights(plan.kernel, n, plan.cutoff, x - floorX, weights.data());
     if (weightSum == 0.0)
         return {};
 
     const std::int64_t firstTap = base - (n - 1);
     const std::int64_t lastTap = base + n;
-    const auto rightSize = static_cast<std::int64_t>(right.size());
     double sumLeft = 0.0;
     double sumRight = 0.0;
     if (!loop || (firstTap >= plan.first && lastTap <= plan.last))
     {
+        // Taps outside the window (or the channel) count as silence; their weights still count.
         const std::int64_t from = std::max(firstTap, plan.first);
         const std::int64_t to = std::min({lastTap, plan.last, static_cast<std::int64_t>(left.size()) - 1});
-        for (std::int64_t i = from; i <= to; ++i)
+        if (to >= from)
         {
-            const double weight = weights[static_cast<std::size_t>(i - firstTap)];
-            sumLeft += weight * static_cast<double>(left[static_cast<std::size_t>(i)]);
-        }
-        if (!mono)
-        {
-            const std::int64_t rightTo = std::min(to, rightSize - 1);
-            for (std::int64_t i = from; i <= rightTo; ++i)
-            {
-                const double weight = weights[static_cast<std::size_t>(i - firstTap)];
-                sumRight += weight * static_cast<double>(right[static_cast<std::size_t>(i)]);
-            }
+            const float* w = weights.data() + (from - firstTap);
+            sumLeft = dot(w, left.data() + from, static_cast<int>(to - from + 1));
+            const std::int64_t rightTo = std::min(to, static_cast<std::int64_t>(right.size()) - 1);
+            if (!mono && rightTo >= from)
+                sumRight = dot(w, right.data() + from, static_cast<int>(rightTo - from + 1));
         }
     }
     else
     {
+        // Near the loop's ends the taps wrap: gather them first, then weigh them as one run.
+        std::array<float, 2 * maximumTaps> gatheredLeft;
+        std::array<float, 2 * maximumTaps> gatheredRight;
+        const auto rightSize = static_cast<std::int64_t>(right.size());
         std::int64_t j = wrapInto(firstTap, plan.first, plan.last);
         for (int t = 0; t < count; ++t)
         {
-            const double weight = weights[static_cast<std::size_t>(t)];
-            sumLeft += weight * static_cast<double>(left[static_cast<std::size_t>(j)]);
-            if (!mono && j < rightSize)
-                sumRight += weight * static_cast<double>(right[static_cast<std::size_t>(j)]);
+            gatheredLeft[static_cast<std::size_t>(t)] = left[static_cast<std::size_t>(j)];
+            gatheredRight[static_cast<std::size_t>(t)] =
+                j < rightSize ? right[static_cast<std::size_t>(j)] : 0.0f;
             if (++j > plan.last)
                 j = plan.first;
         }
+        sumLeft = dot(weights.data(), gatheredLeft.data(), count);
+        if (!mono)
+            sumRight = dot(weights.data(), gatheredRight.data(), count);
     }
     const auto l = static_cast<float>(sumLeft / weightSum);
     return {l, mono ? l : static_cast<float>(sumRight / weightSum)};

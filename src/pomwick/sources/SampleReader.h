@@ -40,5 +40,11 @@ public:
     // `right` is the left channel again and `mono` is true.
     static StereoFrame bandLimited(const std::vector<float>& left, const std::vector<float>& right, bool mono,
                                    double position, const Plan& plan, bool loop);
+
+    // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, from the kernel's table,
+    // and their sum. `wide` lets processors with vector gathers compute eight at a time (the same
+    // weights); false always takes the one-at-a-time path.
+    static double tapWeights(const float* table, int taps, double cutoff, double fraction, float* weights,
+                             bool wide = true);
 };
 } // namespace pomwick

@@ -764,7 +764,10 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             out.dryLevel *= objectGain;
             if (out.windowEnded)
                 v.amplitude.object().switchOff();
-            if (out.finished)
+            // A note-off the Object layer holds for the end of its sample is served in every mode,
+            // also while scrubbing or repeating: once the plain read has passed the window's end
+            // the sample has played out for this note.
+            if (out.finished || (out.ended && v.amplitude.object().releasePending()))
             {
                 // The sample has played out: its layer ends, and with it a note-off the layer held.
                 if (p.waveLayer)

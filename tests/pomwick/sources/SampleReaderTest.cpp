@@ -1,8 +1,9 @@
 #include "pomwick/sources/SampleReader.h"
-#include "Spectrum.h"
+#include "pomwick_test/Spectrum.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -48,6 +49,12 @@ std::unique_ptr<Source> rampSource(std::size_t frames)
     return source;
 }
 
+// The strongest component other than the listed tones, above the window's own leakage at DC.
+double spurLevelDb(const test::Spectrum& spectrum, const std::vector<double>& tonesHz)
+{
+    return spectrum.largestLevelDb(4.0 * spectrum.binWidth(), 24000.0, tonesHz);
+}
+
 // Renders `count` output samples of a whole-source read at `ratio`, starting away from the edge.
 std::vector<float> render(const Source& source, double ratio, const PreparedSampleReadKernel* k,
                           std::size_t count, double start = 200.0)
@@ -57,6 +64,13 @@ std::vector<float> render(const Source& source, double ratio, const PreparedSamp
     for (std::size_t i = 0; i < count; ++i)
         out[i] = SampleReader::readStereo(source, start + ratio * static_cast<double>(i), plan).left;
     return out;
+}
+
+// The spectrum of 8192 output samples of a sine (cycles per source frame) read at `ratio`.
+test::Spectrum sineRead(double ratio, double frequency, const PreparedSampleReadKernel* k)
+{
+    const auto source = sineSource(static_cast<std::size_t>(8192 * ratio) + 1000, frequency);
+    return test::Spectrum(render(*source, ratio, k, 8192), 48000.0);
 }
 
 TEST(SampleReader, RatioOneAtWholePositionsReturnsTheStoredFrames)
@@ -183,14 +197,12 @@ class SincReadQuality : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadQuality, KeepsImagesAndAliasesBelowTheFloor)
 {
     const QualityCase c = GetParam();
-    const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-    const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 8192);
-    const double tone = c.frequency * c.ratio;
-    EXPECT_NEAR(spectrum.frequencyOf(spectrum.peakBin()), tone, 1.5 / 8192.0);
-    const double toneDb = spectrum.levelNear(tone);
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    const double tone = c.frequency * c.ratio * 48000.0;
+    EXPECT_NEAR(spectrum.peakFrequency(), tone, spectrum.binWidth());
+    const double toneDb = spectrum.levelDb(tone);
     EXPECT_NEAR(toneDb, -6.02, 0.3) << "the tone keeps its level";
-    const double spurDb = spectrum.strongestOutside({tone}) - toneDb;
+    const double spurDb = spurLevelDb(spectrum, {tone}) - toneDb;
     EXPECT_LT(spurDb, c.spurFloorDb) << "ratio " << c.ratio << " frequency " << c.frequency;
 }
 
@@ -211,10 +223,8 @@ class SincReadAliasing : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadAliasing, RemovesTonesAboveTheOutputNyquist)
 {
     const QualityCase c = GetParam();
-    const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-    const auto out = render(*source, c.ratio, &kernel(), 8192);
-    const test::Spectrum spectrum(out, 8192);
-    EXPECT_LT(spectrum.strongestOutside({}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    EXPECT_LT(spurLevelDb(spectrum, {}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, SincReadAliasing,
@@ -233,15 +243,44 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     };
     for (const Case c : {Case{0.75, 0.3}, Case{1.5, 0.2}, Case{6.0, 0.06}})
     {
-        const auto source = sineSource(static_cast<std::size_t>(8192 * c.ratio) + 1000, c.frequency);
-        const double tone = c.ratio * c.frequency;
-        const test::Spectrum sinc(render(*source, c.ratio, &kernel(), 8192), 8192);
-        const test::Spectrum linear(render(*source, c.ratio, nullptr, 8192), 8192);
-        const double sincSpur = sinc.strongestOutside({tone}) - sinc.levelNear(tone);
-        const double linearSpur = linear.strongestOutside({tone}) - linear.levelNear(tone);
+        const double tone = c.ratio * c.frequency * 48000.0;
+        const test::Spectrum sinc = sineRead(c.ratio, c.frequency, &kernel());
+        const test::Spectrum linear = sineRead(c.ratio, c.frequency, nullptr);
+        const double sincSpur = spurLevelDb(sinc, {tone}) - sinc.levelDb(tone);
+        const double linearSpur = spurLevelDb(linear, {tone}) - linear.levelDb(tone);
         EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;
         EXPECT_GT(linearSpur, -30.0) << c.ratio;
     }
+}
+
+// Processors with vector gathers compute the weights eight at a time; both ways must agree, and
+// both must follow the windowed sinc itself.
+TEST(SampleReader, BothWaysOfWeighingTapsAgreeWithTheWindowedSinc)
+{
+    for (const int taps : {32, 64})
+        for (const double cutoff : {0.94, 0.376, 0.188, 0.5})
+            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001})
+            {
+                std::array<float, 128> wide{};
+                std::array<float, 128> narrow{};
+                const double wideSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, wide.data());
+                const double narrowSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, narrow.data(), false);
+                EXPECT_NEAR(wideSum, narrowSum, 1e-5);
+                for (int t = 0; t < 2 * taps; ++t)
+                {
+                    const double d = std::abs(t - (taps - 1) - fraction);
+                    const double x = std::numbers::pi * d * cutoff;
+                    const double sinc = x == 0.0 ? 1.0 : std::sin(x) / x;
+                    const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
+                                     0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
+                    ASSERT_NEAR(wide[static_cast<std::size_t>(t)], narrow[static_cast<std::size_t>(t)], 1e-7)
+                        << t;
+                    ASSERT_NEAR(narrow[static_cast<std::size_t>(t)], sinc * w, 2e-6)
+                        << taps << " " << cutoff << " " << t;
+                }
+            }
 }
 
 TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)

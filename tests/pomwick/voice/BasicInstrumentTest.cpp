@@ -575,25 +575,48 @@ TEST(BasicInstrument, NotesWithoutAPlayableSoundAreDropped)
 
 TEST(BasicInstrument, ReleasedVoicesHeldForPlayToEndAlwaysEnd)
 {
-    // With "samplePlayback" on and the Object envelope off a note-off waits for the sample's end;
-    // the Object layer reports that end, and the voices must then go, so a later note always
-    // finds a slot.
-    for (const bool waveLayer : {true, false})
+    // With "samplePlayback" on and the Object envelope off a note-off waits for the sample's end.
+    // The voices must then go in every Object mode, while the sketch scrubs and while it repeats,
+    // so that sixteen such notes leave no voice behind and a later note finds a slot.
+    struct Case
     {
-        SCOPED_TRACE(waveLayer);
+        const char* name;
+        bool waveLayer;
+        bool bendsNotes;
+        bool sketch;
+        bool repeat;
+    };
+    for (const Case c : {Case{"plain", false, false, false, false}, Case{"layered", true, false, false, false},
+                         Case{"accent", true, true, false, false}, Case{"plainScrubbing", false, false, true, false},
+                         Case{"layeredScrubbing", true, false, true, false},
+                         Case{"accentScrubbing", true, true, true, false},
+                         Case{"plainRepeating", false, false, true, true}})
+    {
+        SCOPED_TRACE(c.name);
         Harness h;
-        h.patch.waveLayer = waveLayer;
+        h.patch.waveLayer = c.waveLayer;
+        h.patch.sketchBendsNotes = c.bendsNotes;
+        if (c.sketch)
+        {
+            h.patch.sketch.points[0] = {0.2f, 0.3f, true};
+            h.patch.sketch.points[1] = {0.8f, 0.7f, false};
+            h.patch.sketch.count = 2;
+            h.patch.sketch.doubleSpeed = c.repeat;
+        }
         h.instrument->setPatch(&h.patch);
         h.parameters.set(sound::Id::samplePlayback, 1.0f).set(control::Id::tail, 50.0f);
+        // Notes from the root up: the one-second sample lasts at most a second.
         for (int n = 0; n < 16; ++n)
         {
-            h.on(50 + n);
-            h.off(50 + n);
+            h.on(60 + n);
+            h.off(60 + n);
         }
-        h.runMs(100);
+        h.runMs(400);
+        EXPECT_GT(h.active(), 0) << "the sample is still playing";
+        h.runMs(1000);
         EXPECT_EQ(h.active(), 0);
         h.on(80);
-        EXPECT_EQ(h.instrument->starts(), waveLayer ? 17u : 17u);
+        EXPECT_EQ(h.instrument->starts(), 17u);
     }
 }
 
