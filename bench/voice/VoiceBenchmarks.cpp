@@ -1,10 +1,12 @@
 // Costs of the voice engine: building the two wavetable banks at start-up, and the instrument at
-// sixteen sounding voices with every layer on, for the costliest Wave paths and for the Utility
-// layer alone; for comparison, the table's default sound. "voice_ns" is the cost of one voice for
-// one sample; "core_pct_48k" the share of one core that sixteen voices take at 48 kHz.
+// sixteen sounding voices with every layer on (the Object layer reading through the sinc kernel),
+// for the costliest Wave paths and for the Utility layer alone; for comparison, the table's default
+// sound. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one core
+// that sixteen voices take at 48 kHz.
 
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/TypedControls.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/PreparedBodyBank.h"
@@ -16,6 +18,7 @@
 #include <xmmintrin.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,6 +39,12 @@ const PreparedExtendedBodyBank& extendedBank()
 {
     static const PreparedExtendedBodyBank bank;
     return bank;
+}
+
+const PreparedSampleReadKernel& readKernel()
+{
+    static const PreparedSampleReadKernel kernel;
+    return kernel;
 }
 
 // The audio callback runs with denormals flushed; so do the measurements.
@@ -68,8 +77,13 @@ enum class WavePath
 void instrumentSixteenVoices(benchmark::State& state, WavePath path)
 {
     flushDenormals();
+    // A two-second recording for the Object layer, read through the windowed-sinc kernel as the
+    // processor reads it.
     auto source = std::make_shared<Source>();
-    source->left.assign(48000, 0.0f);
+    source->left.resize(96000);
+    for (std::size_t i = 0; i < source->left.size(); ++i)
+        source->left[i] = 0.1f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    prepareSource(*source);
     Patch patch;
     patch.source = source;
     patch.waveLayer = true;
@@ -111,6 +125,7 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
         break;
     }
     ControlsContext context;
+    context.kernel = &readKernel();
     context.bank = &basicBank();
     context.extendedBank = &extendedBank();
     const Controls controls = controlsFrom(snapshot, &patch, context);
