@@ -83,7 +83,7 @@ TEST(PomwickProcessorConstruction, ApplicationProfileAndIdentity)
     EXPECT_EQ(p.getProgramName(5), "Opening sketch");
     EXPECT_TRUE(p.acceptsMidi());
     EXPECT_FALSE(p.producesMidi());
-    EXPECT_EQ(p.renderProfile().saturationQuality, 3);
+    EXPECT_EQ(p.renderProfile().saturationQuality, pomwick::SaturationQuality::chosen);
     EXPECT_TRUE(p.renderProfile().twoSaturationProfile);
     EXPECT_TRUE(p.renderProfile().nativeDynamicsProfile);
     EXPECT_EQ(p.getParameters().size(), PomwickProcessor::parameterCount);
