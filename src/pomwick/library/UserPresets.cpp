@@ -2,8 +2,5 @@
 
 namespace pomwick::presets
 {
-std::vector<SoundPreset> UserPresets::list() const
-{
-    return {};
-}
+std::vector<SoundPreset> UserPresets::list() const { return {}; }
 } // namespace pomwick::presets
