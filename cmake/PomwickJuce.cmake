@@ -38,6 +38,12 @@ target_include_directories(pomwick_juce SYSTEM INTERFACE
 target_compile_definitions(pomwick_juce INTERFACE
     $<TARGET_PROPERTY:pomwick_juce,COMPILE_DEFINITIONS>)
 
+# Debian's JUCE decodes PNG and JPEG with the system libraries, which only JUCE's own target helpers
+# add; every program that links the library needs them.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(pomwick_juce PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 add_library(pomwick_juce_engine INTERFACE)
 target_link_libraries(pomwick_juce_engine INTERFACE pomwick_juce)
 add_library(pomwick_juce_gui INTERFACE)

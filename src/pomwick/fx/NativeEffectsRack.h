@@ -1,6 +1,7 @@
 #pragma once
 
-#include "pomwick/core/Controls.h"
+#include "pomwick/core/LimiterParameters.h"
+#include "pomwick/core/RackParameters.h"
 #include "pomwick/fx/FxRenderContext.h"
 
 namespace pomwick

@@ -132,9 +132,10 @@ TEST(PomwickProcessorLifecycle, OnlyAStereoOutputWithoutInputsIsSupported)
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
+        if (c.in != AudioChannelSet::disabled())
+            layout.inputBuses.add(c.in);
         layout.outputBuses.add(c.out);
-        EXPECT_EQ(f.processor->checkBusesLayoutSupported(layout), c.supported)
+        EXPECT_EQ(f.processor->isBusesLayoutSupported(layout), c.supported)
             << c.in.getDescription() << " -> " << c.out.getDescription();
     }
 }
