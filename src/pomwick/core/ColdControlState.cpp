@@ -95,6 +95,8 @@ ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameter
         controls[n] = {tree.getRawParameterValue(id), tree.getParameter(id)};
     }
     trim = {tree.getRawParameterValue(session::masterTrim.id), tree.getParameter(session::masterTrim.id)};
+    parameterCount = tree.processor.getParameters().size();
+    lastWrite = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(parameterCount));
 
     history.reset();
 
@@ -132,9 +134,25 @@ float ColdControlState::parameter(const char* id) const
     return number ? valueOf(*number) : 0.0f;
 }
 
-void ColdControlState::write(juce::RangedAudioParameter& p, float value)
+std::uint64_t ColdControlState::write(juce::RangedAudioParameter& p, float value)
 {
-    p.setValueNotifyingHost(p.convertTo0to1(value));
+    return writeNormalised(p, p.convertTo0to1(value));
+}
+
+std::uint64_t ColdControlState::writeNormalised(juce::RangedAudioParameter& p, float normalised)
+{
+    // Stamped before the write: whatever host listeners write during it is newer.
+    const auto stamp = ++writeSerial;
+    if (const int index = p.getParameterIndex(); index >= 0 && index < parameterCount)
+        lastWrite[static_cast<std::size_t>(index)].store(stamp);
+    p.setValueNotifyingHost(normalised);
+    return stamp;
+}
+
+bool ColdControlState::lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const
+{
+    const int index = p.getParameterIndex();
+    return index >= 0 && index < parameterCount && lastWrite[static_cast<std::size_t>(index)].load() == stamp;
 }
 
 void ColdControlState::setParameterValue(const char* id, float value)
@@ -321,6 +339,7 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
             {
                 juce::RangedAudioParameter* parameter;
                 float before, after; // normalised
+                std::uint64_t stamp;
             };
             std::vector<Written> written;
             written.reserve(adoption->values.size());
@@ -333,14 +352,14 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
                 if (p == nullptr)
                     continue;
                 const float old = p->getValue();
-                write(*p, v.value);
-                written.push_back({p, old, p->getValue()});
+                const auto stamp = write(*p, v.value);
+                written.push_back({p, old, p->getValue(), stamp});
             }
             if (interrupted || superseded())
             {
                 for (auto w = written.rbegin(); w != written.rend(); ++w)
-                    if (w->parameter->getValue() == w->after)
-                        w->parameter->setValueNotifyingHost(w->before);
+                    if (lastWrittenBy(*w->parameter, w->stamp) && w->parameter->getValue() == w->after)
+                        writeNormalised(*w->parameter, w->before);
                 return {Result::superseded, adoption->interruptedMessage, 0};
             }
         }

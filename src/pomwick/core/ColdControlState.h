@@ -162,7 +162,11 @@ private:
     };
 
     float valueOf(std::size_t number) const;
-    void write(juce::RangedAudioParameter& p, float value);
+    // Every write of the control state goes through here and is stamped, so that an interrupted change
+    // can tell which of its writes nothing newer has overwritten.
+    std::uint64_t write(juce::RangedAudioParameter& p, float value);
+    std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
+    bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
     bool publishable(Patch& patch) const;
     void setStatus(const juce::String& text);
 
@@ -185,5 +189,8 @@ private:
     float sessionStartTrim = 0.0f;
     juce::String statusLine{"Draw a sound. Play your sketch."};
     std::atomic<bool> liveRegions{false};
+    std::atomic<std::uint64_t> writeSerial{0};
+    std::unique_ptr<std::atomic<std::uint64_t>[]> lastWrite; // by the processor's parameter index
+    int parameterCount = 0;
 };
 } // namespace pomwick

@@ -30,8 +30,8 @@ TEST(HistoryRecorder, KeepsAtMostTheLimitOfUndoableSteps)
         int oldestReached; // the value at the cursor after undoing everything
     };
     const Case cases[] = {
-        {30, 0, 0, 0},   {30, 1, 1, 0},   {30, 29, 29, 0}, {30, 30, 30, 0},
-        {30, 31, 30, 1}, {30, 45, 30, 15}, {1, 3, 1, 2},   {0, 4, 0, 4},
+        {30, 0, 0, 0},   {30, 1, 1, 0},    {30, 29, 29, 0}, {30, 30, 30, 0},
+        {30, 31, 30, 1}, {30, 45, 30, 15}, {1, 3, 1, 2},    {0, 4, 0, 4},
     };
     for (const auto& c : cases)
     {
@@ -109,15 +109,18 @@ TEST(HistoryRecorder, ReportsOperationsFromAnotherThreadOnlyWhileChecksAreOn)
     HistoryRecorder<int> unchecked(30, false);
     checked.resetToInitial(0);
     unchecked.resetToInitial(0);
-    std::thread([&] {
-        for (auto* r : {&checked, &unchecked})
+    std::thread(
+        [&]
         {
-            r->record(1, "Edit");
-            r->undo();
-            r->redo();
-            r->resetToInitial(0);
-        }
-    }).join();
+            for (auto* r : {&checked, &unchecked})
+            {
+                r->record(1, "Edit");
+                r->undo();
+                r->redo();
+                r->resetToInitial(0);
+            }
+        })
+        .join();
     handler = saved;
 
     EXPECT_EQ(reported, (std::vector<std::string>{"record", "undo", "redo", "resetToInitial"}));

@@ -65,7 +65,9 @@ TEST(ColdControlStateConstruction, RefusesAMissingDrawerOrResetHook)
     };
     const Case cases[] = {
         {{}, true, "The control state needs at least one drawer item with a sound to open with."},
-        {{{nullptr, 48, 0, false}}, true, "The control state needs at least one drawer item with a sound to open with."},
+        {{{nullptr, 48, 0, false}},
+         true,
+         "The control state needs at least one drawer item with a sound to open with."},
         {nineDrawerItems(), false, "The control state needs a reset hook to adopt whole sounds."},
     };
     for (const auto& c : cases)
@@ -152,7 +154,8 @@ TEST(ColdControlStatePublication, RefusesWithItsCodesAndSentencesAndChangesNothi
     const auto before = f.s().observe();
     const auto generation = f.s().soundChoice();
 
-    const auto withSource = [&](auto change) {
+    const auto withSource = [&](auto change)
+    {
         Patch p = f.s().patch();
         change(p);
         return p;
@@ -168,36 +171,51 @@ TEST(ColdControlStatePublication, RefusesWithItsCodesAndSentencesAndChangesNothi
     };
     const Case cases[] = {
         {"no source", Patch{}, 0, Result::unavailable, unavailable},
-        {"one sample", withSource([](Patch& p) { p.source = testSource("Short", 1); }), 0, Result::unavailable,
-         unavailable},
+        {"one sample", withSource([](Patch& p) { p.source = testSource("Short", 1); }), 0,
+         Result::unavailable, unavailable},
         {"over thirty seconds", withSource([](Patch& p) { p.source = testSource("Long", 1440001); }), 0,
          Result::unavailable, unavailable},
-        {"right channel of another length", withSource([](Patch& p) {
-             auto s = std::make_shared<pomwick::Source>(*p.source);
-             s->right.assign(s->left.size() - 1, 0.0f);
-             p.source = s;
-         }),
+        {"right channel of another length",
+         withSource(
+             [](Patch& p)
+             {
+                 auto s = std::make_shared<pomwick::Source>(*p.source);
+                 s->right.assign(s->left.size() - 1, 0.0f);
+                 p.source = s;
+             }),
          0, Result::unavailable, unavailable},
         {"body kind 2", withSource([](Patch& p) { p.bodyKind = static_cast<pomwick::BodyKind>(2); }), 0,
          Result::unavailable, unavailable},
-        {"drawer index 9", withSource([](Patch& p) { p.drawerIndex = 9; }), 0, Result::unavailable, unavailable},
-        {"drawer index -2", withSource([](Patch& p) { p.drawerIndex = -2; }), 0, Result::unavailable, unavailable},
-        {"root note 128", withSource([](Patch& p) { p.rootNote = 128; }), 0, Result::unavailable, unavailable},
+        {"drawer index 9", withSource([](Patch& p) { p.drawerIndex = 9; }), 0, Result::unavailable,
+         unavailable},
+        {"drawer index -2", withSource([](Patch& p) { p.drawerIndex = -2; }), 0, Result::unavailable,
+         unavailable},
+        {"root note 128", withSource([](Patch& p) { p.rootNote = 128; }), 0, Result::unavailable,
+         unavailable},
         {"root note -1", withSource([](Patch& p) { p.rootNote = -1; }), 0, Result::unavailable, unavailable},
-        {"sketch point NaN", withSource([](Patch& p) {
-             p.sketch.count = 2;
-             p.sketch.points[1] = {0.5f, nan, false};
-         }),
+        {"sketch point NaN",
+         withSource(
+             [](Patch& p)
+             {
+                 p.sketch.count = 2;
+                 p.sketch.points[1] = {0.5f, nan, false};
+             }),
          0, Result::unavailable, unavailable},
-        {"sketch point outside", withSource([](Patch& p) {
-             p.sketch.count = 1;
-             p.sketch.points[0] = {1.5f, 0.5f, true};
-         }),
+        {"sketch point outside",
+         withSource(
+             [](Patch& p)
+             {
+                 p.sketch.count = 1;
+                 p.sketch.points[0] = {1.5f, 0.5f, true};
+             }),
          0, Result::unavailable, unavailable},
-        {"sketch point infinite", withSource([](Patch& p) {
-             p.sketch.count = 1;
-             p.sketch.points[0] = {0.5f, -INFINITY, true};
-         }),
+        {"sketch point infinite",
+         withSource(
+             [](Patch& p)
+             {
+                 p.sketch.count = 1;
+                 p.sketch.points[0] = {0.5f, -INFINITY, true};
+             }),
          0, Result::unavailable, unavailable},
         {"stale import", withSource([](Patch& p) { p.source = testSource("Imported"); }), generation - 1,
          Result::superseded, "Import cancelled by a newer sound or patch choice."},
@@ -282,7 +300,7 @@ TEST(ColdControlStatePublication, AnAdoptionWritesItsValuesAndAppliesItsFlags)
     ControlStateFixture f;
     const auto session = f.s().beginSessionEdit();
     auto snapshot = f.s().observe().snapshot;
-    snapshot.controls[0] = 9.0f;                                          // pace
+    snapshot.controls[0] = 9.0f; // pace
     snapshot.sound[pomwick::sound::index(pomwick::sound::Id::bodyCutoff)] = 3000.0f;
     snapshot.savedSoundIndex = -1;
     auto adoption = ColdControlState::adoptionOf(snapshot);
@@ -341,12 +359,9 @@ TEST(ColdControlStateStartingPoints, TheLabelFollowsTheValuesWithinTheirToleranc
         const char* label;
     };
     const Case cases[] = {
-        {"texture", 91.0f, "Pocket Pluck*"},
-        {"texture", 90.0f, "Pocket Pluck"},
-        {"pace", 4.00005f, "Pocket Pluck"},
-        {"pace", 4.001f, "Pocket Pluck*"},
-        {"pace", 4.0f, "Pocket Pluck"},
-        {"sampleRoot", 44.0f, "Pocket Pluck*"},
+        {"texture", 91.0f, "Pocket Pluck*"},   {"texture", 90.0f, "Pocket Pluck"},
+        {"pace", 4.00005f, "Pocket Pluck"},    {"pace", 4.001f, "Pocket Pluck*"},
+        {"pace", 4.0f, "Pocket Pluck"},        {"sampleRoot", 44.0f, "Pocket Pluck*"},
         {"sampleRoot", 43.0f, "Pocket Pluck"},
     };
     for (const auto& c : cases)

@@ -20,10 +20,7 @@
 class ParameterHost : public juce::AudioProcessor
 {
 public:
-    ParameterHost()
-        : tree(*this, nullptr, PomwickProcessor::stateType, PomwickProcessor::layout(balance))
-    {
-    }
+    ParameterHost() : tree(*this, nullptr, PomwickProcessor::stateType, PomwickProcessor::layout(balance)) {}
 
     const juce::String getName() const override { return "Parameter host"; }
     void prepareToPlay(double, int) override {}
@@ -123,7 +120,8 @@ public:
 private:
     std::string idOf(int index) const
     {
-        const auto* p = dynamic_cast<const juce::AudioProcessorParameterWithID*>(processor.getParameters()[index]);
+        const auto* p =
+            dynamic_cast<const juce::AudioProcessorParameterWithID*>(processor.getParameters()[index]);
         return p != nullptr ? p->paramID.toStdString() : std::string();
     }
 

@@ -22,8 +22,9 @@ TEST(ControlStateInProcessor, OpensWithPocketPluckAndTheFirstBlockAdoptsIt)
     EXPECT_FALSE(o.canUndo);
     EXPECT_FALSE(o.canRedo);
     EXPECT_EQ(o.label, "Pocket Pluck");
-    EXPECT_EQ(o.status, "Play C2-C5. Recorded rubber-band strike with a tuned wave; short notes, held notes or "
-                        "chords.");
+    EXPECT_EQ(o.status,
+              "Play C2-C5. Recorded rubber-band strike with a tuned wave; short notes, held notes or "
+              "chords.");
     EXPECT_FLOAT_EQ(p.parameter("tail"), 160.0f);
 
     f.prepare();

@@ -20,96 +20,102 @@ TEST(ControlStateStress, ConcurrentOperationsNeitherDeadlockNorCorruptTheHistory
     for (std::size_t n = 0; n < pomwick::control::numberCount; ++n)
         raw[n] = f.host.tree.getRawParameterValue(pomwick::control::rowOfNumber(n)->id);
     raw.back() = f.host.tree.getRawParameterValue("masterTrim");
-    std::thread audio([&] {
-        pomwick::ParamSnapshot current{};
-        while (! stop.load())
+    std::thread audio(
+        [&]
         {
-            f.publication.acquire(current, raw);
-            f.publication.retireUnused([](const pomwick::Patch*) { return false; });
-            std::this_thread::yield();
-        }
-    });
+            pomwick::ParamSnapshot current{};
+            while (!stop.load())
+            {
+                f.publication.acquire(current, raw);
+                f.publication.retireUnused([](const pomwick::Patch*) { return false; });
+                std::this_thread::yield();
+            }
+        });
 
     constexpr int threads = 6;
     constexpr int iterations = 400;
     const char* ids[] = {"pace", "texture", "tail", "bodyCutoff", "sampleGain", "balance"};
     std::vector<std::future<void>> workers;
     for (int t = 0; t < threads; ++t)
-        workers.push_back(std::async(std::launch::async, [&, t] {
-            std::mt19937 random(static_cast<std::uint32_t>(t + 1));
-            auto& s = f.s();
-            for (int i = 0; i < iterations; ++i)
+        workers.push_back(std::async(
+            std::launch::async,
+            [&, t]
             {
-                const auto* id = ids[random() % std::size(ids)];
-                const float value = pomwick::sound::find(id)->minimum + static_cast<float>(random() % 50);
-                switch (random() % 12)
+                std::mt19937 random(static_cast<std::uint32_t>(t + 1));
+                auto& s = f.s();
+                for (int i = 0; i < iterations; ++i)
                 {
-                case 0:
-                case 1:
-                {
-                    const auto edit = s.beginUiEdit();
-                    s.previewUiParameter(edit, id, value);
-                    s.previewUiParameter(edit, id, value + 1.0f);
-                    s.commitUiEdit(edit);
-                    break;
+                    const auto* id = ids[random() % std::size(ids)];
+                    const float value = pomwick::sound::find(id)->minimum + static_cast<float>(random() % 50);
+                    switch (random() % 12)
+                    {
+                    case 0:
+                    case 1:
+                    {
+                        const auto edit = s.beginUiEdit();
+                        s.previewUiParameter(edit, id, value);
+                        s.previewUiParameter(edit, id, value + 1.0f);
+                        s.commitUiEdit(edit);
+                        break;
+                    }
+                    case 2:
+                    {
+                        const auto edit = s.beginUiEdit();
+                        s.previewUiParameter(edit, id, value);
+                        s.cancelUiEdit(edit);
+                        break;
+                    }
+                    case 3:
+                        s.undo();
+                        break;
+                    case 4:
+                        s.redo();
+                        break;
+                    case 5:
+                    {
+                        auto sketch = s.patch().sketch;
+                        sketch.count = static_cast<std::uint16_t>(random() % 8);
+                        sketch.seed = random();
+                        s.edit(sketch);
+                        break;
+                    }
+                    case 6:
+                        s.loadFactoryPreset(random() % 2);
+                        break;
+                    case 7:
+                    {
+                        const auto session = s.beginSessionEdit();
+                        s.previewSessionValue(session, static_cast<float>(random() % 24) - 12.0f);
+                        s.commitSessionEdit(session);
+                        break;
+                    }
+                    case 8:
+                        s.parameter(id, value);
+                        break;
+                    case 9:
+                        s.collect();
+                        break;
+                    case 10:
+                    {
+                        const auto edit = s.beginUiEdit();
+                        auto sketch = s.patch().sketch;
+                        sketch.count = 1;
+                        s.editUiSketch(edit, sketch);
+                        s.commitUiEdit(edit);
+                        break;
+                    }
+                    default:
+                    {
+                        const auto o = s.observe();
+                        EXPECT_FALSE(o.label.isEmpty());
+                        break;
+                    }
+                    }
                 }
-                case 2:
-                {
-                    const auto edit = s.beginUiEdit();
-                    s.previewUiParameter(edit, id, value);
-                    s.cancelUiEdit(edit);
-                    break;
-                }
-                case 3:
-                    s.undo();
-                    break;
-                case 4:
-                    s.redo();
-                    break;
-                case 5:
-                {
-                    auto sketch = s.patch().sketch;
-                    sketch.count = static_cast<std::uint16_t>(random() % 8);
-                    sketch.seed = random();
-                    s.edit(sketch);
-                    break;
-                }
-                case 6:
-                    s.loadFactoryPreset(random() % 2);
-                    break;
-                case 7:
-                {
-                    const auto session = s.beginSessionEdit();
-                    s.previewSessionValue(session, static_cast<float>(random() % 24) - 12.0f);
-                    s.commitSessionEdit(session);
-                    break;
-                }
-                case 8:
-                    s.parameter(id, value);
-                    break;
-                case 9:
-                    s.collect();
-                    break;
-                case 10:
-                {
-                    const auto edit = s.beginUiEdit();
-                    auto sketch = s.patch().sketch;
-                    sketch.count = 1;
-                    s.editUiSketch(edit, sketch);
-                    s.commitUiEdit(edit);
-                    break;
-                }
-                default:
-                {
-                    const auto o = s.observe();
-                    EXPECT_FALSE(o.label.isEmpty());
-                    break;
-                }
-                }
-            }
-        }));
+            }));
     for (auto& w : workers)
-        ASSERT_EQ(w.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "an operation deadlocked";
+        ASSERT_EQ(w.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+            << "an operation deadlocked";
     stop.store(true);
     audio.join();
 

@@ -21,7 +21,8 @@ void expectSameSound(const pomwick::control::Observation& a, const pomwick::cont
     EXPECT_EQ(p.waveLayer, q.waveLayer);
     EXPECT_EQ(p.sketch.count, q.sketch.count);
     EXPECT_EQ(p.sketch.seed, q.sketch.seed);
-    EXPECT_TRUE(std::equal(p.sketch.points.begin(), p.sketch.points.begin() + p.sketch.count, q.sketch.points.begin()));
+    EXPECT_TRUE(std::equal(p.sketch.points.begin(), p.sketch.points.begin() + p.sketch.count,
+                           q.sketch.points.begin()));
     EXPECT_EQ(a.label, b.label);
 }
 } // namespace
@@ -154,18 +155,21 @@ TEST(UndoHistory, AnInterruptedChangeRollsBackItsValuesAndLeavesNoStep)
     };
     const Case cases[] = {
         {"a listener opens a UI edit",
-         [](ControlStateFixture& f) -> const char* {
+         [](ControlStateFixture& f) -> const char*
+         {
              f.s().beginUiEdit();
              return nullptr;
          }},
         {"a listener's new edit sets the same control",
-         [](ControlStateFixture& f) -> const char* {
+         [](ControlStateFixture& f) -> const char*
+         {
              const auto edit = f.s().beginUiEdit();
              f.s().previewUiParameter(edit, "pace", 11.0f);
              return "pace";
          }},
         {"a listener undoes",
-         [](ControlStateFixture& f) -> const char* {
+         [](ControlStateFixture& f) -> const char*
+         {
              f.s().undo();
              return "undo";
          }},

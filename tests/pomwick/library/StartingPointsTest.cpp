@@ -1,5 +1,5 @@
-#include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
+#include "pomwick/library/SoundPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +32,17 @@ TEST(StartingPoints, TheOpeningRowIsPocketPluck)
     EXPECT_EQ(row.id, "pocket-pluck");
     EXPECT_EQ(row.name, "Pocket Pluck");
     EXPECT_EQ(row.category, "Plucks");
-    EXPECT_EQ(row.description,
-              "Play C2-C5. Recorded rubber-band strike with a tuned wave; short notes, held notes or chords.");
+    EXPECT_EQ(
+        row.description,
+        "Play C2-C5. Recorded rubber-band strike with a tuned wave; short notes, held notes or chords.");
     EXPECT_EQ(row.drawerSource, 0);
     EXPECT_EQ(row.rootNote, 43);
     EXPECT_FALSE(row.fixedPitch);
     EXPECT_TRUE(row.waveLayer);
     EXPECT_FALSE(row.waveOption);
     EXPECT_EQ(row.waveMode, 0);
-    EXPECT_EQ(row.controls(), (pomwick::control::Values{4.0f, 90.0f, 160.0f, 0.93f, 120.0f, 1.0f, 0.0f, 2.0f, 0.35f,
-                                                         0.25f}));
+    EXPECT_EQ(row.controls(),
+              (pomwick::control::Values{4.0f, 90.0f, 160.0f, 0.93f, 120.0f, 1.0f, 0.0f, 2.0f, 0.35f, 0.25f}));
     EXPECT_EQ(row.sound, pomwick::sound::defaults);
     // Every value lies within its row.
     const auto controls = row.controls();
@@ -94,7 +95,11 @@ TEST(StartingPoints, SketchShapesDrawTheirPoints)
         {6,
          0.08f,
          0.75f,
-         {{0.08f, 0.75f, false}, {0.75f, 0.2f, false}, {0.08f, 0.8f, false}, {0.75f, 0.15f, false}, {0.08f, 0.5f, false}}},
+         {{0.08f, 0.75f, false},
+          {0.75f, 0.2f, false},
+          {0.08f, 0.8f, false},
+          {0.75f, 0.15f, false},
+          {0.08f, 0.5f, false}}},
     };
     for (const auto& c : cases)
     {
