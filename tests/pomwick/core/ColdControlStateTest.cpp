@@ -14,7 +14,7 @@ using pomwick::control::Result;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 const juce::String openingDescription =
     "Play C2-C5. Recorded rubber-band strike with a tuned wave; short notes, held notes or chords.";
 } // namespace
@@ -101,11 +101,11 @@ TEST(ColdControlStateParameters, ReadsLiveValuesThroughTheirRows)
     };
     const Case cases[] = {
         {"pace", 7.0f, 7.0f},
-        {"pace", 100.0f, 16.0f},            // above the row: clamped
-        {"texture", -5.0f, 25.0f},          // below the row: clamped
-        {"bodyCutoff", nan, 12000.0f},      // not finite: the row's default
-        {"bodyCutoff", INFINITY, 12000.0f}, //
-        {"masterTrim", 6.0f, 0.0f},         // no control number
+        {"pace", 100.0f, 16.0f},              // above the row: clamped
+        {"texture", -5.0f, 25.0f},            // below the row: clamped
+        {"bodyCutoff", notANumber, 12000.0f}, // not finite: the row's default
+        {"bodyCutoff", INFINITY, 12000.0f},   //
+        {"masterTrim", 6.0f, 0.0f},           // no control number
         {"noSuchParameter", 1.0f, 0.0f},
     };
     for (const auto& c : cases)
@@ -122,14 +122,14 @@ TEST(ColdControlStateParameters, DirectWritesCarryTheirOwnGestureUnlessTheOpenEd
     ControlStateFixture f;
     HostListener listener(f.host);
 
-    f.s().parameter("pace", 6.0f);
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 6.0f);
+    f.s().parameter("pace", 8.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f);
     EXPECT_EQ(listener.began("pace"), 1);
     EXPECT_EQ(listener.ended("pace"), 1);
 
-    f.s().parameter("pace", nan);
+    f.s().parameter("pace", notANumber);
     f.s().parameter("noSuchParameter", 1.0f);
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 6.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f);
     EXPECT_EQ(listener.totalBegun(), 1);
 
     const auto edit = f.s().beginUiEdit();
@@ -198,7 +198,7 @@ TEST(ColdControlStatePublication, RefusesWithItsCodesAndSentencesAndChangesNothi
              [](Patch& p)
              {
                  p.sketch.count = 2;
-                 p.sketch.points[1] = {0.5f, nan, false};
+                 p.sketch.points[1] = {0.5f, notANumber, false};
              }),
          0, Result::unavailable, unavailable},
         {"sketch point outside",
@@ -277,6 +277,7 @@ TEST(ColdControlStatePublication, ImportsReplaceOnlyTheSampleAndNewSourcesDropPr
     drawn.sketch.points[0] = {0.3f, 0.4f, true};
     ASSERT_EQ(f.s().publish(drawn, 0, true).code, Result::success);
 
+    f.s().setLiveRegions(true); // prepared data then belongs to the region worker
     const auto token = f.s().soundChoice();
     auto imported = Patch{};
     imported.source = testSource("Imported");
@@ -300,7 +301,7 @@ TEST(ColdControlStatePublication, AnAdoptionWritesItsValuesAndAppliesItsFlags)
     ControlStateFixture f;
     const auto session = f.s().beginSessionEdit();
     auto snapshot = f.s().observe().snapshot;
-    snapshot.controls[0] = 9.0f; // pace
+    snapshot.controls[0] = 16.0f; // pace
     snapshot.sound[pomwick::sound::index(pomwick::sound::Id::bodyCutoff)] = 3000.0f;
     snapshot.savedSoundIndex = -1;
     auto adoption = ColdControlState::adoptionOf(snapshot);
@@ -321,7 +322,7 @@ TEST(ColdControlStatePublication, AnAdoptionWritesItsValuesAndAppliesItsFlags)
     const auto r = f.s().publishImpl(patch, 0, true, &adoption);
     ASSERT_EQ(r.code, Result::success);
     EXPECT_EQ(r.generation, f.s().soundChoice());
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 9.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 16.0f);
     EXPECT_FLOAT_EQ(f.s().parameter("bodyCutoff"), 3000.0f);
     EXPECT_FLOAT_EQ(f.s().parameter("tail"), 160.0f) << "all 220 values are written";
     EXPECT_FLOAT_EQ(f.host.tree.getRawParameterValue("masterTrim")->load(), -6.0f);
@@ -356,18 +357,23 @@ TEST(ColdControlStateStartingPoints, TheLabelFollowsTheValuesWithinTheirToleranc
     {
         const char* id;
         float value;
+        bool raw; // stored straight into the tree, as a value slightly off its step
         const char* label;
     };
     const Case cases[] = {
-        {"texture", 91.0f, "Pocket Pluck*"},   {"texture", 90.0f, "Pocket Pluck"},
-        {"pace", 4.00005f, "Pocket Pluck"},    {"pace", 4.001f, "Pocket Pluck*"},
-        {"pace", 4.0f, "Pocket Pluck"},        {"sampleRoot", 44.0f, "Pocket Pluck*"},
-        {"sampleRoot", 43.0f, "Pocket Pluck"},
+        {"texture", 91.0f, false, "Pocket Pluck*"},    {"texture", 90.0f, false, "Pocket Pluck"},
+        {"texture", 90.00005f, true, "Pocket Pluck"},  {"texture", 90.0002f, true, "Pocket Pluck*"},
+        {"texture", 90.0f, false, "Pocket Pluck"},     {"output", 0.92995f, true, "Pocket Pluck"},
+        {"output", 0.9298f, true, "Pocket Pluck*"},    {"output", 0.93f, false, "Pocket Pluck"},
+        {"sampleRoot", 44.0f, false, "Pocket Pluck*"}, {"sampleRoot", 43.0f, false, "Pocket Pluck"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.value);
-        f.click(c.id, c.value);
+        if (c.raw)
+            f.host.tree.getRawParameterValue(c.id)->store(c.value);
+        else
+            f.click(c.id, c.value);
         EXPECT_EQ(f.s().observe().label, c.label);
     }
 

@@ -9,7 +9,7 @@ using pomwick::ControlHistory;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 const std::size_t pace = pomwick::control::number(pomwick::control::Id::pace);
 const std::size_t cutoff = pomwick::control::number(pomwick::sound::Id::bodyCutoff);
 } // namespace
@@ -25,8 +25,8 @@ TEST(ControlHistory, ACommitRecordsAStepOnlyWhenATouchedValueMoved)
     const Case cases[] = {
         {"unchanged", 4.0f, 4.0f, false},
         {"moved", 4.0f, 5.0f, true},
-        {"NaN now", 4.0f, nan, true},
-        {"NaN at the base", nan, 4.0f, true},
+        {"NaN now", 4.0f, notANumber, true},
+        {"NaN at the base", notANumber, 4.0f, true},
         {"negative zero equals zero", 0.0f, -0.0f, false},
     };
     for (const auto& c : cases)

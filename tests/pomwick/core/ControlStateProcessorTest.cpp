@@ -45,18 +45,18 @@ TEST(ControlStateInProcessor, UndoAndRedoArriveWithTheirPatchInOneBlock)
     renderBlock(p);
 
     const auto edit = p.beginUiEdit();
-    p.previewUiParameter(edit, "pace", 9.0f);
+    p.previewUiParameter(edit, "pace", 8.0f);
     auto sketch = p.patch().sketch;
     sketch.count = 2;
     sketch.points[0] = {0.2f, 0.3f, true};
     sketch.points[1] = {0.8f, 0.7f, false};
-    ASSERT_TRUE(p.editUiSketch(edit, sketch)); // one step: the state before the sketch, pace 9 included
+    ASSERT_TRUE(p.editUiSketch(edit, sketch)); // one step: the state before the sketch, pace 8 included
     const auto later = p.beginUiEdit();
-    p.previewUiParameter(later, "pace", 12.0f);
+    p.previewUiParameter(later, "pace", 16.0f);
     p.commitUiEdit(later);
     renderBlock(p);
     const auto pace = pomwick::control::number(pomwick::control::Id::pace);
-    ASSERT_FLOAT_EQ(p.currentSnapshot().controls[pace], 12.0f);
+    ASSERT_FLOAT_EQ(p.currentSnapshot().controls[pace], 16.0f);
 
     struct Case
     {
@@ -66,10 +66,10 @@ TEST(ControlStateInProcessor, UndoAndRedoArriveWithTheirPatchInOneBlock)
         std::uint16_t sketchPoints;
     };
     const Case cases[] = {
-        {"undo the click", true, 9.0f, 2},
-        {"undo the sketch", true, 9.0f, 0},
-        {"redo the sketch", false, 9.0f, 2},
-        {"redo the click", false, 12.0f, 2},
+        {"undo the click", true, 8.0f, 2},
+        {"undo the sketch", true, 8.0f, 0},
+        {"redo the sketch", false, 8.0f, 2},
+        {"redo the click", false, 16.0f, 2},
     };
     for (const auto& c : cases)
     {
@@ -90,7 +90,7 @@ TEST(ControlStateInProcessor, AnEditorCancelReachesTheAudioThreadWhole)
     auto& p = *f.processor;
     f.prepare();
     const auto edit = p.beginUiEdit();
-    p.previewUiParameter(edit, "pace", 9.0f);
+    p.previewUiParameter(edit, "pace", 16.0f);
     p.previewUiParameter(edit, "texture", 150.0f);
     renderBlock(p);
     EXPECT_FLOAT_EQ(p.currentSnapshot().controls[1], 150.0f);

@@ -136,7 +136,7 @@ TEST(ControlStateStress, ConcurrentOperationsNeitherDeadlockNorCorruptTheHistory
     }
     EXPECT_EQ(redos, undos);
     EXPECT_FALSE(f.s().canRedo());
-    f.click("pace", 12.0f);
+    f.click("pace", 16.0f);
     EXPECT_TRUE(f.s().canUndo());
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 12.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 16.0f);
 }

@@ -12,7 +12,7 @@ using pomwick::control::Result;
 
 namespace
 {
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 struct Preview
 {
@@ -35,9 +35,9 @@ TEST(UiEdits, GesturesAndUndoStepsFollowWhatTheEditChanged)
     };
     const Case cases[] = {
         {"click to the same value", {{"pace", 4.0f}}, true, 0, {{"pace", 4.0f}}},
-        {"click to a new value", {{"pace", 6.0f}}, true, 1, {{"pace", 6.0f}}},
+        {"click to a new value", {{"pace", 8.0f}}, true, 1, {{"pace", 8.0f}}},
         {"drag back to its start",
-         {{"pace", 5.0f}, {"pace", 9.0f}, {"pace", 4.0f}},
+         {{"pace", 2.0f}, {"pace", 16.0f}, {"pace", 4.0f}},
          true,
          0,
          {{"pace", 4.0f}}},
@@ -47,12 +47,12 @@ TEST(UiEdits, GesturesAndUndoStepsFollowWhatTheEditChanged)
          1,
          {{"tail", 240.0f}}},
         {"two controls, one moved back",
-         {{"pace", 6.0f}, {"texture", 91.0f}, {"pace", 4.0f}},
+         {{"pace", 8.0f}, {"texture", 91.0f}, {"pace", 4.0f}},
          true,
          1,
          {{"pace", 4.0f}, {"texture", 91.0f}}},
         {"cancelled drag",
-         {{"pace", 6.0f}, {"texture", 100.0f}},
+         {{"pace", 8.0f}, {"texture", 100.0f}},
          false,
          0,
          {{"pace", 4.0f}, {"texture", 90.0f}}},
@@ -105,7 +105,7 @@ TEST(UiEdits, StaleIdsAndBadPreviewsDoNothing)
         float value;
     };
     const Case refused[] = {
-        {"not finite", "pace", nan},
+        {"not finite", "pace", notANumber},
         {"unknown parameter", "noSuchParameter", 5.0f},
         {"master trim", "masterTrim", 3.0f},
         {"no parameter", nullptr, 5.0f},
@@ -118,7 +118,7 @@ TEST(UiEdits, StaleIdsAndBadPreviewsDoNothing)
     EXPECT_FALSE(f.s().openUiEdit().has_value()) << "the mask is unchanged";
     EXPECT_EQ(listener.totalBegun(), 0);
 
-    ASSERT_TRUE(f.s().previewUiParameter(first, "pace", 6.0f));
+    ASSERT_TRUE(f.s().previewUiParameter(first, "pace", 8.0f));
     const auto second = f.s().beginUiEdit(); // closes the first without a step
     EXPECT_EQ(listener.ended("pace"), 1);
     EXPECT_FALSE(f.s().isUiEditCurrent(first));
@@ -126,7 +126,7 @@ TEST(UiEdits, StaleIdsAndBadPreviewsDoNothing)
     f.s().commitUiEdit(first);
     f.s().cancelUiEdit(first);
     EXPECT_FLOAT_EQ(f.s().parameter("texture"), 90.0f);
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 6.0f) << "a stale cancel restores nothing";
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f) << "a stale cancel restores nothing";
     EXPECT_TRUE(f.s().isUiEditCurrent(second));
     f.s().commitUiEdit(second);
     EXPECT_EQ(f.undoDepth(), 0) << "the closed edit recorded nothing, the second touched nothing";
@@ -137,7 +137,7 @@ TEST(UiEdits, ASketchInsideAnEditIsItsOwnStepAndClosesTheEdit)
     ControlStateFixture f;
     HostListener listener(f.host);
     const auto edit = f.s().beginUiEdit();
-    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 6.0f));
+    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 8.0f));
     auto sketch = f.s().patch().sketch;
     sketch.count = 2;
     sketch.points[0] = {0.1f, 0.2f, true};
@@ -153,7 +153,7 @@ TEST(UiEdits, ASketchInsideAnEditIsItsOwnStepAndClosesTheEdit)
     // The one step holds the state just before the sketch, previews included.
     f.s().undo();
     EXPECT_EQ(f.s().patch().sketch.count, 0);
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 6.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f);
     EXPECT_FALSE(f.s().canUndo());
 }
 
@@ -161,7 +161,7 @@ TEST(UiEdits, ARefusedSketchLeavesTheEditOpenAndReports)
 {
     ControlStateFixture f;
     const auto edit = f.s().beginUiEdit();
-    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 6.0f));
+    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 8.0f));
     while (f.publication.stage(pomwick::Patch{}) >= 0)
     {
     }
@@ -181,7 +181,7 @@ TEST(UiEdits, AListenerThatOpensANewEditDuringAPreviewSupersedesIt)
     const auto edit = f.s().beginUiEdit();
     std::uint64_t newer = 0;
     listener.onChange["pace"] = [&] { newer = f.s().beginUiEdit(); };
-    EXPECT_FALSE(f.s().previewUiParameter(edit, "pace", 6.0f));
+    EXPECT_FALSE(f.s().previewUiParameter(edit, "pace", 8.0f));
     EXPECT_TRUE(f.s().isUiEditCurrent(newer));
     EXPECT_EQ(listener.began("pace"), 1);
     EXPECT_EQ(listener.ended("pace"), 1) << "the superseded edit's gesture ended";
@@ -193,12 +193,12 @@ TEST(SessionEdits, TheMasterTrimStaysOutOfTheHistoryAndLeavesUiEditsOpen)
     HostListener listener(f.host);
     auto* trim = f.host.tree.getRawParameterValue("masterTrim");
     const auto edit = f.s().beginUiEdit();
-    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 6.0f));
+    ASSERT_TRUE(f.s().previewUiParameter(edit, "pace", 8.0f));
 
     const auto session = f.s().beginSessionEdit();
     EXPECT_TRUE(f.s().isSessionEditCurrent(session));
     EXPECT_TRUE(f.s().previewSessionValue(session, -3.0f));
-    EXPECT_FALSE(f.s().previewSessionValue(session, nan));
+    EXPECT_FALSE(f.s().previewSessionValue(session, notANumber));
     EXPECT_FLOAT_EQ(trim->load(), -3.0f);
     f.s().commitSessionEdit(session);
     EXPECT_FALSE(f.s().isSessionEditCurrent(session));

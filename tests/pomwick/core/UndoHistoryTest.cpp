@@ -49,14 +49,14 @@ TEST(UndoHistory, ThirtyOneChangesAllowExactlyThirtyUndos)
 TEST(UndoHistory, AChangeAfterUndoClearsRedo)
 {
     ControlStateFixture f;
-    f.click("pace", 5.0f);
-    f.click("pace", 6.0f);
+    f.click("pace", 2.0f);
+    f.click("pace", 8.0f);
     f.s().undo();
     ASSERT_TRUE(f.s().canRedo());
     f.click("texture", 100.0f);
     EXPECT_FALSE(f.s().canRedo());
     f.s().redo(); // nothing to redo
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 5.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 2.0f);
     EXPECT_FLOAT_EQ(f.s().parameter("texture"), 100.0f);
 }
 
@@ -66,7 +66,7 @@ TEST(UndoHistory, UndoThenRedoGivesTheExactStateBack)
     const auto opening = f.s().observe();
 
     const auto edit = f.s().beginUiEdit();
-    f.s().previewUiParameter(edit, "pace", 7.5f);
+    f.s().previewUiParameter(edit, "pace", 8.0f);
     f.s().previewUiParameter(edit, "bodyCutoff", 3333.0f);
     f.s().commitUiEdit(edit);
     auto sketch = f.s().patch().sketch;
@@ -102,7 +102,7 @@ TEST(UndoHistory, UndoDuringAnOpenDragCancelsTheDragFirst)
     HostListener listener(f.host);
     f.click("texture", 100.0f);
     const auto drag = f.s().beginUiEdit();
-    ASSERT_TRUE(f.s().previewUiParameter(drag, "pace", 9.0f));
+    ASSERT_TRUE(f.s().previewUiParameter(drag, "pace", 16.0f));
     listener.clear();
     f.s().undo();
     EXPECT_FALSE(f.s().isUiEditCurrent(drag));
@@ -118,7 +118,7 @@ TEST(UndoHistory, UndoDuringAnOpenDragCancelsTheDragFirst)
 TEST(UndoHistory, UndoAndRedoAreSoundChoicesAndReachTheAudioThreadAsOneChange)
 {
     ControlStateFixture f;
-    f.click("pace", 6.0f);
+    f.click("pace", 8.0f);
     const auto generation = f.s().soundChoice();
     const auto word = f.publication.epoch.load();
     f.s().undo();
@@ -133,14 +133,14 @@ TEST(UndoHistory, UndoAndRedoAreSoundChoicesAndReachTheAudioThreadAsOneChange)
 TEST(UndoHistory, ARefusedUndoKeepsItsPlaceAndReports)
 {
     ControlStateFixture f;
-    f.click("pace", 6.0f);
+    f.click("pace", 8.0f);
     while (f.publication.stage(pomwick::Patch{}) >= 0)
     {
     }
     f.s().undo();
     EXPECT_TRUE(f.s().canUndo());
     EXPECT_FALSE(f.s().canRedo());
-    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 6.0f);
+    EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f);
     EXPECT_EQ(f.s().observe().status, "Still finishing the last sketch. Release notes and try again.");
 }
 
@@ -164,7 +164,7 @@ TEST(UndoHistory, AnInterruptedChangeRollsBackItsValuesAndLeavesNoStep)
          [](ControlStateFixture& f) -> const char*
          {
              const auto edit = f.s().beginUiEdit();
-             f.s().previewUiParameter(edit, "pace", 11.0f);
+             f.s().previewUiParameter(edit, "pace", 16.0f);
              return "pace";
          }},
         {"a listener undoes",
@@ -179,7 +179,7 @@ TEST(UndoHistory, AnInterruptedChangeRollsBackItsValuesAndLeavesNoStep)
         SCOPED_TRACE(c.name);
         ControlStateFixture f;
         f.click("texture", 100.0f);
-        f.click("pace", 6.0f);
+        f.click("pace", 8.0f);
         const auto before = f.s().observe();
         const auto pending = f.publication.pending.load();
         HostListener listener(f.host);
@@ -199,7 +199,7 @@ TEST(UndoHistory, AnInterruptedChangeRollsBackItsValuesAndLeavesNoStep)
         }
         else if (std::string(claimed) == "pace")
         {
-            EXPECT_FLOAT_EQ(f.s().parameter("pace"), 11.0f) << "the newer edit's value stays";
+            EXPECT_FLOAT_EQ(f.s().parameter("pace"), 16.0f) << "the newer edit's value stays";
             EXPECT_FLOAT_EQ(f.s().parameter("texture"), 100.0f);
             EXPECT_EQ(f.undoDepth(), 2);
         }
