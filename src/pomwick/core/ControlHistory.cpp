@@ -25,13 +25,6 @@ ControlHistory::Mask ControlHistory::closeEdit()
     return mask;
 }
 
-ControlHistory::Mask ControlHistory::record(Snapshot before)
-{
-    const auto mask = closeEdit();
-    append(std::move(before));
-    return mask;
-}
-
 void ControlHistory::append(Snapshot before)
 {
     auto edit = std::make_shared<Edit>();

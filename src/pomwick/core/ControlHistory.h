@@ -39,8 +39,6 @@ public:
     ControlHistory();
 
     void reset();
-    // Closes the open UI edit and appends `before` as a step; returns the closed edit's mask.
-    Mask record(Snapshot before);
     void append(Snapshot before);
     // Closes the open UI edit without a step; returns its mask (empty when none was open).
     Mask closeEdit();

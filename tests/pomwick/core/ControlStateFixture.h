@@ -5,6 +5,8 @@
 #include "pomwick/sources/Source.h"
 #include "pomwick_test/TestEnvironment.h"
 
+#include "TreeHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
@@ -15,33 +17,15 @@
 #include <string>
 #include <vector>
 
-// A bare audio processor that only holds the instrument's parameter tree, so that a control state can
-// be built with a publication and a reset hook the test owns.
-class ParameterHost : public juce::AudioProcessor
+// The instrument's parameter tree on a bare processor, so that a control state can be built with a
+// publication and a reset hook the test owns.
+class ParameterHost : public TreeHost
 {
 public:
-    ParameterHost() : tree(*this, nullptr, PomwickProcessor::stateType, PomwickProcessor::layout(balance)) {}
-
-    const juce::String getName() const override { return "Parameter host"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
     std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balance =
         std::make_shared<std::atomic<const juce::RangedAudioParameter*>>(nullptr);
-    juce::AudioProcessorValueTreeState tree;
+    juce::AudioProcessorValueTreeState tree{*this, nullptr, PomwickProcessor::stateType,
+                                            PomwickProcessor::layout(balance)};
 };
 
 // A playable source of `frames` samples, as a drawer object or an imported sound (object index -1).
