@@ -65,6 +65,7 @@ public:
 
     void parameterValueChanged(int index, float) override
     {
+        writes[idOf(index)]++;
         if (const auto it = onChange.find(idOf(index)); it != onChange.end() && it->second)
         {
             auto callback = std::move(it->second); // once
@@ -77,6 +78,7 @@ public:
         (starting ? begins : ends)[idOf(index)]++;
     }
 
+    int written(const std::string& id) const { return writes.count(id) ? writes.at(id) : 0; }
     int began(const std::string& id) const { return begins.count(id) ? begins.at(id) : 0; }
     int ended(const std::string& id) const { return ends.count(id) ? ends.at(id) : 0; }
     int totalBegun() const
@@ -97,6 +99,7 @@ public:
     {
         begins.clear();
         ends.clear();
+        writes.clear();
     }
 
     std::map<std::string, std::function<void()>> onChange;
@@ -110,7 +113,7 @@ private:
     }
 
     juce::AudioProcessor& processor;
-    std::map<std::string, int> begins, ends;
+    std::map<std::string, int> begins, ends, writes;
 };
 
 // A control state on a bare parameter tree, with the publication and the reset hook in the test's hands.

@@ -90,6 +90,23 @@ TEST(UiEdits, GesturesAndUndoStepsFollowWhatTheEditChanged)
     }
 }
 
+TEST(UiEdits, ACancelWritesBackOnlyTheValuesThatMoved)
+{
+    ControlStateFixture f;
+    HostListener listener(f.host);
+    const auto edit = f.s().beginUiEdit();
+    f.s().previewUiParameter(edit, "texture", 100.0f);
+    f.s().previewUiParameter(edit, "texture", 90.0f); // back at its start
+    f.s().previewUiParameter(edit, "tail", 300.0f);
+    listener.clear();
+    f.s().cancelUiEdit(edit);
+    EXPECT_EQ(listener.written("texture"), 0);
+    EXPECT_EQ(listener.written("tail"), 1);
+    EXPECT_FLOAT_EQ(f.s().parameter("tail"), 160.0f);
+    EXPECT_EQ(listener.ended("texture"), 1);
+    EXPECT_EQ(listener.ended("tail"), 1);
+}
+
 TEST(UiEdits, StaleIdsAndBadPreviewsDoNothing)
 {
     ControlStateFixture f;
