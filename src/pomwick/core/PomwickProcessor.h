@@ -122,6 +122,36 @@ public:
     void collect();
     void refreshSnapshot();
 
+    // Parameter access and the read model (message thread).
+    float parameter(const char* id) const;
+    void parameter(const char* id, float value);
+    pomwick::Patch patch() const;
+    pomwick::control::Observation observation() const;
+
+    // UI edits: every change from the interface is one transaction with a 64-bit id.
+    std::uint64_t beginUiEdit();
+    bool isUiEditCurrent(std::uint64_t id) const;
+    std::optional<std::uint64_t> openUiEdit() const;
+    bool previewUiParameter(std::uint64_t id, const char* parameterId, float value);
+    bool editUiSketch(std::uint64_t id, pomwick::Sketch sketch);
+    void commitUiEdit(std::uint64_t id);
+    void cancelUiEdit(std::uint64_t id);
+    void edit(pomwick::Sketch sketch);
+
+    // Session edits of the master trim, outside the undo history.
+    std::uint64_t beginSessionEdit();
+    bool isSessionEditCurrent(std::uint64_t id) const;
+    bool previewSessionValue(std::uint64_t id, float value);
+    void commitSessionEdit(std::uint64_t id);
+    void cancelSessionEdit(std::uint64_t id);
+
+    // Undo history and ready-made sounds.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    pomwick::control::Result loadFactoryPreset(std::size_t position);
+
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
     void loadUserPresets();

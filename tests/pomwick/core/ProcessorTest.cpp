@@ -10,8 +10,10 @@ using pomwick::SampleReadRenderContext;
 
 namespace
 {
-const std::string phaseMessage = "Phase comparison amount must be finite and between 0 and 1/3; use 0 for neutral.";
-const std::string edgeMessage = "Edge comparison amount must be finite and between 0 and 1; use 0 for neutral.";
+const std::string phaseMessage =
+    "Phase comparison amount must be finite and between 0 and 1/3; use 0 for neutral.";
+const std::string edgeMessage =
+    "Edge comparison amount must be finite and between 0 and 1; use 0 for neutral.";
 } // namespace
 
 TEST(PomwickProcessorConstruction, RefusesComparisonAmountsOutOfRangeWithTheirSentences)
@@ -108,8 +110,7 @@ TEST(PomwickProcessorLifecycle, TailIsLongOnlyWithADelayThatExists)
         f.setParameter("fxDelayOn", c.delayOn);
         f.setParameter("fxDelay2Present", c.delay2Present);
         f.setParameter("fxDelay2On", c.delay2On);
-        EXPECT_EQ(f.processor->getTailLengthSeconds(), c.tail)
-            << c.delayOn << c.delay2Present << c.delay2On;
+        EXPECT_EQ(f.processor->getTailLengthSeconds(), c.tail) << c.delayOn << c.delay2Present << c.delay2On;
     }
 }
 
