@@ -179,7 +179,8 @@ TEST(ColdControlStatePublication, RefusesWithItsCodesAndSentencesAndChangesNothi
          withSource(
              [](Patch& p)
              {
-                 auto s = std::make_shared<pomwick::Source>(*p.source);
+                 auto s = std::make_shared<pomwick::Source>();
+                 s->left = p.source->left;
                  s->right.assign(s->left.size() - 1, 0.0f);
                  p.source = s;
              }),
