@@ -89,11 +89,7 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
     refreshSnapshot();
 
     auto drawer = loadDrawer();
-    for (std::size_t i = 0; i < cueSources.size(); ++i)
-    {
-        const char* name = pomwick::factoryNames[9 + i];
-        cueSources[i] = pomwick::bundledSound(name, name);
-    }
+    cueSources = pomwick::cueSounds();
 
     control = std::make_unique<pomwick::ColdControlState>(tree, patchPublication, [this] { requestReset(); },
                                                           std::move(drawer));
@@ -105,29 +101,10 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
 
 std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
 {
-    // The manifest gives each recording's root note; anything but an integer in 0..127 reads as 48.
-    juce::var assets;
-    int size = 0;
-    if (const char* json = PomwickSoundAssets::getNamedResource("content_json", size); json != nullptr && size > 0)
-        assets = juce::JSON::parse(juce::String::fromUTF8(json, size))["assets"];
-
     std::vector<pomwick::ColdControlState::DrawerItem> items;
-    for (int k = 0; k < 9; ++k)
-    {
-        const auto name = pomwick::factoryNames[static_cast<std::size_t>(k)];
-        auto source = pomwick::bundledSound("object" + juce::String(k) + "_wav", name);
-        int root = 48;
-        if (source == nullptr)
-            source = pomwick::factorySource(k);
-        else if (const auto* array = assets.getArray(); array != nullptr && k < array->size())
-        {
-            const auto note = (*array)[k]["originalNote"];
-            if ((note.isInt() || note.isInt64()) && static_cast<juce::int64>(note) >= 0
-                && static_cast<juce::int64>(note) <= 127)
-                root = static_cast<int>(note);
-        }
-        items.push_back({std::move(source), root, k, false});
-    }
+    int k = 0;
+    for (auto& sound : pomwick::drawerSounds())
+        items.push_back({std::move(sound.source), sound.rootNote, k++, false});
     return items;
 }
 
@@ -258,6 +235,94 @@ pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::ui
 }
 
 void PomwickProcessor::collect() { control->collect(); }
+
+// ------------------------------------------------------------------------------------------------
+// Parameter access, UI edits, session edits and undo (message thread)
+
+float PomwickProcessor::parameter(const char* id) const { return control->parameter(id); }
+
+void PomwickProcessor::parameter(const char* id, float value) { control->parameter(id, value); }
+
+pomwick::Patch PomwickProcessor::patch() const { return control->patch(); }
+
+pomwick::control::Observation PomwickProcessor::observation() const { return control->observe(); }
+
+std::uint64_t PomwickProcessor::beginUiEdit() { return control->beginUiEdit(); }
+
+bool PomwickProcessor::isUiEditCurrent(std::uint64_t id) const { return control->isUiEditCurrent(id); }
+
+std::optional<std::uint64_t> PomwickProcessor::openUiEdit() const { return control->openUiEdit(); }
+
+bool PomwickProcessor::previewUiParameter(std::uint64_t id, const char* parameterId, float value)
+{
+    return control->previewUiParameter(id, parameterId, value);
+}
+
+bool PomwickProcessor::editUiSketch(std::uint64_t id, pomwick::Sketch sketch)
+{
+    return control->editUiSketch(id, std::move(sketch));
+}
+
+void PomwickProcessor::commitUiEdit(std::uint64_t id) { control->commitUiEdit(id); }
+
+void PomwickProcessor::cancelUiEdit(std::uint64_t id)
+{
+    // The restored values reach the audio thread as one change.
+    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+    control->cancelUiEdit(id);
+}
+
+void PomwickProcessor::edit(pomwick::Sketch sketch) { control->edit(std::move(sketch)); }
+
+std::uint64_t PomwickProcessor::beginSessionEdit() { return control->beginSessionEdit(); }
+
+bool PomwickProcessor::isSessionEditCurrent(std::uint64_t id) const { return control->isSessionEditCurrent(id); }
+
+bool PomwickProcessor::previewSessionValue(std::uint64_t id, float value)
+{
+    return control->previewSessionValue(id, value);
+}
+
+void PomwickProcessor::commitSessionEdit(std::uint64_t id) { control->commitSessionEdit(id); }
+
+void PomwickProcessor::cancelSessionEdit(std::uint64_t id) { control->cancelSessionEdit(id); }
+
+bool PomwickProcessor::canUndo() const { return control->canUndo(); }
+
+bool PomwickProcessor::canRedo() const { return control->canRedo(); }
+
+void PomwickProcessor::undo()
+{
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        control->undo();
+    }
+    control->awaitRegionSettled();
+}
+
+void PomwickProcessor::redo()
+{
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        control->redo();
+    }
+    control->awaitRegionSettled();
+}
+
+pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t position)
+{
+    pomwick::control::Result result;
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        result = control->loadFactoryPreset(position);
+    }
+    if (result.succeeded())
+    {
+        ++stateGeneration;
+        control->awaitRegionSettled();
+    }
+    return result;
+}
 
 void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept { into.copyFrom(rawParameters); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/sources/FactorySource.h"
 #include "pomwick/sources/Source.h"
 
 #include <array>
@@ -10,19 +11,36 @@
 
 namespace pomwick
 {
-// The nine drawer objects, then the six cue sounds of the embedded catalogue.
-inline constexpr std::array<const char*, 15> factoryNames{
-    "Rubber Band", "Paper Clip", "Ruler", "Pencil", "Coin", "Pen", "String", "Receipt Paper",
-    "Tape Dispenser", "tapedrag_wav", "taperip_wav", "draweropen_wav", "drawerclose_wav", "slatewipe_wav",
-    "slatedraw_wav"};
+// Looks an embedded resource up by identifier: its bytes and size, or null and size 0.
+using ResourceLookup = const char* (*)(const char* identifier, int& size);
 
-// Decodes one catalogue WAV into a shared source; null when it is missing or unusable.
-std::shared_ptr<const Source> bundledSound(const juce::String& identifier, const std::string& name);
-// The synthesised sound of drawer object `index` (clamped to 0..8).
-std::shared_ptr<const Source> factorySource(int index);
-} // namespace pomwick
+// The sound catalogue compiled into the program.
+const char* soundCatalogue(const char* identifier, int& size);
 
-namespace PomwickSoundAssets
+// One drawer object as the catalogue gives it: the source and the note it sounds at.
+struct DrawerSound
 {
-const char* getNamedResource(const char* identifier, int& size);
-}
+    std::shared_ptr<const Source> source;
+    int rootNote = 48;
+};
+
+// Decodes a WAV image into a shared source named `name`; null when it is not a readable WAV,
+// has fewer than 2 frames, is not exactly 48 kHz or cannot be read completely. Two channels
+// give a stereo source, any other count a mono one from the first channel.
+std::shared_ptr<const Source> decodedSound(const char* data, int size, const std::string& name);
+
+// Decodes one catalogue WAV; null when the resource is missing or empty, or as `decodedSound`.
+std::shared_ptr<const Source> bundledSound(const juce::String& identifier, const std::string& name,
+                                           ResourceLookup lookup = soundCatalogue);
+
+// The root note the manifest gives drawer object `index`: its "originalNote" when that is an
+// integer in 0..127, else 48.
+int originalNote(const juce::var& manifest, int index);
+
+// The nine drawer objects: each catalogue recording with its manifest root note, or the
+// synthesised object with root note 48 when the recording is unusable.
+std::array<DrawerSound, 9> drawerSounds(ResourceLookup lookup = soundCatalogue);
+
+// The six cue sounds in cue order; a missing or unusable one stays null.
+std::array<std::shared_ptr<const Source>, 6> cueSounds(ResourceLookup lookup = soundCatalogue);
+} // namespace pomwick

@@ -1,6 +1,91 @@
 #include "pomwick/sources/Source.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace pomwick
 {
-void prepareSource(Source&) {}
+namespace
+{
+constexpr int halfBandTaps = 63;
+constexpr int halfBandCentre = 31;
+constexpr std::size_t smallestFilteredChannel = 128;
+
+struct HalfBandKernel
+{
+    std::array<double, halfBandTaps> taps{};
+    double sum = 0.0;
+
+    HalfBandKernel()
+    {
+        constexpr double pi = std::numbers::pi;
+        for (int i = 0; i < halfBandTaps; ++i)
+        {
+            const int c = i - halfBandCentre;
+            const double ideal = c == 0 ? 0.5 : std::sin(c * pi / 2.0) / (c * pi);
+            const double window = 0.42 - 0.5 * std::cos(2.0 * pi * i / (halfBandTaps - 1)) +
+                                  0.08 * std::cos(4.0 * pi * i / (halfBandTaps - 1));
+            taps[static_cast<std::size_t>(i)] = window * ideal;
+            sum += taps[static_cast<std::size_t>(i)];
+        }
+    }
+};
+
+const HalfBandKernel& halfBand()
+{
+    static const HalfBandKernel kernel;
+    return kernel;
+}
+
+void halve(const std::vector<float>& input, std::vector<float>& output)
+{
+    const HalfBandKernel& kernel = halfBand();
+    const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
+    output.assign(input.size() / 2, 0.0f);
+    const auto outputSize = static_cast<std::ptrdiff_t>(output.size());
+    for (std::ptrdiff_t k = 0; k < outputSize; ++k)
+    {
+        const std::ptrdiff_t base = 2 * k - halfBandCentre;
+        // Terms outside the channel count as zero.
+        const std::ptrdiff_t from = base < 0 ? -base : 0;
+        const std::ptrdiff_t to = std::min<std::ptrdiff_t>(halfBandTaps, inputSize - base);
+        double sum = 0.0;
+        for (std::ptrdiff_t i = from; i < to; ++i)
+            sum += static_cast<double>(input[static_cast<std::size_t>(base + i)]) *
+                   kernel.taps[static_cast<std::size_t>(i)];
+        output[static_cast<std::size_t>(k)] = static_cast<float>(sum / kernel.sum);
+    }
+}
+} // namespace
+
+std::size_t Source::mipLevels() const
+{
+    std::size_t count = 0;
+    while (count < mipLevelCount && !leftMips[count].empty())
+        ++count;
+    return count;
+}
+
+void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels)
+{
+    const std::vector<float>* previous = &channel;
+    for (std::size_t level = 0; level < Source::mipLevelCount; ++level)
+    {
+        if (previous->size() < smallestFilteredChannel)
+        {
+            for (std::size_t rest = level; rest < Source::mipLevelCount; ++rest)
+                std::vector<float>().swap(levels[rest]);
+            return;
+        }
+        halve(*previous, levels[level]);
+        previous = &levels[level];
+    }
+}
+
+void prepareSource(Source& source)
+{
+    buildMipLevels(source.left, source.leftMips);
+    if (!source.right.empty())
+        buildMipLevels(source.right, source.rightMips);
+}
 } // namespace pomwick

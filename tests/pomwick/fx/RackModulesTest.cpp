@@ -6,6 +6,7 @@
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/NativeEffectsRack.h"
 
+#include "RackLayout.h"
 #include "StereoSignal.h"
 #include "pomwick_test/SignalMeasures.h"
 
@@ -180,13 +181,7 @@ TEST_P(RackOrder, SlotsRunInTheOrderOfTheLayout)
             layout = pomwick::fx::moveInstance(layout, static_cast<int>(Instance::delay),
                                                static_cast<int>(Instance::bitcrush));
     }
-    p.fxOrder = layout.fxOrder;
-    p.fxDelay2Position = layout.fxDelay2Position;
-    p.fxCrush2Position = layout.fxCrush2Position;
-    p.fxFlange2Position = layout.fxFlange2Position;
-    p.fxPhase2Position = layout.fxPhase2Position;
-    p.fxSat2Position = layout.fxSat2Position;
-    p.fxCompPosition = layout.fxCompPosition;
+    pomwick::test::setLayout(p, layout);
 
     StereoSignal input(9600);
     for (std::size_t n = 600; n < input.size(); n += 2400) // after the 5 ms switch-on ramps

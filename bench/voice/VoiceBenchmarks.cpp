@@ -1,0 +1,218 @@
+// Costs of the voice engine: building the two wavetable banks at start-up, and the instrument at
+// sixteen sounding voices with every layer on (the Object layer reading through the sinc kernel),
+// for the costliest Wave paths and for the Utility layer alone; for comparison, the table's default
+// sound. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one core
+// that sixteen voices take at 48 kHz.
+
+#include "pomwick/core/ParamSnapshot.h"
+#include "pomwick/core/TypedControls.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/Source.h"
+#include "pomwick/voice/BasicInstrument.h"
+#include "pomwick/voice/PreparedBodyBank.h"
+#include "pomwick/voice/PreparedExtendedBodyBank.h"
+#include "pomwick/voice/UtilityVoice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <xmmintrin.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace pomwick;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 256;
+
+const PreparedBodyBank& basicBank()
+{
+    static const PreparedBodyBank bank;
+    return bank;
+}
+
+const PreparedExtendedBodyBank& extendedBank()
+{
+    static const PreparedExtendedBodyBank bank;
+    return bank;
+}
+
+const PreparedSampleReadKernel& readKernel()
+{
+    static const PreparedSampleReadKernel kernel;
+    return kernel;
+}
+
+// The audio callback runs with denormals flushed; so do the measurements.
+void flushDenormals()
+{
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+}
+
+void report(benchmark::State& state, double voiceSamples)
+{
+    state.SetItemsProcessed(static_cast<std::int64_t>(voiceSamples));
+    state.counters["voice_ns"] =
+        benchmark::Counter(voiceSamples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Sixteen voices need 768,000 voice-samples a second: the time they take per second of audio,
+    // read in percent of one core.
+    state.counters["core_pct_48k"] = benchmark::Counter(
+        voiceSamples / (16.0 * 48000.0) / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+enum class WavePath
+{
+    recipe,   // the felt recipe: twelve partials
+    pulse,    // two extended-bank saws
+    extended, // extended-bank saw
+    hybrid,   // the three-partial body
+    noise,    // white noise in the Wave layer
+    defaults  // the table's default sound: hybrid body, no filter, no envelopes, Utility off
+};
+
+void instrumentSixteenVoices(benchmark::State& state, WavePath path)
+{
+    flushDenormals();
+    // A two-second recording for the Object layer, read through the windowed-sinc kernel as the
+    // processor reads it.
+    auto source = std::make_shared<Source>();
+    source->left.resize(96000);
+    for (std::size_t i = 0; i < source->left.size(); ++i)
+        source->left[i] = 0.1f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
+    prepareSource(*source);
+    Patch patch;
+    patch.source = source;
+    patch.waveLayer = true;
+    patch.rootNote = 60;
+
+    ParamSnapshot snapshot = ParamSnapshot::defaults();
+    auto set = [&](sound::Id id, float v) { snapshot.sound[sound::index(id)] = v; };
+    if (path != WavePath::defaults)
+        set(sound::Id::utilityEnabled, 1.0f);
+    if (path != WavePath::defaults)
+    {
+        set(sound::Id::utilityFilter, 1.0f);
+        set(sound::Id::utilityColor, 1.0f);
+        set(sound::Id::bodyFilter, 1.0f);
+        set(sound::Id::bodyEnvelope, 1.0f);
+        set(sound::Id::objectEnvelope, 1.0f);
+        set(sound::Id::modEnvOn, 1.0f);
+        set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
+    }
+    switch (path)
+    {
+    case WavePath::recipe:
+        set(sound::Id::bodyWave, 5.0f);
+        break;
+    case WavePath::pulse:
+        set(sound::Id::bodySourceFamily, 1.0f);
+        set(sound::Id::bodyPulseEdge, 30.0f);
+        break;
+    case WavePath::extended:
+        set(sound::Id::bodyWave, 3.0f);
+        set(sound::Id::bodyExtendedBandwidth, 1.0f);
+        set(sound::Id::bodyEdge, 30.0f);
+        break;
+    case WavePath::hybrid:
+    case WavePath::defaults:
+        break;
+    case WavePath::noise:
+        set(sound::Id::bodySourceFamily, 2.0f);
+        break;
+    }
+    ControlsContext context;
+    context.kernel = &readKernel();
+    context.bank = &basicBank();
+    context.extendedBank = &extendedBank();
+    const Controls controls = controlsFrom(snapshot, &patch, context);
+
+    auto instrument = std::make_unique<Instrument>();
+    instrument->prepare(rate);
+    instrument->setPatch(&patch);
+    // Sixteen sounding voices: eight held, eight released into a long fade on other channels.
+    Controls longTail = controls;
+    longTail.tail = 1200.0f;
+    for (int n = 0; n < 16; ++n)
+    {
+        instrument->event({NoteEvent::noteOn, 40 + n * 3, n, 0.9f, NoteOrigin::midi}, longTail);
+        if (n < 8)
+            instrument->event({NoteEvent::noteOff, 40 + n * 3, n, 1.0f, NoteOrigin::midi}, longTail);
+    }
+    std::vector<float> left(block), right(block);
+    double voiceSamples = 0.0;
+    int rendered = 0;
+    for (auto _ : state)
+    {
+        instrument->render(left.data(), right.data(), block, controls, Timing{});
+        benchmark::DoNotOptimize(left.data());
+        voiceSamples += static_cast<double>(instrument->published().voices) * block;
+        // Keep all sixteen sounding: restart the released ones before their fade ends.
+        if (++rendered % 100 == 0)
+            for (int n = 0; n < 8; ++n)
+            {
+                instrument->event({NoteEvent::noteOn, 40 + n * 3, n, 0.9f, NoteOrigin::midi}, longTail);
+                instrument->event({NoteEvent::noteOff, 40 + n * 3, n, 1.0f, NoteOrigin::midi}, longTail);
+            }
+    }
+    report(state, voiceSamples);
+}
+
+void utilityLayerAlone(benchmark::State& state)
+{
+    flushDenormals();
+    UtilityParameters parameters;
+    parameters.utilityEnabled = true;
+    parameters.utilityColor = 1;
+    parameters.utilityLevel = 0.5f;
+    parameters.envelope = {1.0f, 100.0f, 1.0f, 30.0f, 1, 2, 2};
+    parameters.utilityFilter = true;
+    parameters.utilityCutoff = 3000.0f;
+    parameters.utilityResonance = 1.0f;
+    std::array<UtilityVoice, 16> voices{};
+    for (std::size_t v = 0; v < voices.size(); ++v)
+        voices[v].start(rate, 1.0f, parameters, {static_cast<std::uint32_t>(v)});
+    double voiceSamples = 0.0;
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int s = 0; s < block; ++s)
+            for (auto& v : voices)
+                sum += v.next();
+        benchmark::DoNotOptimize(sum);
+        voiceSamples += 16.0 * block;
+    }
+    report(state, voiceSamples);
+}
+
+void buildBasicBank(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto bank = std::make_unique<PreparedBodyBank>();
+        benchmark::DoNotOptimize(bank.get());
+    }
+}
+
+void buildExtendedBank(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto bank = std::make_unique<PreparedExtendedBodyBank>();
+        benchmark::DoNotOptimize(bank.get());
+    }
+}
+} // namespace
+
+BENCHMARK_CAPTURE(instrumentSixteenVoices, additive_recipe, WavePath::recipe);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, pulse, WavePath::pulse);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, extended_bank, WavePath::extended);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, hybrid_body, WavePath::hybrid);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, wave_noise, WavePath::noise);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
+BENCHMARK(utilityLayerAlone);
+BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildExtendedBank)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/Source.h"
+#include "pomwick/sources/StereoFrame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace pomwick
+{
+// Reads a Source at fractional positions for a playback ratio (source frames per output sample).
+// `select` plans a read once per ratio or window change; the reads then cost a fixed number of
+// table lookups and multiply-adds, never allocate and never fail (impossible reads are silent).
+class SampleReader
+{
+public:
+    struct Plan
+    {
+        std::int32_t level = 0;        // mip level read, 0 for the full-rate channels
+        std::int32_t taps = 64;        // half-width of the sinc in frames: 64 or 32
+        const float* kernel = nullptr; // the read kernel's table; null for linear reads
+        double ratio = 1.0;            // playback ratio left after the mip level (sinc reads)
+        double cutoff = 0.94;          // sinc cutoff as a fraction of the level's Nyquist frequency
+        bool valid = true;             // false: every read is silent
+        std::int64_t first = 0;        // readable window, in the level's frames
+        std::int64_t last = 0;
+    };
+
+    // `first` and `last` are full-rate frame positions; a negative `last` means the last frame.
+    static Plan select(const Source& source, double ratio, const PreparedSampleReadKernel* kernel,
+                       double first, double last);
+
+    // One-shot read at a full-rate position: silent outside the source and the plan's window.
+    static StereoFrame readStereo(const Source& source, double position, const Plan& plan);
+    // Read that wraps the position (and the kernel's taps) into the plan's window.
+    static StereoFrame readStereoLoop(const Source& source, double position, const Plan& plan);
+
+    // The windowed-sinc read of one frame at a position in the level's frames; for a mono source
+    // `right` is the left channel again and `mono` is true.
+    static StereoFrame bandLimited(const std::vector<float>& left, const std::vector<float>& right, bool mono,
+                                   double position, const Plan& plan, bool loop);
+
+    // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, from the kernel's table,
+    // and their sum. `wide` lets processors with vector gathers compute eight at a time (the same
+    // weights); false always takes the one-at-a-time path.
+    static double tapWeights(const float* table, int taps, double cutoff, double fraction, float* weights,
+                             bool wide = true);
+};
+} // namespace pomwick

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "pomwick/core/AdsrParameters.h"
+#include "pomwick/voice/EnvelopeCurve.h"
+
+#include <cstdint>
+
+namespace pomwick
+{
+// The one envelope generator of the voice engine: curved attack, decay and release segments, a
+// sustain level that slews instead of jumping, and retargeting of a running segment when its
+// parameters change mid-note. Audio thread only; no allocation.
+class AdsrEnvelope
+{
+public:
+    enum class Stage : std::int32_t
+    {
+        idle = 0,
+        attack = 1,
+        decay = 2,
+        sustain = 3,
+        release = 4
+    };
+
+    // Takes new parameters; false (and no change) when any value is out of range.
+    bool parameters(const AdsrParameters& next);
+    // Starts a segment from the current level toward `target`, `progress` of it already covered.
+    void segment(float target, float ms, EnvelopeCurve curve, double progress);
+    float next();
+
+    void setSampleRate(double rate) { sampleRate = rate; }
+    // Level 0, idle.
+    void reset();
+    // Attack from the current level toward 1.
+    void trigger();
+    // Release from the current level toward 0: over the release time, or `forcedMs` when forced.
+    void release(bool forced, float forcedMs);
+
+    Stage stage() const { return current; }
+    bool idle() const { return current == Stage::idle; }
+    bool forcedRelease() const { return forced; }
+    float level() const { return value; }
+    const AdsrParameters& accepted() const { return settings; }
+
+private:
+    std::int32_t lengthFor(float ms, double share) const;
+
+    double sampleRate = 48000.0;
+    double progress = 0.0;
+    AdsrParameters settings;
+    Stage current = Stage::idle;
+    std::int32_t step = 0;
+    std::int32_t length = 1;
+    float value = 0.0f;
+    float segmentStart = 0.0f;
+    float segmentTarget = 0.0f;
+    EnvelopeCurve segmentCurve = EnvelopeCurve::linear;
+    bool forced = false;
+};
+} // namespace pomwick

@@ -1,0 +1,890 @@
+#include "pomwick/voice/BasicInstrument.h"
+
+#include "pomwick/sources/Source.h"
+#include "pomwick/voice/NoteSeed.h"
+#include "pomwick/voice/TimbreCutoff.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pomwick
+{
+namespace
+{
+float finiteClamp(float x, float low, float high)
+{
+    return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f;
+}
+
+bool xyInUse(const GestureParameters& g)
+{
+    return g.gestureAssignment > 0 || g.gestureXTarget != 0 || g.gestureYTarget != 0;
+}
+
+// The sketch amount a voice uses: the amount while the sketch has points, or while the pad plays.
+float amountFor(const Sketch& sketch, const GestureParameters& g, float amount)
+{
+    if (sketch.count > 0)
+        return amount;
+    return xyInUse(g) && g.gestureInput ? amount : 0.0f;
+}
+
+// The sketch's own tone movement for a performed height y (0 at the middle).
+float sketchTone(const GestureParameters& g, float amount, float y)
+{
+    if (amount == 0.0f || g.gestureAssignment == 2)
+        return 0.0f;
+    return (0.5f - y) * 2.0f * amount * (g.gestureAssignment > 0 ? g.gestureDepth : 1.0f);
+}
+
+float modulatedCutoff(float cutoff, float octaves)
+{
+    if (octaves == 0.0f)
+        return cutoff;
+    return std::clamp(cutoff * std::exp2(octaves), 20.0f, 20000.0f);
+}
+
+constexpr float tailOf(const Controls& c)
+{
+    return c.tail;
+}
+} // namespace
+
+template<typename Body, typename Amplitude>
+BasicInstrument<Body, Amplitude>::BasicInstrument()
+{
+    for (Voice& v : voices)
+        clearVoice(v);
+}
+
+template<typename Body, typename Amplitude>
+int BasicInstrument<Body, Amplitude>::NoteStack::mostRecent(bool withSustained) const
+{
+    int best = -1;
+    std::uint64_t bestOrder = 0;
+    for (int n = 0; n < 128; ++n)
+    {
+        const StackEntry& e = entries[static_cast<std::size_t>(n)];
+        if (e.count == 0 && !(withSustained && e.sustained))
+            continue;
+        if (best < 0 || e.order > bestOrder)
+        {
+            best = n;
+            bestOrder = e.order;
+        }
+    }
+    return best;
+}
+
+template<typename Body, typename Amplitude>
+typename BasicInstrument<Body, Amplitude>::NoteStack&
+BasicInstrument<Body, Amplitude>::stackFor(NoteOrigin origin, int channel)
+{
+    const int o = std::clamp(static_cast<int>(origin), 0, 2);
+    return stacks[static_cast<std::size_t>(o + 3 * channel)];
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::prepare(double sampleRate)
+{
+    rate = std::isfinite(sampleRate) && sampleRate >= 8000.0 && sampleRate <= 384000.0 ? sampleRate : 48000.0;
+    smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * rate)));
+    rampLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.005 * rate)));
+    for (Voice& v : voices)
+        clearVoice(v);
+    controllers.fill(ControllerChannel{});
+    wheelPhase = 0.0;
+    for (LfoClock& c : sharedClocks)
+        c.reset();
+    pad.prepare(rampLength);
+    stacks.fill(NoteStack{});
+    mode = 0;
+    sustainPedal.fill(false);
+    bends.fill(0.0f);
+    primed = false;
+    frame = InstrumentFrame{};
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::clearVoice(Voice& v)
+{
+    v = Voice{};
+    v.blendRamp.length = rampLength;
+    v.objectDepthRamp.length = rampLength;
+    v.modulation.prepare(rate, rampLength);
+    v.controller.prepare(rate, rampLength);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::setPatch(const Patch* next)
+{
+    const Patch* old = patch;
+    if (next != nullptr && live(next) && old == nullptr)
+    {
+        patch = next;
+        return;
+    }
+    if (next != nullptr && live(next) && live(old) && old->bodyKind == next->bodyKind)
+    {
+        // Sounding notes of a live sound follow the new one at once.
+        for (Voice& v : voices)
+        {
+            if (!v.active || v.released || !live(v.patch))
+                continue;
+            if (v.patch->source != next->source)
+            {
+                v.object.changeSource();
+                v.preparedPatch = nullptr;
+            }
+            v.patch = next;
+        }
+        patch = next;
+        return;
+    }
+    if (old != nullptr && next != nullptr)
+    {
+        const bool continues = old->source == next->source && old->bodyKind == next->bodyKind &&
+                               old->waveLayer == next->waveLayer &&
+                               (!next->waveLayer || old->sketchBendsNotes == next->sketchBendsNotes);
+        if (!continues)
+            releaseAll(12.0f);
+    }
+    patch = next;
+}
+
+template<typename Body, typename Amplitude>
+bool BasicInstrument<Body, Amplitude>::references(const Patch* p) const
+{
+    if (p == nullptr)
+        return false;
+    if (p == patch)
+        return true;
+    return std::any_of(voices.begin(), voices.end(),
+                       [p](const Voice& v) { return v.active && (v.patch == p || v.preparedPatch == p); });
+}
+
+template<typename Body, typename Amplitude>
+float BasicInstrument<Body, Amplitude>::modWheel(int channel) const
+{
+    return controllers[static_cast<std::size_t>(std::clamp(channel, 0, channelCount - 1))].wheel;
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::release(Voice& v, float milliseconds, bool fast)
+{
+    if (!v.active || (!fast && v.released))
+        return;
+    v.released = true;
+    v.held = false;
+    v.utility.release(milliseconds, fast);
+    v.modulation.release(milliseconds, fast);
+    if (fast)
+        v.controller.freezeExpressionGain();
+    v.amplitude.fadeSharedGate(milliseconds);
+    v.amplitude.wave().release(milliseconds, fast);
+    v.amplitude.object().release(milliseconds, fast);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::releaseAll(float milliseconds)
+{
+    for (Voice& v : voices)
+        release(v, milliseconds, true);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::syncNoteMode(const Controls& controls)
+{
+    if (controls.noteMode == mode)
+        return;
+    releaseAll(5.0f);
+    stacks.fill(NoteStack{});
+    mode = controls.noteMode;
+}
+
+template<typename Body, typename Amplitude>
+typename BasicInstrument<Body, Amplitude>::Voice*
+BasicInstrument<Body, Amplitude>::monoVoice(int channel, NoteOrigin origin)
+{
+    for (Voice& v : voices)
+        if (v.active && !v.released && v.channel == channel && v.origin == origin)
+            return &v;
+    return nullptr;
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::retarget(Voice& v, int note, float velocity, const Controls& controls)
+{
+    v.note = note;
+    v.targetVelocity = std::min(velocity, 1.0f);
+    v.held = true;
+    v.glide.target(note, controls.glideTime, rate);
+    v.controller.setPolyphonicPressure(0.0f);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::monoPedalOff(int channel, const Controls& controls)
+{
+    NoteStack& stack = stackFor(NoteOrigin::midi, channel);
+    for (StackEntry& e : stack.entries)
+        e.sustained = false;
+    Voice* v = monoVoice(channel, NoteOrigin::midi);
+    if (v == nullptr)
+        return;
+    const int remaining = stack.mostRecent(false);
+    if (remaining < 0)
+    {
+        release(*v, tailOf(controls), false);
+        return;
+    }
+    if (remaining == v->note)
+        return;
+    const float velocity = stack.entries[static_cast<std::size_t>(remaining)].velocity;
+    if (mode == 1)
+        event({NoteEvent::restrike, remaining, channel, velocity, NoteOrigin::midi}, controls);
+    else
+        retarget(*v, remaining, velocity, controls);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int channel, NoteOrigin origin,
+                                                  Voice* oldMono, const Controls& controls)
+{
+    // The free slot, the voices that count toward the limit and the oldest of them. The voice that
+    // a mono retrigger releases is not a candidate for stealing: it fades already.
+    Voice* slot = nullptr;
+    Voice* oldest = nullptr;
+    int counted = 0;
+    for (Voice& v : voices)
+    {
+        if (!v.active)
+        {
+            if (slot == nullptr)
+                slot = &v;
+            continue;
+        }
+        if (v.released)
+            continue;
+        ++counted;
+        if (&v != oldMono && (oldest == nullptr || v.order < oldest->order))
+            oldest = &v;
+    }
+    if (slot == nullptr)
+        return;
+
+    Voice& v = *slot;
+    clearVoice(v);
+    v.active = true;
+    v.held = true;
+    v.note = note;
+    v.channel = channel;
+    v.origin = origin;
+    v.velocity = v.targetVelocity = std::min(velocity, 1.0f);
+    if (oldMono != nullptr)
+    {
+        v.glide.current = oldMono->glide.current;
+        v.glide.target(note, controls.glideTime, rate);
+    }
+    else
+        v.glide.jumpTo(note);
+    v.order = startCounter + 1;
+    v.patch = patch;
+    v.amplitude.start(rate, controls.envelopes);
+
+    const Patch& p = *patch;
+    const PreparedFlexBank* flex = controls.sample.sampleFlex ? p.flexBank.get() : nullptr;
+    v.object.prepare(rate);
+    if (!v.object.configure(controls.sample, *p.source, p.rootNote, controls.kernel, p.activeRegion.get(),
+                            flex))
+    {
+        clearVoice(v);
+        return;
+    }
+
+    if (oldMono != nullptr && mode == 1)
+    {
+        release(*oldMono, 5.0f, true);
+        --counted;
+    }
+
+    // The performed point at the start of the sketch sets the routes at once.
+    const GestureParameters& g = controls.gesture;
+    const auto [px, py] = point(p.sketch, 0.0, origin == NoteOrigin::cuePlayer);
+    const float amount = amountFor(p.sketch, g, std::clamp(controls.sketchAmount, 0.0f, 1.0f));
+    const GestureState::Reading reading = pad.current(g);
+    const GestureValues values = gestureValues(g, reading.position, reading.mix, px, py, amount);
+    const GestureRouteValues routes =
+        gestureRoutes(g, values, amount, controls.sketchBodyCutoff, controls.sketchUtilityCutoff,
+                      controls.sketchObject ? controls.sketchObjectDepth : 0.0f);
+    v.routes.reset(routes);
+    v.blendRamp.jumpTo(routes.blend);
+    v.objectDepthRamp.jumpTo(routes.objectDepth);
+    const float performedY = xyInUse(g) && amount > 0.0f ? values.y : py;
+    const float y = sketchTone(g, amount, performedY);
+
+    const std::uint32_t seed = noteSeed(note, channel);
+    UtilityParameters utility = controls.utility;
+    utility.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff,
+                                            controls.sketchUtilityCutoff * y + routes.utilityCutoff);
+    v.utility.start(rate, v.velocity, utility, {seed});
+    v.modulation.start(controls.modulation, seed);
+    v.controller.start(controls.controllers, controllers[static_cast<std::size_t>(channel)]);
+
+    const bool holdsPrepared =
+        p.activeRegion != nullptr || (controls.sample.sampleFlex && p.flexBank != nullptr);
+    v.preparedPatch = holdsPrepared ? &p : nullptr;
+
+    if (counted >= maximumSounding && oldest != nullptr)
+        release(*oldest, 8.0f, true);
+    ++startCounter;
+
+    if (p.waveLayer)
+    {
+        const float pressure = controls.controllers.pressureMode == 1
+                                   ? v.controller.polyphonicPressure()
+                                   : controllers[static_cast<std::size_t>(channel)].pressure;
+        const float octaves = pressure * controls.controllers.pressureCutoff + y * controls.sketchBodyCutoff +
+                              routes.waveCutoff;
+        BodyDesignParameters design = controls.bodyDesign;
+        design.bodyCutoff = cutoffHz(controls.timbre, design.bodyCutoff, note, v.velocity, octaves);
+        v.wave.start(rate, v.velocity, p.bodyKind, design, {seed});
+    }
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::notePath(const NoteEvent& e, int note, int channel,
+                                                const Controls& controls)
+{
+    const bool noteOff = e.kind == NoteEvent::noteOff || (e.kind == NoteEvent::noteOn && !(e.value > 0.0f));
+    const bool playable = patch != nullptr && patch->source != nullptr;
+    const NoteOrigin origin = e.origin;
+
+    if (mode == 0)
+    {
+        if (noteOff)
+        {
+            Voice* lowest = nullptr;
+            for (Voice& v : voices)
+                if (v.active && v.held && v.note == note && v.channel == channel && v.origin == origin &&
+                    (lowest == nullptr || v.order < lowest->order))
+                    lowest = &v;
+            if (lowest == nullptr)
+                return;
+            lowest->held = false;
+            if (origin == NoteOrigin::interface || !sustainPedal[static_cast<std::size_t>(channel)])
+                release(*lowest, tailOf(controls), false);
+            return;
+        }
+        if (playable)
+            startVoice(note, e.value, channel, origin, nullptr, controls);
+        return;
+    }
+
+    NoteStack& stack = stackFor(origin, channel);
+    StackEntry& entry = stack.entries[static_cast<std::size_t>(note)];
+    if (noteOff)
+    {
+        if (entry.count == 0)
+            return;
+        --entry.count;
+        if (entry.count == 0)
+            entry.sustained = origin == NoteOrigin::midi && sustainPedal[static_cast<std::size_t>(channel)];
+        Voice* mono = monoVoice(channel, origin);
+        const int remaining = stack.mostRecent(true);
+        if (mono == nullptr)
+            return;
+        if (remaining < 0)
+        {
+            mono->held = false;
+            release(*mono, tailOf(controls), false);
+            return;
+        }
+        const StackEntry& next = stack.entries[static_cast<std::size_t>(remaining)];
+        if (remaining == mono->note)
+            mono->held = next.count != 0;
+        else if (mode == 2)
+            retarget(*mono, remaining, next.velocity, controls);
+        else if (playable)
+            startVoice(remaining, next.velocity, channel, origin, mono, controls);
+        return;
+    }
+
+    if (!playable)
+        return;
+    if (e.kind != NoteEvent::restrike)
+    {
+        entry.count = static_cast<std::uint16_t>(std::min(65535, entry.count + 1));
+        entry.sustained = false;
+        entry.velocity = e.value;
+        entry.order = ++stack.counter;
+    }
+    Voice* mono = monoVoice(channel, origin);
+    if (mono != nullptr && mode == 2)
+        retarget(*mono, note, e.value, controls);
+    else
+        startVoice(note, e.value, channel, origin, mono, controls);
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& controls)
+{
+    const int note = std::clamp(e.note, 0, 127);
+    const int channel = std::clamp(e.channel, 0, channelCount - 1);
+    const auto ch = static_cast<std::size_t>(channel);
+    syncNoteMode(controls);
+    if (controls.objectLoop)
+        for (Voice& v : voices)
+            if (v.active)
+                v.amplitude.update(controls.envelopes);
+
+    switch (e.kind)
+    {
+    case NoteEvent::noteOn:
+    case NoteEvent::noteOff:
+    case NoteEvent::restrike:
+        notePath(e, note, channel, controls);
+        break;
+    case NoteEvent::sustain:
+    {
+        const bool down = e.value >= 0.5f;
+        const bool wasDown = sustainPedal[ch];
+        sustainPedal[ch] = down;
+        if (wasDown && !down)
+        {
+            if (mode != 0)
+                monoPedalOff(channel, controls);
+            else
+                for (Voice& v : voices)
+                    if (v.active && v.channel == channel && v.origin == NoteOrigin::midi && !v.held)
+                        release(v, tailOf(controls), false);
+        }
+        break;
+    }
+    case NoteEvent::pitchWheel:
+        bends[ch] = 2.0f * finiteClamp(e.value, -1.0f, 1.0f);
+        break;
+    case NoteEvent::allNotesOff:
+        releaseAll(5.0f);
+        sustainPedal.fill(false);
+        stacks.fill(NoteStack{});
+        controllers.fill(ControllerChannel{});
+        wheelPhase = 0.0;
+        for (Voice& v : voices)
+            v.controller.setPolyphonicPressure(0.0f);
+        break;
+    case NoteEvent::channelPressure:
+        controllers[ch].pressure = finiteClamp(e.value, 0.0f, 1.0f);
+        break;
+    case NoteEvent::polyPressure:
+        for (Voice& v : voices)
+            if (v.active && v.channel == channel && v.note == note && v.origin == NoteOrigin::midi)
+                v.controller.setPolyphonicPressure(finiteClamp(e.value, 0.0f, 1.0f));
+        break;
+    case NoteEvent::modWheel:
+        controllers[ch].wheel = finiteClamp(e.value, 0.0f, 1.0f);
+        break;
+    case NoteEvent::expression:
+        controllers[ch].expression = finiteClamp(e.value, 0.0f, 1.0f);
+        break;
+    case NoteEvent::resetControllers:
+        controllers[ch] = ControllerChannel{};
+        sustainPedal[ch] = false;
+        bends[ch] = 0.0f;
+        if (mode != 0)
+            monoPedalOff(channel, controls);
+        for (Voice& v : voices)
+        {
+            if (!v.active || v.channel != channel)
+                continue;
+            v.controller.setPolyphonicPressure(0.0f);
+            if (v.origin == NoteOrigin::midi && !v.held)
+                release(v, tailOf(controls), false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+template<typename Body, typename Amplitude>
+std::pair<float, float> BasicInstrument<Body, Amplitude>::point(const Sketch&, double phase, bool)
+{
+    return {static_cast<float>(phase), 0.5f};
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int count, const Controls& controls,
+                                              Timing timing)
+{
+    if (!(std::isfinite(timing.bpm) && timing.bpm >= 20.0 && timing.bpm <= 400.0))
+        timing.bpm = 120.0;
+    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > 1e9)
+        timing.hasPpq = false;
+    if (timing.samples < -9000000000000 || timing.samples > 9000000000000)
+        timing.hasSamples = false;
+    frame = InstrumentFrame{};
+
+    if (!primed)
+    {
+        smoothedBalance = std::clamp(controls.balance, 0.0f, 1.0f);
+        smoothedSketchAmount = std::clamp(controls.sketchAmount, 0.0f, 1.0f);
+        smoothedObjectDepth =
+            controls.sketchObject ? std::clamp(controls.sketchObjectDepth, 0.0f, 1.0f) : 0.0f;
+        smoothedPitchDepth = controls.sketchPitch ? std::clamp(controls.sketchPitchDepth, 0.0f, 12.0f) : 0.0f;
+        primed = true;
+    }
+
+    // The block's settings for every sounding voice.
+    const BodyDesignParameters& design = controls.bodyDesign;
+    const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
+    for (Voice& v : voices)
+    {
+        if (!v.active)
+            continue;
+        v.wave.setDesign(design);
+        v.wave.setPitchOffsetTarget(pitchOffset);
+        v.wave.setLevelTarget(design.bodyLevel);
+        v.wave.setPulseWidthTarget(design.bodyPulseWidth);
+        v.appliedWaveOctaves = 0.0f;
+        v.appliedPulseWidth = 0.0f;
+    }
+    for (Voice& v : voices)
+        if (v.active)
+            v.amplitude.update(controls.envelopes);
+    syncNoteMode(controls);
+    for (Voice& v : voices)
+    {
+        if (!v.active)
+            continue;
+        v.utility.update(controls.utility);
+        v.appliedUtilityOctaves = 0.0f;
+        v.modulation.envelopeParameters(controls.modulation.modEnv);
+    }
+
+    if (count > 0)
+        renderVoices(left, right, count, controls, timing);
+
+    std::uint64_t starts = startCounter;
+    frame.starts = starts;
+    for (const Voice& v : voices)
+    {
+        if (!v.active)
+            continue;
+        ++frame.voices;
+        if (v.held)
+            ++frame.held;
+        const auto n = static_cast<std::uint32_t>(std::clamp(v.note, 0, 127));
+        frame.notes[n / 32] |= 1u << (n % 32);
+        if (v.patch != patch)
+            frame.outgoing = true;
+    }
+}
+
+template<typename Body, typename Amplitude>
+void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, int count,
+                                                    const Controls& controls, const Timing& timing)
+{
+    const float balanceTarget = std::clamp(controls.balance, 0.0f, 1.0f);
+    const float amountTarget = std::clamp(controls.sketchAmount, 0.0f, 1.0f);
+    const float objectDepthTarget =
+        controls.sketchObject ? std::clamp(controls.sketchObjectDepth, 0.0f, 1.0f) : 0.0f;
+    const float pitchDepthTarget =
+        controls.sketchPitch ? std::clamp(controls.sketchPitchDepth, 0.0f, 12.0f) : 0.0f;
+    const double cycleLength =
+        std::max(1.0, rate * 60.0 / timing.bpm * std::clamp(static_cast<double>(controls.pace), 2.0, 16.0));
+    const double phaseStep = 1.0 / cycleLength;
+    const double vibratoStep =
+        std::clamp(static_cast<double>(controls.controllers.wheelRate), 0.1, 12.0) / rate;
+    const auto declickLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::trunc(0.005 * rate)));
+    const float output = std::clamp(controls.output, 0.0f, 1.0f);
+    const GestureParameters& g = controls.gesture;
+    const bool xy = xyInUse(g);
+    const BodyDesignParameters& design = controls.bodyDesign;
+    const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
+    const float keyTracking = finiteClamp(controls.timbre.bodyKeyTracking, -1.0f, 1.0f);
+    const float velocityCutoff = finiteClamp(controls.timbre.bodyVelocityCutoff, 0.0f, 5.0f);
+    const float objectDepthRoute = controls.sketchObject ? controls.sketchObjectDepth : 0.0f;
+
+    LfoParameters lfo1 = controls.modulation.lfo1;
+    LfoParameters lfo2 = controls.modulation.lfo2;
+    lfo1.on = lfo1.on && lfo1.mode != 0;
+    lfo2.on = lfo2.on && lfo2.mode != 0;
+
+    std::uint64_t highestPublished = 0;
+    float peak = 0.0f;
+    const auto snap = [](float& value, float target, float k, bool snaps)
+    {
+        value += (target - value) * k;
+        if (snaps && std::abs(target - value) < 1e-6f)
+            value = target;
+    };
+
+    for (int s = 0; s < count; ++s)
+    {
+        const bool lastSample = s == count - 1;
+        snap(smoothedBalance, balanceTarget, smoothing, false);
+        snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
+        snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
+        snap(smoothedSketchAmount, amountTarget, smoothing, true);
+        const std::array<float, 2> shared{sharedClocks[0].next(lfo1, rate, timing, s, 0x4C464F31u, true),
+                                          sharedClocks[1].next(lfo2, rate, timing, s, 0x4C464F32u, true)};
+        const GestureState::Reading reading = pad.next(g);
+        const double vibratoPhase = wheelPhase;
+        wheelPhase += vibratoStep;
+        if (wheelPhase >= 1.0)
+            wheelPhase -= 1.0;
+
+        double sumLeft = 0.0, sumRight = 0.0;
+        for (Voice& v : voices)
+        {
+            if (!v.active)
+                continue;
+            const Patch& p = *v.patch;
+            const Source& source = *p.source;
+            if (source.left.size() < 2)
+            {
+                v.active = false;
+                continue;
+            }
+            const typename Amplitude::Factors amp = v.amplitude.next();
+            if (v.amplitude.finished() && !v.utility.active())
+            {
+                v.active = false;
+                continue;
+            }
+            const double pitch = v.glide.next();
+            v.velocity += (v.targetVelocity - v.velocity) * smoothing;
+
+            const Sketch& sketch = p.sketch;
+            const auto [px, py] = point(sketch, v.sketchPhase, v.origin == NoteOrigin::cuePlayer);
+            const float a = amountFor(sketch, g, smoothedSketchAmount);
+            const GestureValues values = gestureValues(g, reading.position, reading.mix, px, py, a);
+            const GestureRouteValues routeTargets = gestureRoutes(
+                g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
+            const GestureRouteValues r = v.routes.next(routeTargets);
+            v.blendRamp.next(routeTargets.blend);
+            v.objectDepthRamp.next(routeTargets.objectDepth);
+            float fx = xy && a > 0.0f ? values.x : px;
+            float fy = xy && a > 0.0f ? values.y : py;
+
+            ModulationValues m = v.modulation.next(controls.modulation, shared, timing);
+            const ControllerValues q = v.controller.next(
+                controls.controllers, controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
+            const float timbre = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
+                                 velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f) +
+                                 (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
+            m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
+            m.pitch += q.vibrato;
+            const float tone = sketchTone(g, a, fy);
+            m.waveCutoff += controls.sketchBodyCutoff * tone;
+            m.utilityCutoff += controls.sketchUtilityCutoff * tone;
+            m.waveCutoff += r.waveCutoff;
+            m.utilityCutoff += r.utilityCutoff;
+            m.pitch += r.wavePitch;
+            if (r.utilityLevel != 0.0f)
+                m.utilityLevel *= std::clamp(1.0f + r.utilityLevel, 0.0f, 2.0f);
+            fx = std::clamp(fx + r.position, 0.0f, 1.0f);
+            fy = std::clamp(fy + r.tone, 0.0f, 1.0f);
+
+            // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
+            if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
+            {
+                BodyDesignParameters d = design;
+                d.bodyCutoff = modulatedCutoff(design.bodyCutoff, m.waveCutoff);
+                d.bodyPulseWidth = std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f);
+                v.wave.setDesign(d);
+                v.wave.setPitchOffsetTarget(pitchOffset);
+                v.wave.setLevelTarget(design.bodyLevel);
+                v.wave.setPulseWidthTarget(d.bodyPulseWidth);
+                v.appliedWaveOctaves = m.waveCutoff;
+                v.appliedPulseWidth = m.pulseWidth;
+            }
+            if (m.utilityCutoff != v.appliedUtilityOctaves)
+            {
+                UtilityParameters u = controls.utility;
+                u.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff, m.utilityCutoff);
+                v.utility.update(u);
+                v.appliedUtilityOctaves = m.utilityCutoff;
+            }
+
+            const float d = g.gestureAssignment == 1
+                                ? std::clamp(v.objectDepthRamp.value, 0.0f, 1.0f)
+                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value, 0.0f, 1.0f);
+            const bool isLive = live(&p);
+            const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
+            const float channelBend = bends[static_cast<std::size_t>(v.channel)];
+            double ratio = 1.0, plainRatio = 1.0;
+            if (!p.fixedPitch)
+            {
+                const double base = static_cast<double>(channelBend) + pitch - p.rootNote;
+                const double bent = static_cast<double>(sketchBend);
+                const double shifted = static_cast<double>(r.objectPitch);
+                if (base != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
+                {
+                    v.objectExponent = base;
+                    v.objectBend = bent;
+                    v.objectShift = shifted;
+                    v.plainRatio = std::exp2(base / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : std::exp2((base + bent) / 12.0);
+                    if (shifted != 0.0)
+                    {
+                        const double shift = std::exp2(shifted / 12.0);
+                        v.ratio *= shift;
+                        v.plainRatio *= shift;
+                    }
+                }
+                ratio = v.ratio;
+                plainRatio = v.plainRatio;
+            }
+
+            ObjectVoice::Playback playback;
+            playback.ratio = ratio;
+            playback.plainRatio = plainRatio;
+            playback.scrubPosition = fx;
+            playback.scrubTone = fy;
+            playback.grainMs = controls.texture;
+            playback.scrubMix = d;
+            playback.scrub = sketch.count > 0 || (xy && g.gestureInput && a > 0.0f);
+            playback.reverse = sketch.reverse;
+            playback.repeat = sketch.doubleSpeed;
+            playback.replan = false;
+            playback.loop = controls.objectLoop;
+            playback.loopStart = controls.objectLoopStart;
+            playback.loopEnd = controls.objectLoopEnd;
+            playback.seam = controls.objectLoopSeam;
+            playback.softSeam = controls.objectLoopSoft;
+            const ObjectVoice::Mode objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
+                                                 : isLive     ? ObjectVoice::Mode::layered
+                                                              : ObjectVoice::Mode::accent;
+            ObjectVoice::Output out = v.object.next(source, playback, objectMode);
+            const float objectGain = amp.object * (m.objectLevel != 1.0f ? m.objectLevel : 1.0f);
+            out.frame.left *= objectGain;
+            out.frame.right *= objectGain;
+            out.wetLevel *= objectGain;
+            out.dryLevel *= objectGain;
+            if (out.windowEnded)
+                v.amplitude.object().switchOff();
+            // A note-off the Object layer holds for the end of its sample is served in every mode,
+            // also while scrubbing or repeating: once the plain read has passed the window's end
+            // the sample has played out for this note.
+            if (out.finished || (out.ended && v.amplitude.object().releasePending()))
+            {
+                // The sample has played out: its layer ends, and with it a note-off the layer held.
+                if (p.waveLayer)
+                    v.amplitude.object().switchOff();
+                else if (!v.utility.active())
+                {
+                    v.active = false;
+                    continue;
+                }
+            }
+
+            float wave = 0.0f;
+            if (p.waveLayer)
+            {
+                double notePitch = 0.0;
+                if (isLive)
+                    notePitch = pitch + static_cast<double>(channelBend) +
+                                static_cast<double>((0.5f - fy) * 2.0f * smoothedPitchDepth * a);
+                else if (p.fixedPitch)
+                    notePitch = p.rootNote;
+                else
+                    notePitch = pitch + static_cast<double>(channelBend + sketchBend);
+                const double exponent = static_cast<double>(m.pitch) + notePitch - 69.0;
+                if (exponent != v.waveExponent)
+                {
+                    v.waveExponent = exponent;
+                    v.frequency = 440.0 * std::exp2(exponent / 12.0);
+                }
+                wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
+            }
+
+            float signalLeft = out.frame.left, signalRight = out.frame.right;
+            if (p.waveLayer)
+            {
+                const float beta = std::clamp(smoothedBalance + v.blendRamp.value, 0.0f, 1.0f);
+                if (beta != 0.5f || isLive)
+                {
+                    signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
+                    signalRight = out.frame.right * 2.0f * beta + wave * 2.0f * (1.0f - beta);
+                }
+                else
+                {
+                    signalLeft = wave + out.grainFrame.left * out.wetLevel;
+                    signalRight = wave + out.grainFrame.right * out.wetLevel;
+                }
+            }
+            if (v.declickSteps > 0)
+            {
+                const float share =
+                    1.0f - static_cast<float>(v.declickSteps) / static_cast<float>(declickLength);
+                signalLeft = v.declickHeld[0] + (signalLeft - v.declickHeld[0]) * share;
+                signalRight = v.declickHeld[1] + (signalRight - v.declickHeld[1]) * share;
+                --v.declickSteps;
+            }
+            v.lastOutput = {signalLeft, signalRight};
+
+            const float expression = q.expressionGain != 1.0f ? q.expressionGain : 1.0f;
+            const double gain = static_cast<double>(amp.common * v.velocity * expression);
+            sumLeft += static_cast<double>(signalLeft) * gain;
+            sumRight += static_cast<double>(signalRight) * gain;
+            if (v.utility.active())
+            {
+                const float u = v.utility.next() * (m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f) *
+                                v.velocity * expression;
+                sumLeft += static_cast<double>(u);
+                sumRight += static_cast<double>(u);
+            }
+
+            v.sketchPhase += phaseStep;
+            if (v.sketchPhase >= 1.0)
+            {
+                v.sketchPhase -= 1.0;
+                // A new patch with the same source reaches the voice at its cycle boundary.
+                if (patch != nullptr && patch != v.patch && patch->source == p.source)
+                {
+                    v.patch = patch;
+                    v.declickHeld = v.lastOutput;
+                    v.declickSteps = declickLength;
+                }
+            }
+
+            if (v.order >= highestPublished)
+            {
+                highestPublished = v.order;
+                frame.playhead = static_cast<float>(v.sketchPhase);
+                frame.playbackPoint = {out.progress, d > 0.0f ? fy : 0.5f};
+                if (lastSample)
+                {
+                    frame.pitch = static_cast<float>(pitch);
+                    frame.lfo1 = m.lfo1;
+                    frame.lfo2 = m.lfo2;
+                    frame.envelope = m.envelope;
+                    frame.pitchModulation = m.pitch;
+                    frame.waveCutoff =
+                        std::clamp(design.bodyCutoff * std::exp2(m.waveCutoff), 20.0f, 20000.0f);
+                    frame.utilityCutoff = std::clamp(
+                        controls.utility.utilityCutoff * std::exp2(m.utilityCutoff), 20.0f, 20000.0f);
+                    frame.waveLevel = m.waveLevel;
+                    frame.pressure = q.pressure;
+                    frame.wheel = q.wheel;
+                    frame.expression = q.expression;
+                    frame.expressionGain = q.expressionGain;
+                }
+            }
+        }
+
+        const auto shape = [output](double sum)
+        { return static_cast<float>(0.96 * std::tanh(0.3 * static_cast<double>(output) * sum)); };
+        left[s] = shape(sumLeft);
+        right[s] = shape(sumRight);
+        if (std::abs(left[s]) > peak)
+            peak = std::abs(left[s]);
+        if (std::abs(right[s]) > peak)
+            peak = std::abs(right[s]);
+    }
+    frame.peak = peak;
+}
+
+template class BasicInstrument<BodyVoice, LayerAmplitude>;
+} // namespace pomwick

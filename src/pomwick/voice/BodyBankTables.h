@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pomwick/voice/BankTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pomwick
+{
+// The storage and reads shared by the Wave layer's wavetable banks: `Families` families (saw,
+// square and, with three, triangle) of `Levels` single-cycle tables of 16,384 points plus the wrap
+// point. Level k holds harmonics 1..counts[k]. Built once at start-up, then read-only. `Bank` says
+// which levels a note reads (its `blend`).
+template<typename Bank, int Families, int Levels>
+class BodyBankTables
+{
+public:
+    static constexpr int families = Families;
+    static constexpr int levels = Levels;
+    static constexpr int points = 16384;
+    static constexpr int tableSize = points + 1;
+
+    const float* table(int family, int level) const { return data.data() + offset(family, level); }
+    static float read(const bank::Blend& blend, double phase) { return bank::read(blend, phase, points); }
+
+    // One sample of `family` at `phase` (0..1) for a note of `frequencyHz`.
+    float sample(int family, double phase, double frequencyHz, double sampleRate) const
+    {
+        return read(static_cast<const Bank&>(*this).blend(family, frequencyHz, sampleRate), phase);
+    }
+
+protected:
+    // Every table at every point: running sums over harmonics j = 1..1024 of sin(j theta) / j (saw),
+    // the odd ones of them (square) and the odd ones of +-sin(j theta) / j^2 (triangle), in double,
+    // stored times 0.3 whenever j reaches a level's count.
+    explicit BodyBankTables(const std::array<std::int32_t, Levels>& counts)
+        : data(static_cast<std::size_t>(Families) * Levels * tableSize, 0.0f)
+    {
+        const std::vector<double> sine = bank::sineTable(points);
+        const std::vector<double> weight = bank::harmonicWeights(1024, 1);
+        const std::vector<double> weight2 = bank::harmonicWeights(1024, 2);
+        constexpr unsigned mask = points - 1;
+        for (unsigned i = 0; i < points; ++i)
+        {
+            double saw = 0.0, square = 0.0, triangle = 0.0;
+            int level = 0;
+            for (unsigned j = 1; j <= 1024 && level < Levels; ++j)
+            {
+                const double s = sine[(i * j) & mask];
+                saw += s * weight[j];
+                if ((j & 1u) != 0)
+                {
+                    square += s * weight[j];
+                    triangle += (j % 4 == 1 ? 1.0 : -1.0) * s * weight2[j];
+                }
+                if (static_cast<std::int32_t>(j) != counts[static_cast<std::size_t>(level)])
+                    continue;
+                data[offset(0, level) + i] = static_cast<float>(0.3 * saw);
+                data[offset(1, level) + i] = static_cast<float>(0.3 * square);
+                if constexpr (Families > 2)
+                    data[offset(2, level) + i] = static_cast<float>(0.3 * triangle);
+                ++level;
+            }
+        }
+        for (int f = 0; f < Families; ++f)
+            for (int l = 0; l < Levels; ++l)
+                data[offset(f, l) + points] = data[offset(f, l)];
+    }
+
+private:
+    static std::size_t offset(int family, int level)
+    {
+        return (static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level)) * tableSize;
+    }
+
+    std::vector<float> data;
+};
+} // namespace pomwick

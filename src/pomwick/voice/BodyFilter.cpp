@@ -1,0 +1,92 @@
+#include "pomwick/voice/BodyFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace pomwick
+{
+BodyFilter::BodyFilter()
+{
+    computeCoefficients(7000.0, 0.707);
+    smoothedLogCutoff = std::log(7000.0);
+    glide = 1.0 - std::exp(-16.0 / (0.015 * sampleRate));
+}
+
+double BodyFilter::targetLogCutoff()
+{
+    if (cutoff != targetFor)
+    {
+        targetFor = cutoff;
+        targetLog = cutoff < 20.0f
+                        ? std::log(20.0)
+                        : std::log(std::min({0.45 * sampleRate, 20000.0, static_cast<double>(cutoff)}));
+    }
+    return targetLog;
+}
+
+void BodyFilter::computeCoefficients(double fc, double resonance)
+{
+    fc = fc < 10.0 ? 10.0 : std::min(fc, 0.49 * sampleRate);
+    resonance = resonance < 0.1 ? 0.1 : std::min(resonance, 20.0);
+    const double g = std::tan(std::numbers::pi * fc / sampleRate);
+    const double k = 1.0 / resonance;
+    a1 = 1.0 / (1.0 + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+}
+
+void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)
+{
+    sampleRate = rate < 1.0 || !std::isfinite(rate) ? 48000.0 : rate;
+    glide = 1.0 - std::exp(-16.0 / (0.015 * sampleRate));
+    mixStep = static_cast<float>(1.0 / (0.01 * sampleRate));
+    retarget(on, cutoffHz, resonance);
+    targetFor = std::numeric_limits<float>::quiet_NaN();
+    smoothedLogCutoff = targetLogCutoff();
+    smoothedQ = resonance;
+    computeCoefficients(std::exp(smoothedLogCutoff), smoothedQ);
+    s1 = s2 = 0.0;
+    mix = on ? 1.0f : 0.0f;
+    counter = 0;
+    settled = false;
+}
+
+float BodyFilter::next(float x)
+{
+    if (!enabled && mix == 0.0f)
+        return x;
+    if ((counter & 15u) == 0)
+    {
+        const double logCutoff = smoothedLogCutoff + (targetLogCutoff() - smoothedLogCutoff) * glide;
+        const double resonance = smoothedQ + (static_cast<double>(q) - smoothedQ) * glide;
+        // Once the glide has settled the coefficients come out the same: keep them.
+        if (!settled || logCutoff != smoothedLogCutoff || resonance != smoothedQ)
+        {
+            smoothedLogCutoff = logCutoff;
+            smoothedQ = resonance;
+            computeCoefficients(static_cast<double>(static_cast<float>(std::exp(smoothedLogCutoff))),
+                                smoothedQ);
+            settled = true;
+        }
+    }
+    ++counter;
+
+    const double in = std::isfinite(x) ? std::clamp(static_cast<double>(x), -100.0, 100.0) : 0.0;
+    const double u3 = in - s2;
+    const double u1 = a1 * s1 + a2 * u3;
+    const double u2 = s2 + a2 * s1 + a3 * u3;
+    s1 = 2.0 * u1 - s1;
+    s2 = 2.0 * u2 - s2;
+    if (std::abs(s1) < 1e-20)
+        s1 = 0.0;
+    if (std::abs(s2) < 1e-20)
+        s2 = 0.0;
+
+    mix = enabled ? std::min(1.0f, mix + mixStep) : std::max(0.0f, mix - mixStep);
+    if (mix == 0.0f)
+        return x;
+    return x + (static_cast<float>(u2) - x) * mix;
+}
+} // namespace pomwick

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pomwick
+{
+// The Wave layer's filter: a two-pole topology-preserving state-variable lowpass whose cutoff
+// glides in the log domain (coefficients every 16 samples) and which fades in and out over 10 ms
+// when it is switched on or off.
+class BodyFilter
+{
+public:
+    BodyFilter();
+
+    // Fresh state for a note: cutoff and Q taken at once, no fade.
+    void start(double sampleRate, bool on, float cutoffHz, float resonance);
+    // New settings; the coefficients follow within 16 samples.
+    void retarget(bool on, float cutoffHz, float resonance)
+    {
+        enabled = on;
+        cutoff = cutoffHz;
+        q = resonance;
+    }
+    float next(float x);
+
+private:
+    double targetLogCutoff();
+    void computeCoefficients(double fc, double resonance);
+
+    double sampleRate = 48000.0;
+    bool enabled = false;
+    float cutoff = 12000.0f;
+    float q = 0.71f;
+    double smoothedLogCutoff = 0.0;
+    double smoothedQ = 0.71;
+    double glide = 0.0;
+    float mixStep = 1.0f / 480.0f;
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    double s1 = 0.0, s2 = 0.0;
+    float mix = 0.0f;
+    std::uint32_t counter = 0;
+    // The target's logarithm for the cutoff it was taken from, and whether the coefficients
+    // follow the glide yet.
+    float targetFor = -1.0f;
+    double targetLog = 0.0;
+    bool settled = false;
+};
+} // namespace pomwick

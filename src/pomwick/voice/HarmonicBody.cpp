@@ -1,0 +1,85 @@
+#include "pomwick/voice/HarmonicBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pomwick
+{
+namespace
+{
+bool unitRange(double x)
+{
+    return std::isfinite(x) && x >= 0.0 && x <= 1.0;
+}
+
+bool playable(const HarmonicRecipe& recipe)
+{
+    if (recipe.count == 0 || recipe.count > 12 || !unitRange(recipe.level) ||
+        !unitRange(recipe.velocityFloor))
+        return false;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < recipe.count; ++k)
+    {
+        const auto& p = recipe.partials[k];
+        if (!std::isfinite(p.level) || p.level < 0.0 || !std::isfinite(p.decaySeconds) ||
+            p.decaySeconds <= 0.0 || !unitRange(p.floor) || !std::isfinite(p.velocityExponent) ||
+            p.velocityExponent < 0.0)
+            return false;
+        sum += p.level;
+    }
+    return sum * recipe.level <= 1.0;
+}
+} // namespace
+
+bool HarmonicBody::start(double rate, float velocity, const HarmonicRecipe& recipe)
+{
+    *this = HarmonicBody{};
+    if (!playable(recipe) || !std::isfinite(velocity) || !(rate >= 8000.0 && rate <= 384000.0))
+        return false;
+    sampleRate = rate;
+    level = recipe.level;
+    count = static_cast<int>(recipe.count);
+    const double b = recipe.velocityFloor +
+                     (1.0 - recipe.velocityFloor) * static_cast<double>(std::clamp(velocity, 0.0f, 1.0f));
+    for (std::size_t k = 0; k < recipe.count; ++k)
+    {
+        const auto& p = recipe.partials[k];
+        const double amplitude = p.level * std::pow(b, p.velocityExponent);
+        decaying[k] = (1.0 - p.floor) * amplitude;
+        steady[k] = p.floor * amplitude;
+        decay[k] = std::exp(-1.0 / (p.decaySeconds * rate));
+        envelope[k] = 1.0;
+    }
+    return true;
+}
+
+float HarmonicBody::next(double frequencyHz)
+{
+    if (count == 0)
+        return 0.0f;
+    const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, 0.49 * sampleRate);
+    const double fadeTop = 0.48 * sampleRate;
+    const double fadeScale = 1.0 / (0.08 * sampleRate);
+
+    // sin(k x) by the Chebyshev recurrence from the phasor's sine and cosine; unused partials
+    // hold zero amplitudes, so one fixed-length pass serves every recipe.
+    const bool faded = g * count > 0.4 * sampleRate;
+    const double twoCos = 2.0 * phasor.cosine();
+    double previous = 0.0, current = phasor.sine(), out = 0.0;
+    for (std::size_t k = 0; k < maximumPartials; ++k)
+    {
+        const double fade =
+            faded ? std::clamp((fadeTop - g * static_cast<double>(k + 1)) * fadeScale, 0.0, 1.0) : 1.0;
+        out += current * (decaying[k] * envelope[k] + steady[k]) * fade;
+        envelope[k] *= decay[k];
+        if (envelope[k] < 1e-12) // inaudible, and keeps the decay out of denormals
+            envelope[k] = 0.0;
+        const double following = twoCos * current - previous;
+        previous = current;
+        current = following;
+    }
+    phasor.advance(g, sampleRate);
+    return static_cast<float>(out * level);
+}
+} // namespace pomwick

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pomwick/voice/SinePhasor.h"
+
+#include <array>
+
+namespace pomwick
+{
+// The three-partial hybrid body: a fundamental with two decaying upper partials whose weight
+// grows with velocity.
+class HybridBody
+{
+public:
+    void start(double sampleRate, float velocity);
+    float next(double frequencyHz);
+
+private:
+    double sampleRate = 48000.0;
+    SinePhasor phasor;
+    std::array<double, 3> amplitude{};
+    std::array<double, 3> envelope{};
+    std::array<double, 3> decay{};
+};
+} // namespace pomwick

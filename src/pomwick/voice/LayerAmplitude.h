@@ -1,0 +1,93 @@
+#pragma once
+
+#include "pomwick/core/LayerEnvelopeSettings.h"
+#include "pomwick/voice/AdsrEnvelope.h"
+
+#include <cstdint>
+
+namespace pomwick
+{
+// The amplitudes of a voice's Wave and Object layers: one shared gate while neither layer uses its
+// envelope, else one envelope or gate per layer. The Object layer may hold a note-off back until
+// its sample loops or ends (play to end). Audio thread only.
+class LayerAmplitude
+{
+public:
+    // A linear gate: a 5 ms fade-in to 1, then a fade-out from wherever it stands.
+    struct Gate
+    {
+        std::int32_t inStep = 0;
+        std::int32_t inLength = 1;
+        std::int32_t outStep = 0;
+        std::int32_t outLength = 1;
+        float value = 0.0f;
+        float startLevel = 0.0f;
+        bool releasing = false;
+
+        void open(std::int32_t fadeInLength);
+        void fadeOut(float ms, double sampleRate);
+        float next();
+        bool closed() const { return releasing && outStep >= outLength; }
+    };
+
+    class Layer
+    {
+    public:
+        void start(double rate, bool envelopeOn, bool holds, const AdsrParameters& parameters,
+                   std::int32_t fadeInLength);
+        // Note-off (fast false) or a quick stop (fast true); a held layer only notes a note-off.
+        void release(float ms, bool fast);
+        // Ends a hold when the loop turns on, carrying out a pending note-off, then follows the
+        // envelope parameters.
+        void update(const AdsrParameters& parameters, bool loop);
+        float next();
+        bool finished() const;
+
+        void switchOff() { off = true; }
+        bool isOff() const { return off; }
+        bool holding() const { return hold; }
+        bool releasePending() const { return pending; }
+        float amplitude() const { return last; }
+        const AdsrEnvelope& envelope() const { return adsr; }
+
+    private:
+        AdsrEnvelope adsr;
+        double sampleRate = 48000.0;
+        Gate gate;
+        bool envelopeActive = false;
+        bool off = false;
+        bool hold = false;
+        bool pending = false;
+        float pendingMs = 0.0f;
+        float last = 0.0f;
+    };
+
+    // The factors of one sample: `common` scales the whole voice, `wave` and `object` their layers.
+    struct Factors
+    {
+        float common = 1.0f;
+        float wave = 1.0f;
+        float object = 1.0f;
+    };
+
+    void start(double sampleRate, const LayerEnvelopeSettings& settings);
+    void update(const LayerEnvelopeSettings& settings);
+    // The shared gate's fade-out, which the instrument runs beside each layer's release.
+    void fadeSharedGate(float ms) { shared.fadeOut(ms, rate); }
+    Factors next();
+    bool finished() const;
+
+    Layer& wave() { return waveLayer; }
+    Layer& object() { return objectLayer; }
+    const Layer& wave() const { return waveLayer; }
+    const Layer& object() const { return objectLayer; }
+    bool separate() const { return split; }
+
+private:
+    Layer waveLayer;
+    Layer objectLayer;
+    Gate shared;
+    double rate = 48000.0;
+    bool split = false;
+};
+} // namespace pomwick

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pomwick/core/ModulationParameters.h"
+#include "pomwick/core/Timing.h"
+#include "pomwick/voice/AdsrEnvelope.h"
+#include "pomwick/voice/LfoClock.h"
+#include "pomwick/voice/ModulationValues.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pomwick
+{
+// A voice's two LFOs, modulation envelope and four routes. The envelope runs; the LFOs and the
+// routes are neutral for now, so the voice adds no modulation.
+class ModulationVoice
+{
+public:
+    // The voice's sample rate and ramp length, kept across notes.
+    void prepare(double sampleRate, std::int32_t rampLength);
+    void start(const ModulationParameters& parameters, unsigned seed);
+    ModulationValues next(const ModulationParameters& parameters, const std::array<float, 2>& sharedLfos,
+                          const Timing& timing);
+    // Note-off (over the envelope's release time) or a quick stop over `ms`.
+    void release(float ms, bool fast);
+    // The block's envelope times.
+    void envelopeParameters(const AdsrParameters& parameters) { envelope.parameters(parameters); }
+
+private:
+    std::array<LfoClock, 2> clocks{};
+    AdsrEnvelope envelope;
+    unsigned noteSeed = 0;
+    double sampleRate = 48000.0;
+    std::int32_t ramp = 240;
+    bool envelopeOnAtStart = false;
+};
+} // namespace pomwick

@@ -1,0 +1,474 @@
+#include "pomwick/voice/ObjectVoice.h"
+
+#include "pomwick/sources/PreparedFlexBank.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/PreparedSampleRegion.h"
+#include "pomwick/sources/Source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace pomwick
+{
+namespace
+{
+constexpr double pi = std::numbers::pi;
+
+StereoFrame operator+(StereoFrame a, StereoFrame b)
+{
+    return {a.left + b.left, a.right + b.right};
+}
+
+StereoFrame operator-(StereoFrame a, StereoFrame b)
+{
+    return {a.left - b.left, a.right - b.right};
+}
+
+StereoFrame operator*(StereoFrame a, double g)
+{
+    const auto f = static_cast<float>(g);
+    return {a.left * f, a.right * f};
+}
+
+// a + (b - a) * t: the crossfades and mixes of the layer.
+StereoFrame mix(StereoFrame a, StereoFrame b, double t)
+{
+    return a + (b - a) * t;
+}
+
+double raisedCosine(double t)
+{
+    return 0.5 - 0.5 * std::cos(pi * t);
+}
+
+double finiteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+} // namespace
+
+void ObjectVoice::prepare(double sampleRate)
+{
+    outputRate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
+    fadeLength = std::max(1, static_cast<int>(0.005 * outputRate));
+    accentDecay = static_cast<float>(std::exp(-1.0 / (0.035 * outputRate)));
+    accentLowpass = {};
+    sampleWindow = SampleWindow{};
+    kernel = nullptr;
+    previousPlain = {};
+    sourceFadeCount = 0;
+    sourceFrozen = {};
+    lastOutput = {};
+    restart();
+}
+
+void ObjectVoice::restart()
+{
+    region = nullptr;
+    flexBank = nullptr;
+    flexSource = nullptr;
+    flexChosen = false;
+    flexFadeCount = 0;
+    flexFrozen = {};
+    positions = {};
+    loop = {};
+    wrapped = false;
+    loopWasOn = false;
+    loopChangeCount = 0;
+    oldLoop = {};
+    oldPosition = 0.0;
+    oldWrapped = false;
+    grainSlot = {};
+    spawnTimer = 0;
+    accentLevel = 1.0f;
+}
+
+bool ObjectVoice::configure(const SampleParameters& parameters, const Source& source, int rootNote,
+                            const PreparedSampleReadKernel* readKernel,
+                            const PreparedSampleRegion* preparedRegion, const PreparedFlexBank* bank)
+{
+    SampleParameters p = parameters;
+    if (p.sampleRegion)
+        SampleWindow::widenToTwoFrames(p.sampleStart, p.sampleEnd, source.frames());
+    SampleWindow candidate = sampleWindow;
+    if (!candidate.configure(p, source.frames(), source.sampleRate, rootNote))
+        return false;
+
+    // Prepared data made for another source or another window would play the wrong frames.
+    const auto first = static_cast<std::uint64_t>(candidate.first);
+    const auto last = static_cast<std::uint64_t>(candidate.first + candidate.length - 1.0);
+    if (preparedRegion != nullptr && (preparedRegion->origin != &source ||
+                                      preparedRegion->key.first != first || preparedRegion->key.last != last))
+        return false;
+    if (bank != nullptr &&
+        (bank->origin != &source || bank->cents != (p.sampleRegion ? p.sampleFine : 0.0f) ||
+         bank->key.first != first || bank->key.last != last))
+        return false;
+
+    sampleWindow = candidate;
+    kernel = readKernel;
+    region = preparedRegion;
+    flexBank = bank;
+    loopWasOn = false;
+    loopChangeCount = 0;
+    wrapped = false;
+    flexFadeCount = 0;
+    flexSource = nullptr;
+    flexChosen = false;
+    return true;
+}
+
+const Source& ObjectVoice::readSource(const Source& source, const Source* flex) const
+{
+    if (flex != nullptr)
+        return *flex;
+    return region != nullptr ? region->source : source;
+}
+
+StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
+                                    const Source* flex, bool loopRead) const
+{
+    const SampleWindow& w = sampleWindow;
+    const bool regionOn = w.region != 0;
+    double level = 1.0;
+    if (regionOn)
+    {
+        if (!(position >= 0.0) || position >= w.length - 1.0)
+            return {};
+        const double fadeIn = w.fadeInSamples > 0.0 ? std::clamp(position / w.fadeInSamples, 0.0, 1.0) : 1.0;
+        const double fadeOut = w.fadeOutSamples > 0.0
+                                   ? std::clamp((w.length - 1.0 - position) / w.fadeOutSamples, 0.0, 1.0)
+                                   : 1.0;
+        level = fadeIn * fadeOut * static_cast<double>(w.gain);
+    }
+
+    double at = w.first + position;
+    if (flex != nullptr)
+        at = position;
+    else if (region != nullptr)
+        at = w.first + position - static_cast<double>(region->key.first);
+    const Source& from = readSource(source, flex);
+    StereoFrame frame =
+        loopRead ? SampleReader::readStereoLoop(from, at, plan) : SampleReader::readStereo(from, at, plan);
+
+    if (!loopRead)
+    {
+        // A 2 ms ramp at both ends of what is read, so a one-shot never starts or stops with a step.
+        const double d = regionOn ? w.length - 1.0 : static_cast<double>(source.frames()) - 1.0;
+        const double y = regionOn ? position : w.first + position;
+        level *= std::clamp(std::min(y, d - y) / (source.sampleRate * 0.002), 0.0, 1.0);
+    }
+    return frame * level;
+}
+
+ObjectVoice::Plans ObjectVoice::plansFor(const Source& source, const Source* flex, double ratio,
+                                         const Loop& bounds, double span) const
+{
+    const Source& from = readSource(source, flex);
+    // Flex renders and prepared regions hold the window only; the source holds it at `first`.
+    const double offset = flex != nullptr || region != nullptr ? 0.0 : sampleWindow.first;
+    Plans plans;
+    plans.whole = SampleReader::select(from, ratio, kernel, offset, offset + span - 1.0);
+    plans.loop =
+        bounds.start == 0.0 && bounds.end == span
+            ? plans.whole
+            : SampleReader::select(from, ratio, kernel, offset + bounds.start, offset + bounds.end - 1.0);
+    return plans;
+}
+
+double ObjectVoice::seamLength(const Loop& bounds, double sourceRate, double plainRatio) const
+{
+    if (bounds.seam <= 0.0f)
+        return 0.0;
+    return std::min(std::max(static_cast<double>(bounds.seam) * 0.001 * sourceRate * plainRatio, 1.0),
+                    0.25 * (bounds.end - bounds.start));
+}
+
+StereoFrame ObjectVoice::plainRead(const Source& source, double position, const Loop& bounds, double seam,
+                                   bool hasWrapped, bool loopOn, double ratio, const Plans& plans) const
+{
+    const double seamStart = bounds.end - seam;
+    if (loopOn && seam > 0.0 && position >= seamStart && position < bounds.end)
+    {
+        // Across the seam the loop's end fades into the frames after its start, so the jump back
+        // lands where the crossfade left off.
+        const StereoFrame tail = sourceRead(source, position, plans.loop, flexSource, true);
+        const StereoFrame head =
+            sourceRead(source, bounds.start + (position - seamStart), plans.loop, flexSource, true);
+        double t = std::clamp((position - seamStart) / std::max(seam - ratio, 1.0), 0.0, 1.0);
+        if (bounds.soft)
+            t = raisedCosine(t);
+        return mix(tail, head, t);
+    }
+    if (loopOn && hasWrapped)
+        return sourceRead(source, position, plans.loop, flexSource, true);
+    return sourceRead(source, position, plans.whole, flexSource, false);
+}
+
+StereoFrame ObjectVoice::grains(const Source& source, const Playback& playback, double grainRatio,
+                                double span)
+{
+    const int was = spawnTimer;
+    spawnTimer = std::max(spawnTimer - 1, 0);
+    if (was <= 1)
+    {
+        const auto free =
+            std::find_if(grainSlot.begin(), grainSlot.end(), [](const Grain& g) { return !g.active; });
+        if (free != grainSlot.end())
+        {
+            const double ms = std::clamp(static_cast<double>(finiteOr(playback.grainMs, 90.0f)), 25.0, 220.0);
+            const int length = std::max(8, static_cast<int>(outputRate * ms / 1000.0));
+            double rate = grainRatio * source.sampleRate / outputRate;
+            if (playback.reverse)
+                rate = -rate;
+            const double centre = (span - 1.0) * std::clamp(finiteOr(playback.scrubPosition, 0.0), 0.0, 1.0);
+            free->active = true;
+            free->position = centre - 0.5 * length * rate;
+            free->rate = rate;
+            free->age = 0;
+            free->length = length;
+            free->flexSource = flexSource;
+            free->plan =
+                plansFor(source, flexSource, std::abs(rate), Loop{0.0, span, 0.0f, false}, span).whole;
+            spawnTimer = length / 4;
+        }
+    }
+
+    StereoFrame sum;
+    double weights = 0.0;
+    for (Grain& g : grainSlot)
+    {
+        if (!g.active)
+            continue;
+        const double weight = 0.5 * (0.5 - 0.5 * std::cos(2.0 * pi * g.age / g.length));
+        sum = sum + sourceRead(source, g.position, g.plan, g.flexSource, false) * weight;
+        weights += weight;
+        g.position += g.rate;
+        if (++g.age >= g.length)
+            g.active = false;
+    }
+    return weights > 1.0 ? sum * (1.0 / weights) : sum;
+}
+
+ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& playback, Mode mode)
+{
+    Output out;
+    const SampleWindow& w = sampleWindow;
+    const bool regionOn = w.region != 0;
+    const auto frames = static_cast<double>(source.frames());
+    const double span = regionOn ? w.length : frames;
+    if (span < 2.0 || !(source.sampleRate > 0.0))
+    {
+        out.finished = mode == Mode::plain;
+        out.ended = true;
+        return out;
+    }
+
+    if (!playback.loop)
+    {
+        wrapped = false;
+        loopChangeCount = 0;
+    }
+
+    double grainRatio = playback.ratio;
+    double plainRatio = playback.plainRatio;
+    if (regionOn)
+    {
+        grainRatio = w.tracking != 0 ? playback.ratio * w.ratio : w.fineRatio;
+        plainRatio = w.tracking != 0 ? playback.plainRatio * w.ratio : w.fineRatio;
+    }
+
+    if (flexBank != nullptr && plainRatio > 0.0 && std::isfinite(plainRatio))
+    {
+        const double bankSemitones = static_cast<double>(flexBank->cents) / 100.0;
+        const double step = std::round(12.0 * std::log2(plainRatio) - bankSemitones);
+        const Source* choice = nullptr;
+        if (std::abs(step) <= PreparedFlexBank::highestStep)
+        {
+            choice = flexBank->render(static_cast<int>(step));
+            const double rendered = std::exp2((bankSemitones + step) / 12.0);
+            grainRatio /= rendered;
+            plainRatio /= rendered;
+            if (std::abs(plainRatio - 1.0) < 1e-12)
+                plainRatio = 1.0;
+        }
+        if (choice != flexSource)
+        {
+            if (flexChosen)
+            {
+                flexFadeCount = fadeLength;
+                flexFrozen = previousPlain;
+            }
+            flexSource = choice;
+        }
+        flexChosen = flexChosen || choice != nullptr;
+    }
+
+    // Loop bounds in window frames, kept at least two frames apart and inside the window.
+    const double first = w.first;
+    const double start = std::clamp(finiteOr(playback.loopStart, 0.0), 0.0, 1.0);
+    const double end = std::clamp(finiteOr(playback.loopEnd, 1.0), 0.0, 1.0);
+    const double u = std::clamp(std::floor(start * (frames - 1.0)) - first, 0.0, span - 2.0);
+    const double v = std::clamp(std::floor(end * (frames - 1.0)) - first + 1.0, u + 2.0, span);
+    const float seam = std::clamp(static_cast<float>(finiteOr(playback.seam, 0.0)), 0.0f, 100.0f);
+    const Loop fresh{u, v, seam, playback.softSeam};
+
+    const bool scrubbing = playback.scrub;
+    double& position = positions[scrubbing ? 1 : 0];
+    if (playback.loop)
+    {
+        const bool changed = fresh.start != loop.start || fresh.end != loop.end || fresh.seam != loop.seam ||
+                             fresh.soft != loop.soft;
+        if (loopWasOn && loopChangeCount == 0 && changed)
+        {
+            // Hold the old loop for a short crossfade; a position that was looping moves to the
+            // same share of the new loop.
+            oldLoop = loop;
+            oldPosition = position;
+            oldWrapped = wrapped;
+            loopChangeCount = fadeLength;
+            if (wrapped && (fresh.start != loop.start || fresh.end != loop.end))
+            {
+                const double share = std::clamp((position - loop.start) / (loop.end - loop.start), 0.0,
+                                                std::nextafter(1.0, 0.0));
+                position = fresh.start + (fresh.end - fresh.start) * share;
+            }
+            loop = fresh;
+        }
+        else if (loopChangeCount == 0)
+            loop = fresh;
+    }
+    loopWasOn = playback.loop;
+
+    const double sourceRate = source.sampleRate;
+    const double seamFrames = seamLength(loop, sourceRate, plainRatio);
+    const double m = scrubbing ? static_cast<double>(finiteOr(playback.scrubMix, 0.0)) : 0.0;
+    const double r = sourceRate * plainRatio / outputRate;
+
+    StereoFrame plain;
+    if (m < 1.0 || playback.replan)
+    {
+        const Plans plans = plansFor(source, flexSource, r, loop, span);
+        plain = plainRead(source, position, loop, seamFrames, wrapped, playback.loop, r, plans);
+        if (flexFadeCount > 0)
+            plain = mix(flexFrozen, plain, 1.0 - static_cast<double>(flexFadeCount) / fadeLength);
+        if (loopChangeCount > 0)
+        {
+            const double oldSeam = seamLength(oldLoop, sourceRate, plainRatio);
+            const Plans oldPlans = plansFor(source, flexSource, r, oldLoop, span);
+            const StereoFrame old =
+                plainRead(source, oldPosition, oldLoop, oldSeam, oldWrapped, true, r, oldPlans);
+            double x = 1.0 - static_cast<double>(loopChangeCount) / fadeLength;
+            if (playback.softSeam)
+                x = raisedCosine(x);
+            plain = mix(old, plain, x);
+            oldPosition += r;
+            if (oldPosition >= oldLoop.end)
+            {
+                oldPosition = oldLoop.start + oldSeam +
+                              std::fmod(oldPosition - oldLoop.end, (oldLoop.end - oldLoop.start) - oldSeam);
+                oldWrapped = true;
+            }
+        }
+    }
+    if (flexFadeCount > 0)
+        --flexFadeCount;
+    if (loopChangeCount > 0)
+        --loopChangeCount;
+    previousPlain = plain;
+
+    const double before = position;
+    position += r;
+    bool endReached = false;
+    if (playback.loop)
+    {
+        if (position >= loop.end)
+        {
+            position = loop.start + seamFrames +
+                       std::fmod(position - loop.end, (loop.end - loop.start) - seamFrames);
+            wrapped = true;
+        }
+    }
+    else if (position >= span)
+    {
+        endReached = true;
+        if (playback.repeat)
+            position = std::fmod(position, span);
+        else
+        {
+            position = span;
+            out.finished = mode == Mode::plain && !(scrubbing && m > 0.0);
+        }
+    }
+    out.ended = !playback.loop && (endReached || position >= span);
+    out.windowEnded = regionOn && !scrubbing && !playback.loop && position >= span;
+
+    StereoFrame grain = scrubbing ? grains(source, playback, grainRatio, span) : plain;
+
+    const auto accent = static_cast<double>(accentLevel);
+    StereoFrame frame;
+    if (mode == Mode::plain)
+    {
+        frame = !scrubbing || m >= 1.0 ? grain : (m <= 0.0 ? plain : mix(plain, grain, m));
+    }
+    else if (mode == Mode::layered || playback.loop)
+    {
+        if (!scrubbing)
+            frame = grain;
+        else
+        {
+            const double wet = mode == Mode::layered ? 0.7 * accent + 0.65 : 0.7 * accent + 0.12;
+            if (mode == Mode::layered)
+            {
+                // The grains become a filtered accent whose tone follows the sketch.
+                const double tone = 1.0 - std::clamp(finiteOr(playback.scrubTone, 0.5), 0.0, 1.0);
+                const double omega = 2.0 * pi * (9000.0 * tone * tone + 300.0);
+                const double g = omega / (outputRate + omega);
+                accentLowpass = mix(accentLowpass, grain, g);
+                grain = accentLowpass;
+            }
+            out.wetLevel = static_cast<float>(wet);
+            frame = m >= 1.0 ? grain * wet : (m <= 0.0 ? plain : mix(plain, grain * wet, m));
+        }
+    }
+    else
+    {
+        const double dry = 0.7 * accent;
+        const double wet = scrubbing ? dry + 0.12 : dry;
+        out.dryLevel = static_cast<float>(dry);
+        out.wetLevel = static_cast<float>(wet);
+        frame =
+            scrubbing && m < 1.0 ? (m <= 0.0 ? plain * dry : mix(plain * dry, grain * wet, m)) : grain * wet;
+    }
+
+    if (mode != Mode::plain)
+    {
+        if (sourceFadeCount > 0)
+        {
+            frame = mix(sourceFrozen, frame, 1.0 - static_cast<double>(sourceFadeCount) / fadeLength);
+            --sourceFadeCount;
+        }
+        lastOutput = frame;
+        accentLevel *= accentDecay;
+        if (accentLevel < 1e-12f)
+            accentLevel = 0.0f;
+    }
+
+    out.frame = frame;
+    out.grainFrame = grain;
+    out.plainFrame = plain;
+    out.progress =
+        m > 0.0 ? std::clamp(playback.scrubPosition, 0.0f, 1.0f) : static_cast<float>(before / span);
+    return out;
+}
+
+void ObjectVoice::changeSource()
+{
+    // The new source's region and flex bank come with the next configure.
+    sourceFrozen = lastOutput;
+    sourceFadeCount = fadeLength;
+    restart();
+}
+} // namespace pomwick

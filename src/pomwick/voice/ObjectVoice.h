@@ -1,0 +1,153 @@
+#pragma once
+
+#include "pomwick/core/SampleParameters.h"
+#include "pomwick/sources/SampleReader.h"
+#include "pomwick/sources/SampleWindow.h"
+#include "pomwick/sources/StereoFrame.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pomwick
+{
+class PreparedSampleReadKernel;
+struct PreparedSampleRegion;
+struct PreparedFlexBank;
+struct Source;
+
+// The Object layer of a voice: the recorded object read at the note's pitch inside its region
+// window, with fades, gain, a loop with a crossfaded seam, the flex bank's renders, granular
+// scrubbing and the accent treatment. Audio thread only: every call is free of allocation and
+// locks; the source, region and flex bank are borrowed from the patch the voice keeps alive.
+class ObjectVoice
+{
+public:
+    enum class Mode : std::int32_t
+    {
+        plain = 0,   // the object is the whole sound
+        layered = 1, // a Wave layer sounds too; scrub grains become a filtered accent
+        accent = 2   // a Wave layer sounds too; without a loop the object is a decaying attack
+    };
+
+    // What the render loop asks of the layer for one sample.
+    struct Playback
+    {
+        double ratio = 1.0;      // pitch ratio for grains
+        double plainRatio = 1.0; // pitch ratio for plain playback and the flex choice
+        float scrubPosition = 0.0f;
+        float scrubTone = 0.5f;
+        float grainMs = 90.0f;
+        float scrubMix = 0.0f;
+        bool scrub = false;
+        bool reverse = false;
+        bool repeat = false;
+        bool replan = false;
+        bool loop = false;
+        float loopStart = 0.0f; // fractions of the whole source
+        float loopEnd = 1.0f;
+        float seam = 5.0f; // ms
+        bool softSeam = false;
+    };
+
+    struct Output
+    {
+        StereoFrame frame;
+        StereoFrame grainFrame;
+        StereoFrame plainFrame;
+        float wetLevel = 1.0f;
+        float dryLevel = 1.0f;
+        float progress = 0.0f;
+        bool finished = false;    // the sample reached its end and the voice may stop
+        bool windowEnded = false; // region on, not scrubbing, position at the window's end
+        // The plain read has reached the end of its window (without a loop), whatever the mode,
+        // the scrubbing or the repeat: a released note that waits for its sample can end now.
+        bool ended = false;
+    };
+
+    void prepare(double sampleRate);
+    // False when the layer cannot play this note.
+    bool configure(const SampleParameters& parameters, const Source& source, int rootNote,
+                   const PreparedSampleReadKernel* kernel, const PreparedSampleRegion* region,
+                   const PreparedFlexBank* flexBank);
+    Output next(const Source& source, const Playback& playback, Mode mode);
+    // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
+    StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
+                           const Source* flexSource, bool loop) const;
+    // Restarts on a new source with a crossfade.
+    void changeSource();
+
+    const SampleWindow& window() const { return sampleWindow; }
+
+private:
+    static constexpr int grainSlots = 8;
+
+    struct Grain
+    {
+        bool active = false;
+        double position = 0.0;
+        double rate = 0.0;
+        int age = 0;
+        int length = 0;
+        const Source* flexSource = nullptr;
+        SampleReader::Plan plan;
+    };
+
+    // The bounds of a loop in window frames with its seam.
+    struct Loop
+    {
+        double start = 0.0;
+        double end = 0.0;
+        float seam = 0.0f;
+        bool soft = false;
+    };
+
+    struct Plans
+    {
+        SampleReader::Plan whole;
+        SampleReader::Plan loop;
+    };
+
+    // Back to the start of the sample: positions, loop, grains, flex choice and accent.
+    void restart();
+    const Source& readSource(const Source& source, const Source* flexSource) const;
+    Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
+                   double span) const;
+    double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
+    StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
+                          bool loopOn, double ratio, const Plans& plans) const;
+    StereoFrame grains(const Source& source, const Playback& playback, double grainRatio, double span);
+
+    double outputRate = 48000.0;
+    int fadeLength = 240;
+    SampleWindow sampleWindow;
+    const PreparedSampleReadKernel* kernel = nullptr;
+    const PreparedSampleRegion* region = nullptr;
+    const PreparedFlexBank* flexBank = nullptr;
+    const Source* flexSource = nullptr;
+    bool flexChosen = false;
+
+    std::array<double, 2> positions{}; // [0] plain playback, [1] while scrubbing
+    Loop loop;
+    bool wrapped = false;
+    bool loopWasOn = false;
+    int loopChangeCount = 0;
+    Loop oldLoop;
+    double oldPosition = 0.0;
+    bool oldWrapped = false;
+
+    int flexFadeCount = 0;
+    StereoFrame flexFrozen;
+    StereoFrame previousPlain;
+
+    std::array<Grain, grainSlots> grainSlot;
+    int spawnTimer = 0;
+
+    float accentLevel = 1.0f;
+    float accentDecay = 1.0f;
+    StereoFrame accentLowpass;
+
+    int sourceFadeCount = 0;
+    StereoFrame sourceFrozen;
+    StereoFrame lastOutput;
+};
+} // namespace pomwick

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pomwick/core/UtilityParameters.h"
+#include "pomwick/voice/AdsrEnvelope.h"
+#include "pomwick/voice/BodyNoteContext.h"
+#include "pomwick/voice/BodyVoice.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pomwick
+{
+// The Utility layer: a filtered noise bed with its own envelope and level. All three colours run
+// all the time so that a colour change is a plain 5 ms crossfade. Audio thread only.
+class UtilityVoice
+{
+public:
+    // The constant that keeps the Utility noise apart from the Wave layer's noise of the same note.
+    static constexpr std::uint32_t seedSalt = 0x55544C59u;
+
+    void start(double sampleRate, float velocity, const UtilityParameters& parameters,
+               BodyNoteContext context);
+    void update(const UtilityParameters& parameters);
+    float next();
+    // Note-off (fast false, over the release time) or a quick stop over `ms` (fast true).
+    void release(float ms, bool fast);
+
+    // Running: started with the layer on and not yet faded to silence.
+    bool active() const { return running; }
+    bool switchedOff() const { return off; }
+
+private:
+    std::array<BodyVoice, 3> bodies{};
+    std::array<double, 3> gains{};
+    std::array<double, 3> startGains{};
+    std::uint32_t selected = 0;
+    std::int32_t fadeStep = 0;
+    std::int32_t fadeLength = 1;
+    double sampleRate = 48000.0;
+    AdsrEnvelope envelope;
+    bool running = false;
+    bool off = false;
+};
+} // namespace pomwick

@@ -1,0 +1,353 @@
+#include "pomwick/sources/SampleReader.h"
+#include "pomwick_test/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+
+namespace pomwick
+{
+namespace
+{
+const PreparedSampleReadKernel& kernel()
+{
+    static const PreparedSampleReadKernel instance;
+    return instance;
+}
+
+std::unique_ptr<Source> sineSource(std::size_t frames, double cyclesPerSample, bool stereo = false)
+{
+    auto source = std::make_unique<Source>();
+    source->left.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        source->left[i] =
+            0.5f *
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * cyclesPerSample * static_cast<double>(i)));
+    if (stereo)
+    {
+        source->right = source->left;
+        for (float& v : source->right)
+            v *= -0.5f;
+    }
+    prepareSource(*source);
+    return source;
+}
+
+std::unique_ptr<Source> rampSource(std::size_t frames)
+{
+    auto source = std::make_unique<Source>();
+    for (std::size_t i = 0; i < frames; ++i)
+    {
+        source->left.push_back(static_cast<float>(i) * 0.001f);
+        source->right.push_back(-static_cast<float>(i) * 0.002f);
+    }
+    prepareSource(*source);
+    return source;
+}
+
+// The strongest component other than the listed tones, above the window's own leakage at DC.
+double spurLevelDb(const test::Spectrum& spectrum, const std::vector<double>& tonesHz)
+{
+    return spectrum.largestLevelDb(4.0 * spectrum.binWidth(), 24000.0, tonesHz);
+}
+
+// Renders `count` output samples of a whole-source read at `ratio`, starting away from the edge.
+std::vector<float> render(const Source& source, double ratio, const PreparedSampleReadKernel* k,
+                          std::size_t count, double start = 200.0)
+{
+    const SampleReader::Plan plan = SampleReader::select(source, ratio, k, 0.0, -1.0);
+    std::vector<float> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = SampleReader::readStereo(source, start + ratio * static_cast<double>(i), plan).left;
+    return out;
+}
+
+// The spectrum of 8192 output samples of a sine (cycles per source frame) read at `ratio`.
+test::Spectrum sineRead(double ratio, double frequency, const PreparedSampleReadKernel* k)
+{
+    const auto source = sineSource(static_cast<std::size_t>(8192 * ratio) + 1000, frequency);
+    return test::Spectrum(render(*source, ratio, k, 8192), 48000.0);
+}
+
+TEST(SampleReader, RatioOneAtWholePositionsReturnsTheStoredFrames)
+{
+    const auto source = rampSource(1000);
+    const auto plan = SampleReader::select(*source, 1.0, &kernel(), 0.0, -1.0);
+    for (double position : {0.0, 1.0, 17.0, 500.0, 998.0})
+    {
+        const StereoFrame frame = SampleReader::readStereo(*source, position, plan);
+        const auto at = static_cast<std::size_t>(position);
+        EXPECT_EQ(frame.left, source->left[at]) << position;
+        EXPECT_EQ(frame.right, source->right[at]) << position;
+    }
+}
+
+TEST(SampleReader, MonoSourceReadsTheSameValueInBothChannels)
+{
+    const auto source = sineSource(4000, 0.013);
+    for (const PreparedSampleReadKernel* k :
+         {&kernel(), static_cast<const PreparedSampleReadKernel*>(nullptr)})
+    {
+        for (double ratio : {0.7, 1.0, 3.3, 9.0})
+        {
+            const auto plan = SampleReader::select(*source, ratio, k, 0.0, -1.0);
+            for (double position : {100.25, 777.5, 2000.125})
+            {
+                const StereoFrame one = SampleReader::readStereo(*source, position, plan);
+                const StereoFrame loop = SampleReader::readStereoLoop(*source, position, plan);
+                EXPECT_EQ(one.left, one.right);
+                EXPECT_EQ(loop.left, loop.right);
+                EXPECT_NE(one.left, 0.0f);
+            }
+        }
+    }
+}
+
+struct PlanCase
+{
+    const char* name;
+    double ratio;
+    double first;
+    double last;
+    bool valid;
+    int level;
+    int taps;
+    double planRatio;
+    double cutoff;
+};
+
+class SampleReaderPlans : public testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(SampleReaderPlans, ChooseLevelTapsAndCutoff)
+{
+    const PlanCase c = GetParam();
+    static const auto source = sineSource(48000, 0.01);
+    const auto plan = SampleReader::select(*source, c.ratio, &kernel(), c.first, c.last);
+    ASSERT_EQ(plan.valid, c.valid);
+    if (!c.valid)
+    {
+        EXPECT_EQ(SampleReader::readStereo(*source, 1000.5, plan).left, 0.0f);
+        EXPECT_EQ(SampleReader::readStereoLoop(*source, 1000.5, plan).left, 0.0f);
+        return;
+    }
+    EXPECT_EQ(plan.level, c.level);
+    EXPECT_EQ(plan.taps, c.taps);
+    EXPECT_DOUBLE_EQ(plan.ratio, c.planRatio);
+    EXPECT_NEAR(plan.cutoff, c.cutoff, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SampleReaderPlans,
+                         testing::Values(PlanCase{"unityWhole", 1.0, 0, -1, true, 0, 32, 1.0, 0.94},
+                                         PlanCase{"twoWhole", 2.0, 0, -1, true, 0, 32, 2.0, 0.47},
+                                         PlanCase{"threeWhole", 3.0, 0, -1, true, 0, 64, 3.0, 0.94 / 3.0},
+                                         PlanCase{"fiveWhole", 5.0, 0, -1, true, 1, 64, 2.5, 0.376},
+                                         PlanCase{"eightWhole", 8.0, 0, -1, true, 2, 32, 2.0, 0.47},
+                                         PlanCase{"reverseFive", -5.0, 0, -1, true, 1, 64, 2.5, 0.376},
+                                         PlanCase{"fiveRegion", 5.0, 10, -1, true, 0, 64, 5.0, 0.188},
+                                         PlanCase{"slowRegion", 0.5, 10, 2000, true, 0, 64, 0.5, 0.94},
+                                         PlanCase{"zeroRatio", 0.0, 0, -1, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"nanRatio", std::nan(""), 0, -1, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"infiniteRatio", std::numeric_limits<double>::infinity(), 0,
+                                                  -1, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"negativeFirst", 1.0, -1, -1, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"nanFirst", 1.0, std::nan(""), -1, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"lastBeyondSource", 1.0, 0, 48000, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"firstEqualsLast", 1.0, 100, 100, false, 0, 64, 1.0, 0.94},
+                                         PlanCase{"firstAfterLast", 1.0, 200, 100, false, 0, 64, 1.0, 0.94}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(SampleReader, LinearPlansStepDownToTheLevelNearestUnity)
+{
+    const auto source = sineSource(48000, 0.01);
+    struct Case
+    {
+        double ratio;
+        int level;
+    };
+    for (const Case c : {Case{0.5, 0}, Case{1.0, 0}, Case{1.5, 1}, Case{4.0, 2}, Case{5.0, 3}, Case{1e9, 9}})
+    {
+        const auto plan = SampleReader::select(*source, c.ratio, nullptr, 0.0, -1.0);
+        EXPECT_TRUE(plan.valid);
+        EXPECT_EQ(plan.kernel, nullptr);
+        EXPECT_EQ(plan.level, c.level) << c.ratio;
+        EXPECT_EQ(plan.last, static_cast<std::int64_t>(48000 >> c.level) - 1) << c.ratio;
+    }
+}
+
+// The tone of a sine read at `ratio` must come out at ratio times its frequency, and everything
+// else the read makes (interpolation images, aliases) must stay 85 dB below it. Ratios above 4
+// read the mip levels. (Measured: -92 to -121 dB; the analysis window's sidelobes sit near -92.)
+struct QualityCase
+{
+    double ratio;
+    double frequency;   // cycles per source frame
+    double spurFloorDb; // strongest spur allowed, relative to the tone
+};
+
+class SincReadQuality : public testing::TestWithParam<QualityCase>
+{
+};
+
+TEST_P(SincReadQuality, KeepsImagesAndAliasesBelowTheFloor)
+{
+    const QualityCase c = GetParam();
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    const double tone = c.frequency * c.ratio * 48000.0;
+    EXPECT_NEAR(spectrum.peakFrequency(), tone, spectrum.binWidth());
+    const double toneDb = spectrum.levelDb(tone);
+    EXPECT_NEAR(toneDb, -6.02, 0.3) << "the tone keeps its level";
+    const double spurDb = spurLevelDb(spectrum, {tone}) - toneDb;
+    EXPECT_LT(spurDb, c.spurFloorDb) << "ratio " << c.ratio << " frequency " << c.frequency;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SincReadQuality,
+                         testing::Values(QualityCase{0.5, 0.31, -85.0}, QualityCase{0.75, 0.37, -85.0},
+                                         QualityCase{1.0 / 3.0, 0.43, -85.0}, QualityCase{1.5, 0.21, -85.0},
+                                         QualityCase{1.9, 0.17, -85.0}, QualityCase{2.5, 0.13, -85.0},
+                                         QualityCase{3.7, 0.09, -85.0}, QualityCase{4.5, 0.07, -85.0},
+                                         QualityCase{6.0, 0.05, -85.0}, QualityCase{11.3, 0.031, -85.0},
+                                         QualityCase{17.0, 0.019, -85.0}));
+
+// A tone that lands above the output's Nyquist frequency must be removed, not folded back:
+// whatever is left stays 95 dB below the tone's level (measured: -103 to -118 dB).
+class SincReadAliasing : public testing::TestWithParam<QualityCase>
+{
+};
+
+TEST_P(SincReadAliasing, RemovesTonesAboveTheOutputNyquist)
+{
+    const QualityCase c = GetParam();
+    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    EXPECT_LT(spurLevelDb(spectrum, {}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, SincReadAliasing,
+                         testing::Values(QualityCase{1.5, 0.4, -95.0}, QualityCase{2.5, 0.3, -95.0},
+                                         QualityCase{4.5, 0.15, -95.0}, QualityCase{6.0, 0.12, -95.0},
+                                         QualityCase{11.3, 0.06, -95.0}, QualityCase{17.0, 0.04, -95.0}));
+
+// Linear reads (no kernel) leave images within 30 dB of the tone (measured -1 to -14 dB), at
+// least 60 dB worse than the sinc read of the same tone.
+TEST(SampleReader, LinearReadsAreMeasurablyWorse)
+{
+    struct Case
+    {
+        double ratio;
+        double frequency;
+    };
+    for (const Case c : {Case{0.75, 0.3}, Case{1.5, 0.2}, Case{6.0, 0.06}})
+    {
+        const double tone = c.ratio * c.frequency * 48000.0;
+        const test::Spectrum sinc = sineRead(c.ratio, c.frequency, &kernel());
+        const test::Spectrum linear = sineRead(c.ratio, c.frequency, nullptr);
+        const double sincSpur = spurLevelDb(sinc, {tone}) - sinc.levelDb(tone);
+        const double linearSpur = spurLevelDb(linear, {tone}) - linear.levelDb(tone);
+        EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;
+        EXPECT_GT(linearSpur, -30.0) << c.ratio;
+    }
+}
+
+// Processors with vector gathers compute the weights eight at a time; both ways must agree, and
+// both must follow the windowed sinc itself.
+TEST(SampleReader, BothWaysOfWeighingTapsAgreeWithTheWindowedSinc)
+{
+    for (const int taps : {32, 64})
+        for (const double cutoff : {0.94, 0.376, 0.188, 0.5})
+            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001})
+            {
+                std::array<float, 128> wide{};
+                std::array<float, 128> narrow{};
+                const double wideSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, wide.data());
+                const double narrowSum =
+                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, narrow.data(), false);
+                EXPECT_NEAR(wideSum, narrowSum, 1e-5);
+                for (int t = 0; t < 2 * taps; ++t)
+                {
+                    const double d = std::abs(t - (taps - 1) - fraction);
+                    const double x = std::numbers::pi * d * cutoff;
+                    const double sinc = x == 0.0 ? 1.0 : std::sin(x) / x;
+                    const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
+                                     0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
+                    ASSERT_NEAR(wide[static_cast<std::size_t>(t)], narrow[static_cast<std::size_t>(t)], 1e-7)
+                        << t;
+                    ASSERT_NEAR(narrow[static_cast<std::size_t>(t)], sinc * w, 2e-6)
+                        << taps << " " << cutoff << " " << t;
+                }
+            }
+}
+
+TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)
+{
+    // Loud frames just outside the window must not leak in: missing taps count as silence while
+    // their weights still normalise the sum, so a read fades near the window's edges.
+    auto source = std::make_unique<Source>();
+    source->left.assign(2000, 1000.0f);
+    std::fill(source->left.begin() + 500, source->left.begin() + 1501, 1.0f);
+    prepareSource(*source);
+    const auto plan = SampleReader::select(*source, 1.0, &kernel(), 500.0, 1500.0);
+    ASSERT_EQ(plan.taps, 64);
+    EXPECT_NEAR(SampleReader::readStereo(*source, 1000.5, plan).left, 1.0f, 1e-4f);
+    for (double position = 500.0; position < 1500.0; position += 0.25)
+    {
+        const float value = SampleReader::readStereo(*source, position, plan).left;
+        ASSERT_GT(value, 0.4f) << position;
+        ASSERT_LT(value, 1.2f) << position;
+    }
+    EXPECT_EQ(SampleReader::readStereo(*source, 499.5, plan).left, 0.0f);
+    EXPECT_EQ(SampleReader::readStereo(*source, 1500.5, plan).left, 0.0f);
+    EXPECT_EQ(SampleReader::readStereo(*source, std::nan(""), plan).left, 0.0f);
+}
+
+TEST(SampleReader, LoopReadsWrapPositionsAndTapsIntoTheWindow)
+{
+    // One period of a sine exactly fills the loop, so a loop read is a continuous sine.
+    const std::size_t period = 100;
+    auto source = std::make_unique<Source>();
+    source->left.assign(1000, 0.0f);
+    for (std::size_t i = 0; i < period; ++i)
+        source->left[300 + i] =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / period));
+    prepareSource(*source);
+    const auto plan = SampleReader::select(*source, 1.0, &kernel(), 300.0, 399.0);
+    for (double position : {250.5, 299.75, 350.25, 399.5, 400.0, 423.125, 1234.5})
+    {
+        const double phase =
+            std::fmod(position - 300.0 + 10.0 * period, static_cast<double>(period)) / period;
+        const double expected = std::sin(2.0 * std::numbers::pi * phase);
+        EXPECT_NEAR(SampleReader::readStereoLoop(*source, position, plan).left, expected, 2e-3) << position;
+    }
+    const auto linear = SampleReader::select(*source, 1.0, nullptr, 300.0, 399.0);
+    EXPECT_NEAR(SampleReader::readStereoLoop(*source, 399.5, linear).left,
+                0.5f * (source->left[399] + source->left[300]), 1e-6);
+    EXPECT_NEAR(SampleReader::readStereoLoop(*source, 250.0, linear).left, source->left[350], 1e-6);
+}
+
+TEST(SampleReader, ReadsOutsideTheSourceAreSilent)
+{
+    const auto source = sineSource(1000, 0.05, true);
+    for (const PreparedSampleReadKernel* k :
+         {&kernel(), static_cast<const PreparedSampleReadKernel*>(nullptr)})
+    {
+        const auto plan = SampleReader::select(*source, 1.3, k, 0.0, -1.0);
+        for (double position : {-0.5, -100.0, 999.0, 999.5, 5000.0, std::numeric_limits<double>::infinity()})
+        {
+            const StereoFrame frame = SampleReader::readStereo(*source, position, plan);
+            EXPECT_EQ(frame.left, 0.0f) << position;
+            EXPECT_EQ(frame.right, 0.0f) << position;
+        }
+    }
+    Source empty;
+    const auto plan = SampleReader::select(empty, 1.0, &kernel(), 0.0, -1.0);
+    EXPECT_FALSE(plan.valid);
+    EXPECT_EQ(SampleReader::readStereo(empty, 0.0, SampleReader::select(empty, 1.0, nullptr, 0, -1)).left,
+              0.0f);
+}
+} // namespace
+} // namespace pomwick

@@ -1,0 +1,143 @@
+#include "pomwick/voice/UtilityVoice.h"
+#include "pomwick/voice/BodyVoice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using pomwick::UtilityParameters;
+using pomwick::UtilityVoice;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+UtilityParameters enabled(std::uint32_t colour)
+{
+    UtilityParameters p;
+    p.utilityEnabled = true;
+    p.utilityColor = colour;
+    p.utilityLevel = 1.0f;
+    p.envelope = {0.0f, 100.0f, 1.0f, 30.0f, 1, 2, 2};
+    return p;
+}
+
+std::vector<float> run(UtilityVoice& v, int samples)
+{
+    std::vector<float> out(static_cast<std::size_t>(samples));
+    for (float& x : out)
+        x = v.next();
+    return out;
+}
+
+// The plain noise of one colour for a note seed, as the layer's body of that colour makes it.
+std::vector<float> colour(std::uint32_t c, std::uint32_t noteSeed, int samples)
+{
+    pomwick::BodyDesignParameters d;
+    d.bodyLevel = 1.0f;
+    d.bodySourceFamily = 2;
+    d.bodyNoiseColor = c;
+    pomwick::BodyVoice v;
+    v.start(rate, 1.0f, pomwick::BodyKind::hybrid, d, {noteSeed ^ UtilityVoice::seedSalt});
+    std::vector<float> out(static_cast<std::size_t>(samples));
+    for (float& x : out)
+        x = v.next(440.0);
+    return out;
+}
+} // namespace
+
+TEST(UtilityVoice, TheSameSeedGivesTheSameNoiseInEveryColour)
+{
+    for (std::uint32_t c : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(c);
+        UtilityVoice a, b;
+        a.start(rate, 1.0f, enabled(c), {777});
+        b.start(rate, 1.0f, enabled(c), {777});
+        const auto x = run(a, 4096);
+        EXPECT_EQ(x, run(b, 4096));
+        // With sustain at 100 % the level stays at 1 after the one-sample attack: the layer is the
+        // plain noise of its colour.
+        const auto plain = colour(c, 777, 4096);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            ASSERT_FLOAT_EQ(x[i], plain[i]) << i;
+    }
+    UtilityVoice other;
+    other.start(rate, 1.0f, enabled(0), {778});
+    UtilityVoice first;
+    first.start(rate, 1.0f, enabled(0), {777});
+    EXPECT_NE(run(first, 64), run(other, 64));
+}
+
+TEST(UtilityVoice, AColourChangeCrossfadesLinearlyOverFiveMilliseconds)
+{
+    UtilityVoice v;
+    v.start(rate, 1.0f, enabled(0), {5});
+    run(v, 1000);
+    v.update(enabled(2));
+    const auto x = run(v, 400);
+    const auto white = colour(0, 5, 1400);
+    const auto brown = colour(2, 5, 1400);
+    for (int i = 0; i < 400; ++i)
+    {
+        const double share = std::min(1.0, (i + 1) / 240.0);
+        const auto at = static_cast<std::size_t>(1000 + i);
+        const double expected =
+            (1.0 - share) * static_cast<double>(white[at]) + share * static_cast<double>(brown[at]);
+        ASSERT_NEAR(static_cast<double>(x[static_cast<std::size_t>(i)]), expected, 1e-6) << i;
+    }
+}
+
+TEST(UtilityVoice, SwitchingTheLayerOffFadesItOutInFiveMilliseconds)
+{
+    UtilityVoice v;
+    v.start(rate, 1.0f, enabled(0), {9});
+    run(v, 500);
+    UtilityParameters off = enabled(0);
+    off.utilityEnabled = false;
+    v.update(off);
+    EXPECT_TRUE(v.switchedOff());
+    const auto x = run(v, 300);
+    EXPECT_FALSE(v.active());
+    for (std::size_t i = 240; i < x.size(); ++i)
+        ASSERT_EQ(x[i], 0.0f);
+    // A note-off after the switch-off does not restart a longer release.
+    v.release(1000.0f, false);
+    EXPECT_EQ(v.next(), 0.0f);
+}
+
+TEST(UtilityVoice, ReleasesAndTheDisabledLayer)
+{
+    struct Case
+    {
+        const char* name;
+        bool fast;
+        float ms;
+        float releaseMs;
+        int silentAfter;
+    };
+    const Case cases[] = {
+        {"note-off uses the layer's release", false, 5000.0f, 30.0f, 1440},
+        {"a fast stop uses its own time", true, 8.0f, 3000.0f, 384},
+        {"a fast stop is limited to 10 s", true, 20000.0f, 30.0f, 480000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UtilityParameters p = enabled(1);
+        p.envelope.release = c.releaseMs;
+        UtilityVoice v;
+        v.start(rate, 1.0f, p, {3});
+        run(v, 100);
+        v.release(c.ms, c.fast);
+        run(v, c.silentAfter - 1);
+        EXPECT_TRUE(v.active());
+        v.next();
+        EXPECT_FALSE(v.active());
+    }
+    UtilityVoice disabled;
+    disabled.start(rate, 1.0f, UtilityParameters{}, {3});
+    EXPECT_FALSE(disabled.active());
+    EXPECT_EQ(disabled.next(), 0.0f);
+}

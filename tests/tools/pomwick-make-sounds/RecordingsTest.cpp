@@ -1,0 +1,84 @@
+#include "Recordings.h"
+#include "Manifest.h"
+#include "WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace pomwick::soundmaker
+{
+namespace
+{
+std::vector<std::uint8_t> committed(const std::string& file)
+{
+    std::ifstream in(std::string(POMWICK_SOUND_ASSETS) + "/" + file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    return {text.begin(), text.end()};
+}
+
+std::int16_t sampleAt(const std::vector<std::uint8_t>& wav, std::size_t i)
+{
+    return static_cast<std::int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8));
+}
+
+// The committed recordings must be what the generator makes: a recipe changed without running
+// the tool again (or a committed file edited by hand) fails here. One least significant bit of
+// difference is allowed for the maths library of another machine.
+TEST(Recordings, CommittedFilesAreWhatTheRecipesMake)
+{
+    std::vector<std::vector<std::uint8_t>> wavs;
+    for (const Recording& r : recordings())
+    {
+        wavs.push_back(wavFile(render(r), static_cast<std::uint32_t>(sampleRate)));
+        const auto& made = wavs.back();
+        const auto file = committed(r.file);
+        ASSERT_EQ(file.size(), made.size()) << r.file;
+        ASSERT_TRUE(std::equal(made.begin(), made.begin() + 44, file.begin())) << r.file << ": header";
+        int worst = 0;
+        for (std::size_t i = 0; i < (made.size() - 44) / 2; ++i)
+            worst = std::max(worst, std::abs(sampleAt(made, i) - sampleAt(file, i)));
+        EXPECT_LE(worst, 1) << r.file;
+    }
+    const std::regex hash("\"fnv1a\": \"[0-9a-f]{8}\"");
+    const auto text = committed("content.json");
+    EXPECT_EQ(std::regex_replace(std::string(text.begin(), text.end()), hash, ""),
+              std::regex_replace(manifest(recordings(), wavs), hash, ""));
+}
+
+TEST(Recordings, AreShortMonoRecordingsAtFullLevel)
+{
+    for (const Recording& r : recordings())
+    {
+        const auto signal = render(r);
+        const double seconds = static_cast<double>(signal.size()) / sampleRate;
+        EXPECT_GE(seconds, 0.13) << r.name;
+        EXPECT_LE(seconds, 1.35) << r.name;
+        double peak = 0.0;
+        for (double x : signal)
+        {
+            ASSERT_TRUE(std::isfinite(x)) << r.name;
+            peak = std::max(peak, std::abs(x));
+        }
+        EXPECT_NEAR(peak, 0.891, 1e-9) << r.name;
+        EXPECT_LT(std::abs(signal.back()), 1e-3) << r.name << " ends without a click";
+        const auto wav = wavFile(signal, 48000);
+        EXPECT_EQ(wav[22], 1) << "mono";
+        EXPECT_EQ(wav[34], 16) << "16-bit";
+    }
+}
+
+TEST(Recordings, SameRecipeSameSound)
+{
+    for (const Recording& r : recordings())
+        EXPECT_EQ(render(r), render(r)) << r.name;
+}
+} // namespace
+} // namespace pomwick::soundmaker
