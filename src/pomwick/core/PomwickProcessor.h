@@ -147,6 +147,8 @@ public:
     const pomwick::FxRenderContext& renderProfile() const { return profile; }
     bool liveRegionsEnabled() const { return liveRegions; }
     bool hasReadKernel() const { return readKernel != nullptr; }
+    const pomwick::NativeEffectsRack& effectsRack() const { return rack; }
+    const pomwick::MasterTrim& outputTrim() const { return masterTrim; }
 
     // Members the editor reads and writes directly; each is written by one side only.
     std::atomic<bool> interfaceSounds{true};

@@ -157,6 +157,30 @@ TEST(PomwickProcessorLifecycle, ReportsTheRackAndLimiterLatencyAtEveryRate)
     }
 }
 
+TEST(PomwickProcessorLifecycle, PrepareSetsTrimRampAndRackCrossfadeFromTheRate)
+{
+    ProcessorFixture f;
+    struct Case
+    {
+        double rate;
+        int trimRamp, crossfade;
+    };
+    const Case cases[] = {
+        {48000.0, 960, 480},
+        {44100.0, 882, 441},
+        {96000.0, 1920, 960},
+        {0.0, 1, 480},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 480},
+    };
+    for (const auto& c : cases)
+    {
+        f.processor->prepareToPlay(c.rate, 512);
+        EXPECT_EQ(f.processor->outputTrim().rampLength(), c.trimRamp) << c.rate;
+        EXPECT_EQ(f.processor->effectsRack().crossfadeLength(), c.crossfade) << c.rate;
+        EXPECT_EQ(f.processor->effectsRack().heardGraph(), 0) << c.rate;
+    }
+}
+
 TEST(PomwickProcessorLifecycle, FirstBlockAdoptsTheOpeningSound)
 {
     ProcessorFixture f;
