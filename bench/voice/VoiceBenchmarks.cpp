@@ -67,8 +67,12 @@ enum class WavePath
 void instrumentSixteenVoices(benchmark::State& state, WavePath path)
 {
     flushDenormals();
+    // A looping second of quiet noise, so the Object layer reads its source all the time.
     auto source = std::make_shared<Source>();
-    source->left.assign(48000, 0.0f);
+    source->left.resize(48000);
+    for (std::size_t i = 0; i < source->left.size(); ++i)
+        source->left[i] = 0.01f * static_cast<float>((i * 7919u) % 200u) / 100.0f - 0.01f;
+    prepareSource(*source);
     Patch patch;
     patch.source = source;
     patch.waveLayer = true;
@@ -84,6 +88,7 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
     set(sound::Id::objectEnvelope, 1.0f);
     set(sound::Id::modEnvOn, 1.0f);
     set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
+    set(sound::Id::objectLoop, 1.0f);
     switch (path)
     {
     case WavePath::recipe:
