@@ -1,10 +1,12 @@
 // Costs of the voice engine: building the two wavetable banks at start-up, and the instrument at
-// sixteen sounding voices with every layer on, for the costliest Wave paths and for the Utility
-// layer alone. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one
-// core that sixteen voices take at 48 kHz.
+// sixteen sounding voices with every layer on (the Object layer reading through the sinc kernel),
+// for the costliest Wave paths and for the Utility layer alone; for comparison, the table's default
+// sound. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one core
+// that sixteen voices take at 48 kHz.
 
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/TypedControls.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/PreparedBodyBank.h"
@@ -16,6 +18,7 @@
 #include <xmmintrin.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,6 +39,12 @@ const PreparedExtendedBodyBank& extendedBank()
 {
     static const PreparedExtendedBodyBank bank;
     return bank;
+}
+
+const PreparedSampleReadKernel& readKernel()
+{
+    static const PreparedSampleReadKernel kernel;
+    return kernel;
 }
 
 // The audio callback runs with denormals flushed; so do the measurements.
@@ -61,17 +70,19 @@ enum class WavePath
     pulse,    // two extended-bank saws
     extended, // extended-bank saw
     hybrid,   // the three-partial body
-    noise     // white noise in the Wave layer
+    noise,    // white noise in the Wave layer
+    defaults  // the table's default sound: hybrid body, no filter, no envelopes, Utility off
 };
 
 void instrumentSixteenVoices(benchmark::State& state, WavePath path)
 {
     flushDenormals();
-    // A looping second of quiet noise, so the Object layer reads its source all the time.
+    // A two-second recording for the Object layer, read through the windowed-sinc kernel as the
+    // processor reads it.
     auto source = std::make_shared<Source>();
-    source->left.resize(48000);
+    source->left.resize(96000);
     for (std::size_t i = 0; i < source->left.size(); ++i)
-        source->left[i] = 0.01f * static_cast<float>((i * 7919u) % 200u) / 100.0f - 0.01f;
+        source->left[i] = 0.1f * static_cast<float>(std::sin(0.05 * static_cast<double>(i)));
     prepareSource(*source);
     Patch patch;
     patch.source = source;
@@ -80,15 +91,18 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
 
     ParamSnapshot snapshot = ParamSnapshot::defaults();
     auto set = [&](sound::Id id, float v) { snapshot.sound[sound::index(id)] = v; };
-    set(sound::Id::utilityEnabled, 1.0f);
-    set(sound::Id::utilityFilter, 1.0f);
-    set(sound::Id::utilityColor, 1.0f);
-    set(sound::Id::bodyFilter, 1.0f);
-    set(sound::Id::bodyEnvelope, 1.0f);
-    set(sound::Id::objectEnvelope, 1.0f);
-    set(sound::Id::modEnvOn, 1.0f);
-    set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
-    set(sound::Id::objectLoop, 1.0f);
+    if (path != WavePath::defaults)
+        set(sound::Id::utilityEnabled, 1.0f);
+    if (path != WavePath::defaults)
+    {
+        set(sound::Id::utilityFilter, 1.0f);
+        set(sound::Id::utilityColor, 1.0f);
+        set(sound::Id::bodyFilter, 1.0f);
+        set(sound::Id::bodyEnvelope, 1.0f);
+        set(sound::Id::objectEnvelope, 1.0f);
+        set(sound::Id::modEnvOn, 1.0f);
+        set(sound::Id::bodyKeyTracking, 50.0f); // keeps the Wave filter modulated every sample
+    }
     switch (path)
     {
     case WavePath::recipe:
@@ -104,12 +118,14 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
         set(sound::Id::bodyEdge, 30.0f);
         break;
     case WavePath::hybrid:
+    case WavePath::defaults:
         break;
     case WavePath::noise:
         set(sound::Id::bodySourceFamily, 2.0f);
         break;
     }
     ControlsContext context;
+    context.kernel = &readKernel();
     context.bank = &basicBank();
     context.extendedBank = &extendedBank();
     const Controls controls = controlsFrom(snapshot, &patch, context);
@@ -196,6 +212,7 @@ BENCHMARK_CAPTURE(instrumentSixteenVoices, pulse, WavePath::pulse);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, extended_bank, WavePath::extended);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, hybrid_body, WavePath::hybrid);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, wave_noise, WavePath::noise);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
 BENCHMARK(utilityLayerAlone);
 BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildExtendedBank)->Unit(benchmark::kMillisecond);

@@ -1,23 +1,17 @@
 #include "ovk/audio/DualStageRelease.h"
 
+#include "ovk/audio/TimeConstant.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ovk::audio
 {
-namespace
-{
-double coefficient(double ms, double rate)
-{
-    return std::exp(-1.0 / (ms * 0.001 * rate));
-}
-} // namespace
-
 void DualStageRelease::prepare(double sampleRate)
 {
     rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
     program.prepare(rate);
-    blendCoefficient = coefficient(100.0, rate);
+    blendCoefficient = timeConstantCoefficient(100.0, rate);
     setReleaseTimes(fastRelease, slowRelease);
 }
 
@@ -25,8 +19,8 @@ void DualStageRelease::setReleaseTimes(float fastMs, float slowMs)
 {
     fastRelease = fastMs;
     slowRelease = slowMs;
-    fastCoefficient = coefficient(fastMs, rate);
-    slowCoefficient = coefficient(slowMs, rate);
+    fastCoefficient = timeConstantCoefficient(fastMs, rate);
+    slowCoefficient = timeConstantCoefficient(slowMs, rate);
 }
 
 void DualStageRelease::setBlendFloor(float floor)

@@ -22,11 +22,11 @@ public:
     float read(float delay) const noexcept;
 
     int maximumDelay() const noexcept { return largest; }
-    int size() const noexcept { return static_cast<int>(buffer.size()); }
 
 private:
     std::vector<float> buffer;
     int writePosition = 0;
+    int mask = 0;
     int largest = 0;
 };
 

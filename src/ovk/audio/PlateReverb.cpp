@@ -76,8 +76,6 @@ void PlateReverb::clear() noexcept
 int PlateReverb::tankLength(int index, float phaseOffset) noexcept
 {
     const int length = tankLengths[static_cast<size_t>(index)];
-    if (modulationDepth <= 0.01f)
-        return length;
     const double swing = 2.0 * static_cast<double>(modulationDepth) *
                          std::sin(twoPi * modulationPhase + static_cast<double>(phaseOffset));
     return std::clamp(length + static_cast<int>(swing), 1, mask);
@@ -106,22 +104,22 @@ void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& ou
 
     // Two banks of damped comb lines sharing gains and taps.
     const float d = dampingCoefficient;
+    const float undamped = 1.0f - d;
+    const bool modulated = modulationDepth > 0.01f;
+    float* tank = line(1 + diffuserCount);
     float banks[2] = {0.0f, 0.0f};
-    for (int bank = 0; bank < 2; ++bank)
+    for (int index = 0; index < tankCount; ++index)
     {
-        for (int i = 0; i < 4; ++i)
-        {
-            const int index = bank * 4 + i;
-            float* ring = line(1 + diffuserCount + index);
-            const int length =
-                tankLength(index, static_cast<float>(modulationOffsets[static_cast<size_t>(i)]));
-            float& state = dampingStates[static_cast<size_t>(index)];
-            state = (1.0f - d) * ring[(position - length) & mask] + d * state;
-            ring[position] = feedbackGains[static_cast<size_t>(i)] * state + u;
-            banks[bank] += state * tapGains[static_cast<size_t>(i)];
-        }
+        const auto i = static_cast<size_t>(index & 3);
+        float* ring = tank + static_cast<size_t>(index) * lineSize;
+        const int length = modulated ? tankLength(index, static_cast<float>(modulationOffsets[i]))
+                                     : tankLengths[static_cast<size_t>(index)];
+        float& state = dampingStates[static_cast<size_t>(index)];
+        state = undamped * ring[(position - length) & mask] + d * state;
+        ring[position] = feedbackGains[i] * state + u;
+        banks[index >> 2] += state * tapGains[i];
     }
-    if (modulationDepth > 0.01f)
+    if (modulated)
     {
         modulationPhase += static_cast<double>(modulationRate) / static_cast<double>(sampleRate);
         modulationPhase -= std::floor(modulationPhase);

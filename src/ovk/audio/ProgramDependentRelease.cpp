@@ -1,25 +1,19 @@
 #include "ovk/audio/ProgramDependentRelease.h"
 
+#include "ovk/audio/TimeConstant.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace ovk::audio
 {
-namespace
-{
-double coefficient(double ms, double rate)
-{
-    return std::exp(-1.0 / (ms * 0.001 * rate));
-}
-} // namespace
-
 void ProgramDependentRelease::prepare(double sampleRate)
 {
     rate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0;
-    peakDecay = coefficient(0.5, rate);
-    meanSquareCoefficient = coefficient(50.0, rate);
-    slowCoefficient = coefficient(200.0, rate);
-    smoothingCoefficient = coefficient(500.0, rate);
+    peakDecay = timeConstantCoefficient(0.5, rate);
+    meanSquareCoefficient = timeConstantCoefficient(50.0, rate);
+    slowCoefficient = timeConstantCoefficient(200.0, rate);
+    smoothingCoefficient = timeConstantCoefficient(500.0, rate);
 }
 
 void ProgramDependentRelease::setTimes(float minimumMs, float baseMs, float maximumMs, float dependence,
@@ -29,7 +23,7 @@ void ProgramDependentRelease::setTimes(float minimumMs, float baseMs, float maxi
     baseRelease = baseMs;
     maximumRelease = maximumMs;
     dependenceAmount = std::clamp(static_cast<double>(dependence), 0.0, 1.0);
-    smoothingCoefficient = coefficient(std::max(static_cast<double>(smoothingMs), 0.01), rate);
+    smoothingCoefficient = timeConstantCoefficient(std::max(static_cast<double>(smoothingMs), 0.01), rate);
     releaseMultiplier = multiplier;
 }
 

@@ -2,29 +2,182 @@
 
 #include "pomwick/core/ControlNumbers.h"
 #include "pomwick/core/ValueRule.h"
+#include "pomwick/library/SoundPresets.h"
+#include "pomwick/library/StartingPoints.h"
+#include "pomwick/sources/Source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace pomwick
 {
+namespace
+{
+using control::Result;
+
+constexpr const char* unavailableMessage = "Sound unavailable. Choose another drawer item.";
+constexpr const char* noSlotMessage = "Still finishing the last sketch. Release notes and try again.";
+constexpr const char* staleImportMessage = "Import cancelled by a newer sound or patch choice.";
+constexpr const char* recallInterrupted = "A newer sound choice interrupted sound recall. Try again.";
+constexpr const char* presetUnavailable = "Preset unavailable. Choose another musical starting point.";
+constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo again.";
+constexpr const char* redoInterrupted = "A newer edit interrupted Redo. Try Redo again.";
+
+constexpr std::size_t longestSource = 1440000; // 30 seconds at 48 kHz
+constexpr std::size_t sampleRootNumber = control::number(sound::Id::sampleRoot);
+
+// How far outside 0..1 a sketch coordinate may stray by rounding (normalising a pointer position,
+// fitting a picture) and still be taken, clamped; anything further out is refused.
+constexpr float sketchRounding = 1.0e-4f;
+
+bool clampSketchCoordinate(float& v)
+{
+    if (!std::isfinite(v) || v < -sketchRounding || v > 1.0f + sketchRounding)
+        return false;
+    v = std::clamp(v, 0.0f, 1.0f);
+    return true;
+}
+
+bool hasPreparedData(const Patch& p)
+{
+    return p.activeRegion != nullptr || p.preparedRegion != nullptr || p.flexBank != nullptr;
+}
+
+void dropPreparedData(Patch& p)
+{
+    p.activeRegion.reset();
+    p.preparedRegion.reset();
+    p.flexBank.reset();
+    p.preparedFor.reset();
+}
+
+bool sameSketch(const Sketch& a, const Sketch& b)
+{
+    if (a.count != b.count || a.seed != b.seed || a.reverse != b.reverse || a.doubleSpeed != b.doubleSpeed ||
+        a.jitter != b.jitter)
+        return false;
+    return std::equal(a.points.begin(), a.points.begin() + a.count, b.points.begin());
+}
+
+// Whether a stored value matches a starting point's value: strictly within 0.0001, NaN never matching.
+bool near(float a, float b)
+{
+    return std::abs(a - b) < 0.0001f;
+}
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Construction
+
+ColdControlState::DeferredGestureEnds::~DeferredGestureEnds()
+{
+    state->endHostGestures(mask);
+    if (endMasterTrim && state->trim.parameter != nullptr)
+        state->trim.parameter->endChangeGesture();
+}
+
 ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameters, PatchPublication& pub,
                                    std::function<void()> hook, std::vector<DrawerItem> items)
-    : tree(parameters), publication(pub), adoptionHook(std::move(hook)), drawerItems(std::move(items))
+    : tree(parameters),
+      publication(pub),
+      adoptionHook(std::move(hook))
 {
-    if (! drawerItems.empty())
+    if (!adoptionHook)
+        throw std::invalid_argument("The control state needs a reset hook to adopt whole sounds.");
+    if (items.empty() || items.front().source == nullptr)
+        throw std::invalid_argument(
+            "The control state needs at least one drawer item with a sound to open with.");
+
+    for (std::size_t n = 0; n < control::numberCount; ++n)
     {
-        currentPatch.source = drawerItems.front().source;
-        currentPatch.rootNote = drawerItems.front().rootNote;
-        currentPatch.drawerIndex = 0;
+        const char* id = control::rowOfNumber(n)->id;
+        controls[n] = {tree.getRawParameterValue(id), tree.getParameter(id)};
     }
-    publication.publish(currentPatch);
+    trim = {tree.getRawParameterValue(session::masterTrim.id), tree.getParameter(session::masterTrim.id)};
+    parameterCount = tree.processor.getParameters().size();
+    lastWrite = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(parameterCount));
+
+    history.reset();
+
+    drawerItems = std::move(items);
+    builtinItems.assign(drawerItems.begin(),
+                        drawerItems.begin() +
+                            static_cast<std::ptrdiff_t>(std::min<std::size_t>(9, drawerItems.size())));
+
+    currentPatch.source = drawerItems.front().source;
+    currentPatch.rootNote = drawerItems.front().rootNote;
+    currentPatch.drawerIndex = 0;
+    auto& opening = currentPatch.sketch;
+    for (const float x : {0.01f, 0.23f, 0.48f, 0.70f, 0.94f})
+        opening.points[opening.count++] = {x, 0.5f, false};
+
+    addSoundPresets(presets::soundPresets());
+    loadFactoryPreset(0);
+    history.reset();
+}
+
+ColdControlState::~ColdControlState() = default;
+
+// ------------------------------------------------------------------------------------------------
+// Parameter access
+
+float ColdControlState::valueOf(std::size_t number) const
+{
+    const auto* raw = controls[number].raw;
+    return raw == nullptr ? 0.0f : sound::legalValue(*control::rowOfNumber(number), raw->load());
 }
 
 float ColdControlState::parameter(const char* id) const
 {
-    const auto* raw = tree.getRawParameterValue(id);
-    const auto number = control::numberOf(id);
-    if (raw == nullptr || ! number)
-        return 0.0f;
-    return sound::legalValue(*control::rowOfNumber(*number), raw->load());
+    const auto number = ControlHistory::parameterIndex(id);
+    return number ? valueOf(*number) : 0.0f;
+}
+
+std::uint64_t ColdControlState::write(juce::RangedAudioParameter& p, float value)
+{
+    return writeNormalised(p, p.convertTo0to1(value));
+}
+
+std::uint64_t ColdControlState::writeNormalised(juce::RangedAudioParameter& p, float normalised)
+{
+    // Stamped before the write: whatever host listeners write during it is newer.
+    const auto stamp = ++writeSerial;
+    if (const int index = p.getParameterIndex(); index >= 0 && index < parameterCount)
+        lastWrite[static_cast<std::size_t>(index)].store(stamp);
+    p.setValueNotifyingHost(normalised);
+    return stamp;
+}
+
+bool ColdControlState::lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const
+{
+    const int index = p.getParameterIndex();
+    return index >= 0 && index < parameterCount && lastWrite[static_cast<std::size_t>(index)].load() == stamp;
+}
+
+void ColdControlState::setParameterValue(const char* id, float value)
+{
+    if (auto* p = id != nullptr ? tree.getParameter(id) : nullptr)
+        write(*p, value);
+}
+
+void ColdControlState::parameter(const char* id, float value)
+{
+    if (!std::isfinite(value) || id == nullptr)
+        return;
+    std::lock_guard operation(operationLock);
+    auto* p = tree.getParameter(id);
+    if (p == nullptr)
+        return;
+    const auto number = ControlHistory::parameterIndex(id);
+    if (number && history.isOpen() && history.touched(*number))
+    {
+        write(*p, value); // the open edit already holds this control's gesture
+        return;
+    }
+    p->beginChangeGesture();
+    write(*p, value);
+    p->endChangeGesture();
 }
 
 Patch ColdControlState::patch() const
@@ -33,18 +186,244 @@ Patch ColdControlState::patch() const
     return currentPatch;
 }
 
-control::Result ColdControlState::publish(Patch next, std::uint64_t, bool)
+void ColdControlState::report(const control::Result& result)
+{
+    setStatus(result.message);
+}
+
+void ColdControlState::setStatus(const juce::String& text)
+{
+    std::lock_guard lock(stateLock);
+    statusLine = text;
+}
+
+juce::String ColdControlState::status() const
+{
+    std::lock_guard lock(stateLock);
+    return statusLine;
+}
+
+ColdControlState::Snapshot ColdControlState::editStateLocked() const
+{
+    Snapshot s;
+    s.patch = currentPatch;
+    if (liveRegions.load() || s.patch.preparedFor.has_value())
+        dropPreparedData(s.patch);
+    for (std::size_t n = 0; n < control::numberCount; ++n)
+        ControlHistory::setValue(s, n, valueOf(n));
+    s.savedSoundIndex = savedSoundIndex;
+    return s;
+}
+
+void ColdControlState::endHostGestures(const Mask& mask)
+{
+    for (std::size_t n = 0; n < control::numberCount; ++n)
+        if (mask.test(n) && controls[n].parameter != nullptr)
+            controls[n].parameter->endChangeGesture();
+}
+
+// ------------------------------------------------------------------------------------------------
+// Publication
+
+bool ColdControlState::publishable(Patch& p) const
+{
+    const auto* source = p.source.get();
+    if (source == nullptr || source->left.size() < 2 || source->left.size() > longestSource)
+        return false;
+    if (!source->right.empty() && source->right.size() != source->left.size())
+        return false;
+    if (static_cast<std::uint8_t>(p.bodyKind) > 1 || p.sketch.count > Sketch::capacity)
+        return false;
+    if (p.drawerIndex < -1 || p.drawerIndex > 8)
+        return false;
+    // Every published sound must be one the state reader takes back.
+    if (p.rootNote < 0 || p.rootNote > 127)
+        return false;
+    for (std::size_t i = 0; i < p.sketch.count; ++i)
+        if (!clampSketchCoordinate(p.sketch.points[i].x) || !clampSketchCoordinate(p.sketch.points[i].y))
+            return false;
+    return true;
+}
+
+control::Result ColdControlState::publish(Patch next, std::uint64_t importToken, bool record)
+{
+    return publishImpl(std::move(next), importToken, record, nullptr);
+}
+
+control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importToken, bool record,
+                                              const Adoption* adoption)
 {
     std::lock_guard operation(operationLock);
+    DeferredGestureEnds gestures(*this);
+
+    if (!publishable(next))
+        return {Result::unavailable, unavailableMessage, 0};
+
+    int slot = -1;
+    std::optional<Snapshot> before;
+    std::optional<DrawerItem> newItem;
     {
         std::lock_guard lock(stateLock);
         publication.collect();
+
+        if (importToken != 0 && importToken != soundChoiceGeneration.load())
+            return {Result::superseded, staleImportMessage, 0};
+
+        const bool sourceChanges = next.source != currentPatch.source;
+        // Prepared audio belongs to the source it was cut from; a new source needs its own.
+        if (sourceChanges && (liveRegions.load() || hasPreparedData(next)))
+            dropPreparedData(next);
+
+        if (importToken != 0)
+        {
+            // An import replaces only the sample.
+            next.sketch = currentPatch.sketch;
+            next.rootNote = currentPatch.rootNote;
+            next.fixedPitch = currentPatch.fixedPitch;
+            next.waveLayer = currentPatch.waveLayer;
+            next.sketchBendsNotes = currentPatch.sketchBendsNotes;
+            next.bodyKind = currentPatch.bodyKind;
+        }
+
+        // The size bound of saving an A/B pair together is checked once the state format exists.
+
+        slot = publication.stage(next);
+        if (slot < 0)
+            return {Result::superseded, noSlotMessage, 0};
+
+        if (adoption != nullptr)
+        {
+            ++soundChoiceGeneration;
+            if (adoption->addToDrawer && next.source->objectIndex < 0 &&
+                std::none_of(drawerItems.begin(), drawerItems.end(),
+                             [&](const DrawerItem& item) { return item.source == next.source; }))
+                newItem = DrawerItem{next.source, next.rootNote, next.drawerIndex, next.fixedPitch};
+        }
+        else if (sourceChanges)
+        {
+            ++soundChoiceGeneration;
+        }
+
+        if (record)
+            before = editStateLocked();
+        // Any open UI edit is superseded by this change; its gestures end on the way out.
+        gestures.mask = history.closeEdit();
     }
-    if (! publication.publish(next))
-        return {control::Result::superseded, "Still finishing the last sketch. Release notes and try again.", 0};
-    std::lock_guard lock(stateLock);
-    currentPatch = std::move(next);
-    return {control::Result::success, {}, soundChoiceGeneration.load()};
+
+    {
+        AdoptionEpoch::Section window(publication.epoch);
+        // Should anything throw before the slot is offered, the slot is retired rather than lost.
+        struct Unoffered
+        {
+            PatchPublication& publication;
+            int slot;
+            bool offered = false;
+            ~Unoffered()
+            {
+                if (!offered)
+                    publication.slots[static_cast<std::size_t>(slot)].state.store(PatchPublication::retired);
+            }
+        } unoffered{publication, slot};
+
+        if (adoption != nullptr)
+        {
+            // A newer sound choice or UI edit (a host listener may start one during these writes)
+            // supersedes the change. Then the values this change wrote are put back, unless something
+            // newer has written them since, and nothing of the change remains: not the sound, not the
+            // values, not an undo step.
+            const auto generation = soundChoiceGeneration.load();
+            const auto editId = history.currentEditId();
+            const auto superseded = [&]
+            { return soundChoiceGeneration.load() != generation || history.currentEditId() != editId; };
+            struct Written
+            {
+                juce::RangedAudioParameter* parameter;
+                float before, after; // normalised
+                std::uint64_t stamp;
+            };
+            std::vector<Written> written;
+            written.reserve(adoption->values.size());
+            bool interrupted = false;
+            for (const auto& v : adoption->values)
+            {
+                if ((interrupted = superseded()))
+                    break;
+                auto* p = v.id != nullptr ? tree.getParameter(v.id) : nullptr;
+                if (p == nullptr)
+                    continue;
+                const float old = p->getValue();
+                const auto stamp = write(*p, v.value);
+                written.push_back({p, old, p->getValue(), stamp});
+            }
+            if (interrupted || superseded())
+            {
+                for (auto w = written.rbegin(); w != written.rend(); ++w)
+                    if (lastWrittenBy(*w->parameter, w->stamp) && w->parameter->getValue() == w->after)
+                        writeNormalised(*w->parameter, w->before);
+                return {Result::superseded, adoption->interruptedMessage, 0};
+            }
+        }
+
+        {
+            std::lock_guard lock(stateLock);
+            currentPatch = std::move(next);
+            if (adoption != nullptr)
+            {
+                savedSoundIndex = adoption->savedSoundIndex;
+                if (adoption->slots)
+                {
+                    otherSlot = adoption->slots->other;
+                    bActive = adoption->slots->bActive;
+                }
+            }
+            for (auto& item : drawerItems)
+                if (item.source == currentPatch.source)
+                {
+                    item.rootNote = currentPatch.rootNote;
+                    item.drawerIndex = currentPatch.drawerIndex;
+                    item.fixedPitch = currentPatch.fixedPitch;
+                }
+            if (newItem)
+                drawerItems.push_back(std::move(*newItem));
+            // Recorded only now, so that a change that did not happen leaves no step behind.
+            if (before)
+                history.append(std::move(*before));
+        }
+
+        if (adoption != nullptr && adoption->resetInstrument)
+            adoptionHook();
+
+        publication.offer(slot);
+        unoffered.offered = true;
+    }
+
+    if (adoption != nullptr)
+    {
+        if (adoption->resetHistory)
+            history.reset();
+        if (adoption->masterTrim)
+        {
+            if (sessionState == 1)
+            {
+                sessionState = 2;
+                gestures.endMasterTrim = true;
+            }
+            if (trim.parameter != nullptr)
+                write(*trim.parameter, *adoption->masterTrim);
+        }
+    }
+    return {Result::success, {}, soundChoiceGeneration.load()};
+}
+
+ColdControlState::Adoption ColdControlState::adoptionOf(const Snapshot& snapshot)
+{
+    Adoption a;
+    a.values.reserve(control::numberCount);
+    for (std::size_t n = 0; n < control::numberCount; ++n)
+        a.values.push_back({control::rowOfNumber(n)->id, ControlHistory::value(snapshot, n)});
+    a.interruptedMessage = recallInterrupted;
+    a.savedSoundIndex = snapshot.savedSoundIndex;
+    return a;
 }
 
 void ColdControlState::collect()
@@ -53,15 +432,356 @@ void ColdControlState::collect()
     publication.collect();
 }
 
-void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>&) {}
+// ------------------------------------------------------------------------------------------------
+// UI edits
 
-void ColdControlState::setLiveRegions(bool on) { liveRegions = on; }
+std::uint64_t ColdControlState::beginUiEdit()
+{
+    std::lock_guard operation(operationLock);
+    DeferredGestureEnds gestures(*this);
+    Snapshot base;
+    {
+        std::lock_guard lock(stateLock);
+        base = editStateLocked();
+    }
+    gestures.mask = history.closeEdit();
+    return history.begin(std::move(base));
+}
 
-void ColdControlState::awaitRegionSettled() {}
+bool ColdControlState::isUiEditCurrent(std::uint64_t id) const
+{
+    std::lock_guard operation(operationLock);
+    return history.isCurrent(id);
+}
 
-juce::String ColdControlState::status() const
+std::optional<std::uint64_t> ColdControlState::openUiEdit() const
+{
+    std::lock_guard operation(operationLock);
+    return history.openEdit();
+}
+
+bool ColdControlState::previewUiParameter(std::uint64_t id, const char* parameterId, float value)
+{
+    if (!std::isfinite(value))
+        return false;
+    std::lock_guard operation(operationLock);
+    const auto number = ControlHistory::parameterIndex(parameterId);
+    if (!number || controls[*number].parameter == nullptr || !history.isCurrent(id))
+        return false;
+    auto& p = *controls[*number].parameter;
+    if (history.touch(*number))
+        p.beginChangeGesture();
+    // A listener of the gesture or of the write may open or close edits; the edit is re-checked.
+    if (history.isCurrent(id))
+        write(p, value);
+    return history.isCurrent(id);
+}
+
+bool ColdControlState::editUiSketch(std::uint64_t id, Sketch sketch)
+{
+    std::lock_guard operation(operationLock);
+    if (!history.isCurrent(id))
+        return false;
+    auto next = patch();
+    next.sketch = sketch;
+    const auto result = publish(std::move(next), 0, true);
+    if (result.code != Result::success)
+    {
+        setStatus(result.message);
+        return false;
+    }
+    return true;
+}
+
+void ColdControlState::edit(Sketch sketch)
+{
+    std::lock_guard operation(operationLock);
+    auto next = patch();
+    next.sketch = sketch;
+    if (const auto result = publish(std::move(next), 0, true); result.code != Result::success)
+        setStatus(result.message);
+}
+
+void ColdControlState::commitUiEdit(std::uint64_t id)
+{
+    std::lock_guard operation(operationLock);
+    DeferredGestureEnds gestures(*this);
+    Snapshot now;
+    {
+        std::lock_guard lock(stateLock);
+        now = editStateLocked();
+    }
+    gestures.mask = history.commit(id, now);
+}
+
+void ColdControlState::cancelUiEdit(std::uint64_t id)
+{
+    std::lock_guard operation(operationLock);
+    DeferredGestureEnds gestures(*this);
+    auto taken = history.cancel(id);
+    if (!taken)
+        return;
+    gestures.mask = taken->touched;
+    const auto editId = history.currentEditId();
+    for (std::size_t n = 0; n < control::numberCount && history.currentEditId() == editId; ++n)
+    {
+        if (!taken->touched.test(n) || controls[n].parameter == nullptr)
+            continue;
+        const float base = ControlHistory::value(taken->base, n);
+        if (ControlHistory::differs(valueOf(n), base))
+            write(*controls[n].parameter, base);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Session edits
+
+std::uint64_t ColdControlState::beginSessionEdit()
+{
+    std::lock_guard operation(operationLock);
+    if (sessionState == 1 && trim.parameter != nullptr)
+        trim.parameter->endChangeGesture();
+    sessionState = 1;
+    sessionEditId = ++sessionCounter;
+    const float raw = trim.raw != nullptr ? trim.raw->load() : 0.0f;
+    sessionStartTrim = std::isfinite(raw) ? std::clamp(raw, -12.0f, 12.0f) : 0.0f;
+    if (trim.parameter != nullptr)
+        trim.parameter->beginChangeGesture();
+    return sessionEditId;
+}
+
+bool ColdControlState::isSessionEditCurrent(std::uint64_t id) const
+{
+    std::lock_guard operation(operationLock);
+    return sessionState == 1 && id == sessionEditId;
+}
+
+bool ColdControlState::previewSessionValue(std::uint64_t id, float value)
+{
+    if (!std::isfinite(value))
+        return false;
+    std::lock_guard operation(operationLock);
+    if (sessionState != 1 || id != sessionEditId || trim.parameter == nullptr)
+        return false;
+    write(*trim.parameter, value);
+    return sessionState == 1 && id == sessionEditId;
+}
+
+void ColdControlState::commitSessionEdit(std::uint64_t id)
+{
+    std::lock_guard operation(operationLock);
+    if (id != sessionEditId)
+        return;
+    if (sessionState == 1 && trim.parameter != nullptr)
+        trim.parameter->endChangeGesture();
+    sessionState = 0;
+}
+
+void ColdControlState::cancelSessionEdit(std::uint64_t id)
+{
+    std::lock_guard operation(operationLock);
+    if (id != sessionEditId)
+        return;
+    if (sessionState == 1 && trim.parameter != nullptr)
+    {
+        write(*trim.parameter, sessionStartTrim);
+        if (sessionState == 1)
+            trim.parameter->endChangeGesture();
+    }
+    sessionState = 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Undo history
+
+bool ColdControlState::canUndo() const
+{
+    std::lock_guard operation(operationLock);
+    return history.canUndo();
+}
+
+bool ColdControlState::canRedo() const
+{
+    std::lock_guard operation(operationLock);
+    return history.canRedo();
+}
+
+control::Result ColdControlState::applyEditState(const Snapshot& snapshot)
+{
+    const auto adoption = adoptionOf(snapshot);
+    return publishImpl(snapshot.patch, 0, false, &adoption);
+}
+
+void ColdControlState::undo()
+{
+    std::lock_guard operation(operationLock);
+    if (history.isOpen())
+        cancelUiEdit(history.currentEditId());
+    if (!history.canUndo())
+        return;
+    ++soundChoiceGeneration;
+    Snapshot now;
+    {
+        std::lock_guard lock(stateLock);
+        now = editStateLocked();
+    }
+    if (const auto step = history.currentStep())
+    {
+        const auto revision = history.revisionNumber();
+        const auto result = applyEditState(step->before);
+        if (result.code != Result::success)
+        {
+            setStatus(result.message);
+            return;
+        }
+        if (history.revisionNumber() == revision)
+        {
+            step->after = std::move(now);
+            history.stepBack();
+            return;
+        }
+    }
+    setStatus(undoInterrupted);
+}
+
+void ColdControlState::redo()
+{
+    std::lock_guard operation(operationLock);
+    if (history.isOpen())
+        cancelUiEdit(history.currentEditId());
+    if (!history.canRedo())
+        return;
+    ++soundChoiceGeneration;
+    if (const auto step = history.nextStep(); step != nullptr && step->after)
+    {
+        const auto revision = history.revisionNumber();
+        const auto result = applyEditState(*step->after);
+        if (result.code != Result::success)
+        {
+            setStatus(result.message);
+            return;
+        }
+        if (history.revisionNumber() == revision)
+        {
+            history.stepForward();
+            return;
+        }
+    }
+    setStatus(redoInterrupted);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Ready-made sounds and the read model
+
+void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>&)
+{
+    // Saved sounds are decoded state blobs; they join the list once the state format can read them.
+}
+
+control::Result ColdControlState::loadFactoryPreset(std::size_t position)
+{
+    std::lock_guard operation(operationLock);
+    if (position >= presets::factory.size())
+        return {Result::refused, presetUnavailable, 0};
+    const auto& row = presets::factory[position];
+
+    Patch next;
+    {
+        std::lock_guard lock(stateLock);
+        const auto item = static_cast<std::size_t>(row.drawerSource);
+        if (row.drawerSource >= 0 && item < drawerItems.size())
+            next.source = drawerItems[item].source;
+    }
+    next.drawerIndex = row.drawerSource;
+    next.rootNote = row.rootNote;
+    next.fixedPitch = row.fixedPitch;
+    next.waveLayer = row.waveLayer;
+    next.sketchBendsNotes = row.waveOption;
+    next.bodyKind = static_cast<BodyKind>(row.waveMode);
+    next.sketch = presets::sketch(row);
+
+    Snapshot values;
+    values.controls = row.controls();
+    values.sound = row.sound;
+    ControlHistory::setValue(values, sampleRootNumber, static_cast<float>(row.rootNote));
+    values.savedSoundIndex = static_cast<std::int32_t>(position);
+
+    ++soundChoiceGeneration;
+    auto adoption = adoptionOf(values);
+    adoption.resetInstrument = true;
+    const auto result = publishImpl(std::move(next), 0, true, &adoption);
+    setStatus(result.code == Result::success ? juce::String(std::string(row.description)) : result.message);
+    return result;
+}
+
+std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
+{
+    for (std::size_t i = 0; i < presets::factory.size(); ++i)
+    {
+        const auto& row = presets::factory[i];
+        const auto item = static_cast<std::size_t>(row.drawerSource);
+        if (row.drawerSource < 0 || item >= drawerItems.size())
+            continue;
+        const auto& p = s.patch;
+        if (p.source != drawerItems[item].source || p.drawerIndex != row.drawerSource ||
+            p.rootNote != row.rootNote || p.fixedPitch != row.fixedPitch ||
+            static_cast<std::uint8_t>(p.bodyKind) != row.waveMode || p.waveLayer != row.waveLayer ||
+            (p.waveLayer && p.sketchBendsNotes != row.waveOption) ||
+            !sameSketch(p.sketch, presets::sketch(row)))
+            continue;
+        auto expected = row.sound;
+        expected[sound::index(sound::Id::sampleRoot)] = static_cast<float>(row.rootNote);
+        const auto controlsMatch =
+            std::equal(s.controls.begin(), s.controls.end(), row.controls().begin(), near);
+        const auto soundMatches = std::equal(s.sound.begin(), s.sound.end(), expected.begin(), near);
+        if (controlsMatch && soundMatches)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+juce::String ColdControlState::labelLocked(const Snapshot& s) const
+{
+    const auto match = presetIndexLocked(s);
+    const auto index = match >= 0 ? match : s.savedSoundIndex;
+    if (index < 0 || static_cast<std::size_t>(index) >= presets::factory.size())
+        return "Custom sound";
+    const juce::String name(std::string(presets::factory[static_cast<std::size_t>(index)].name));
+    return match >= 0 ? name : name + "*";
+}
+
+std::int32_t ColdControlState::factoryPresetIndex() const
 {
     std::lock_guard lock(stateLock);
-    return statusLine;
+    return presetIndexLocked(editStateLocked());
 }
+
+control::Observation ColdControlState::observe() const
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    control::Observation o;
+    o.snapshot = editStateLocked();
+    o.label = labelLocked(o.snapshot);
+    o.status = statusLine;
+    o.canUndo = history.canUndo();
+    o.canRedo = history.canRedo();
+    return o;
+}
+
+std::vector<std::string> ColdControlState::drawerNames() const
+{
+    std::lock_guard lock(stateLock);
+    std::vector<std::string> names;
+    for (const auto& item : drawerItems)
+        names.push_back(item.source != nullptr ? item.source->name : std::string());
+    return names;
+}
+
+void ColdControlState::setLiveRegions(bool on)
+{
+    liveRegions.store(on);
+}
+
+void ColdControlState::awaitRegionSettled() {}
 } // namespace pomwick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/core/ControlHistory.h"
+#include "pomwick/core/Observation.h"
 #include "pomwick/core/Patch.h"
 #include "pomwick/core/PatchPublication.h"
 #include "pomwick/core/Result.h"
@@ -7,20 +9,30 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace pomwick
 {
-// The message-side owner of the playable state: the current sound, the drawer and the status line.
-// The audio thread never touches it; it sees its effects through the parameter tree and the patch
-// publication.
+// The message-side owner of the playable state: the current sound, the undo history with the open UI
+// edit, the session edit of the master trim, the drawer and the status line. The control values live
+// in the parameter tree; this reads and writes them there with host change gestures.
+//
+// Two locks, always taken in this order: the recursive operation lock for a whole operation, then the
+// short state lock around the data members. Parameter writes, host gestures and the adoption hook run
+// without the state lock. The audio thread never touches this object.
 class ColdControlState
 {
 public:
+    using Snapshot = ControlHistory::Snapshot;
+    using Mask = ControlHistory::Mask;
+
     struct DrawerItem
     {
         std::shared_ptr<const Source> source;
@@ -29,15 +41,113 @@ public:
         bool fixedPitch = false;
     };
 
+    // What a whole-state change writes besides the Patch.
+    struct Adoption
+    {
+        struct Value
+        {
+            const char* id;
+            float value;
+        };
+        struct Slots
+        {
+            std::optional<Snapshot> other;
+            bool bActive = false;
+        };
+
+        std::vector<Value> values; // written in this order
+        const char* interruptedMessage = "";
+        bool resetInstrument = false; // run the adoption hook before the sound is offered
+        bool addToDrawer = false;     // an imported source not yet in the drawer joins it
+        bool resetHistory = false;
+        std::int32_t savedSoundIndex = -1;
+        std::optional<float> masterTrim;
+        std::optional<Slots> slots;
+    };
+
+    // Ends, when it goes out of scope, the host gestures an operation has to end, whichever way the
+    // operation leaves. Declared after the operation lock's guard so that it runs with that lock held
+    // and the state lock released.
+    class DeferredGestureEnds
+    {
+    public:
+        explicit DeferredGestureEnds(ColdControlState& s) : state(&s) {}
+        ~DeferredGestureEnds();
+        DeferredGestureEnds(const DeferredGestureEnds&) = delete;
+        DeferredGestureEnds& operator=(const DeferredGestureEnds&) = delete;
+
+        ColdControlState* state;
+        Mask mask;
+        bool endMasterTrim = false;
+    };
+
+    // Throws std::invalid_argument without a reset hook or without drawer items: the opening sound is
+    // the first drawer item, and whole-sound changes rely on the hook.
     ColdControlState(juce::AudioProcessorValueTreeState& parameters, PatchPublication& publication,
                      std::function<void()> adoptionHook, std::vector<DrawerItem> drawerItems);
+    ~ColdControlState();
+    ColdControlState(const ColdControlState&) = delete;
+    ColdControlState& operator=(const ColdControlState&) = delete;
 
-    // The current value of a control or sound parameter, made legal by its row; 0 when unknown.
+    // Parameter access.
+    // The current value of a control or sound parameter, made legal by its row; 0 when unknown and for
+    // "masterTrim".
     float parameter(const char* id) const;
+    // Writes a parameter (any of the 221) without gesture or lock.
+    void setParameterValue(const char* id, float value);
+    // A direct write outside any UI edit, with its own gesture unless the open edit holds one; recorded
+    // nowhere.
+    void parameter(const char* id, float value);
     Patch patch() const;
+    void report(const control::Result& result);
+    // The current edit state, without prepared sample data when that data is tied to the region worker.
+    // The caller holds the state lock.
+    Snapshot editStateLocked() const;
+    void endHostGestures(const Mask& mask);
+
+    // Publication.
     control::Result publish(Patch patch, std::uint64_t importToken, bool record);
+    control::Result publishImpl(Patch patch, std::uint64_t importToken, bool record,
+                                const Adoption* adoption);
+    static Adoption adoptionOf(const Snapshot& snapshot);
     void collect();
+
+    // UI edits.
+    std::uint64_t beginUiEdit();
+    bool isUiEditCurrent(std::uint64_t id) const;
+    std::optional<std::uint64_t> openUiEdit() const;
+    bool previewUiParameter(std::uint64_t id, const char* parameterId, float value);
+    bool editUiSketch(std::uint64_t id, Sketch sketch);
+    void commitUiEdit(std::uint64_t id);
+    void cancelUiEdit(std::uint64_t id);
+    void edit(Sketch sketch);
+
+    // Session edits of "masterTrim", outside the undo history.
+    std::uint64_t beginSessionEdit();
+    bool isSessionEditCurrent(std::uint64_t id) const;
+    bool previewSessionValue(std::uint64_t id, float value);
+    void commitSessionEdit(std::uint64_t id);
+    void cancelSessionEdit(std::uint64_t id);
+
+    // Undo history.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    control::Result applyEditState(const Snapshot& snapshot);
+
+    // Ready-made sounds and the read model.
+    control::Result loadFactoryPreset(std::size_t position);
     void addSoundPresets(const std::vector<presets::SoundPreset>& presets);
+    std::int32_t factoryPresetIndex() const;
+    std::int32_t presetIndexLocked(const Snapshot& snapshot) const;
+    juce::String labelLocked(const Snapshot& snapshot) const;
+    control::Observation observe() const;
+    std::vector<std::string> drawerNames() const;
+
+    // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
+    std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
+
     void setLiveRegions(bool on);
     // Waits (briefly) while the region worker is preparing; returns at once on an audio thread.
     void awaitRegionSettled();
@@ -45,15 +155,42 @@ public:
     juce::String status() const;
 
 private:
+    struct Control
+    {
+        std::atomic<float>* raw = nullptr;
+        juce::RangedAudioParameter* parameter = nullptr;
+    };
+
+    float valueOf(std::size_t number) const;
+    // Every write of the control state goes through here and is stamped, so that an interrupted change
+    // can tell which of its writes nothing newer has overwritten.
+    std::uint64_t write(juce::RangedAudioParameter& p, float value);
+    std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
+    bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
+    bool publishable(Patch& patch) const;
+    void setStatus(const juce::String& text);
+
     juce::AudioProcessorValueTreeState& tree;
     PatchPublication& publication;
     std::function<void()> adoptionHook;
+    std::array<Control, control::numberCount> controls{};
+    Control trim;
     mutable std::recursive_mutex operationLock;
     mutable std::mutex stateLock;
     Patch currentPatch;
-    std::vector<DrawerItem> drawerItems;
+    ControlHistory history;
+    std::vector<DrawerItem> builtinItems, drawerItems;
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
+    std::optional<Snapshot> otherSlot;
+    bool bActive = false;
+    std::int32_t savedSoundIndex = -1;
+    int sessionState = 0; // 0 none, 1 open, 2 interrupted by a whole-state change
+    std::uint64_t sessionEditId = 0, sessionCounter = 0;
+    float sessionStartTrim = 0.0f;
     juce::String statusLine{"Draw a sound. Play your sketch."};
-    bool liveRegions = false;
+    std::atomic<bool> liveRegions{false};
+    std::atomic<std::uint64_t> writeSerial{0};
+    std::unique_ptr<std::atomic<std::uint64_t>[]> lastWrite; // by the processor's parameter index
+    int parameterCount = 0;
 };
 } // namespace pomwick

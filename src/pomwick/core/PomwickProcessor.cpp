@@ -236,6 +236,94 @@ pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::ui
 
 void PomwickProcessor::collect() { control->collect(); }
 
+// ------------------------------------------------------------------------------------------------
+// Parameter access, UI edits, session edits and undo (message thread)
+
+float PomwickProcessor::parameter(const char* id) const { return control->parameter(id); }
+
+void PomwickProcessor::parameter(const char* id, float value) { control->parameter(id, value); }
+
+pomwick::Patch PomwickProcessor::patch() const { return control->patch(); }
+
+pomwick::control::Observation PomwickProcessor::observation() const { return control->observe(); }
+
+std::uint64_t PomwickProcessor::beginUiEdit() { return control->beginUiEdit(); }
+
+bool PomwickProcessor::isUiEditCurrent(std::uint64_t id) const { return control->isUiEditCurrent(id); }
+
+std::optional<std::uint64_t> PomwickProcessor::openUiEdit() const { return control->openUiEdit(); }
+
+bool PomwickProcessor::previewUiParameter(std::uint64_t id, const char* parameterId, float value)
+{
+    return control->previewUiParameter(id, parameterId, value);
+}
+
+bool PomwickProcessor::editUiSketch(std::uint64_t id, pomwick::Sketch sketch)
+{
+    return control->editUiSketch(id, std::move(sketch));
+}
+
+void PomwickProcessor::commitUiEdit(std::uint64_t id) { control->commitUiEdit(id); }
+
+void PomwickProcessor::cancelUiEdit(std::uint64_t id)
+{
+    // The restored values reach the audio thread as one change.
+    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+    control->cancelUiEdit(id);
+}
+
+void PomwickProcessor::edit(pomwick::Sketch sketch) { control->edit(std::move(sketch)); }
+
+std::uint64_t PomwickProcessor::beginSessionEdit() { return control->beginSessionEdit(); }
+
+bool PomwickProcessor::isSessionEditCurrent(std::uint64_t id) const { return control->isSessionEditCurrent(id); }
+
+bool PomwickProcessor::previewSessionValue(std::uint64_t id, float value)
+{
+    return control->previewSessionValue(id, value);
+}
+
+void PomwickProcessor::commitSessionEdit(std::uint64_t id) { control->commitSessionEdit(id); }
+
+void PomwickProcessor::cancelSessionEdit(std::uint64_t id) { control->cancelSessionEdit(id); }
+
+bool PomwickProcessor::canUndo() const { return control->canUndo(); }
+
+bool PomwickProcessor::canRedo() const { return control->canRedo(); }
+
+void PomwickProcessor::undo()
+{
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        control->undo();
+    }
+    control->awaitRegionSettled();
+}
+
+void PomwickProcessor::redo()
+{
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        control->redo();
+    }
+    control->awaitRegionSettled();
+}
+
+pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t position)
+{
+    pomwick::control::Result result;
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        result = control->loadFactoryPreset(position);
+    }
+    if (result.succeeded())
+    {
+        ++stateGeneration;
+        control->awaitRegionSettled();
+    }
+    return result;
+}
+
 void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept { into.copyFrom(rawParameters); }
 
 void PomwickProcessor::refreshSnapshot()

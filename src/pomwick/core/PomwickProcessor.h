@@ -50,25 +50,9 @@ public:
     using EditorFactory = std::function<std::unique_ptr<juce::AudioProcessorEditor>(
         PomwickProcessor&, std::shared_ptr<ovk::ui::EditorPreferences>)>;
 
-    // The block observables that `frame()` copies for the interface.
-    struct Frame
-    {
-        float peak = 0.0f;
-        float playhead = 0.0f;
-        std::int32_t voices = 0;
-        bool outgoing = false;
-        std::array<float, 2> playbackPoint{0.0f, 0.5f};
-        std::array<std::uint32_t, 4> notes{};
-        std::uint64_t starts = 0;
-        std::int32_t held = 0;
-        float pitch = 0.0f;
-        float lfo1 = 0.0f, lfo2 = 0.0f, envelope = 0.0f;
-        float pitchModulation = 0.0f;
-        float waveCutoff = 0.0f, utilityCutoff = 0.0f;
-        float waveLevel = 0.0f;
-        float pressure = 0.0f, wheel = 0.0f, expression = 0.0f;
-        float expressionGain = 0.0f;
-    };
+    // The block observables that `frame()` copies for the interface: what the instrument publishes
+    // at the end of every render call.
+    using Frame = pomwick::InstrumentFrame;
 
     static constexpr const char* stateType = "PomwickTumblet";
     static constexpr int parameterCount = 221;
@@ -121,6 +105,36 @@ public:
     pomwick::control::Result publish(pomwick::Patch patch, std::uint64_t importToken, bool record);
     void collect();
     void refreshSnapshot();
+
+    // Parameter access and the read model (message thread).
+    float parameter(const char* id) const;
+    void parameter(const char* id, float value);
+    pomwick::Patch patch() const;
+    pomwick::control::Observation observation() const;
+
+    // UI edits: every change from the interface is one transaction with a 64-bit id.
+    std::uint64_t beginUiEdit();
+    bool isUiEditCurrent(std::uint64_t id) const;
+    std::optional<std::uint64_t> openUiEdit() const;
+    bool previewUiParameter(std::uint64_t id, const char* parameterId, float value);
+    bool editUiSketch(std::uint64_t id, pomwick::Sketch sketch);
+    void commitUiEdit(std::uint64_t id);
+    void cancelUiEdit(std::uint64_t id);
+    void edit(pomwick::Sketch sketch);
+
+    // Session edits of the master trim, outside the undo history.
+    std::uint64_t beginSessionEdit();
+    bool isSessionEditCurrent(std::uint64_t id) const;
+    bool previewSessionValue(std::uint64_t id, float value);
+    void commitSessionEdit(std::uint64_t id);
+    void cancelSessionEdit(std::uint64_t id);
+
+    // Undo history and ready-made sounds.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    pomwick::control::Result loadFactoryPreset(std::size_t position);
 
     // User presets.
     void setUserPresetFolder(const juce::File& folder);

@@ -91,7 +91,11 @@ bool BitcrushInstance::process(float& left, float& right) noexcept
         return false;
     }
     wasWet = true;
-    const float scale = std::exp2(b - 1.0f);
+    if (b != scaledDepth)
+    {
+        scaledDepth = b;
+        scale = std::exp2(b - 1.0f);
+    }
     const float x = fx::limitedInput(left);
     const float y = fx::limitedInput(right);
     if (counter <= 0)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pomwick/core/BitcrushParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/core/BitcrushParameters.h"
 
 namespace pomwick
 {
@@ -38,6 +38,9 @@ private:
     bool wasWet = false;
     bool enabled = false;
     float mixShare = 0.0f;
+    // 2^(depth - 1), kept for the depth it was computed for.
+    float scaledDepth = 8.0f;
+    float scale = 128.0f;
 };
 
 } // namespace pomwick

@@ -26,12 +26,17 @@ public:
     float process(int row, float input, double phase, float depth, float feedback, double rate,
                   FlangerShape shape) noexcept;
 
+    // The same with the row's LFO value (-1..1) already computed, as the instance does once per
+    // sample for both shapes.
+    float processSwept(int row, float input, float lfoValue, float depth, float feedback) noexcept;
+
     static double lfo(double phase, int row, FlangerShape shape) noexcept;
 
 private:
     std::array<std::vector<float>, 2> lines;
     std::array<int, 2> writePositions{};
     float sampleRate = 48000.0f;
+    float samplesPerMs = 48.0f;
 };
 
 } // namespace pomwick

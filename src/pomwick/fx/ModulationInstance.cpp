@@ -18,28 +18,21 @@ void ModulationInstance<Kind>::prepare(double rate)
         triangleCore.prepare(sampleRate);
     }
     crossfadeLength = std::max(1, static_cast<int>(0.01 * sampleRate));
+    piOverRate = static_cast<float>(std::numbers::pi / sampleRate);
+    maximumCorner = static_cast<float>(0.4 * sampleRate);
     const int ramp = fx::settingRampLength(sampleRate);
     for (auto* r : {&depth, &feedback, &wet})
         r->setLength(ramp);
     depth.reset(0.7f);
     feedback.reset(defaultFeedback);
-    wet.reset(0.0f);
     increment = static_cast<double>(defaultRate) / sampleRate;
-    phase = 0.0;
-    crossfadePosition = 0;
-    heardAlternate = targetVariant();
-    wasWet = false;
-    lifecycle.forget();
-    clearMemory();
+    reset();
 }
 
 template<ModulationKind Kind>
 void ModulationInstance<Kind>::reset() noexcept
 {
-    clearMemory();
-    heardAlternate = targetVariant();
-    crossfadePosition = 0;
-    phase = 0.0;
+    startClean();
     wet.reset(0.0f);
     wasWet = false;
     lifecycle.forget();
@@ -69,22 +62,28 @@ void ModulationInstance<Kind>::clearMemory() noexcept
     }
     else
     {
-        for (auto& chain : shortChain)
-            chain.fill(0.0f);
-        for (auto& chain : longChain)
-            chain.fill(0.0f);
+        for (auto& stage : shortChain)
+            stage.fill(0.0f);
+        for (auto& stage : longChain)
+            stage.fill(0.0f);
         shortFeedback.fill(0.0f);
         longFeedback.fill(0.0f);
     }
 }
 
 template<ModulationKind Kind>
-void ModulationInstance<Kind>::restart() noexcept
+void ModulationInstance<Kind>::startClean() noexcept
 {
     clearMemory();
     heardAlternate = targetVariant();
     crossfadePosition = 0;
     phase = 0.0;
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::restart() noexcept
+{
+    startClean();
     lifecycle.adopt();
 }
 
@@ -159,28 +158,42 @@ void ModulationInstance<Kind>::advancePhase() noexcept
 }
 
 template<ModulationKind Kind>
-float ModulationInstance<Kind>::phaserChannel(int row, float x, float d, float f) noexcept
+void ModulationInstance<Kind>::runPhaser(const float (&x)[2], const float (&sweeps)[2], float d,
+                                         float f) noexcept
 {
-    const double sweep = std::sin(2.0 * std::numbers::pi * (phase + 0.25 * row));
-    const double corner = std::clamp(180.0 * std::pow(20.0, (sweep + 1.0) * static_cast<double>(d) * 0.5),
-                                     20.0, 0.4 * sampleRate);
-    const double t = std::tan(std::numbers::pi * corner / sampleRate);
-    const auto a = static_cast<float>((t - 1.0) / (t + 1.0));
-    const float u = x * (1.0f - std::abs(f));
-    const auto run = [a](auto& states, float in)
+    // Corner 180 Hz .. 180 x 20^depth Hz, kept below 0.4 x the sample rate.
+    constexpr float logTwenty = 2.9957323f;
+    float a[2], shortIn[2], longIn[2];
+    for (size_t r = 0; r < 2; ++r)
     {
-        for (float& s : states)
+        const float corner =
+            std::clamp(180.0f * std::exp(logTwenty * (sweeps[r] + 1.0f) * d * 0.5f), 20.0f, maximumCorner);
+        const float t = std::tan(piOverRate * corner);
+        a[r] = (t - 1.0f) / (t + 1.0f);
+        const float u = x[r] * (1.0f - std::abs(f));
+        shortIn[r] = u + f * shortFeedback[r];
+        longIn[r] = u + f * longFeedback[r];
+    }
+    // Both channels stage by stage, so the two independent chains can run side by side.
+    const auto run = [&a](auto& stages, float(&in)[2])
+    {
+        for (auto& state : stages)
         {
-            const float y = a * in + s;
-            s = in - a * y;
-            in = y;
+            for (size_t r = 0; r < 2; ++r)
+            {
+                const float y = a[r] * in[r] + state[r];
+                state[r] = in[r] - a[r] * y;
+                in[r] = y;
+            }
         }
-        return in;
     };
-    const auto r = static_cast<size_t>(row);
-    shortFeedback[r] = run(shortChain[r], u + f * shortFeedback[r]);
-    longFeedback[r] = run(longChain[r], u + f * longFeedback[r]);
-    return heardAlternate ? longFeedback[r] : shortFeedback[r];
+    run(shortChain, shortIn);
+    run(longChain, longIn);
+    for (size_t r = 0; r < 2; ++r)
+    {
+        shortFeedback[r] = shortIn[r];
+        longFeedback[r] = longIn[r];
+    }
 }
 
 template<ModulationKind Kind>
@@ -210,28 +223,33 @@ bool ModulationInstance<Kind>::process(float& left, float& right) noexcept
     wasWet = true;
 
     const float q = crossfadeWeight();
+    // One sine and cosine serve both rows: the right row runs a quarter cycle ahead.
+    const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
+    const float sines[2] = {std::sin(angle), std::cos(angle)};
     float* samples[2] = {&left, &right};
+    const float x[2] = {fx::limitedInput(left), fx::limitedInput(right)};
+    if constexpr (!isFlanger)
+        runPhaser(x, sines, d, f);
     for (int row = 0; row < 2; ++row)
     {
-        float& sample = *samples[row];
-        const float x = fx::limitedInput(sample);
+        const auto r = static_cast<size_t>(row);
         float heard = 0.0f, other = 0.0f;
         if constexpr (isFlanger)
         {
-            const float a = sineCore.process(row, x, phase, d, f, sampleRate, FlangerShape::sine);
-            const float b = triangleCore.process(row, x, phase, d, f, sampleRate, FlangerShape::triangle);
+            const auto triangle = static_cast<float>(FlangerCore::lfo(phase, row, FlangerShape::triangle));
+            const float a = sineCore.processSwept(row, x[r], sines[r], d, f);
+            const float b = triangleCore.processSwept(row, x[r], triangle, d, f);
             heard = heardAlternate ? b : a;
             other = heardAlternate ? a : b;
         }
         else
         {
-            heard = phaserChannel(row, x, d, f);
-            other = heardAlternate ? shortFeedback[static_cast<size_t>(row)]
-                                   : longFeedback[static_cast<size_t>(row)];
+            heard = heardAlternate ? longFeedback[r] : shortFeedback[r];
+            other = heardAlternate ? shortFeedback[r] : longFeedback[r];
         }
         if (crossfadePosition != 0)
             heard += (other - heard) * q;
-        sample = x + (heard - x) * w;
+        *samples[row] = x[r] + (heard - x[r]) * w;
     }
     advanceCrossfade();
     advancePhase();

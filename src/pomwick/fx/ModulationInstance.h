@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pomwick/core/ModulationEffectParameters.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
-#include "pomwick/core/ModulationEffectParameters.h"
 
 #include <array>
 
@@ -48,13 +48,18 @@ private:
     bool targetVariant() const noexcept; // true: triangle shape / 8 stages
     bool isWet() const noexcept { return wasWet || wet.value() != 0.0f; }
     void clearMemory() noexcept;
+    // Empty memory, the target variant heard, no crossfade, the LFO at its start.
+    void startClean() noexcept;
     void restart() noexcept;
     float crossfadeWeight() noexcept;
     void advanceCrossfade() noexcept;
     void advancePhase() noexcept;
-    float phaserChannel(int row, float x, float depth, float feedback) noexcept;
+    // Both channels' allpass chains for one sample; leaves the outputs in the feedback values.
+    void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
     double sampleRate = 48000.0;
+    float piOverRate = 0.0f;
+    float maximumCorner = 19200.0f;
     fx::LinearRamp depth, feedback, wet;
     double phase = 0.0;
     double increment = 0.0;
@@ -70,9 +75,10 @@ private:
     // Flanger: one core per sweep shape.
     FlangerCore sineCore, triangleCore;
 
-    // Phaser: per channel a 4-stage and an 8-stage allpass chain with their last outputs.
-    std::array<std::array<float, 4>, 2> shortChain{};
-    std::array<std::array<float, 8>, 2> longChain{};
+    // Phaser: a 4-stage and an 8-stage allpass chain (each stage's state for both channels) with
+    // each channel's last outputs.
+    std::array<std::array<float, 2>, 4> shortChain{};
+    std::array<std::array<float, 2>, 8> longChain{};
     std::array<float, 2> shortFeedback{};
     std::array<float, 2> longFeedback{};
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 namespace pomwick::fx
@@ -35,48 +36,40 @@ namespace descriptor
 {
 using sound::Id;
 
+constexpr ModuleDescriptor card(Module kind, const char* title, Id on,
+                                std::initializer_list<ControlDescriptor> controls,
+                                const char* footer = nullptr)
+{
+    ModuleDescriptor descriptor{kind, title, on, {}, 0, footer};
+    for (const auto& control : controls)
+        descriptor.controls[descriptor.count++] = control;
+    return descriptor;
+}
+
 constexpr ModuleDescriptor saturation(const char* title, Id on, Id drive, Id trim, Id mix)
 {
-    return {Module::saturation,
-            title,
-            on,
-            {{{drive, "Drive", " dB", 0}, {trim, "Trim", " dB", 0}, {mix, "Mix", " %", 0}}},
-            3,
-            nullptr};
+    return card(Module::saturation, title, on,
+                {{drive, "Drive", " dB"}, {trim, "Trim", " dB"}, {mix, "Mix", " %"}});
 }
 
 constexpr ModuleDescriptor modulation(Module kind, const char* title, Id on, Id rate, Id depth, Id feedback,
                                       Id mix)
 {
-    return {kind,
-            title,
-            on,
-            {{{rate, "Rate", " Hz", 0},
-              {depth, "Depth", " %", 0},
-              {feedback, "Feedback", " %", 0},
-              {mix, "Mix", " %", 0}}},
-            4,
-            nullptr};
+    return card(
+        kind, title, on,
+        {{rate, "Rate", " Hz"}, {depth, "Depth", " %"}, {feedback, "Feedback", " %"}, {mix, "Mix", " %"}});
 }
 
 constexpr ModuleDescriptor bitcrush(const char* title, Id on, Id bits, Id hold, Id mix)
 {
-    return {Module::bitcrush,
-            title,
-            on,
-            {{{bits, "Bits", " bits", 0}, {hold, "Hold", " samples", 0}, {mix, "Mix", " %", 0}}},
-            3,
-            nullptr};
+    return card(Module::bitcrush, title, on,
+                {{bits, "Bits", " bits"}, {hold, "Hold", " samples"}, {mix, "Mix", " %"}});
 }
 
 constexpr ModuleDescriptor delay(const char* title, Id on, Id time, Id feedback, Id mix)
 {
-    return {Module::delay,
-            title,
-            on,
-            {{{time, "Time", " ms", 0}, {feedback, "Feedback", " %", 0}, {mix, "Mix", " %", 0}}},
-            3,
-            nullptr};
+    return card(Module::delay, title, on,
+                {{time, "Time", " ms"}, {feedback, "Feedback", " %"}, {mix, "Mix", " %"}});
 }
 } // namespace descriptor
 
@@ -91,15 +84,11 @@ inline constexpr std::array<ModuleDescriptor, 11> instanceDescriptors{{
                            sound::Id::fxPhaseDepth, sound::Id::fxPhaseFeedback, sound::Id::fxPhaseMix),
     descriptor::bitcrush("Bitcrush", sound::Id::fxCrushOn, sound::Id::fxCrushBits, sound::Id::fxCrushHold,
                          sound::Id::fxCrushMix),
-    ModuleDescriptor{Module::characterSpace,
-                     "Character / Space",
-                     sound::Id::fxEnabled,
-                     {{{sound::Id::fxCharacter, "Character", " %", 0},
-                       {sound::Id::fxSpace, "Space", " %", 0},
-                       {sound::Id::fxLength, "Length", " %", 0},
-                       {sound::Id::fxLevel, "Output trim", " dB", 0}}},
-                     4,
-                     nullptr},
+    descriptor::card(Module::characterSpace, "Character / Space", sound::Id::fxEnabled,
+                     {{sound::Id::fxCharacter, "Character", " %"},
+                      {sound::Id::fxSpace, "Space", " %"},
+                      {sound::Id::fxLength, "Length", " %"},
+                      {sound::Id::fxLevel, "Output trim", " dB"}}),
     descriptor::delay("Delay", sound::Id::fxDelayOn, sound::Id::fxDelayTime, sound::Id::fxDelayFeedback,
                       sound::Id::fxDelayMix),
     descriptor::delay("Delay 2", sound::Id::fxDelay2On, sound::Id::fxDelay2Time, sound::Id::fxDelay2Feedback,
@@ -117,27 +106,22 @@ inline constexpr std::array<ModuleDescriptor, 11> instanceDescriptors{{
 inline constexpr std::span<const ModuleDescriptor, 6> modules{instanceDescriptors.data(), 6};
 inline constexpr std::span<const ModuleDescriptor, 5> extras{instanceDescriptors.data() + 6, 5};
 
-inline constexpr ModuleDescriptor compressor{Module::compressor,
-                                             "Compressor",
-                                             sound::Id::fxCompOn,
-                                             {{{sound::Id::fxCompThreshold, "Threshold", " dB", 0},
-                                               {sound::Id::fxCompRatio, "Ratio", ":1", 0},
-                                               {sound::Id::fxCompAttack, "Attack", " ms", 1},
-                                               {sound::Id::fxCompRelease, "Release", " ms", 1},
-                                               {sound::Id::fxCompKnee, "Knee", " dB", 1},
-                                               {sound::Id::fxCompMakeup, "Makeup", " dB", 0},
-                                               {sound::Id::fxCompMix, "Mix", " %", 0}}},
-                                             7,
-                                             "Timing / knee"};
+inline constexpr ModuleDescriptor compressor =
+    descriptor::card(Module::compressor, "Compressor", sound::Id::fxCompOn,
+                     {{sound::Id::fxCompThreshold, "Threshold", " dB"},
+                      {sound::Id::fxCompRatio, "Ratio", ":1"},
+                      {sound::Id::fxCompAttack, "Attack", " ms", 1},
+                      {sound::Id::fxCompRelease, "Release", " ms", 1},
+                      {sound::Id::fxCompKnee, "Knee", " dB", 1},
+                      {sound::Id::fxCompMakeup, "Makeup", " dB"},
+                      {sound::Id::fxCompMix, "Mix", " %"}},
+                     "Timing / knee");
 
-inline constexpr ModuleDescriptor limiter{Module::limiter,
-                                          "Output limiter",
-                                          sound::Id::fxLimitOn,
-                                          {{{sound::Id::fxLimitDrive, "Drive", " dB", 0},
-                                            {sound::Id::fxLimitCeiling, "Sample-peak ceiling", " dBFS", 0},
-                                            {sound::Id::fxLimitRelease, "Release", " ms", 0}}},
-                                          3,
-                                          nullptr};
+inline constexpr ModuleDescriptor limiter =
+    descriptor::card(Module::limiter, "Output limiter", sound::Id::fxLimitOn,
+                     {{sound::Id::fxLimitDrive, "Drive", " dB"},
+                      {sound::Id::fxLimitCeiling, "Sample-peak ceiling", " dBFS"},
+                      {sound::Id::fxLimitRelease, "Release", " ms"}});
 
 // The card of an instance 0..11 or of the limiter (12); nullptr for any other number.
 constexpr const ModuleDescriptor* descriptorOf(int number) noexcept

@@ -1,8 +1,10 @@
 #include "pomwick/fx/NativeCompressor.h"
 
+#include "ovk/audio/TimeConstant.h"
 #include "pomwick/fx/ModuleValues.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace pomwick
 {
@@ -21,20 +23,31 @@ void NativeCompressor::prepare(double rate)
 
 float NativeCompressor::coefficientFor(float milliseconds) const noexcept
 {
-    return static_cast<float>(1.0 -
-                              std::exp(-1.0 / (static_cast<double>(milliseconds) * 0.001 * sampleRate)));
+    return static_cast<float>(1.0 - ovk::audio::timeConstantCoefficient(milliseconds, sampleRate));
+}
+
+void NativeCompressor::follow(bool jump) noexcept
+{
+    const auto move = [jump](fx::LinearRamp& ramp, float value)
+    {
+        if (jump)
+            ramp.reset(value);
+        else
+            ramp.setTarget(value);
+    };
+    move(threshold, settings.threshold);
+    move(ratio, settings.ratio);
+    move(knee, settings.knee);
+    move(makeup, settings.makeup);
+    move(attack, coefficientFor(settings.attack));
+    move(release, coefficientFor(settings.release));
 }
 
 void NativeCompressor::reset() noexcept
 {
     smoothedReduction = 0.0;
     shown = 0.0f;
-    threshold.reset(settings.threshold);
-    ratio.reset(settings.ratio);
-    knee.reset(settings.knee);
-    makeup.reset(settings.makeup);
-    attack.reset(coefficientFor(settings.attack));
-    release.reset(coefficientFor(settings.release));
+    follow(true);
     mix.reset(0.0f);
     if (on && settings.mix != 0.0f)
         mix.setTarget(settings.mix);
@@ -50,12 +63,7 @@ void NativeCompressor::configure(bool isOn, const CompressorParameters& p) noexc
     settings.makeup = fx::settingWithin(p.makeup, -12.0f, 24.0f, 0.0f);
     settings.mix = fx::settingWithin(p.mix, 0.0f, 1.0f, 1.0f);
     on = isOn;
-    threshold.setTarget(settings.threshold);
-    ratio.setTarget(settings.ratio);
-    knee.setTarget(settings.knee);
-    makeup.setTarget(settings.makeup);
-    attack.setTarget(coefficientFor(settings.attack));
-    release.setTarget(coefficientFor(settings.release));
+    follow(false);
     mix.setTarget(on ? settings.mix : 0.0f);
 }
 
@@ -87,12 +95,14 @@ bool NativeCompressor::process(float& left, float& right) noexcept
     if (smoothedReduction < 1e-12)
         smoothedReduction = 0.0;
 
+    // 10^(dB / 20) as an exponential, which costs less than pow.
+    constexpr double decibelsToExponent = std::numbers::ln10 / 20.0;
     const double mixShare = share;
-    const double shownGain = (std::pow(10.0, -smoothedReduction / 20.0) - 1.0) * mixShare + 1.0;
+    const double shownGain = (std::exp(-smoothedReduction * decibelsToExponent) - 1.0) * mixShare + 1.0;
     shown = shownGain < 1.0 ? static_cast<float>(-20.0 * std::log10(shownGain)) : 0.0f;
 
     const double applied =
-        (std::pow(10.0, (static_cast<double>(m) - smoothedReduction) / 20.0) - 1.0) * mixShare + 1.0;
+        (std::exp((static_cast<double>(m) - smoothedReduction) * decibelsToExponent) - 1.0) * mixShare + 1.0;
     const auto gain = static_cast<float>(applied);
     left = xl * gain;
     right = xr * gain;

@@ -26,6 +26,8 @@ public:
 
 private:
     float coefficientFor(float milliseconds) const noexcept;
+    // Jumps (reset) or ramps (configure) every setting but the mix to the stored values.
+    void follow(bool jump) noexcept;
 
     fx::LinearRamp threshold, ratio, knee, makeup, mix, attack, release;
     ovk::audio::KneeShaper shaper;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/InterpolatingDelayLine.h"
-#include "pomwick/fx/LinearRamp.h"
 #include "pomwick/core/PerformanceDelayParameters.h"
+#include "pomwick/fx/LinearRamp.h"
 
 namespace pomwick
 {

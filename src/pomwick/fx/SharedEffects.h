@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/PlateReverb.h"
-#include "pomwick/fx/LinearRamp.h"
 #include "pomwick/core/EffectsParameters.h"
+#include "pomwick/fx/LinearRamp.h"
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace pomwick
@@ -13,11 +14,16 @@ BodyFilter::BodyFilter()
     glide = 1.0 - std::exp(-16.0 / (0.015 * sampleRate));
 }
 
-double BodyFilter::targetLogCutoff() const
+double BodyFilter::targetLogCutoff()
 {
-    if (cutoff < 20.0f)
-        return std::log(20.0);
-    return std::log(std::min({0.45 * sampleRate, 20000.0, static_cast<double>(cutoff)}));
+    if (cutoff != targetFor)
+    {
+        targetFor = cutoff;
+        targetLog = cutoff < 20.0f
+                        ? std::log(20.0)
+                        : std::log(std::min({0.45 * sampleRate, 20000.0, static_cast<double>(cutoff)}));
+    }
+    return targetLog;
 }
 
 void BodyFilter::computeCoefficients(double fc, double resonance)
@@ -37,12 +43,14 @@ void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)
     glide = 1.0 - std::exp(-16.0 / (0.015 * sampleRate));
     mixStep = static_cast<float>(1.0 / (0.01 * sampleRate));
     retarget(on, cutoffHz, resonance);
+    targetFor = std::numeric_limits<float>::quiet_NaN();
     smoothedLogCutoff = targetLogCutoff();
     smoothedQ = resonance;
     computeCoefficients(std::exp(smoothedLogCutoff), smoothedQ);
     s1 = s2 = 0.0;
     mix = on ? 1.0f : 0.0f;
     counter = 0;
+    settled = false;
 }
 
 float BodyFilter::next(float x)
@@ -51,9 +59,17 @@ float BodyFilter::next(float x)
         return x;
     if ((counter & 15u) == 0)
     {
-        smoothedLogCutoff += (targetLogCutoff() - smoothedLogCutoff) * glide;
-        smoothedQ += (static_cast<double>(q) - smoothedQ) * glide;
-        computeCoefficients(static_cast<double>(static_cast<float>(std::exp(smoothedLogCutoff))), smoothedQ);
+        const double logCutoff = smoothedLogCutoff + (targetLogCutoff() - smoothedLogCutoff) * glide;
+        const double resonance = smoothedQ + (static_cast<double>(q) - smoothedQ) * glide;
+        // Once the glide has settled the coefficients come out the same: keep them.
+        if (!settled || logCutoff != smoothedLogCutoff || resonance != smoothedQ)
+        {
+            smoothedLogCutoff = logCutoff;
+            smoothedQ = resonance;
+            computeCoefficients(static_cast<double>(static_cast<float>(std::exp(smoothedLogCutoff))),
+                                smoothedQ);
+            settled = true;
+        }
     }
     ++counter;
 

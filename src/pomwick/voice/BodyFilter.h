@@ -24,7 +24,7 @@ public:
     float next(float x);
 
 private:
-    double targetLogCutoff() const;
+    double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
 
     double sampleRate = 48000.0;
@@ -39,5 +39,10 @@ private:
     double s1 = 0.0, s2 = 0.0;
     float mix = 0.0f;
     std::uint32_t counter = 0;
+    // The target's logarithm for the cutoff it was taken from, and whether the coefficients
+    // follow the glide yet.
+    float targetFor = -1.0f;
+    double targetLog = 0.0;
+    bool settled = false;
 };
 } // namespace pomwick

@@ -62,33 +62,24 @@ float HarmonicBody::next(double frequencyHz)
     const double fadeTop = 0.48 * sampleRate;
     const double fadeScale = 1.0 / (0.08 * sampleRate);
 
-    // sin(k x) by the Chebyshev recurrence: one sine and one cosine per sample for all partials.
-    std::array<double, maximumPartials> sines{};
-    const double x = 2.0 * std::numbers::pi * phase;
-    const double twoCos = 2.0 * std::cos(x);
-    double previous = 0.0, current = std::sin(x);
-    for (int k = 0; k < count; ++k)
+    // sin(k x) by the Chebyshev recurrence from the phasor's sine and cosine; unused partials
+    // hold zero amplitudes, so one fixed-length pass serves every recipe.
+    const bool faded = g * count > 0.4 * sampleRate;
+    const double twoCos = 2.0 * phasor.cosine();
+    double previous = 0.0, current = phasor.sine(), out = 0.0;
+    for (std::size_t k = 0; k < maximumPartials; ++k)
     {
-        sines[static_cast<std::size_t>(k)] = current;
+        const double fade =
+            faded ? std::clamp((fadeTop - g * static_cast<double>(k + 1)) * fadeScale, 0.0, 1.0) : 1.0;
+        out += current * (decaying[k] * envelope[k] + steady[k]) * fade;
+        envelope[k] *= decay[k];
+        if (envelope[k] < 1e-12) // inaudible, and keeps the decay out of denormals
+            envelope[k] = 0.0;
         const double following = twoCos * current - previous;
         previous = current;
         current = following;
     }
-
-    double out = 0.0;
-    for (std::size_t k = 0; k < maximumPartials; ++k)
-    {
-        const double fade = std::clamp((fadeTop - g * static_cast<double>(k + 1)) * fadeScale, 0.0, 1.0);
-        out += sines[k] * (decaying[k] * envelope[k] + steady[k]) * fade;
-        envelope[k] *= decay[k];
-    }
-    for (double& e : envelope)
-        if (e < 1e-12) // inaudible, and keeps the decay out of denormals
-            e = 0.0;
-
-    phase += g / sampleRate;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    phasor.advance(g, sampleRate);
     return static_cast<float>(out * level);
 }
 } // namespace pomwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/voice/HarmonicRecipe.h"
+#include "pomwick/voice/SinePhasor.h"
 
 #include <array>
 
@@ -25,7 +26,7 @@ private:
     std::array<double, maximumPartials> envelope{};
     int count = 0;
     double sampleRate = 48000.0;
-    double phase = 0.0;
+    SinePhasor phasor;
     double level = 0.0;
 };
 } // namespace pomwick

@@ -9,7 +9,7 @@ namespace pomwick
 void HybridBody::start(double rate, float velocity)
 {
     sampleRate = rate;
-    phase = 0.0;
+    phasor.reset();
     const double q2 = velocity < 0.0f ? 0.08 : 0.08 + 0.35 * std::min(static_cast<double>(velocity), 1.0);
     const double q3 = 0.45 * q2;
     const double norm = 1.0 + q2 + q3;
@@ -21,9 +21,8 @@ void HybridBody::start(double rate, float velocity)
 float HybridBody::next(double frequencyHz)
 {
     const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, 0.49 * sampleRate);
-    const double x = 2.0 * std::numbers::pi * phase;
-    const double s1 = std::sin(x);
-    const double c1 = std::cos(x);
+    const double s1 = phasor.sine();
+    const double c1 = phasor.cosine();
     const double s2 = 2.0 * s1 * c1;
     const double s3 = s1 * (3.0 - 4.0 * s1 * s1);
     const double sines[3] = {s1, s2, s3};
@@ -40,9 +39,7 @@ float HybridBody::next(double frequencyHz)
         if (envelope[k] < 1e-12)
             envelope[k] = 0.0;
     }
-    phase += g / sampleRate;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    phasor.advance(g, sampleRate);
     return static_cast<float>(sum) * 0.42f;
 }
 } // namespace pomwick

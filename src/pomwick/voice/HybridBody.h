@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/voice/SinePhasor.h"
+
 #include <array>
 
 namespace pomwick
@@ -14,7 +16,7 @@ public:
 
 private:
     double sampleRate = 48000.0;
-    double phase = 0.0;
+    SinePhasor phasor;
     std::array<double, 3> amplitude{};
     std::array<double, 3> envelope{};
     std::array<double, 3> decay{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -22,6 +24,11 @@ struct WholeDelayCase
     int delay;
     int zerosAfterImpulse;
 };
+
+std::ostream& operator<<(std::ostream& out, const WholeDelayCase& c)
+{
+    return out << "delay " << c.delay;
+}
 
 class InterpolatingDelayLineWholeDelay : public testing::TestWithParam<WholeDelayCase>
 {
@@ -90,6 +97,11 @@ struct LimitCase
     float asked;
     float readAs;
 };
+
+std::ostream& operator<<(std::ostream& out, const LimitCase& c)
+{
+    return out << "asked " << c.asked << " read as " << c.readAs;
+}
 
 class InterpolatingDelayLineLimits : public testing::TestWithParam<LimitCase>
 {

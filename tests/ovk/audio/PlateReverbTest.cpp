@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <random>
 
@@ -51,6 +53,11 @@ struct DecayCase
     float decay;
     double seconds; // (decay * 7.5 + 0.5)
 };
+
+std::ostream& operator<<(std::ostream& out, const DecayCase& c)
+{
+    return out << c.rate << " Hz, decay " << c.decay << " (" << c.seconds << " s)";
+}
 
 class PlateReverbDecay : public testing::TestWithParam<DecayCase>
 {

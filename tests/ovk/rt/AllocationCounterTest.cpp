@@ -1,4 +1,5 @@
 #include "pomwick_test/AllocationCounter.h"
+#include "pomwick_test/RealtimeScope.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,20 @@ TEST(AllocationCounter, QuietCodeCountsNothing)
         sum = sum + i;
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.frees(), 0u);
+}
+
+// The realtime sanitizer build must really catch what the audio thread may not do.
+TEST(RealtimeSanitizerDeathTest, CatchesAnAllocationInsideARealtimeScope)
+{
+    if (! pomwick::test::RealtimeScope::sanitizerLinked())
+        GTEST_SKIP() << "the realtime sanitizer runtime is not linked into this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pomwick::test::RealtimeScope realtime;
+            void* p = std::malloc(64);
+            escape(p);
+            std::free(p);
+        },
+        "RealtimeSanitizer");
 }

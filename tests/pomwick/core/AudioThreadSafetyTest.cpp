@@ -37,14 +37,30 @@ void fillDenseMidi(juce::MidiBuffer& midi, std::mt19937& random, int blockSize, 
         {
         case 0:
         case 1:
-        case 2: midi.addEvent(juce::MidiMessage::noteOn(channel, note(random), static_cast<juce::uint8>(1 + value(random) % 127)), at); break;
+        case 2:
+            midi.addEvent(juce::MidiMessage::noteOn(channel, note(random),
+                                                    static_cast<juce::uint8>(1 + value(random) % 127)),
+                          at);
+            break;
         case 3:
-        case 4: midi.addEvent(juce::MidiMessage::noteOff(channel, note(random)), at); break;
-        case 5: midi.addEvent(juce::MidiMessage::controllerEvent(channel, 64, value(random)), at); break;
-        case 6: midi.addEvent(juce::MidiMessage::pitchWheel(channel, value(random) * 128), at); break;
-        case 7: midi.addEvent(juce::MidiMessage::controllerEvent(channel, 1, value(random)), at); break;
-        case 8: midi.addEvent(juce::MidiMessage::aftertouchChange(channel, note(random), value(random)), at); break;
-        default: midi.addEvent(juce::MidiMessage::channelPressureChange(channel, value(random)), at); break;
+        case 4:
+            midi.addEvent(juce::MidiMessage::noteOff(channel, note(random)), at);
+            break;
+        case 5:
+            midi.addEvent(juce::MidiMessage::controllerEvent(channel, 64, value(random)), at);
+            break;
+        case 6:
+            midi.addEvent(juce::MidiMessage::pitchWheel(channel, value(random) * 128), at);
+            break;
+        case 7:
+            midi.addEvent(juce::MidiMessage::controllerEvent(channel, 1, value(random)), at);
+            break;
+        case 8:
+            midi.addEvent(juce::MidiMessage::aftertouchChange(channel, note(random), value(random)), at);
+            break;
+        default:
+            midi.addEvent(juce::MidiMessage::channelPressureChange(channel, value(random)), at);
+            break;
         }
     }
 }
@@ -55,7 +71,8 @@ class AudioThreadSafety : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! pomwick::test::AllocationCounter::available() && ! pomwick::test::RealtimeScope::sanitizerLinked())
+        if (!pomwick::test::AllocationCounter::available() &&
+            !pomwick::test::RealtimeScope::sanitizerLinked())
             GTEST_SKIP() << "neither the allocation hooks nor the realtime sanitizer are in this build";
     }
 };
@@ -76,7 +93,8 @@ TEST_F(AudioThreadSafety, ProcessBlockNeverAllocatesLocksOrFrees)
         midi.clear();
         fillDenseMidi(midi, random, 512, 1 + block % 24);
         if (block % 7 == 0)
-            f.processor->addNote({pomwick::NoteEvent::noteOn, 60 + block % 12, 0, 0.8f, pomwick::NoteOrigin::interface});
+            f.processor->addNote(
+                {pomwick::NoteEvent::noteOn, 60 + block % 12, 0, 0.8f, pomwick::NoteOrigin::interface});
         if (block % 11 == 0)
             f.processor->characterCueRequest.store(true);
         if (block % 13 == 0)
@@ -90,7 +108,8 @@ TEST_F(AudioThreadSafety, ProcessBlockNeverAllocatesLocksOrFrees)
     midi.clear();
     fillDenseMidi(midi, random, 512, 2000);
     for (int i = 0; i < 130; ++i)
-        f.processor->addNote({pomwick::NoteEvent::noteOn, 40 + i % 40, 0, 0.7f, pomwick::NoteOrigin::interface});
+        f.processor->addNote(
+            {pomwick::NoteEvent::noteOn, 40 + i % 40, 0, 0.7f, pomwick::NoteOrigin::interface});
     f.processor->publish(f.processor->controlState().patch(), 0, false);
     checked.render(*f.processor, buffer, midi);
 
@@ -104,6 +123,50 @@ TEST_F(AudioThreadSafety, ProcessBlockNeverAllocatesLocksOrFrees)
         checked.render(*f.processor, buffer, midi);
     }
 
+    EXPECT_EQ(checked.allocations, 0u);
+    EXPECT_EQ(checked.frees, 0u);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(buffer.getSample(c, i)));
+}
+
+TEST_F(AudioThreadSafety, SixteenVoicesWithEveryLayerOnNeverAllocate)
+{
+    ProcessorFixture f;
+    // Every layer and stage the sound has at work: Utility noise with its filter, the Wave filter
+    // and both envelopes, the modulation envelope and an LFO, long releases that keep slots busy.
+    for (const auto& [id, value] : {std::pair{"utilityEnabled", 1.0f},
+                                    {"utilityFilter", 1.0f},
+                                    {"utilityColor", 1.0f},
+                                    {"bodyFilter", 1.0f},
+                                    {"bodyEnvelope", 1.0f},
+                                    {"objectEnvelope", 1.0f},
+                                    {"bodyWave", 5.0f},
+                                    {"modEnvOn", 1.0f},
+                                    {"modLfo1On", 1.0f},
+                                    {"bodyRelease", 5000.0f},
+                                    {"objectRelease", 5000.0f},
+                                    {"utilityRelease", 5000.0f},
+                                    {"utilitySustain", 100.0f},
+                                    {"tail", 1200.0f}})
+        f.setParameter(id, value);
+    f.prepare(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+    CheckedBlock checked;
+    for (int block = 0; block < 200; ++block)
+    {
+        midi.clear();
+        // Eight notes released into their long fade, then eight held: sixteen sounding slots.
+        if (block < 16)
+            midi.addEvent(juce::MidiMessage::noteOn(1 + block, 48 + block, static_cast<juce::uint8>(100)), 0);
+        if (block < 8)
+            midi.addEvent(juce::MidiMessage::noteOff(1 + block, 48 + block), 256);
+        midi.addEvent(juce::MidiMessage::pitchWheel(1, 8192 + block * 20), 100);
+        checked.render(*f.processor, buffer, midi);
+    }
+    EXPECT_EQ(f.processor->frame().voices, 16);
     EXPECT_EQ(checked.allocations, 0u);
     EXPECT_EQ(checked.frees, 0u);
     for (int c = 0; c < 2; ++c)

@@ -11,7 +11,10 @@ using pomwick::NoteRing;
 
 namespace
 {
-NoteEvent noteOn(int note) { return NoteEvent{NoteEvent::noteOn, note, 0, 1.0f, pomwick::NoteOrigin::interface}; }
+NoteEvent noteOn(int note)
+{
+    return NoteEvent{NoteEvent::noteOn, note, 0, 1.0f, pomwick::NoteOrigin::interface};
+}
 
 std::vector<int> drainNotes(NoteRing& ring)
 {
@@ -59,14 +62,16 @@ TEST(NoteRing, OneProducerOneConsumerLoseNothingAndKeepOrder)
     std::atomic<bool> done{false};
     std::vector<int> received;
     received.reserve(total);
-    std::thread consumer([&] {
-        while (! done.load() || ring.size() > 0)
-            ring.drain([&](const NoteEvent& e) { received.push_back(e.note + 128 * e.channel); });
-    });
+    std::thread consumer(
+        [&]
+        {
+            while (!done.load() || ring.size() > 0)
+                ring.drain([&](const NoteEvent& e) { received.push_back(e.note + 128 * e.channel); });
+        });
     for (int i = 0; i < total; ++i)
     {
         const NoteEvent e{NoteEvent::noteOn, i % 128, (i / 128) % 16, 1.0f, pomwick::NoteOrigin::interface};
-        while (! ring.push(e))
+        while (!ring.push(e))
             std::this_thread::yield();
     }
     done.store(true);

@@ -3,6 +3,8 @@
 #include "pomwick/core/ControlNumbers.h"
 #include "pomwick/core/ParameterTables.h"
 
+#include "TreeHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,28 +18,6 @@ namespace control = pomwick::control;
 namespace session = pomwick::session;
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
-
-// The smallest processor that can own a parameter tree.
-class TreeHost : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "tree host"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
 
 class ParameterLayout : public ::testing::Test
 {

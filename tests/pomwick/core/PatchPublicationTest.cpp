@@ -63,13 +63,15 @@ TEST(AdoptionEpoch, AnotherThreadsSectionIsNotHeldHere)
 {
     AdoptionEpoch epoch;
     std::atomic<bool> inside{false}, leave{false};
-    std::thread writer([&] {
-        AdoptionEpoch::Section s(epoch);
-        inside.store(true);
-        while (! leave.load())
-            std::this_thread::yield();
-    });
-    while (! inside.load())
+    std::thread writer(
+        [&]
+        {
+            AdoptionEpoch::Section s(epoch);
+            inside.store(true);
+            while (!leave.load())
+                std::this_thread::yield();
+        });
+    while (!inside.load())
         std::this_thread::yield();
     EXPECT_FALSE(epoch.heldByCurrentThread());
     leave.store(true);
@@ -138,7 +140,8 @@ TEST(PatchPublication, AStampAheadOfTheGenerationWaits)
     ParamSnapshot snapshot;
     const int slot = pub.stage(patchWithRoot(30));
     // Offered with a stamp two generations ahead: as if the section had not ended yet.
-    pub.pending.store(static_cast<std::uint64_t>(slot) | ((AdoptionEpoch::generation(pub.epoch.load()) + 2) << 8));
+    pub.pending.store(static_cast<std::uint64_t>(slot) |
+                      ((AdoptionEpoch::generation(pub.epoch.load()) + 2) << 8));
     EXPECT_EQ(pub.acquire(snapshot, raw.pointers), -1);
     EXPECT_EQ(stateOf(pub, slot), PatchPublication::staged);
 }
@@ -188,8 +191,9 @@ TEST(PatchPublication, StressAudioThreadNeverMixesChanges)
     std::atomic<int> nextChange{1};
     std::atomic<long> blocks{0}, adoptions{0}, mismatches{0};
 
-    auto publisher = [&] {
-        while (! stop.load())
+    auto publisher = [&]
+    {
+        while (!stop.load())
         {
             const int change = nextChange.fetch_add(1);
             const int slot = pub.stage(patchWithRoot(change));
@@ -208,31 +212,33 @@ TEST(PatchPublication, StressAudioThreadNeverMixesChanges)
     // Only one thread collects at a time here, as the control state's state lock guarantees.
     std::thread a(publisher);
 
-    std::thread audio([&] {
-        ParamSnapshot snapshot;
-        const Patch* current = nullptr;
-        while (! stop.load())
+    std::thread audio(
+        [&]
         {
-            const int slot = pub.acquire(snapshot, raw.pointers);
-            if (slot >= 0)
+            ParamSnapshot snapshot;
+            const Patch* current = nullptr;
+            while (!stop.load())
             {
-                current = &pub.slots[static_cast<std::size_t>(slot)].patch;
-                ++adoptions;
-                const float expected = static_cast<float>(current->rootNote);
-                for (std::size_t i = 0; i < 220; ++i)
+                const int slot = pub.acquire(snapshot, raw.pointers);
+                if (slot >= 0)
                 {
-                    const float v = i < 10 ? snapshot.controls[i] : snapshot.sound[i - 10];
-                    if (v != expected)
+                    current = &pub.slots[static_cast<std::size_t>(slot)].patch;
+                    ++adoptions;
+                    const float expected = static_cast<float>(current->rootNote);
+                    for (std::size_t i = 0; i < 220; ++i)
                     {
-                        ++mismatches;
-                        break;
+                        const float v = i < 10 ? snapshot.controls[i] : snapshot.sound[i - 10];
+                        if (v != expected)
+                        {
+                            ++mismatches;
+                            break;
+                        }
                     }
                 }
+                pub.retireUnused([&](const Patch* p) { return p == current; });
+                ++blocks;
             }
-            pub.retireUnused([&](const Patch* p) { return p == current; });
-            ++blocks;
-        }
-    });
+        });
 
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     stop.store(true);

@@ -2,6 +2,7 @@
 
 #include "pomwick/core/TypedControls.h"
 
+#include "RackLayout.h"
 #include "pomwick_test/AllocationCounter.h"
 #include "pomwick_test/RealtimeScope.h"
 
@@ -52,16 +53,7 @@ RackParameters everythingOn()
     return p;
 }
 
-void setLayout(RackParameters& p, const fx::InstanceLayout& layout)
-{
-    p.fxOrder = layout.fxOrder;
-    p.fxDelay2Position = layout.fxDelay2Position;
-    p.fxCrush2Position = layout.fxCrush2Position;
-    p.fxFlange2Position = layout.fxFlange2Position;
-    p.fxPhase2Position = layout.fxPhase2Position;
-    p.fxSat2Position = layout.fxSat2Position;
-    p.fxCompPosition = layout.fxCompPosition;
-}
+using test::setLayout;
 
 std::vector<float> tone(std::size_t length, double rate)
 {

@@ -586,11 +586,11 @@ TEST(BasicInstrument, ReleasedVoicesHeldForPlayToEndAlwaysEnd)
         bool sketch;
         bool repeat;
     };
-    for (const Case c : {Case{"plain", false, false, false, false}, Case{"layered", true, false, false, false},
-                         Case{"accent", true, true, false, false}, Case{"plainScrubbing", false, false, true, false},
-                         Case{"layeredScrubbing", true, false, true, false},
-                         Case{"accentScrubbing", true, true, true, false},
-                         Case{"plainRepeating", false, false, true, true}})
+    for (const Case c :
+         {Case{"plain", false, false, false, false}, Case{"layered", true, false, false, false},
+          Case{"accent", true, true, false, false}, Case{"plainScrubbing", false, false, true, false},
+          Case{"layeredScrubbing", true, false, true, false},
+          Case{"accentScrubbing", true, true, true, false}, Case{"plainRepeating", false, false, true, true}})
     {
         SCOPED_TRACE(c.name);
         Harness h;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace pomwick
+{
+// The phase (0..1) of an additive body with its sine and cosine. Between exact re-syncs from the
+// phase (every 256 samples) the pair is rotated by the step of the current frequency, which costs
+// four multiplies instead of a sine and a cosine per sample; the rounding between re-syncs stays
+// near 1e-13.
+class SinePhasor
+{
+public:
+    void reset() { *this = SinePhasor{}; }
+
+    double phase() const { return at; }
+    double sine() const { return sinX; }
+    double cosine() const { return cosX; }
+
+    // Moves on by `frequency` / `sampleRate` of a cycle (frequency 0..0.5 of the rate).
+    void advance(double frequency, double sampleRate)
+    {
+        const double increment = frequency / sampleRate;
+        at += increment;
+        if (at >= 1.0)
+            at -= 1.0;
+        if (++sinceSync >= 256)
+        {
+            sinceSync = 0;
+            const double x = 2.0 * std::numbers::pi * at;
+            sinX = std::sin(x);
+            cosX = std::cos(x);
+            return;
+        }
+        if (increment != stepIncrement)
+        {
+            stepIncrement = increment;
+            stepSin = std::sin(2.0 * std::numbers::pi * increment);
+            stepCos = std::cos(2.0 * std::numbers::pi * increment);
+        }
+        const double s = sinX * stepCos + cosX * stepSin;
+        cosX = cosX * stepCos - sinX * stepSin;
+        sinX = s;
+    }
+
+private:
+    double at = 0.0;
+    double sinX = 0.0;
+    double cosX = 1.0;
+    double stepIncrement = 0.0;
+    double stepSin = 0.0;
+    double stepCos = 1.0;
+    std::int32_t sinceSync = 0;
+};
+} // namespace pomwick
