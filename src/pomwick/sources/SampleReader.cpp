@@ -300,6 +300,10 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
         return {};
     if (!loop && x >= static_cast<double>(left.size() - 1))
         return {};
+    // A window outside the channel (a plan made for another source) reads nothing.
+    if (plan.first < 0 || plan.last < plan.first ||
+        (loop && plan.last >= static_cast<std::int64_t>(left.size())))
+        return {};
 
     const double floorX = std::floor(x);
     const auto base = static_cast<std::int64_t>(floorX);
