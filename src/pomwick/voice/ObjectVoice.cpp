@@ -323,19 +323,17 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
         flexChosen = flexChosen || choice != nullptr;
     }
 
-    // Loop bounds in window frames, kept at least two frames apart and inside the window.
-    const double first = w.first;
-    const double start = std::clamp(finiteOr(playback.loopStart, 0.0), 0.0, 1.0);
-    const double end = std::clamp(finiteOr(playback.loopEnd, 1.0), 0.0, 1.0);
-    const double u = std::clamp(std::floor(start * (frames - 1.0)) - first, 0.0, span - 2.0);
-    const double v = std::clamp(std::floor(end * (frames - 1.0)) - first + 1.0, u + 2.0, span);
-    const float seam = std::clamp(static_cast<float>(finiteOr(playback.seam, 0.0)), 0.0f, 100.0f);
-    const Loop fresh{u, v, seam, playback.softSeam};
-
     const bool scrubbing = playback.scrub;
     double& position = positions[scrubbing ? 1 : 0];
     if (playback.loop)
     {
+        // Loop bounds in window frames, kept at least two frames apart and inside the window.
+        const double start = std::clamp(finiteOr(playback.loopStart, 0.0), 0.0, 1.0);
+        const double end = std::clamp(finiteOr(playback.loopEnd, 1.0), 0.0, 1.0);
+        const double u = std::clamp(std::floor(start * (frames - 1.0)) - w.first, 0.0, span - 2.0);
+        const double v = std::clamp(std::floor(end * (frames - 1.0)) - w.first + 1.0, u + 2.0, span);
+        const float seam = std::clamp(static_cast<float>(finiteOr(playback.seam, 0.0)), 0.0f, 100.0f);
+        const Loop fresh{u, v, seam, playback.softSeam};
         const bool changed = fresh.start != loop.start || fresh.end != loop.end || fresh.seam != loop.seam ||
                              fresh.soft != loop.soft;
         if (loopWasOn && loopChangeCount == 0 && changed)
@@ -360,7 +358,7 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     loopWasOn = playback.loop;
 
     const double sourceRate = source.sampleRate;
-    const double seamFrames = seamLength(loop, sourceRate, plainRatio);
+    const double seamFrames = playback.loop ? seamLength(loop, sourceRate, plainRatio) : 0.0;
     const double m = scrubbing ? static_cast<double>(finiteOr(playback.scrubMix, 0.0)) : 0.0;
     const double r = sourceRate * plainRatio / outputRate;
 
