@@ -1,6 +1,11 @@
 #include "pomwick/fx/SaturationStage.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cmath>
 #include <numbers>
 
@@ -30,15 +35,27 @@ class LogCoshTable
 public:
     static constexpr double knotsPerUnit = 64.0;
     static constexpr double end = 18.5;
+    static constexpr std::size_t size = static_cast<std::size_t>(end * knotsPerUnit) + 2;
+
+    // The four numbers one interval needs, side by side so that one load fetches them: the value
+    // and slope at its left knot, then at its right knot.
+    struct Interval
+    {
+        double value0, slope0, value1, slope1;
+    };
 
     LogCoshTable()
     {
+        std::array<double, size> value{};
+        std::array<double, size> slope{};
         for (std::size_t i = 0; i < size; ++i)
         {
             const double u = static_cast<double>(i) / knotsPerUnit;
             value[i] = u + std::log1p(std::exp(-2.0 * u)) - std::numbers::ln2;
             slope[i] = std::tanh(u) / knotsPerUnit;
         }
+        for (std::size_t i = 0; i + 1 < size; ++i)
+            intervals[i] = {value[i], slope[i], value[i + 1], slope[i + 1]};
     }
 
     double operator()(double a) const noexcept
@@ -50,14 +67,15 @@ public:
         const double t = position - static_cast<double>(i);
         const double t2 = t * t;
         const double t3 = t2 * t;
-        return (2.0 * t3 - 3.0 * t2 + 1.0) * value[i] + (t3 - 2.0 * t2 + t) * slope[i] +
-               (3.0 * t2 - 2.0 * t3) * value[i + 1] + (t3 - t2) * slope[i + 1];
+        const Interval& k = intervals[i];
+        return (2.0 * t3 - 3.0 * t2 + 1.0) * k.value0 + (t3 - 2.0 * t2 + t) * k.slope0 +
+               (3.0 * t2 - 2.0 * t3) * k.value1 + (t3 - t2) * k.slope1;
     }
 
+    const Interval* data() const noexcept { return intervals.data(); }
+
 private:
-    static constexpr std::size_t size = static_cast<std::size_t>(end * knotsPerUnit) + 2;
-    std::array<double, size> value{};
-    std::array<double, size> slope{};
+    std::array<Interval, size - 1> intervals{};
 };
 
 const LogCoshTable logCosh;
@@ -77,6 +95,86 @@ double integralOf(double u) noexcept
 
 // A drive the cache can never hold: drive gains are 1 or more.
 constexpr double noCachedDrive = -1.0;
+
+#if defined(__x86_64__)
+// The tanh shaper's quotients four inputs at a time: the same operations in the same order as the
+// scalar path, without fused multiply-adds, so both give the same samples to the last bit.
+// x holds the previous input then `count` (a multiple of 4) new ones; integral[0] is known.
+[[gnu::target("avx2")]] void tanhQuotientsAvx2(const double* x, double* integral, float* out, int count,
+                                               double driveGain) noexcept
+{
+    const __m256d gain = _mm256_set1_pd(driveGain);
+    const __m256d signBit = _mm256_set1_pd(-0.0);
+    const __m256d end = _mm256_set1_pd(LogCoshTable::end);
+    const __m256d lastPosition = _mm256_set1_pd(static_cast<double>(LogCoshTable::size - 2));
+    const __m256d knotsPerUnit = _mm256_set1_pd(LogCoshTable::knotsPerUnit);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d two = _mm256_set1_pd(2.0);
+    const __m256d three = _mm256_set1_pd(3.0);
+    const __m256d ln2 = _mm256_set1_pd(std::numbers::ln2);
+    const LogCoshTable::Interval* intervals = logCosh.data();
+    for (int k = 1; k <= count; k += 4)
+    {
+        const __m256d a = _mm256_andnot_pd(signBit, _mm256_mul_pd(gain, _mm256_loadu_pd(x + k)));
+        const __m256d past = _mm256_cmp_pd(a, end, _CMP_GE_OQ);
+        // Lanes past the table read its last interval and take the straight line instead.
+        const __m256d position = _mm256_min_pd(_mm256_mul_pd(a, knotsPerUnit), lastPosition);
+        const __m128i index = _mm256_cvttpd_epi32(position);
+        const __m256d t = _mm256_sub_pd(position, _mm256_cvtepi32_pd(index));
+        const __m256d t2 = _mm256_mul_pd(t, t);
+        const __m256d t3 = _mm256_mul_pd(t2, t);
+        alignas(16) int lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), index);
+        const __m256d r0 = _mm256_loadu_pd(&intervals[lanes[0]].value0);
+        const __m256d r1 = _mm256_loadu_pd(&intervals[lanes[1]].value0);
+        const __m256d r2 = _mm256_loadu_pd(&intervals[lanes[2]].value0);
+        const __m256d r3 = _mm256_loadu_pd(&intervals[lanes[3]].value0);
+        const __m256d low01 = _mm256_unpacklo_pd(r0, r1);
+        const __m256d high01 = _mm256_unpackhi_pd(r0, r1);
+        const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
+        const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
+        const __m256d value0 = _mm256_permute2f128_pd(low01, low23, 0x20);
+        const __m256d slope0 = _mm256_permute2f128_pd(high01, high23, 0x20);
+        const __m256d value1 = _mm256_permute2f128_pd(low01, low23, 0x31);
+        const __m256d slope1 = _mm256_permute2f128_pd(high01, high23, 0x31);
+        const __m256d h00 =
+            _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(two, t3), _mm256_mul_pd(three, t2)), one);
+        const __m256d h10 = _mm256_add_pd(_mm256_sub_pd(t3, _mm256_mul_pd(two, t2)), t);
+        const __m256d h01 = _mm256_sub_pd(_mm256_mul_pd(three, t2), _mm256_mul_pd(two, t3));
+        const __m256d h11 = _mm256_sub_pd(t3, t2);
+        const __m256d curve =
+            _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(h00, value0), _mm256_mul_pd(h10, slope0)),
+                                        _mm256_mul_pd(h01, value1)),
+                          _mm256_mul_pd(h11, slope1));
+        _mm256_storeu_pd(integral + k, _mm256_blendv_pd(curve, _mm256_sub_pd(a, ln2), past));
+    }
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d tiny = _mm256_set1_pd(1e-5);
+    for (int k = 1; k <= count; k += 4)
+    {
+        const __m256d current = _mm256_loadu_pd(x + k);
+        const __m256d previous = _mm256_loadu_pd(x + k - 1);
+        const __m256d difference = _mm256_sub_pd(current, previous);
+        const __m256d quotient =
+            _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(integral + k), _mm256_loadu_pd(integral + k - 1)),
+                          _mm256_mul_pd(gain, difference));
+        _mm_storeu_ps(out + k - 1, _mm256_cvtpd_ps(quotient));
+        const int close =
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, difference), tiny, _CMP_LT_OQ));
+        if (close != 0)
+        {
+            alignas(32) double midpoint[4];
+            _mm256_store_pd(midpoint,
+                            _mm256_mul_pd(_mm256_mul_pd(gain, half), _mm256_add_pd(current, previous)));
+            for (int lane = 0; lane < 4; ++lane)
+                if ((close >> lane) & 1)
+                    out[k - 1 + lane] = static_cast<float>(std::tanh(midpoint[lane]));
+        }
+    }
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 } // namespace
 
@@ -115,6 +213,21 @@ void SaturationStage::Path::shape(Channel& state, float* samples, int count, dou
     integral[0] =
         state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * x[0]);
     const auto n = static_cast<std::size_t>(count);
+#if defined(__x86_64__)
+    if constexpr (Model == SaturationModel::tanh)
+    {
+        if (hasAvx2 && count % 4 == 0)
+        {
+            for (std::size_t k = 1; k <= n; ++k)
+                x[k] = samples[k - 1];
+            tanhQuotientsAvx2(x.data(), integral.data(), samples, count, driveGain);
+            state.previous = x[n];
+            state.previousIntegral = integral[n];
+            state.integralDrive = driveGain;
+            return;
+        }
+    }
+#endif
     for (std::size_t k = 1; k <= n; ++k)
     {
         x[k] = samples[k - 1];
