@@ -78,6 +78,25 @@ void saturation(benchmark::State& state)
 }
 BENCHMARK(saturation)->ArgNames({"oversampling", "model"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
+// The same module rendered a buffer at a time, as the rack runs it.
+void saturationBuffer(benchmark::State& state)
+{
+    pomwick::SaturationInstance module;
+    module.prepare(rate, pomwick::SaturationQuality::chosen);
+    const int choice = static_cast<int>(state.range(0));
+    const pomwick::SaturationParameters p{18.0f, -6.0f, 1.0f, static_cast<int>(state.range(1))};
+    Signal signal;
+    for (auto _ : state)
+    {
+        signal.refresh();
+        module.configure(true, true, 0, p, choice, 1.0f);
+        module.render(signal.left.data(), signal.right.data(), block);
+        benchmark::DoNotOptimize(signal.left.data());
+    }
+    reportShareOfCore(state);
+}
+BENCHMARK(saturationBuffer)->ArgNames({"oversampling", "model"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
+
 void flanger(benchmark::State& state)
 {
     pomwick::FlangerInstance module;

@@ -206,16 +206,27 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
     const float* reversed = bank->reversed.data();
     for (int n = 0; n < count; ++n)
     {
-        int newest = 0;
-        for (int k = 0; k < factor; ++k)
+        const float* group = input + n * factor;
+        const int position = state.downPosition;
+        // The position moves a whole factor at a time from zero, so a group never straddles the
+        // end of the ring; the loop below only serves a history left mid-group.
+        if (position + factor <= historyLength)
         {
-            const int position = state.downPosition;
-            const float value = input[n * factor + k];
-            history[position] = value;
-            history[position + historyLength] = value;
-            newest = position + historyLength;
-            state.downPosition = (position + 1) & (historyLength - 1);
+            const auto bytes = static_cast<std::size_t>(factor) * sizeof(float);
+            std::memcpy(history + position, group, bytes);
+            std::memcpy(history + position + historyLength, group, bytes);
         }
+        else
+        {
+            for (int k = 0; k < factor; ++k)
+            {
+                const int p = (position + k) & (historyLength - 1);
+                history[p] = group[k];
+                history[p + historyLength] = group[k];
+            }
+        }
+        const int newest = ((position + factor - 1) & (historyLength - 1)) + historyLength;
+        state.downPosition = (position + factor) & (historyLength - 1);
         output[n] = taps > 0 ? dot(reversed, history + newest - taps + 1, taps) : 0.0f;
     }
 }

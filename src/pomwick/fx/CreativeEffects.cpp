@@ -43,7 +43,7 @@ void CreativeEffects::render(float* left, float* right, int count, const Creativ
         saturation.configure(p.fxSatPresent, p.fxSatOn, static_cast<unsigned>(p.fxSatGeneration),
                              SaturationParameters{p.fxSatDrive, p.fxSatTrim, p.fxSatMix, p.fxSatModel},
                              p.oversampling, scale);
-        fx::processEach(saturation, left, right, count);
+        saturation.render(left, right, count);
         break;
     case flangerKind:
         flanger.configure(p.fxFlangePresent, p.fxFlangeOn, static_cast<unsigned>(p.fxFlangeGeneration),

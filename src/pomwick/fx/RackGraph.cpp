@@ -152,7 +152,7 @@ void RackGraph::render(float* left, float* right, int count, const RackParameter
             {
                 saturation2.configure(p.fxSat2Present, p.fxSat2On, static_cast<unsigned>(p.fxSat2Generation),
                                       p.sat2, p.creative.oversampling, mixScale);
-                fx::processEach(saturation2, left, right, count);
+                saturation2.render(left, right, count);
             }
             break;
         case fx::Instance::compressor:

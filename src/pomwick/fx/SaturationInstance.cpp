@@ -2,6 +2,7 @@
 
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pomwick
@@ -128,6 +129,62 @@ bool SaturationInstance::process(float& left, float& right) noexcept
     right = delayedDry(1, right);
     dryPosition = (dryPosition + 1) & 31;
     return true;
+}
+
+void SaturationInstance::render(float* left, float* right, int count) noexcept
+{
+    for (int i = 0; i < count;)
+    {
+        // A wet share that holds still and a stage with nothing to crossfade: every sample of the
+        // run takes the same path, so the stage can oversample and shape the run as one.
+        if (!wet.moving() && wet.value() != 0.0f && stage.steady())
+        {
+            const int run = std::min(count - i, SaturationStage::longestRun);
+            renderSteadyRun(left + i, right + i, run);
+            i += run;
+        }
+        else
+        {
+            process(left[i], right[i]);
+            ++i;
+        }
+    }
+}
+
+void SaturationInstance::renderSteadyRun(float* left, float* right, int count) noexcept
+{
+    constexpr auto longest = static_cast<std::size_t>(SaturationStage::longestRun);
+    std::array<float, longest> driveGains{}, trimGains{};
+    std::array<std::array<float, longest>, 2> inputs{}, shaped{};
+    float* samples[] = {left, right};
+    for (int n = 0; n < count; ++n)
+    {
+        const auto k = static_cast<std::size_t>(n);
+        driveGains[k] = drive.next();
+        trimGains[k] = trim.next();
+        for (std::size_t channel = 0; channel < 2; ++channel)
+            inputs[channel][k] = fx::limitedInput(samples[channel][n]);
+    }
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto c = static_cast<std::size_t>(channel);
+        stage.wetRun(channel, inputs[c].data(), driveGains.data(), shaped[c].data(), count);
+    }
+    wasWet = true;
+    const float w = wet.value();
+    const bool delayed = stage.latency() > 0;
+    for (int n = 0; n < count; ++n)
+    {
+        const auto k = static_cast<std::size_t>(n);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto c = static_cast<std::size_t>(channel);
+            const float x = inputs[c][k];
+            const float dry = delayed ? delayedDry(channel, x) : x;
+            samples[c][n] = dry + (shaped[c][k] * trimGains[k] - dry) * w;
+        }
+        dryPosition = (dryPosition + 1) & 31;
+    }
 }
 
 } // namespace pomwick

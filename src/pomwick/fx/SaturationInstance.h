@@ -27,6 +27,8 @@ public:
 
     // One stereo sample in place; false when the samples were left untouched.
     bool process(float& left, float& right) noexcept;
+    // process() over a buffer in place: runs of steady wet samples go through the stage together.
+    void render(float* left, float* right, int count) noexcept;
 
     int latency() const noexcept { return stage.latency(); }
     const SaturationStage& saturationStage() const noexcept { return stage; }
@@ -35,6 +37,7 @@ public:
 private:
     void restart() noexcept;
     float delayedDry(int channel, float x) noexcept;
+    void renderSteadyRun(float* left, float* right, int count) noexcept;
 
     SaturationStage stage;
     std::array<std::array<float, 32>, 2> dryRing{};

@@ -183,7 +183,7 @@ void SaturationStage::Path::prepare(double rate, bool oversampled)
     if (oversampled)
     {
         oversampler = std::make_unique<ovk::audio::Oversampler>();
-        oversampler->prepareCapacity(rate, 1, 2, ovk::audio::Oversampler::mediumFilter, false);
+        oversampler->prepareCapacity(rate, longestRun, 2, ovk::audio::Oversampler::mediumFilter, false);
     }
     else
     {
@@ -271,6 +271,40 @@ float SaturationStage::Path::render(int channel, float x, float driveGain, bool 
     return y;
 }
 
+template<SaturationModel Model>
+void SaturationStage::Path::renderRunOf(int channel, const float* x, const float* driveGains, float* out,
+                                        int count, bool delayed) noexcept
+{
+    if (oversamplingMode == 0)
+    {
+        for (int n = 0; n < count; ++n)
+            out[n] = render<Model>(channel, x[n], driveGains[n], delayed);
+        return;
+    }
+    Channel& state = channels[static_cast<std::size_t>(channel)];
+    const float* input[] = {x, x};
+    float* high = oversampler->upsample(input, count, channel);
+    const int factor = oversampler->factor();
+    for (int n = 0; n < count; ++n)
+        shape<Model>(state, high + n * factor, factor, driveGains[n]);
+    oversampler->downsample(high, out, count, channel);
+}
+
+void SaturationStage::Path::renderRun(int channel, const float* x, const float* driveGains, float* out,
+                                      int count, bool delayed) noexcept
+{
+    switch (shaper)
+    {
+    case SaturationModel::cubic:
+        return renderRunOf<SaturationModel::cubic>(channel, x, driveGains, out, count, delayed);
+    case SaturationModel::hardClip:
+        return renderRunOf<SaturationModel::hardClip>(channel, x, driveGains, out, count, delayed);
+    case SaturationModel::tanh:
+    default:
+        return renderRunOf<SaturationModel::tanh>(channel, x, driveGains, out, count, delayed);
+    }
+}
+
 float SaturationStage::Path::renderModel(int channel, float x, float driveGain, bool delayed) noexcept
 {
     switch (shaper)
@@ -332,6 +366,32 @@ void SaturationStage::beginChange() noexcept
                              driveHistory[static_cast<std::size_t>(channel)][index], delayed);
     }
     fadePosition = 1;
+}
+
+bool SaturationStage::steady() const noexcept
+{
+    const Path& heard = paths[static_cast<std::size_t>(active)];
+    return fadePosition == 0 && heard.mode() == mode && heard.model() == model;
+}
+
+void SaturationStage::wetRun(int channel, const float* x, const float* driveGains, float* out,
+                             int count) noexcept
+{
+    path(active).renderRun(channel, x, driveGains, out, count, latencySamples > 0);
+    auto& inputs = inputHistory[static_cast<std::size_t>(channel)];
+    auto& drives = driveHistory[static_cast<std::size_t>(channel)];
+    int slot = historyPosition;
+    for (int n = 0; n < count; ++n)
+    {
+        inputs[static_cast<std::size_t>(slot)] = x[n];
+        drives[static_cast<std::size_t>(slot)] = driveGains[n];
+        slot = slot + 1 == historyLength ? 0 : slot + 1;
+    }
+    if (channel == 1)
+    {
+        historyPosition = slot;
+        historyFill = std::min(historyFill + count, historyLength);
+    }
 }
 
 float SaturationStage::wet(int channel, float x, float driveGain) noexcept

@@ -26,6 +26,8 @@ class SaturationStage
 public:
     static constexpr int historyLength = 96;
     static constexpr int fixedLatency = 31;
+    // The longest run wetRun() takes at once.
+    static constexpr int longestRun = 32;
 
     class Path
     {
@@ -35,6 +37,9 @@ public:
         // Clears the shaper and delay state and the oversampler's history.
         void configure(int mode, SaturationModel model) noexcept;
         float renderModel(int channel, float x, float driveGain, bool delayed) noexcept;
+        // renderModel() for `count` (at most longestRun) successive samples of one channel.
+        void renderRun(int channel, const float* x, const float* driveGains, float* out, int count,
+                       bool delayed) noexcept;
 
         int mode() const noexcept { return oversamplingMode; }
         SaturationModel model() const noexcept { return shaper; }
@@ -52,6 +57,9 @@ public:
 
         template<SaturationModel Model>
         float render(int channel, float x, float driveGain, bool delayed) noexcept;
+        template<SaturationModel Model>
+        void renderRunOf(int channel, const float* x, const float* driveGains, float* out, int count,
+                         bool delayed) noexcept;
         // Shapes `count` (at most 8) successive samples in place.
         template<SaturationModel Model>
         static void shape(Channel& state, float* samples, int count, double driveGain) noexcept;
@@ -68,6 +76,13 @@ public:
     // The shaped sample of one channel; channel 0 before channel 1 for every sample.
     float wet(int channel, float x, float driveGain) noexcept;
     void beginChange() noexcept;
+
+    // True while the heard path is the target and no crossfade runs: wetRun() may then stand in
+    // for wet().
+    bool steady() const noexcept;
+    // wet() for `count` (at most longestRun) successive samples of one channel, channel 0's run
+    // before channel 1's; only while steady().
+    void wetRun(int channel, const float* x, const float* driveGains, float* out, int count) noexcept;
 
     // Sets the mode and model to reach; with nothing recorded and no crossfade running the heard
     // path switches at once.

@@ -339,5 +339,53 @@ TEST(SaturationLifecycleTest, ANewRevisionFadesOutClearsAndFadesTheNewSettingsIn
     EXPECT_TRUE(std::is_sorted(shares.begin(), silent, std::greater<>()));
     EXPECT_FLOAT_EQ(shares.back(), 0.5f);
 }
+
+// The rack renders whole buffers, shaping steady runs together; that must give the very samples the
+// sample-by-sample path gives, through changes of model, factor, drive, mix and revision.
+TEST(SaturationBufferTest, BufferRenderingMatchesSampleBySampleThroughChanges)
+{
+    struct Step
+    {
+        SaturationParameters parameters;
+        int oversampling;
+        bool on;
+        unsigned generation;
+        int block;
+    };
+    const Step steps[] = {
+        {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 128}, {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 100},
+        {{20.0f, -3.0f, 1.0f, 0}, 3, true, 0, 77},  {{20.0f, -3.0f, 1.0f, 1}, 3, true, 0, 128},
+        {{20.0f, -3.0f, 0.6f, 1}, 2, true, 0, 33},  {{20.0f, -3.0f, 0.6f, 1}, 1, true, 0, 512},
+        {{6.0f, -9.0f, 0.6f, 2}, 0, true, 0, 64},   {{6.0f, -9.0f, 0.6f, 2}, 3, false, 0, 300},
+        {{6.0f, -9.0f, 0.8f, 0}, 3, true, 0, 200},  {{6.0f, -9.0f, 0.8f, 0}, 3, true, 1, 400},
+        {{24.0f, 0.0f, 1.0f, 0}, 3, true, 1, 1000},
+    };
+    SaturationInstance buffered, sampled;
+    buffered.prepare(rate, SaturationQuality::chosen);
+    sampled.prepare(rate, SaturationQuality::chosen);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.9f, 0.9f);
+    std::size_t checked = 0;
+    for (const Step& step : steps)
+    {
+        std::vector<float> left(static_cast<std::size_t>(step.block)), right(left.size());
+        for (std::size_t n = 0; n < left.size(); ++n)
+        {
+            left[n] = noise(random);
+            right[n] = 0.5f * noise(random);
+        }
+        std::vector<float> expectedLeft = left, expectedRight = right;
+        buffered.configure(true, step.on, step.generation, step.parameters, step.oversampling, 1.0f);
+        sampled.configure(true, step.on, step.generation, step.parameters, step.oversampling, 1.0f);
+        buffered.render(left.data(), right.data(), step.block);
+        for (std::size_t n = 0; n < left.size(); ++n)
+            sampled.process(expectedLeft[n], expectedRight[n]);
+        for (std::size_t n = 0; n < left.size(); ++n, ++checked)
+        {
+            ASSERT_EQ(left[n], expectedLeft[n]) << "sample " << checked;
+            ASSERT_EQ(right[n], expectedRight[n]) << "sample " << checked;
+        }
+    }
+}
 } // namespace
 } // namespace pomwick
