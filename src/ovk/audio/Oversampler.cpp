@@ -25,6 +25,7 @@ using Float8 = float __attribute__((vector_size(32)));
 {
     Float8 partial{};
     Float8 x, y;
+#pragma GCC unroll 4
     for (int i = 0; i < n; i += 8)
     {
         load8(x, a + i);
@@ -44,6 +45,7 @@ template<int Factor>
     constexpr int lanes = Factor / 8;
     Float8 sum[lanes] = {};
     Float8 taps;
+#pragma GCC unroll 4
     for (int j = 0; j < perPhase; ++j)
     {
         const Float8 w = Float8{} + window[j];
