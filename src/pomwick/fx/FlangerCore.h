@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace pomwick
@@ -38,5 +41,42 @@ private:
     float sampleRate = 48000.0f;
     float samplesPerMs = 48.0f;
 };
+
+// Defined here so that the instance, which calls them for every sample, can inline them.
+inline double FlangerCore::lfo(double phase, int row, FlangerShape shape) noexcept
+{
+    const double offset = 0.25 * row;
+    if (shape == FlangerShape::sine)
+        return std::sin(2.0 * std::numbers::pi * (phase + offset));
+    const double v = phase + offset + 0.25;
+    return 1.0 - 4.0 * std::abs(v - std::floor(v) - 0.5);
+}
+
+inline float FlangerCore::processSwept(int row, float input, float lfoValue, float depth,
+                                       float feedback) noexcept
+{
+    auto& line = lines[static_cast<size_t>(row & 1)];
+    if (line.empty())
+        return 0.0f;
+    const int length = static_cast<int>(line.size());
+    int& write = writePositions[static_cast<size_t>(row & 1)];
+
+    // Sweep 0.4 .. 0.4 + 5.6 * depth ms, less one sample because the read comes before the write.
+    const float sweepMs = (lfoValue + 1.0f) * 0.5f * depth * 5.6f + 0.4f;
+    const float delay = std::clamp(sweepMs * samplesPerMs - 1.0f, 0.0f, static_cast<float>(length - 2));
+    const int whole = static_cast<int>(delay);
+    const float fraction = delay - static_cast<float>(whole);
+    int newer = write - whole - 1;
+    if (newer < 0)
+        newer += length;
+    const int older = newer == 0 ? length - 1 : newer - 1;
+    const float a = line[static_cast<size_t>(newer)];
+    const float read = a + (line[static_cast<size_t>(older)] - a) * fraction;
+
+    line[static_cast<size_t>(write)] = input * (1.0f - std::abs(feedback)) + feedback * read;
+    if (++write >= length)
+        write = 0;
+    return read;
+}
 
 } // namespace pomwick
