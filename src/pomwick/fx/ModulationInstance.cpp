@@ -18,8 +18,8 @@ void ModulationInstance<Kind>::prepare(double rate)
         triangleCore.prepare(sampleRate);
     }
     crossfadeLength = std::max(1, static_cast<int>(0.01 * sampleRate));
-    piOverRate = static_cast<float>(std::numbers::pi / sampleRate);
-    maximumCorner = static_cast<float>(0.4 * sampleRate);
+    if constexpr (!isFlanger)
+        sweepTable.prepare(sampleRate);
     const int ramp = fx::settingRampLength(sampleRate);
     for (auto* r : {&depth, &feedback, &wet})
         r->setLength(ramp);
@@ -161,15 +161,10 @@ template<ModulationKind Kind>
 void ModulationInstance<Kind>::runPhaser(const float (&x)[2], const float (&sweeps)[2], float d,
                                          float f) noexcept
 {
-    // Corner 180 Hz .. 180 x 20^depth Hz, kept below 0.4 x the sample rate.
-    constexpr float logTwenty = 2.9957323f;
     float a[2], shortIn[2], longIn[2];
     for (size_t r = 0; r < 2; ++r)
     {
-        const float corner =
-            std::clamp(180.0f * std::exp(logTwenty * (sweeps[r] + 1.0f) * d * 0.5f), 20.0f, maximumCorner);
-        const float t = std::tan(piOverRate * corner);
-        a[r] = (t - 1.0f) / (t + 1.0f);
+        a[r] = sweepTable((sweeps[r] + 1.0f) * d);
         const float u = x[r] * (1.0f - std::abs(f));
         shortIn[r] = u + f * shortFeedback[r];
         longIn[r] = u + f * longFeedback[r];

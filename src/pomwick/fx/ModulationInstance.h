@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/core/ModulationEffectParameters.h"
+#include "pomwick/fx/AllpassSweepTable.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/LinearRamp.h"
@@ -58,8 +59,6 @@ private:
     void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
     double sampleRate = 48000.0;
-    float piOverRate = 0.0f;
-    float maximumCorner = 19200.0f;
     fx::LinearRamp depth, feedback, wet;
     double phase = 0.0;
     double increment = 0.0;
@@ -81,6 +80,8 @@ private:
     std::array<std::array<float, 2>, 8> longChain{};
     std::array<float, 2> shortFeedback{};
     std::array<float, 2> longFeedback{};
+    // Phaser: the stages' coefficient along the sweep (corner 180 Hz .. 180 x 20^depth Hz).
+    AllpassSweepTable sweepTable;
 };
 
 using FlangerInstance = ModulationInstance<ModulationKind::flanger>;
