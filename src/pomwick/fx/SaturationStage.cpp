@@ -100,8 +100,8 @@ constexpr double noCachedDrive = -1.0;
 // The tanh shaper's quotients four inputs at a time: the same operations in the same order as the
 // scalar path, without fused multiply-adds, so both give the same samples to the last bit.
 // x holds the previous input then `count` (a multiple of 4) new ones; integral[0] is known.
-[[gnu::target("avx2")]] void tanhQuotientsAvx2(const double* x, double* integral, float* out, int count,
-                                               double driveGain) noexcept
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, double driveGain) noexcept
 {
     const __m256d gain = _mm256_set1_pd(driveGain);
     const __m256d signBit = _mm256_set1_pd(-0.0);
@@ -173,6 +173,29 @@ constexpr double noCachedDrive = -1.0;
     }
 }
 
+// Shapes `groups` successive groups of `factor` (4 or 8) samples in place, group n with
+// driveGains[n], carrying the shaper's state from one group to the next as shape() does.
+[[gnu::target("avx2")]] void tanhRunAvx2(double& previous, double& previousIntegral, double& integralDrive,
+                                         float* samples, int groups, int factor,
+                                         const float* driveGains) noexcept
+{
+    alignas(32) double x[9];
+    alignas(32) double integral[9];
+    for (int n = 0; n < groups; ++n)
+    {
+        float* group = samples + n * factor;
+        const double driveGain = driveGains[n];
+        x[0] = previous;
+        integral[0] = integralDrive == driveGain ? previousIntegral : logCosh(std::abs(driveGain * x[0]));
+        for (int k = 1; k <= factor; ++k)
+            x[k] = group[k - 1];
+        tanhQuotientsAvx2(x, integral, group, factor, driveGain);
+        previous = x[factor];
+        previousIntegral = integral[factor];
+        integralDrive = driveGain;
+    }
+}
+
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
@@ -204,6 +227,19 @@ void SaturationStage::Path::configure(int newMode, SaturationModel newModel) noe
 template<SaturationModel Model>
 void SaturationStage::Path::shape(Channel& state, float* samples, int count, double driveGain) noexcept
 {
+#if defined(__x86_64__)
+    if constexpr (Model == SaturationModel::tanh)
+    {
+        if (hasAvx2 && count % 4 == 0)
+        {
+            // Drive gains are floats widened to double, so the narrowing here is exact.
+            const auto gain = static_cast<float>(driveGain);
+            tanhRunAvx2(state.previous, state.previousIntegral, state.integralDrive, samples, 1, count,
+                        &gain);
+            return;
+        }
+    }
+#endif
     // Inputs and antiderivatives with the previous input in front; every quotient then stands on
     // its own, so the loops carry no dependency from one sample to the next.
     std::array<double, 9> x{};
@@ -213,21 +249,6 @@ void SaturationStage::Path::shape(Channel& state, float* samples, int count, dou
     integral[0] =
         state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * x[0]);
     const auto n = static_cast<std::size_t>(count);
-#if defined(__x86_64__)
-    if constexpr (Model == SaturationModel::tanh)
-    {
-        if (hasAvx2 && count % 4 == 0)
-        {
-            for (std::size_t k = 1; k <= n; ++k)
-                x[k] = samples[k - 1];
-            tanhQuotientsAvx2(x.data(), integral.data(), samples, count, driveGain);
-            state.previous = x[n];
-            state.previousIntegral = integral[n];
-            state.integralDrive = driveGain;
-            return;
-        }
-    }
-#endif
     for (std::size_t k = 1; k <= n; ++k)
     {
         x[k] = samples[k - 1];
@@ -285,6 +306,18 @@ void SaturationStage::Path::renderRunOf(int channel, const float* x, const float
     const float* input[] = {x, x};
     float* high = oversampler->upsample(input, count, channel);
     const int factor = oversampler->factor();
+#if defined(__x86_64__)
+    if constexpr (Model == SaturationModel::tanh)
+    {
+        if (hasAvx2 && factor % 4 == 0)
+        {
+            tanhRunAvx2(state.previous, state.previousIntegral, state.integralDrive, high, count, factor,
+                        driveGains);
+            oversampler->downsample(high, out, count, channel);
+            return;
+        }
+    }
+#endif
     for (int n = 0; n < count; ++n)
         shape<Model>(state, high + n * factor, factor, driveGains[n]);
     oversampler->downsample(high, out, count, channel);
