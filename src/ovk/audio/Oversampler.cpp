@@ -48,7 +48,9 @@ template<int Factor>
 #pragma GCC unroll 4
     for (int j = 0; j < perPhase; ++j)
     {
-        const Float8 w = Float8{} + window[j];
+        // A plain broadcast: adding the sample to a zero vector would cost an addition per tap.
+        const float v = window[j];
+        const Float8 w = {v, v, v, v, v, v, v, v};
         for (int q = 0; q < lanes; ++q)
         {
             load8(taps, table + j * Factor + 8 * q);
