@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace ovk::audio
@@ -29,5 +32,40 @@ private:
     int mask = 0;
     int largest = 0;
 };
+
+// Defined here so that the delays reading the line every sample can inline them.
+inline void InterpolatingDelayLine::push(float sample) noexcept
+{
+    if (buffer.empty())
+        return;
+    buffer[static_cast<std::size_t>(writePosition)] = sample;
+    writePosition = (writePosition + 1) & mask;
+}
+
+inline float InterpolatingDelayLine::read(float delay) const noexcept
+{
+    if (buffer.empty())
+        return 0.0f;
+    // A NaN delay would poison the index arithmetic; read it as the newest sample.
+    const float limited = std::isfinite(delay) ? std::clamp(delay, 0.0f, static_cast<float>(largest)) : 0.0f;
+    // Split into whole and fractional parts before subtracting from the write position, so that long
+    // delays keep the full precision of their fraction.
+    const float wholeDelay = std::floor(limited);
+    const float fraction = limited - wholeDelay;
+    int i = writePosition - 1 - static_cast<int>(wholeDelay);
+    float t = 0.0f;
+    if (fraction > 0.0f)
+    {
+        i -= 1;
+        t = 1.0f - fraction;
+    }
+    const float* ring = buffer.data();
+    const float ym1 = ring[(i - 1) & mask];
+    const float y0 = ring[i & mask];
+    const float y1 = ring[(i + 1) & mask];
+    const float y2 = ring[(i + 2) & mask];
+    return y0 + t * ((y1 - ym1) * 0.5f + t * ((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2) +
+                                              t * (1.5f * (y0 - y1) + (y2 - ym1) * 0.5f)));
+}
 
 } // namespace ovk::audio
