@@ -5,13 +5,19 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace ovk::audio
 {
 namespace
 {
 // Eight floats processed together (GCC and Clang vector extension). The kernels below are built
 // twice, for AVX2 and for the baseline, and the loader picks one: the same operations in the same
-// order, so both give the same samples.
+// order, so both give the same samples. Where the processor also fuses multiply and add, the
+// 8-phase-and-up and decimating kernels run fused instead: the same sums, each product-and-sum
+// rounded once rather than twice, so they differ from the others by float rounding only.
 using Float8 = float __attribute__((vector_size(32)));
 
 // Unaligned load; the vector goes out through a reference so no vector crosses a call boundary.
@@ -107,6 +113,50 @@ template<int Factor>
     }
 }
 
+#if defined(__x86_64__)
+const bool fusedKernels = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+
+[[gnu::target("avx2,fma")]] float dotFused(const float* a, const float* b, int n)
+{
+    __m256 partial = _mm256_setzero_ps();
+#pragma GCC unroll 4
+    for (int i = 0; i < n; i += 8)
+        partial = _mm256_fmadd_ps(_mm256_loadu_ps(a + i), _mm256_loadu_ps(b + i), partial);
+    alignas(32) float p[8];
+    _mm256_store_ps(p, partial);
+    return ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+}
+
+// allPhases() for 8, 16 or 32 phases.
+[[gnu::target("avx2,fma")]] void allPhasesFused(int factor, const float* table, const float* window,
+                                                int perPhase, float gain, float* out)
+{
+    for (int q = 0; q < factor; q += 8)
+    {
+        // Two running sums, even and odd taps (perPhase is even).
+        __m256 even = _mm256_setzero_ps(), odd = even;
+#pragma GCC unroll 2
+        for (int j = 0; j < perPhase; j += 2)
+        {
+            const float* taps = table + j * factor + q;
+            even = _mm256_fmadd_ps(_mm256_loadu_ps(taps), _mm256_broadcast_ss(window + j), even);
+            odd = _mm256_fmadd_ps(_mm256_loadu_ps(taps + factor), _mm256_broadcast_ss(window + j + 1), odd);
+        }
+        _mm256_storeu_ps(out + q, _mm256_mul_ps(_mm256_add_ps(even, odd), _mm256_set1_ps(gain)));
+    }
+}
+#else
+constexpr bool fusedKernels = false;
+float dotFused(const float* a, const float* b, int n)
+{
+    return dot(a, b, n);
+}
+void allPhasesFused(int factor, const float* table, const float* window, int perPhase, float gain, float* out)
+{
+    allPhases(factor, table, window, perPhase, gain, out);
+}
+#endif
+
 int factorOf(int mode)
 {
     return mode >= 1 && mode <= 5 ? 1 << mode : 1;
@@ -191,7 +241,10 @@ float* Oversampler::upsample(const float* const* input, int count, int channel)
         history[position + historyLength] = x[n];
         state.upPosition = (position + 1) & (historyLength - 1);
         const float* window = history + position + historyLength - perPhase + 1;
-        allPhases(factor, table, window, perPhase, gain, out + n * factor);
+        if (fusedKernels && factor >= 8)
+            allPhasesFused(factor, table, window, perPhase, gain, out + n * factor);
+        else
+            allPhases(factor, table, window, perPhase, gain, out + n * factor);
     }
     return out;
 }
@@ -231,7 +284,10 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
         }
         const int newest = ((position + factor - 1) & (historyLength - 1)) + historyLength;
         state.downPosition = (position + factor) & (historyLength - 1);
-        output[n] = taps > 0 ? dot(reversed, history + newest - taps + 1, taps) : 0.0f;
+        const float* window = history + newest - taps + 1;
+        output[n] = taps <= 0      ? 0.0f
+                    : fusedKernels ? dotFused(reversed, window, taps)
+                                   : dot(reversed, window, taps);
     }
 }
 

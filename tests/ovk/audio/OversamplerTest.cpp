@@ -193,5 +193,60 @@ TEST_P(OversamplerImageTest, UpsampledToneHasNoImages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, OversamplerImageTest, ::testing::Values(1, 2, 3));
+
+// The filters run eight floats wide (fused where the processor allows), which only reorders and
+// rounds the sums differently: every up- and downsampled sample stays within a few parts in 10^7 of
+// the same filters computed in double, at each factor the saturation uses.
+class OversamplerKernelTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(OversamplerKernelTest, FiltersMatchTheirDoublePrecisionSums)
+{
+    Oversampler oversampler;
+    oversampler.prepareCapacity(48000.0, 1, 2, Quality::mediumFilter, false);
+    oversampler.setMode(GetParam());
+    const auto& bank = oversampler.filterBank();
+    const int factor = bank.factor;
+    const int perPhase = bank.tapsPerPhase;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    constexpr int length = 300;
+    std::vector<float> input(length);
+    std::vector<float> high(static_cast<std::size_t>(length * factor));
+    for (auto& x : input)
+        x = noise(random);
+    for (auto& x : high)
+        x = noise(random);
+    const auto at = [](const std::vector<float>& v, int i)
+    { return i < 0 ? 0.0 : static_cast<double>(v[static_cast<std::size_t>(i)]); };
+
+    double worstUp = 0.0, worstDown = 0.0;
+    for (int n = 0; n < length; ++n)
+    {
+        const float* channels[] = {&input[static_cast<std::size_t>(n)], &input[static_cast<std::size_t>(n)]};
+        const float* up = oversampler.upsample(channels, 1, 0);
+        for (int k = 0; k < factor; ++k)
+        {
+            double exact = 0.0;
+            for (int j = 0; j < perPhase; ++j)
+                exact += static_cast<double>(bank.polyphase[static_cast<std::size_t>(j * factor + k)]) *
+                         at(input, n - perPhase + 1 + j);
+            worstUp = std::max(worstUp, std::abs(static_cast<double>(up[k]) - factor * exact));
+        }
+        float down = 0.0f;
+        oversampler.downsample(&high[static_cast<std::size_t>(n * factor)], &down, 1, 0);
+        double exact = 0.0;
+        for (int i = 0; i < bank.taps; ++i)
+            exact += static_cast<double>(bank.reversed[static_cast<std::size_t>(i)]) *
+                     at(high, (n + 1) * factor - bank.taps + i);
+        worstDown = std::max(worstDown, std::abs(static_cast<double>(down) - exact));
+    }
+    EXPECT_LT(worstUp, 1e-6);
+    EXPECT_LT(worstDown, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, OversamplerKernelTest,
+                         ::testing::Values(Oversampler::x2, Oversampler::x4, Oversampler::x8));
 } // namespace
 } // namespace ovk::audio
