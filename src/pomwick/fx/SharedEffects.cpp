@@ -1,5 +1,6 @@
 #include "pomwick/fx/SharedEffects.h"
 
+#include "pomwick/fx/FastTanh.h"
 #include "pomwick/fx/ModuleValues.h"
 
 #include <cmath>
@@ -115,8 +116,8 @@ void SharedEffects::render(float* left, float* right, int count, const EffectsPa
         if (k > 0.0f)
         {
             const float drive = 6.0f * k + 1.0f;
-            xL += k * (std::tanh(drive * xL) / drive - xL);
-            xR += k * (std::tanh(drive * xR) / drive - xR);
+            xL += k * (fx::fastTanh(drive * xL) / drive - xL);
+            xR += k * (fx::fastTanh(drive * xR) / drive - xR);
         }
         const float g = (gv - 1.0f) * e + 1.0f;
 
