@@ -114,7 +114,12 @@ template<int Factor>
 }
 
 #if defined(__x86_64__)
-const bool fusedKernels = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// Asked during static initialisation, so the processor's features are read first.
+const bool fusedKernels = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
 
 [[gnu::target("avx2,fma")]] float dotFused(const float* a, const float* b, int n)
 {

@@ -196,7 +196,12 @@ tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, doub
     }
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+// Asked during static initialisation, so the processor's features are read first.
+const bool hasAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 } // namespace
