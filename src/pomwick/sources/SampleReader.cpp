@@ -51,7 +51,7 @@ std::int64_t wrapInto(std::int64_t frame, std::int64_t first, std::int64_t last)
 // Sum of weights[i] * samples[i] (of the weights alone for null samples). Eight running sums of
 // at most 16 products each keep the additions independent (and in vector registers); their total
 // is formed in double precision.
-double dot(const float* weights, const float* samples, int count)
+double dotNarrow(const float* weights, const float* samples, int count)
 {
     float sums[8] = {};
     int i = 0;
@@ -65,6 +65,26 @@ double dot(const float* weights, const float* samples, int count)
         total += static_cast<double>(sum);
     return total;
 }
+
+#if defined(__x86_64__)
+// The same sums with the eight running sums in one AVX register: the same products and additions
+// in the same order (no fused ones), so the same total to the bit.
+__attribute__((target("avx2"))) double dotWide(const float* weights, const float* samples, int count)
+{
+    __m256 sums = _mm256_setzero_ps();
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        sums = _mm256_add_ps(sums, _mm256_mul_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(samples + i)));
+    double total = 0.0;
+    for (; i < count; ++i)
+        total += static_cast<double>(weights[i] * samples[i]);
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, sums);
+    for (float sum : lanes)
+        total += static_cast<double>(sum);
+    return total;
+}
+#endif
 
 // The windowed-sinc weights of the 2n taps floor(x) - (n - 1) .. floor(x) + n for a read at
 // floor(x) + fraction; returns their sum. Table indices are found in single precision and each
@@ -117,7 +137,7 @@ double tapWeightsNarrow(const float* table, int n, double cutoff, double fractio
         weights[t] = (sincLow[i] + (sincHigh[i] - sincLow[i]) * sincFraction[i]) *
                      (windowLow[i] + (windowHigh[i] - windowLow[i]) * windowFraction[i]);
     }
-    return dot(weights, nullptr, count);
+    return dotNarrow(weights, nullptr, count);
 }
 
 #if defined(__x86_64__)
@@ -174,6 +194,15 @@ const bool wideWeights = []
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }();
 #endif
+
+double dot(const float* weights, const float* samples, int count)
+{
+#if defined(__x86_64__)
+    if (wideWeights && samples != nullptr)
+        return dotWide(weights, samples, count);
+#endif
+    return dotNarrow(weights, samples, count);
+}
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
 {
