@@ -47,7 +47,7 @@ void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)
     smoothedLogCutoff = targetLogCutoff();
     smoothedQ = resonance;
     computeCoefficients(std::exp(smoothedLogCutoff), smoothedQ);
-    s1 = s2 = 0.0;
+    memory = {};
     mix = on ? 1.0f : 0.0f;
     counter = 0;
     settled = false;
@@ -55,8 +55,14 @@ void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)
 
 float BodyFilter::next(float x)
 {
+    next(std::span<float>(&x, 1), std::span<Memory>(&memory, 1));
+    return x;
+}
+
+void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
+{
     if (!enabled && mix == 0.0f)
-        return x;
+        return;
     if ((counter & 15u) == 0)
     {
         const double logCutoff = smoothedLogCutoff + (targetLogCutoff() - smoothedLogCutoff) * glide;
@@ -72,21 +78,28 @@ float BodyFilter::next(float x)
         }
     }
     ++counter;
-
-    const double in = std::isfinite(x) ? std::clamp(static_cast<double>(x), -100.0, 100.0) : 0.0;
-    const double u3 = in - s2;
-    const double u1 = a1 * s1 + a2 * u3;
-    const double u2 = s2 + a2 * s1 + a3 * u3;
-    s1 = 2.0 * u1 - s1;
-    s2 = 2.0 * u2 - s2;
-    if (std::abs(s1) < 1e-20)
-        s1 = 0.0;
-    if (std::abs(s2) < 1e-20)
-        s2 = 0.0;
-
     mix = enabled ? std::min(1.0f, mix + mixStep) : std::max(0.0f, mix - mixStep);
-    if (mix == 0.0f)
-        return x;
-    return x + (static_cast<float>(u2) - x) * mix;
+
+    // Locals: the signals' memory could alias the settings as far as the compiler knows.
+    const double c1 = a1, c2 = a2, c3 = a3;
+    const float wet = mix;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        const float dry = x[i];
+        double& s1 = memories[i].s1;
+        double& s2 = memories[i].s2;
+        const double in = std::isfinite(dry) ? std::clamp(static_cast<double>(dry), -100.0, 100.0) : 0.0;
+        const double u3 = in - s2;
+        const double u1 = c1 * s1 + c2 * u3;
+        const double u2 = s2 + c2 * s1 + c3 * u3;
+        s1 = 2.0 * u1 - s1;
+        s2 = 2.0 * u2 - s2;
+        if (std::abs(s1) < 1e-20)
+            s1 = 0.0;
+        if (std::abs(s2) < 1e-20)
+            s2 = 0.0;
+        if (wet != 0.0f)
+            x[i] = dry + (static_cast<float>(u2) - dry) * wet;
+    }
 }
 } // namespace pomwick
