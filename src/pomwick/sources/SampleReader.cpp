@@ -141,6 +141,28 @@ double tapWeightsNarrow(const float* table, int n, double cutoff, double fractio
 }
 
 #if defined(__x86_64__)
+// table[index[k]] and table[index[k] + 1] for eight indices. Each neighbouring pair is gathered as
+// one 8-byte element, which halves the loads of gathering the two one by one.
+__attribute__((target("avx2"), always_inline)) inline void gatherPairs(const float* table, __m256i index,
+                                                                       __m256& low, __m256& high)
+{
+    const auto* pairs = reinterpret_cast<const double*>(table);
+    // The masked form with every lane on: the plain one trips a false uninitialised-use warning.
+    const __m256d none = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256 first =
+        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_castsi256_si128(index), all, 4));
+    const __m256 second =
+        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_extractf128_si256(index, 1), all, 4));
+    // first = l0 h0 l1 h1 | l2 h2 l3 h3, second = l4 h4 l5 h5 | l6 h6 l7 h7
+    const __m256 lows =
+        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)); // l0 l1 l4 l5 | l2 l3 l6 l7
+    const __m256 highs =
+        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)); // h0 h1 h4 h5 | h2 h3 h6 h7
+    low = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(lows), _MM_SHUFFLE(3, 1, 2, 0)));
+    high = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(highs), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
 // The same weights eight taps at a time, with the table reads as vector gathers, on processors
 // that have them. The arithmetic is the same as above, so the weights are the same.
 __attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, int n, double cutoff,
@@ -168,10 +190,9 @@ __attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, in
         const __m256i w0 = _mm256_sub_epi32(wTruncated, _mm256_srai_epi32(wTruncated, 10));
         const __m256 sf = _mm256_sub_ps(si, _mm256_cvtepi32_ps(s0));
         const __m256 wf = _mm256_sub_ps(wi, _mm256_cvtepi32_ps(w0));
-        const __m256 sLow = _mm256_i32gather_ps(sinc, s0, 4);
-        const __m256 sHigh = _mm256_i32gather_ps(sinc + 1, s0, 4);
-        const __m256 wLow = _mm256_i32gather_ps(window, w0, 4);
-        const __m256 wHigh = _mm256_i32gather_ps(window + 1, w0, 4);
+        __m256 sLow, sHigh, wLow, wHigh;
+        gatherPairs(sinc, s0, sLow, sHigh);
+        gatherPairs(window, w0, wLow, wHigh);
         const __m256 s = _mm256_add_ps(sLow, _mm256_mul_ps(_mm256_sub_ps(sHigh, sLow), sf));
         const __m256 w = _mm256_add_ps(wLow, _mm256_mul_ps(_mm256_sub_ps(wHigh, wLow), wf));
         const __m256 weight = _mm256_mul_ps(s, w);
