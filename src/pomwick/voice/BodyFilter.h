@@ -36,8 +36,20 @@ public:
     void next(std::span<float> x, std::span<Memory> memories);
 
 private:
+    // What one sample of every signal reads: the coefficients and the fade.
+    struct Step
+    {
+        double a1, a2, a3;
+        float mix;
+    };
+
     double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
+    // Moves the shared settings on by one sample; false while the filter is off and faded out.
+    bool advance();
+    // Every 16 samples: the cutoff and Q glide on, and the coefficients follow.
+    void followGlide();
+    static float filter(float x, Memory& m, const Step& step);
 
     double sampleRate = 48000.0;
     bool enabled = false;
