@@ -36,9 +36,17 @@ std::size_t levelFrames(const Source& source, std::int32_t level)
     return channelsOf(source, level).left->size();
 }
 
+// 1 / 2^level, exact, from a table: every read needs it and a division is slow.
 double levelScale(std::int32_t level)
 {
-    return 1.0 / static_cast<double>(std::int64_t{1} << std::clamp<std::int32_t>(level, 0, 62));
+    static constexpr auto scales = []
+    {
+        std::array<double, 63> values{};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = 1.0 / static_cast<double>(std::int64_t{1} << k);
+        return values;
+    }();
+    return scales[static_cast<std::size_t>(std::clamp<std::int32_t>(level, 0, 62))];
 }
 
 // Wraps a frame into first..last (inclusive); the window is never empty here.
