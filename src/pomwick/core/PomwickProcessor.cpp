@@ -324,6 +324,27 @@ pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t positio
     return result;
 }
 
+std::vector<std::string> PomwickProcessor::drawerNames() const { return control->drawerNames(); }
+
+std::optional<std::uint64_t> PomwickProcessor::stageRummage() { return control->stageRummage(); }
+
+std::optional<std::uint64_t> PomwickProcessor::stageDrawerSource(int index)
+{
+    return control->stageDrawerSource(index);
+}
+
+bool PomwickProcessor::drawerChoiceCurrent(std::uint64_t token) const
+{
+    return control->drawerChoiceCurrent(token);
+}
+
+void PomwickProcessor::cancelDrawerChoice(std::uint64_t token) { control->cancelDrawerChoice(token); }
+
+pomwick::control::Result PomwickProcessor::revealDrawerChoice(std::uint64_t token)
+{
+    return control->revealDrawerChoice(token);
+}
+
 void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept { into.copyFrom(rawParameters); }
 
 void PomwickProcessor::refreshSnapshot()

@@ -152,6 +152,14 @@ public:
     void redo();
     pomwick::control::Result loadFactoryPreset(std::size_t position);
 
+    // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
+    std::vector<std::string> drawerNames() const;
+    std::optional<std::uint64_t> stageRummage();
+    std::optional<std::uint64_t> stageDrawerSource(int index);
+    bool drawerChoiceCurrent(std::uint64_t token) const;
+    void cancelDrawerChoice(std::uint64_t token);
+    pomwick::control::Result revealDrawerChoice(std::uint64_t token);
+
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
     void loadUserPresets();
