@@ -7,6 +7,9 @@
 #include "InstrumentHarness.h"
 #include "PitchCurve.h"
 #include "SpectrumReadings.h"
+#include "pomwick_test/AllocationCounter.h"
+#include "pomwick_test/RealtimeScope.h"
+#include "pomwick_test/SignalMeasures.h"
 #include "pomwick_test/Spectrum.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@
 using namespace pomwick;
 using pomwick::test::Harness;
 using pomwick::test::PitchCurve;
+using pomwick::test::sketchOf;
 
 namespace
 {
@@ -667,4 +671,106 @@ TEST(ModulationRendered, ExpressionScalesTheVoiceByItsDepth)
         };
         EXPECT_NEAR(level(c.expression) / level(1.0f), c.gain, 0.002);
     }
+}
+
+TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllocating)
+{
+    if (!test::AllocationCounter::available())
+        GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
+    // Both LFOs (one per voice, one shared and locked to the host), the modulation envelope, four
+    // routes at full depth, every controller, the timbre, the pad with both axes and a sketch with
+    // every option; the routes change targets from block to block so that all seven are used.
+    Harness h;
+    h.patch.sketch =
+        sketchOf({{0.1f, 0.9f, true}, {0.5f, 0.1f, false}, {0.6f, 0.6f, true}, {0.9f, 0.2f, false}});
+    h.patch.sketch.reverse = h.patch.sketch.doubleSpeed = h.patch.sketch.jitter = true;
+    h.patch.sketchBendsNotes = true;
+    h.instrument->setPatch(&h.patch);
+    h.timing.hasPpq = h.timing.hasSamples = true;
+    h.parameters.set(control::Id::sketchAmount, 1.0f)
+        .set(sound::Id::bodyWave, 4.0f)
+        .set(sound::Id::bodySourceFamily, 1.0f)
+        .set(sound::Id::bodyFilter, 1.0f)
+        .set(sound::Id::utilityEnabled, 1.0f)
+        .set(sound::Id::utilityFilter, 1.0f)
+        .set(sound::Id::modLfo1On, 1.0f)
+        .set(sound::Id::modLfo1Hz, 20.0f)
+        .set(sound::Id::modLfo2On, 1.0f)
+        .set(sound::Id::modLfo2Mode, 2.0f)
+        .set(sound::Id::modLfo2Tempo, 1.0f)
+        .set(sound::Id::modLfo2Shape, 4.0f)
+        .set(sound::Id::modLfo2Division, 6.0f)
+        .set(sound::Id::modEnvOn, 1.0f)
+        .set(sound::Id::pressureMode, 1.0f)
+        .set(sound::Id::pressureCutoff, 5.0f)
+        .set(sound::Id::wheelVibrato, 100.0f)
+        .set(sound::Id::wheelRate, 12.0f)
+        .set(sound::Id::wheelPhase, 1.0f)
+        .set(sound::Id::expressionDepth, 100.0f)
+        .set(sound::Id::bodyKeyTracking, 100.0f)
+        .set(sound::Id::bodyVelocityCutoff, 5.0f)
+        .set(sound::Id::sketchBodyCutoff, 5.0f)
+        .set(sound::Id::sketchUtilityCutoff, -5.0f)
+        .set(sound::Id::sketchPitch, 1.0f)
+        .set(sound::Id::gestureInput, 1.0f)
+        .set(sound::Id::gestureAssignment, 1.0f)
+        .set(sound::Id::gestureX, 90.0f)
+        .set(sound::Id::gestureY, 10.0f)
+        .set(sound::Id::gestureXTarget, 3.0f)
+        .set(sound::Id::gestureYTarget, 8.0f)
+        .set(sound::Id::gestureYDepth, -100.0f)
+        .set(sound::Id::bodyRelease, 5000.0f)
+        .set(sound::Id::objectRelease, 5000.0f)
+        .set(sound::Id::utilityRelease, 5000.0f);
+    std::array<Controls, 2> blocks;
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+    {
+        const std::array<float, 4> targets =
+            b == 0 ? std::array{1.0f, 2.0f, 5.0f, 7.0f} : std::array{3.0f, 4.0f, 6.0f, 1.0f};
+        const std::array<float, 4> sources{1.0f, 2.0f, 3.0f, 1.0f};
+        const std::array<sound::Id, 4> source{sound::Id::modRoute1Source, sound::Id::modRoute2Source,
+                                              sound::Id::modRoute3Source, sound::Id::modRoute4Source};
+        for (std::size_t r = 0; r < 4; ++r)
+        {
+            const auto first = sound::index(source[r]);
+            h.parameters.snapshot.sound[first] = sources[r];
+            h.parameters.snapshot.sound[first + 1] = targets[r];
+            h.parameters.snapshot.sound[first + 2] = r % 2 == 0 ? 100.0f : -100.0f;
+        }
+        blocks[b] = h.controls();
+    }
+
+    std::vector<float> l(512), r(512);
+    std::uint64_t allocations = 0, frees = 0;
+    bool finite = true;
+    {
+        test::AllocationCounter counter;
+        test::RealtimeScope realtime;
+        for (int block = 0; block < 60; ++block)
+        {
+            const Controls& c = blocks[static_cast<std::size_t>(block % 2)];
+            const int note = 30 + block;
+            const int channel = block % 16;
+            h.instrument->event({NoteEvent::noteOn, note, channel, 0.9f, NoteOrigin::midi}, c);
+            if (block < 8)
+                h.instrument->event({NoteEvent::noteOff, note, channel, 1.0f, NoteOrigin::midi}, c);
+            h.instrument->event({NoteEvent::polyPressure, note, channel, 0.7f, NoteOrigin::midi}, c);
+            h.instrument->event({NoteEvent::channelPressure, 48, channel, 0.4f, NoteOrigin::midi}, c);
+            h.instrument->event({NoteEvent::modWheel, 48, channel, 1.0f, NoteOrigin::midi}, c);
+            h.instrument->event(
+                {NoteEvent::expression, 48, channel, block % 3 == 0 ? 0.2f : 1.0f, NoteOrigin::midi}, c);
+            h.timing.ppq = block * 0.25;
+            h.timing.samples = block * 512;
+            h.instrument->render(l.data(), r.data(), 512, c, h.timing);
+            finite = finite && std::all_of(l.begin(), l.end(), [](float x) { return std::isfinite(x); }) &&
+                     std::all_of(r.begin(), r.end(), [](float x) { return std::isfinite(x); });
+        }
+        allocations = counter.allocations();
+        frees = counter.frees();
+    }
+    EXPECT_EQ(h.instrument->published().voices, 16);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(frees, 0u);
+    EXPECT_TRUE(finite);
+    EXPECT_GT(test::peakMagnitude(l), 0.0f);
 }
