@@ -3,7 +3,10 @@ add_library(pomwick_warnings INTERFACE)
 target_compile_options(pomwick_warnings INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
     -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
-    $<$<BOOL:${POMWICK_WERROR}>:-Werror>)
+    $<$<BOOL:${POMWICK_WERROR}>:-Werror>
+    # The sanitizers' instrumentation makes GCC's flow-based warnings report things that cannot
+    # happen (inside the standard library among others); the Release build keeps them.
+    $<$<OR:$<BOOL:${POMWICK_SANITIZE}>,$<BOOL:${POMWICK_TSAN}>>:-Wno-maybe-uninitialized -Wno-null-dereference>)
 
 # pomwick_library(NAME DIR SOURCES... [LIBS ...]): one library target per source folder.
 function(pomwick_library name)

@@ -183,7 +183,8 @@ void fullRack(benchmark::State& state)
     auto& c = p.creative;
     c.fxSatOn = c.fxFlangeOn = c.fxPhaseOn = c.fxCrushOn = true;
     c.fxSatPresent = c.fxFlangePresent = c.fxPhasePresent = c.fxCrushPresent = true;
-    c.fxSatDrive = c.fxSatMix = 1.0f;
+    c.fxSatDrive = 12.0f;
+    c.fxSatMix = 1.0f;
     c.oversampling = static_cast<int>(state.range(0));
     p.shared = {true, 0.5f, 0.5f, 0.3f, -2.0f};
     p.fxDelayPresent = p.fxDelayOn = p.fxDelay2Present = p.fxDelay2On = true;

@@ -9,80 +9,91 @@ namespace ovk::audio
 {
 namespace
 {
-// Eight running partial sums keep the loop vectorisable without reassociating float maths.
-inline float dot(const float* a, const float* b, int n)
-{
-    float partial[8] = {};
-    int i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k)
-            partial[k] += a[i + k] * b[i + k];
-    float sum = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
-                ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-    for (; i < n; ++i)
-        sum += a[i] * b[i];
-    return sum;
-}
+// Eight floats processed together (GCC and Clang vector extension). The kernels below are built
+// twice, for AVX2 and for the baseline, and the loader picks one: the same operations in the same
+// order, so both give the same samples.
+using Float8 = float __attribute__((vector_size(32)));
 
-// Four floats processed together (GCC and Clang vector extension).
-using Float4 = float __attribute__((vector_size(16)));
-
-Float4 load4(const float* p)
+// Unaligned load; the vector goes out through a reference so no vector crosses a call boundary.
+[[gnu::always_inline]] inline void load8(Float8& v, const float* p)
 {
-    Float4 v;
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-// Every phase of one upsampled input: out[k] = gain x sum over j of table[j][k] x window[j], four
+// n is a multiple of 8 (16, 32 or 64 taps a phase times the factor).
+[[gnu::target_clones("avx2", "default")]] float dot(const float* a, const float* b, int n)
+{
+    Float8 partial{};
+    Float8 x, y;
+    for (int i = 0; i < n; i += 8)
+    {
+        load8(x, a + i);
+        load8(y, b + i);
+        partial += x * y;
+    }
+    return ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+           ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+}
+
+// Every phase of one upsampled input: out[k] = gain x sum over j of table[j][k] x window[j], eight
 // phases per vector operation.
 template<int Factor>
-void allPhases(const float* table, const float* window, int perPhase, float gain, float* out)
+[[gnu::always_inline]] inline void allPhases(const float* table, const float* window, int perPhase,
+                                             float gain, float* out)
 {
-    static_assert(Factor % 4 == 0);
-    constexpr int lanes = Factor / 4;
-    Float4 sum[lanes] = {};
+    constexpr int lanes = Factor / 8;
+    Float8 sum[lanes] = {};
+    Float8 taps;
     for (int j = 0; j < perPhase; ++j)
     {
-        const Float4 w = Float4{} + window[j];
-        const float* taps = table + j * Factor;
+        const Float8 w = Float8{} + window[j];
         for (int q = 0; q < lanes; ++q)
-            sum[q] += load4(taps + 4 * q) * w;
+        {
+            load8(taps, table + j * Factor + 8 * q);
+            sum[q] += taps * w;
+        }
     }
     for (int q = 0; q < lanes; ++q)
     {
-        const Float4 scaled = sum[q] * gain;
-        std::memcpy(out + 4 * q, &scaled, sizeof scaled);
+        const Float8 scaled = sum[q] * gain;
+        std::memcpy(out + 8 * q, &scaled, sizeof scaled);
     }
 }
 
-// Two phases: two taps of each per step keep the vector full.
-template<>
-void allPhases<2>(const float* table, const float* window, int perPhase, float gain, float* out)
+// Two and four phases: two or four taps of each per step keep the vector full.
+template<int Factor>
+[[gnu::always_inline]] inline void fewPhases(const float* table, const float* window, int perPhase,
+                                             float gain, float* out)
 {
-    Float4 sum{};
-    int j = 0;
-    for (; j + 2 <= perPhase; j += 2)
-        sum += load4(table + 2 * j) * Float4{window[j], window[j], window[j + 1], window[j + 1]};
-    float even = sum[0] + sum[2];
-    float odd = sum[1] + sum[3];
-    for (; j < perPhase; ++j)
+    constexpr int tapsPerStep = 8 / Factor;
+    Float8 sum{};
+    Float8 taps{};
+    Float8 w{};
+    for (int j = 0; j < perPhase; j += tapsPerStep)
     {
-        even += table[2 * j] * window[j];
-        odd += table[2 * j + 1] * window[j];
+        for (int lane = 0; lane < 8; ++lane)
+            w[lane] = window[j + lane / Factor];
+        load8(taps, table + j * Factor);
+        sum += taps * w;
     }
-    out[0] = gain * even;
-    out[1] = gain * odd;
+    for (int k = 0; k < Factor; ++k)
+    {
+        float phase = 0.0f;
+        for (int step = 0; step < tapsPerStep; ++step)
+            phase += sum[step * Factor + k];
+        out[k] = gain * phase;
+    }
 }
 
-void allPhases(int factor, const float* table, const float* window, int perPhase, float gain, float* out)
+[[gnu::target_clones("avx2", "default")]] void allPhases(int factor, const float* table, const float* window,
+                                                         int perPhase, float gain, float* out)
 {
     switch (factor)
     {
     case 2:
-        return allPhases<2>(table, window, perPhase, gain, out);
+        return fewPhases<2>(table, window, perPhase, gain, out);
     case 4:
-        return allPhases<4>(table, window, perPhase, gain, out);
+        return fewPhases<4>(table, window, perPhase, gain, out);
     case 8:
         return allPhases<8>(table, window, perPhase, gain, out);
     case 16:

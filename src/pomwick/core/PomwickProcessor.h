@@ -50,25 +50,9 @@ public:
     using EditorFactory = std::function<std::unique_ptr<juce::AudioProcessorEditor>(
         PomwickProcessor&, std::shared_ptr<ovk::ui::EditorPreferences>)>;
 
-    // The block observables that `frame()` copies for the interface.
-    struct Frame
-    {
-        float peak = 0.0f;
-        float playhead = 0.0f;
-        std::int32_t voices = 0;
-        bool outgoing = false;
-        std::array<float, 2> playbackPoint{0.0f, 0.5f};
-        std::array<std::uint32_t, 4> notes{};
-        std::uint64_t starts = 0;
-        std::int32_t held = 0;
-        float pitch = 0.0f;
-        float lfo1 = 0.0f, lfo2 = 0.0f, envelope = 0.0f;
-        float pitchModulation = 0.0f;
-        float waveCutoff = 0.0f, utilityCutoff = 0.0f;
-        float waveLevel = 0.0f;
-        float pressure = 0.0f, wheel = 0.0f, expression = 0.0f;
-        float expressionGain = 0.0f;
-    };
+    // The block observables that `frame()` copies for the interface: what the instrument publishes
+    // at the end of every render call.
+    using Frame = pomwick::InstrumentFrame;
 
     static constexpr const char* stateType = "PomwickTumblet";
     static constexpr int parameterCount = 221;
@@ -171,6 +155,8 @@ public:
     const pomwick::FxRenderContext& renderProfile() const { return profile; }
     bool liveRegionsEnabled() const { return liveRegions; }
     bool hasReadKernel() const { return readKernel != nullptr; }
+    const pomwick::NativeEffectsRack& effectsRack() const { return rack; }
+    const pomwick::MasterTrim& outputTrim() const { return masterTrim; }
 
     // Members the editor reads and writes directly; each is written by one side only.
     std::atomic<bool> interfaceSounds{true};

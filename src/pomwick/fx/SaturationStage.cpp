@@ -21,20 +21,54 @@ double shaperOf(double u) noexcept
         return std::clamp(u, -1.0, 1.0);
 }
 
+// log(cosh u) for |u| below 18.5 from a cubic Hermite table of its values and slopes (tanh) at
+// knots 1/64 apart. The shaper only ever divides differences of it by the step between inputs, so
+// what matters is the error of its slope, which stays below 0.016 / 64^3 (6e-8) and is smooth; the
+// values themselves are within 1e-9. Past 18.5, |u| - ln 2 is exact to the last bit.
+class LogCoshTable
+{
+public:
+    static constexpr double knotsPerUnit = 64.0;
+    static constexpr double end = 18.5;
+
+    LogCoshTable()
+    {
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            const double u = static_cast<double>(i) / knotsPerUnit;
+            value[i] = u + std::log1p(std::exp(-2.0 * u)) - std::numbers::ln2;
+            slope[i] = std::tanh(u) / knotsPerUnit;
+        }
+    }
+
+    double operator()(double a) const noexcept
+    {
+        if (a >= end)
+            return a - std::numbers::ln2;
+        const double position = a * knotsPerUnit;
+        const auto i = static_cast<std::size_t>(position);
+        const double t = position - static_cast<double>(i);
+        const double t2 = t * t;
+        const double t3 = t2 * t;
+        return (2.0 * t3 - 3.0 * t2 + 1.0) * value[i] + (t3 - 2.0 * t2 + t) * slope[i] +
+               (3.0 * t2 - 2.0 * t3) * value[i + 1] + (t3 - t2) * slope[i + 1];
+    }
+
+private:
+    static constexpr std::size_t size = static_cast<std::size_t>(end * knotsPerUnit) + 2;
+    std::array<double, size> value{};
+    std::array<double, size> slope{};
+};
+
+const LogCoshTable logCosh;
+
 // Antiderivatives of the shapers, zero at zero.
 template<SaturationModel Model>
 double integralOf(double u) noexcept
 {
     const double a = std::abs(u);
     if constexpr (Model == SaturationModel::tanh)
-    {
-        // log(cosh u). The values are only ever differenced, so what counts is absolute accuracy,
-        // which log(1 + t) keeps to about 2e-16 as well as log1p does, at a lower cost; past 18.5
-        // the correction is below the last bit.
-        if (a > 18.5)
-            return a - std::numbers::ln2;
-        return a + std::log(1.0 + std::exp(-2.0 * a)) - std::numbers::ln2;
-    }
+        return logCosh(a);
     else if constexpr (Model == SaturationModel::cubic)
         return a < 1.5 ? 0.5 * u * u - u * u * u * u / 27.0 : a - 0.5625;
     else
@@ -72,31 +106,31 @@ void SaturationStage::Path::configure(int newMode, SaturationModel newModel) noe
 template<SaturationModel Model>
 void SaturationStage::Path::shape(Channel& state, float* samples, int count, double driveGain) noexcept
 {
-    // The antiderivatives are independent of each other, so they are all taken first; only the
-    // differences run in sequence.
-    std::array<double, 8> integrals{};
-    for (int k = 0; k < count; ++k)
-        integrals[static_cast<std::size_t>(k)] =
-            integralOf<Model>(driveGain * static_cast<double>(samples[k]));
-
-    double previous = state.previous;
+    // Inputs and antiderivatives with the previous input in front; every quotient then stands on
+    // its own, so the loops carry no dependency from one sample to the next.
+    std::array<double, 9> x{};
+    std::array<double, 9> integral{};
+    x[0] = state.previous;
     // The antiderivative at the previous input is the one taken a sample ago unless the drive moved.
-    double previousIntegral =
-        state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * previous);
-    for (int k = 0; k < count; ++k)
+    integral[0] =
+        state.integralDrive == driveGain ? state.previousIntegral : integralOf<Model>(driveGain * x[0]);
+    const auto n = static_cast<std::size_t>(count);
+    for (std::size_t k = 1; k <= n; ++k)
     {
-        const double x = samples[k];
-        const double integral = integrals[static_cast<std::size_t>(k)];
-        const double difference = x - previous;
-        const double y = std::abs(difference) < 1e-5
-                             ? shaperOf<Model>(driveGain * 0.5 * (x + previous))
-                             : (integral - previousIntegral) / (driveGain * difference);
-        samples[k] = static_cast<float>(y);
-        previous = x;
-        previousIntegral = integral;
+        x[k] = samples[k - 1];
+        integral[k] = integralOf<Model>(driveGain * x[k]);
     }
-    state.previous = previous;
-    state.previousIntegral = previousIntegral;
+    for (std::size_t k = 1; k <= n; ++k)
+    {
+        const double difference = x[k] - x[k - 1];
+        const double quotient = (integral[k] - integral[k - 1]) / (driveGain * difference);
+        const double midpoint = driveGain * 0.5 * (x[k] + x[k - 1]);
+        // Nearly equal inputs would divide rounding noise: the shaper at their midpoint instead.
+        samples[k - 1] =
+            static_cast<float>(std::abs(difference) < 1e-5 ? shaperOf<Model>(midpoint) : quotient);
+    }
+    state.previous = x[n];
+    state.previousIntegral = integral[n];
     state.integralDrive = driveGain;
 }
 

@@ -38,7 +38,7 @@ std::size_t levelFrames(const Source& source, std::int32_t level)
 
 double levelScale(std::int32_t level)
 {
-    return std::ldexp(1.0, -level);
+    return 1.0 / static_cast<double>(std::int64_t{1} << std::clamp<std::int32_t>(level, 0, 62));
 }
 
 // Wraps a frame into first..last (inclusive); the window is never empty here.
@@ -167,8 +167,12 @@ __attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, in
     return total;
 }
 
-// Decided once, before any audio runs, so the audio thread never asks.
-const bool wideWeights = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// Decided once, while the program loads, so the audio thread never asks.
+const bool wideWeights = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
 #endif
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
@@ -295,6 +299,10 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     if (left.empty() || !(x >= static_cast<double>(plan.first)) || (loop ? x >= end : x > end))
         return {};
     if (!loop && x >= static_cast<double>(left.size() - 1))
+        return {};
+    // A window outside the channel (a plan made for another source) reads nothing.
+    if (plan.first < 0 || plan.last < plan.first ||
+        (loop && plan.last >= static_cast<std::int64_t>(left.size())))
         return {};
 
     const double floorX = std::floor(x);

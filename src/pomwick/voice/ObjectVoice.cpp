@@ -83,6 +83,7 @@ void ObjectVoice::restart()
     grainSlot = {};
     spawnTimer = 0;
     accentLevel = 1.0f;
+    planInputs = {};
 }
 
 bool ObjectVoice::configure(const SampleParameters& parameters, const Source& source, int rootNote,
@@ -117,6 +118,7 @@ bool ObjectVoice::configure(const SampleParameters& parameters, const Source& so
     flexFadeCount = 0;
     flexSource = nullptr;
     flexChosen = false;
+    planInputs = {};
     return true;
 }
 
@@ -164,18 +166,34 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
 }
 
 ObjectVoice::Plans ObjectVoice::plansFor(const Source& source, const Source* flex, double ratio,
-                                         const Loop& bounds, double span) const
+                                         const Loop& bounds, double span, bool looping) const
 {
     const Source& from = readSource(source, flex);
     // Flex renders and prepared regions hold the window only; the source holds it at `first`.
     const double offset = flex != nullptr || region != nullptr ? 0.0 : sampleWindow.first;
     Plans plans;
     plans.whole = SampleReader::select(from, ratio, kernel, offset, offset + span - 1.0);
+    if (!looping)
+        return plans;
     plans.loop =
         bounds.start == 0.0 && bounds.end == span
             ? plans.whole
             : SampleReader::select(from, ratio, kernel, offset + bounds.start, offset + bounds.end - 1.0);
     return plans;
+}
+
+const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double ratio, double span,
+                                                    bool looping)
+{
+    // The plain read's plans change only with the ratio, the flex render, the loop or the window.
+    const PlanInputs inputs{
+        &source, flexSource, ratio, span, looping ? loop.start : -1.0, looping ? loop.end : -1.0};
+    if (!(inputs == planInputs))
+    {
+        plainPlans = plansFor(source, flexSource, ratio, loop, span, looping);
+        planInputs = inputs;
+    }
+    return plainPlans;
 }
 
 double ObjectVoice::seamLength(const Loop& bounds, double sourceRate, double plainRatio) const
@@ -230,8 +248,7 @@ StereoFrame ObjectVoice::grains(const Source& source, const Playback& playback, 
             free->age = 0;
             free->length = length;
             free->flexSource = flexSource;
-            free->plan =
-                plansFor(source, flexSource, std::abs(rate), Loop{0.0, span, 0.0f, false}, span).whole;
+            free->plan = plansFor(source, flexSource, std::abs(rate), Loop{}, span, false).whole;
             spawnTimer = length / 4;
         }
     }
@@ -306,19 +323,17 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
         flexChosen = flexChosen || choice != nullptr;
     }
 
-    // Loop bounds in window frames, kept at least two frames apart and inside the window.
-    const double first = w.first;
-    const double start = std::clamp(finiteOr(playback.loopStart, 0.0), 0.0, 1.0);
-    const double end = std::clamp(finiteOr(playback.loopEnd, 1.0), 0.0, 1.0);
-    const double u = std::clamp(std::floor(start * (frames - 1.0)) - first, 0.0, span - 2.0);
-    const double v = std::clamp(std::floor(end * (frames - 1.0)) - first + 1.0, u + 2.0, span);
-    const float seam = std::clamp(static_cast<float>(finiteOr(playback.seam, 0.0)), 0.0f, 100.0f);
-    const Loop fresh{u, v, seam, playback.softSeam};
-
     const bool scrubbing = playback.scrub;
     double& position = positions[scrubbing ? 1 : 0];
     if (playback.loop)
     {
+        // Loop bounds in window frames, kept at least two frames apart and inside the window.
+        const double start = std::clamp(finiteOr(playback.loopStart, 0.0), 0.0, 1.0);
+        const double end = std::clamp(finiteOr(playback.loopEnd, 1.0), 0.0, 1.0);
+        const double u = std::clamp(std::floor(start * (frames - 1.0)) - w.first, 0.0, span - 2.0);
+        const double v = std::clamp(std::floor(end * (frames - 1.0)) - w.first + 1.0, u + 2.0, span);
+        const float seam = std::clamp(static_cast<float>(finiteOr(playback.seam, 0.0)), 0.0f, 100.0f);
+        const Loop fresh{u, v, seam, playback.softSeam};
         const bool changed = fresh.start != loop.start || fresh.end != loop.end || fresh.seam != loop.seam ||
                              fresh.soft != loop.soft;
         if (loopWasOn && loopChangeCount == 0 && changed)
@@ -343,21 +358,21 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     loopWasOn = playback.loop;
 
     const double sourceRate = source.sampleRate;
-    const double seamFrames = seamLength(loop, sourceRate, plainRatio);
+    const double seamFrames = playback.loop ? seamLength(loop, sourceRate, plainRatio) : 0.0;
     const double m = scrubbing ? static_cast<double>(finiteOr(playback.scrubMix, 0.0)) : 0.0;
     const double r = sourceRate * plainRatio / outputRate;
 
     StereoFrame plain;
     if (m < 1.0 || playback.replan)
     {
-        const Plans plans = plansFor(source, flexSource, r, loop, span);
+        const Plans& plans = currentPlans(source, r, span, playback.loop);
         plain = plainRead(source, position, loop, seamFrames, wrapped, playback.loop, r, plans);
         if (flexFadeCount > 0)
             plain = mix(flexFrozen, plain, 1.0 - static_cast<double>(flexFadeCount) / fadeLength);
         if (loopChangeCount > 0)
         {
             const double oldSeam = seamLength(oldLoop, sourceRate, plainRatio);
-            const Plans oldPlans = plansFor(source, flexSource, r, oldLoop, span);
+            const Plans oldPlans = plansFor(source, flexSource, r, oldLoop, span, true);
             const StereoFrame old =
                 plainRead(source, oldPosition, oldLoop, oldSeam, oldWrapped, true, r, oldPlans);
             double x = 1.0 - static_cast<double>(loopChangeCount) / fadeLength;

@@ -110,8 +110,21 @@ private:
     // Back to the start of the sample: positions, loop, grains, flex choice and accent.
     void restart();
     const Source& readSource(const Source& source, const Source* flexSource) const;
+    // What the plain read's plans were made from; a default value matches no real read.
+    struct PlanInputs
+    {
+        const Source* source = nullptr;
+        const Source* flex = nullptr;
+        double ratio = 0.0;
+        double span = -1.0;
+        double loopStart = -1.0;
+        double loopEnd = -1.0;
+        bool operator==(const PlanInputs&) const = default;
+    };
+
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
-                   double span) const;
+                   double span, bool looping) const;
+    const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);
     double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
     StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
                           bool loopOn, double ratio, const Plans& plans) const;
@@ -145,6 +158,9 @@ private:
     float accentLevel = 1.0f;
     float accentDecay = 1.0f;
     StereoFrame accentLowpass;
+
+    Plans plainPlans;
+    PlanInputs planInputs;
 
     int sourceFadeCount = 0;
     StereoFrame sourceFrozen;

@@ -157,6 +157,30 @@ TEST(PomwickProcessorLifecycle, ReportsTheRackAndLimiterLatencyAtEveryRate)
     }
 }
 
+TEST(PomwickProcessorLifecycle, PrepareSetsTrimRampAndRackCrossfadeFromTheRate)
+{
+    ProcessorFixture f;
+    struct Case
+    {
+        double rate;
+        int trimRamp, crossfade;
+    };
+    const Case cases[] = {
+        {48000.0, 960, 480},
+        {44100.0, 882, 441},
+        {96000.0, 1920, 960},
+        {0.0, 1, 480},
+        {std::numeric_limits<double>::quiet_NaN(), 1, 480},
+    };
+    for (const auto& c : cases)
+    {
+        f.processor->prepareToPlay(c.rate, 512);
+        EXPECT_EQ(f.processor->outputTrim().rampLength(), c.trimRamp) << c.rate;
+        EXPECT_EQ(f.processor->effectsRack().crossfadeLength(), c.crossfade) << c.rate;
+        EXPECT_EQ(f.processor->effectsRack().heardGraph(), 0) << c.rate;
+    }
+}
+
 TEST(PomwickProcessorLifecycle, FirstBlockAdoptsTheOpeningSound)
 {
     ProcessorFixture f;
@@ -255,4 +279,87 @@ TEST(PomwickProcessorAudio, CueRequestWordsCarryKindOptionsAndSequence)
     EXPECT_EQ(f.processor->auditionRegion(), 3u);
     // The opening sound belongs to drawer object 0, so an object action asks for an object cue.
     EXPECT_EQ(f.processor->objectAction(true, false, true), 4u);
+}
+
+namespace
+{
+void renderBlocks(PomwickProcessor& p, int blocks, int size = 256)
+{
+    juce::AudioBuffer<float> buffer(2, size);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+        p.processBlock(buffer, midi);
+}
+
+pomwick::NoteEvent interfaceNote(int kind, int note)
+{
+    return {kind, note, 0, 0.8f, pomwick::NoteOrigin::interface};
+}
+} // namespace
+
+TEST(PomwickProcessorNotes, A128thNoteStillAppliesInTheSameBlockAndA129thOverflows)
+{
+    ProcessorFixture f;
+    f.prepare();
+    renderBlocks(*f.processor, 1);
+    for (int i = 0; i < 126; ++i)
+        f.processor->addNote({pomwick::NoteEvent::pitchWheel, 48, 0, (i % 3) / 3.0f, pomwick::NoteOrigin::interface});
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 61));
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 62));
+    renderBlocks(*f.processor, 1);
+    EXPECT_EQ(f.processor->frame().held, 2);
+
+    for (int i = 0; i < 128; ++i)
+        f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 64 + i % 4));
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 72)); // the 129th overflows
+    renderBlocks(*f.processor, 1);
+    // The overflow turned all notes off and dropped what was queued: nothing is held.
+    EXPECT_EQ(f.processor->frame().held, 0);
+}
+
+TEST(PomwickProcessorNotes, NoteOffsLostToAFullRingLeaveNoNoteHanging)
+{
+    ProcessorFixture f;
+    f.prepare();
+    renderBlocks(*f.processor, 1);
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 60));
+    renderBlocks(*f.processor, 1);
+    ASSERT_EQ(f.processor->frame().held, 1);
+
+    // The key is released while the ring is full: its note off is lost.
+    for (int i = 0; i < 128; ++i)
+        f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 62));
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOff, 60));
+    renderBlocks(*f.processor, 1);
+    EXPECT_EQ(f.processor->frame().held, 0);
+    renderBlocks(*f.processor, 400);
+    EXPECT_EQ(f.processor->frame().voices, 0);
+}
+
+TEST(PomwickProcessorNotes, NotesQueuedWhileNoDeviceRanDoNotBurstOutAtStart)
+{
+    ProcessorFixture f;
+    for (int i = 0; i < 6; ++i)
+        f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 60 + i));
+    f.prepare();
+    renderBlocks(*f.processor, 1);
+    EXPECT_EQ(f.processor->frame().voices, 0);
+}
+
+TEST(PomwickProcessorNotes, MidiAndInterfaceNotesSoundThroughTheInstrument)
+{
+    ProcessorFixture f;
+    f.prepare();
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 64, 1.0f), 100);
+    f.processor->processBlock(buffer, midi);
+    // Nothing before the note's position, sound after it.
+    EXPECT_EQ(buffer.getMagnitude(0, 0, 100), 0.0f);
+    renderBlocks(*f.processor, 4);
+    buffer.clear();
+    f.processor->processBlock(buffer, midi);
+    EXPECT_GT(buffer.getMagnitude(0, 0, 512), 0.001f);
+    EXPECT_EQ(f.processor->frame().held, 1);
+    EXPECT_NE(f.processor->frame().notes[2] & (1u << (64 - 64)), 0u);
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -384,8 +385,10 @@ TEST(RackDelayRestartTest, ARevisionThatComesBackBeforeTheFadeEndsKeepsTheEchoes
 // touches the heap.
 TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
 {
-    if (!test::AllocationCounter::available())
-        GTEST_SKIP() << "allocation hooks are not available in this build";
+    // Counted by the allocation hooks, or caught by the real-time sanitizer in its build.
+    const bool counting = test::AllocationCounter::available();
+    if (!counting && !test::RealtimeScope::sanitizerLinked())
+        GTEST_SKIP() << "neither allocation hooks nor the real-time sanitizer in this build";
     NativeEffectsRack rack;
     rack.prepare(48000.0, fullProfile);
     auto p = everythingOn();
@@ -395,7 +398,9 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
     std::mt19937 random(1);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
 
-    test::AllocationCounter counter;
+    std::optional<test::AllocationCounter> counter;
+    if (counting)
+        counter.emplace();
     {
         test::RealtimeScope realtime;
         for (int block = 0; block < 400; ++block)
@@ -418,8 +423,11 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
         }
         rack.reset();
     }
-    EXPECT_EQ(counter.allocations(), 0u);
-    EXPECT_EQ(counter.frees(), 0u);
+    if (counting)
+    {
+        EXPECT_EQ(counter->allocations(), 0u);
+        EXPECT_EQ(counter->frees(), 0u);
+    }
 }
 
 TEST(RackStressTest, ExtremeSettingsAndHostileInputStayFiniteAndUnderTheCeiling)

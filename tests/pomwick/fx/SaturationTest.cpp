@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace pomwick
@@ -167,6 +168,48 @@ TEST(SaturationAliasingTest, EightTimesOversamplingBuriesTheFoldedHarmonics)
     EXPECT_LT(aliasLevel(1), plain);
     EXPECT_LT(aliasLevel(2), aliasLevel(1));
 }
+
+class SaturationAccuracyTest : public ::testing::TestWithParam<float>
+{
+};
+
+// Without oversampling the tanh shaper's output is the antiderivative difference quotient
+// (log cosh(g x) - log cosh(g x1)) / (g (x - x1)); here it is computed exactly, in long double, for
+// large steps, small steps and steps just above the midpoint threshold.
+TEST_P(SaturationAccuracyTest, TanhShaperMatchesTheExactDifferenceQuotient)
+{
+    const float driveDb = GetParam();
+    Saturation saturation(SaturationQuality::none);
+    saturation.set(SaturationParameters{driveDb, 0.0f, 1.0f, 0}, 0);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> anywhere(-1.0f, 1.0f);
+    std::vector<float> input(6000);
+    float x = 0.0f;
+    for (std::size_t n = 0; n < input.size(); ++n)
+    {
+        const int kind = static_cast<int>(n % 4);
+        const float step = kind == 0 ? 2e-5f : kind == 1 ? 3e-4f : kind == 2 ? 0.02f : 0.0f;
+        x = kind == 3 ? anywhere(random)
+                      : std::clamp(x + (anywhere(random) > 0.0f ? step : -step), -1.0f, 1.0f);
+        input[n] = x;
+    }
+    const auto out = saturation.render(input);
+
+    const long double g = std::pow(10.0L, static_cast<long double>(driveDb) / 20.0L);
+    const auto logCosh = [](long double u) { return std::log(std::cosh(u)); };
+    double worst = 0.0;
+    for (std::size_t n = 400; n < input.size(); ++n)
+    {
+        const long double a = input[n - 1];
+        const long double b = input[n];
+        const long double exact = std::abs(b - a) < 1e-5L ? std::tanh(g * (a + b) / 2.0L)
+                                                          : (logCosh(g * b) - logCosh(g * a)) / (g * (b - a));
+        worst = std::max(worst, static_cast<double>(std::abs(static_cast<long double>(out.left[n]) - exact)));
+    }
+    EXPECT_LT(worst, 3e-7) << "drive " << driveDb << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, SaturationAccuracyTest, ::testing::Values(0.0f, 9.0f, 24.0f));
 
 TEST(SaturationShapeTest, HardClipAtFullDriveSquaresASine)
 {

@@ -343,6 +343,14 @@ TEST(SampleReader, ReadsOutsideTheSourceAreSilent)
             EXPECT_EQ(frame.right, 0.0f) << position;
         }
     }
+    // A plan made for a longer source must not read past the end of a shorter one.
+    const auto shorter = sineSource(100, 0.05);
+    const auto longPlan = SampleReader::select(*source, 1.3, &kernel(), 200.0, 900.0);
+    for (double position : {50.5, 250.5, 850.5})
+    {
+        EXPECT_EQ(SampleReader::readStereoLoop(*shorter, position, longPlan).left, 0.0f) << position;
+        EXPECT_EQ(SampleReader::readStereo(*shorter, position, longPlan).left, 0.0f) << position;
+    }
     Source empty;
     const auto plan = SampleReader::select(empty, 1.0, &kernel(), 0.0, -1.0);
     EXPECT_FALSE(plan.valid);

@@ -556,8 +556,8 @@ TEST(ObjectVoice, ChangingTheSourceCrossfadesFromTheLastOutput)
 
 TEST(ObjectVoice, SixteenLayersPlayWithoutAllocating)
 {
-    if (!test::AllocationCounter::available())
-        GTEST_SKIP() << "allocation hooks are off under the sanitizers";
+    // Counted where the allocation hooks exist; under the realtime sanitizer the scope below
+    // catches any allocation, lock or system call instead.
     const auto source = sine(96000, 330.0);
     SampleParameters p = regionOf(0.1f, 0.9f);
     p.sampleFlex = true;
@@ -590,8 +590,11 @@ TEST(ObjectVoice, SixteenLayersPlayWithoutAllocating)
         voices[0].changeSource();
         EXPECT_TRUE(std::isfinite(sum));
     }
-    EXPECT_EQ(counter.allocations(), 0u);
-    EXPECT_EQ(counter.frees(), 0u);
+    if (test::AllocationCounter::available())
+    {
+        EXPECT_EQ(counter.allocations(), 0u);
+        EXPECT_EQ(counter.frees(), 0u);
+    }
 }
 } // namespace
 } // namespace pomwick

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -22,6 +21,15 @@ std::vector<std::uint8_t> committed(const std::string& file)
     bytes << in.rdbuf();
     const std::string text = bytes.str();
     return {text.begin(), text.end()};
+}
+
+// The manifest with its file hashes blanked, since one bit of difference changes a hash.
+std::string withoutHashes(std::string text)
+{
+    const std::string key = "\"fnv1a\": \"";
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size()))
+        text.replace(at + key.size(), 8, "");
+    return text;
 }
 
 std::int16_t sampleAt(const std::vector<std::uint8_t>& wav, std::size_t i)
@@ -47,10 +55,9 @@ TEST(Recordings, CommittedFilesAreWhatTheRecipesMake)
             worst = std::max(worst, std::abs(sampleAt(made, i) - sampleAt(file, i)));
         EXPECT_LE(worst, 1) << r.file;
     }
-    const std::regex hash("\"fnv1a\": \"[0-9a-f]{8}\"");
     const auto text = committed("content.json");
-    EXPECT_EQ(std::regex_replace(std::string(text.begin(), text.end()), hash, ""),
-              std::regex_replace(manifest(recordings(), wavs), hash, ""));
+    EXPECT_EQ(withoutHashes(std::string(text.begin(), text.end())),
+              withoutHashes(manifest(recordings(), wavs)));
 }
 
 TEST(Recordings, AreShortMonoRecordingsAtFullLevel)
