@@ -675,8 +675,8 @@ TEST(ModulationRendered, ExpressionScalesTheVoiceByItsDepth)
 
 TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllocating)
 {
-    if (!test::AllocationCounter::available())
-        GTEST_SKIP() << "allocation hooks are compiled out under a sanitizer";
+    // Counted where the allocation hooks exist; under the realtime sanitizer the scope below
+    // catches any allocation, lock or system call instead.
     // Both LFOs (one per voice, one shared and locked to the host), the modulation envelope, four
     // routes at full depth, every controller, the timbre, the pad with both axes and a sketch with
     // every option; the routes change targets from block to block so that all seven are used.
@@ -769,8 +769,11 @@ TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllo
         frees = counter.frees();
     }
     EXPECT_EQ(h.instrument->published().voices, 16);
-    EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(frees, 0u);
+    if (test::AllocationCounter::available())
+    {
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(frees, 0u);
+    }
     EXPECT_TRUE(finite);
     EXPECT_GT(test::peakMagnitude(l), 0.0f);
 }

@@ -278,13 +278,16 @@ TEST(SketchRendered, AHeldNotePerformsTheSketchOncePerCycle)
         bool reverse, doubleSpeed;
         double periodSeconds;
         double direction; // +1 rising, -1 falling
+        NoteOrigin origin = NoteOrigin::midi;
     };
     for (const Case c : {Case{"120 bpm, pace 2", 120.0, 2.0f, false, false, 1.0, 1.0},
                          Case{"240 bpm, pace 2", 240.0, 2.0f, false, false, 0.5, 1.0},
                          Case{"180 bpm, pace 4", 180.0, 4.0f, false, false, 4.0 / 3.0, 1.0},
                          Case{"reversed", 240.0, 2.0f, true, false, 0.5, -1.0},
                          Case{"double speed", 240.0, 2.0f, false, true, 0.25, 1.0},
-                         Case{"reversed at double speed", 240.0, 2.0f, true, true, 0.25, -1.0}})
+                         Case{"reversed at double speed", 240.0, 2.0f, true, true, 0.25, -1.0},
+                         Case{"the cue player's auditions ignore double speed", 240.0, 2.0f, false, true, 0.5,
+                              1.0, NoteOrigin::cuePlayer}})
     {
         SCOPED_TRACE(c.name);
         Harness h;
@@ -298,7 +301,7 @@ TEST(SketchRendered, AHeldNotePerformsTheSketchOncePerCycle)
             .set(sound::Id::bodyWave, 2.0f)
             .set(sound::Id::sketchPitch, 1.0f)
             .set(sound::Id::sketchPitchDepth, 12.0f);
-        h.on(69);
+        h.on(69, 1.0f, 0, c.origin);
         h.run(static_cast<int>(rate * c.periodSeconds * 2.6));
         const PitchCurve curve(h.left, rate, 440.0);
         EXPECT_NEAR(curve.period(), c.periodSeconds, c.periodSeconds * 0.002);
