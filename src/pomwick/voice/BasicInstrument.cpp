@@ -513,7 +513,7 @@ std::pair<float, float> BasicInstrument<Body, Amplitude>::point(const Sketch& sk
         const double twice = 2.0 * u;
         u = twice - std::trunc(twice);
     }
-    const int last = std::min<int>(sketch.count, static_cast<int>(Sketch::capacity)) - 1;
+    const int last = sketch.count - 1; // a published sketch holds at most its capacity
     const double s = static_cast<double>(last) * std::clamp(u, 0.0, 1.0);
     const int i = static_cast<int>(s);
     const int j = std::min(i + 1, last);
