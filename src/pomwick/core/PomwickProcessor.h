@@ -1,13 +1,13 @@
 #pragma once
 
+#include "pomwick/core/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
 #include "pomwick/core/Controls.h"
+#include "pomwick/core/LimiterParameters.h"
 #include "pomwick/core/NoteEvent.h"
 #include "pomwick/core/NoteRing.h"
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/PatchPublication.h"
-#include "pomwick/core/BodyPhaseRenderContext.h"
-#include "pomwick/core/LimiterParameters.h"
 #include "pomwick/core/RackParameters.h"
 #include "pomwick/core/SampleReadRenderContext.h"
 #include "pomwick/core/Timing.h"
