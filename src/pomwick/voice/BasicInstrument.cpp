@@ -103,8 +103,8 @@ template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::clearVoice(Voice& v)
 {
     v = Voice{};
-    v.blendRamp.length = rampLength;
-    v.objectDepthRamp.length = rampLength;
+    v.blendRamp.setLength(rampLength);
+    v.objectDepthRamp.setLength(rampLength);
     v.routes.prepare(rampLength);
     v.modulation.prepare(rate, rampLength);
     v.controller.prepare(rate, rampLength);
@@ -312,8 +312,8 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
         gestureRoutes(g, values, amount, controls.sketchBodyCutoff, controls.sketchUtilityCutoff,
                       controls.sketchObject ? controls.sketchObjectDepth : 0.0f);
     v.routes.reset(routes);
-    v.blendRamp.jumpTo(routes.blend);
-    v.objectDepthRamp.jumpTo(routes.objectDepth);
+    v.blendRamp.reset(routes.blend);
+    v.objectDepthRamp.reset(routes.objectDepth);
     const float performedY = gestureInUse(g) && amount > 0.0f ? values.y : py;
     const float y = sketchTone(g, amount, performedY);
 
@@ -697,8 +697,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const GestureRouteValues routeTargets = gestureRoutes(
                 g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
             const GestureRouteValues r = v.routes.next(routeTargets);
-            v.blendRamp.next(routeTargets.blend);
-            v.objectDepthRamp.next(routeTargets.objectDepth);
+            v.blendRamp.follow(routeTargets.blend);
+            v.objectDepthRamp.follow(routeTargets.objectDepth);
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
@@ -743,8 +743,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             }
 
             const float d = g.gestureAssignment == 1
-                                ? std::clamp(v.objectDepthRamp.value, 0.0f, 1.0f)
-                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value, 0.0f, 1.0f);
+                                ? std::clamp(v.objectDepthRamp.value(), 0.0f, 1.0f)
+                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value(), 0.0f, 1.0f);
             const bool isLive = live(&p);
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
             const float channelBend = bends[static_cast<std::size_t>(v.channel)];
@@ -837,7 +837,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float signalLeft = out.frame.left, signalRight = out.frame.right;
             if (p.waveLayer)
             {
-                const float beta = std::clamp(smoothedBalance + v.blendRamp.value, 0.0f, 1.0f);
+                const float beta = std::clamp(smoothedBalance + v.blendRamp.value(), 0.0f, 1.0f);
                 if (beta != 0.5f || isLive)
                 {
                     signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);

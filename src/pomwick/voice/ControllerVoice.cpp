@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace pomwick
@@ -22,7 +23,8 @@ float gainOf(const ControllerParameters& parameters, const ControllerChannel& ch
 void ControllerVoice::prepare(double sampleRate, std::int32_t rampLength)
 {
     rate = sampleRate;
-    pressure.length = vibratoDepth.length = expressionGain.length = rampLength;
+    for (auto* ramp : {&pressure, &vibratoDepth, &expressionGain})
+        ramp->setLength(rampLength);
 }
 
 void ControllerVoice::start(const ControllerParameters& parameters, const ControllerChannel& channel)
@@ -30,18 +32,18 @@ void ControllerVoice::start(const ControllerParameters& parameters, const Contro
     polyphonic = 0.0f;
     frozen = false;
     phase = 0.0;
-    pressure.jumpTo(parameters.pressureMode == 1 ? 0.0f : channel.pressure);
-    vibratoDepth.jumpTo(depthOf(parameters, channel));
-    expressionGain.jumpTo(gainOf(parameters, channel));
+    pressure.reset(parameters.pressureMode == 1 ? 0.0f : channel.pressure);
+    vibratoDepth.reset(depthOf(parameters, channel));
+    expressionGain.reset(gainOf(parameters, channel));
 }
 
 ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
                                        const ControllerChannel& channel, double sharedPhase)
 {
     ControllerValues values;
-    values.pressure = pressure.next(parameters.pressureMode == 1 ? polyphonic : channel.pressure);
-    const float depth = vibratoDepth.next(depthOf(parameters, channel));
-    values.expressionGain = expressionGain.next(frozen ? frozenGain : gainOf(parameters, channel));
+    values.pressure = pressure.follow(parameters.pressureMode == 1 ? polyphonic : channel.pressure);
+    const float depth = vibratoDepth.follow(depthOf(parameters, channel));
+    values.expressionGain = expressionGain.follow(frozen ? frozenGain : gainOf(parameters, channel));
     values.wheel = channel.wheel;
     values.expression = channel.expression;
     values.pressureCutoff = values.pressure * std::clamp(parameters.pressureCutoff, 0.0f, 5.0f);
@@ -58,7 +60,7 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
 
 void ControllerVoice::freezeExpressionGain()
 {
-    frozenGain = expressionGain.value;
+    frozenGain = expressionGain.value();
     frozen = true;
 }
 } // namespace pomwick

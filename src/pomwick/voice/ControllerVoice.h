@@ -3,7 +3,7 @@
 #include "pomwick/core/ControllerParameters.h"
 #include "pomwick/voice/ControllerChannel.h"
 #include "pomwick/voice/ControllerValues.h"
-#include "pomwick/voice/LinearRamp.h"
+#include "ovk/audio/LinearRamp.h"
 
 #include <cstdint>
 
@@ -32,6 +32,6 @@ private:
     float frozenGain = 1.0f;
     bool frozen = false;
     double phase = 0.0;
-    LinearRamp pressure, vibratoDepth, expressionGain;
+    ovk::audio::LinearRamp pressure, vibratoDepth, expressionGain;
 };
 } // namespace pomwick

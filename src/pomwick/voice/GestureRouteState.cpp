@@ -20,27 +20,27 @@ std::array<float, GestureRouteState::rampCount> GestureRouteState::fieldsOf(cons
 GestureRouteValues GestureRouteState::outputs() const
 {
     GestureRouteValues r;
-    r.waveCutoff = ramps[0].value;
-    r.utilityCutoff = ramps[1].value;
-    r.wavePitch = ramps[2].value;
-    r.objectPitch = ramps[3].value;
-    r.position = ramps[4].value;
-    r.tone = ramps[5].value;
-    r.utilityLevel = ramps[6].value;
+    r.waveCutoff = ramps[0].value();
+    r.utilityCutoff = ramps[1].value();
+    r.wavePitch = ramps[2].value();
+    r.objectPitch = ramps[3].value();
+    r.position = ramps[4].value();
+    r.tone = ramps[5].value();
+    r.utilityLevel = ramps[6].value();
     return r;
 }
 
 void GestureRouteState::prepare(std::int32_t rampLength)
 {
-    for (LinearRamp& ramp : ramps)
-        ramp.length = rampLength;
+    for (ovk::audio::LinearRamp& ramp : ramps)
+        ramp.setLength(rampLength);
 }
 
 void GestureRouteState::reset(const GestureRouteValues& routes)
 {
     const auto fields = fieldsOf(routes);
     for (std::size_t i = 0; i < rampCount; ++i)
-        ramps[i].jumpTo(fields[i]);
+        ramps[i].reset(fields[i]);
     active = anyNonZero(fields);
 }
 
@@ -52,7 +52,7 @@ GestureRouteValues GestureRouteState::next(const GestureRouteValues& routes)
         return {};
     std::array<float, rampCount> values{};
     for (std::size_t i = 0; i < rampCount; ++i)
-        values[i] = ramps[i].next(fields[i]);
+        values[i] = ramps[i].follow(fields[i]);
     active = anyNonZero(values);
     return outputs();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pomwick/voice/GestureRouting.h"
-#include "pomwick/voice/LinearRamp.h"
+#include "ovk/audio/LinearRamp.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +25,7 @@ private:
     static std::array<float, rampCount> fieldsOf(const GestureRouteValues& routes);
     GestureRouteValues outputs() const;
 
-    std::array<LinearRamp, rampCount> ramps{};
+    std::array<ovk::audio::LinearRamp, rampCount> ramps{};
     bool active = false;
 };
 } // namespace pomwick

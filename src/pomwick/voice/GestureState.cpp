@@ -1,5 +1,7 @@
 #include "pomwick/voice/GestureState.h"
 
+#include <initializer_list>
+
 namespace pomwick
 {
 namespace
@@ -12,18 +14,19 @@ float mixTarget(const GestureParameters& g)
 
 void GestureState::prepare(std::int32_t rampLength)
 {
-    x.length = y.length = mix.length = rampLength;
-    x.jumpTo(0.5f);
-    y.jumpTo(0.5f);
-    mix.jumpTo(0.0f);
+    for (auto* ramp : {&x, &y, &mix})
+        ramp->setLength(rampLength);
+    x.reset(0.5f);
+    y.reset(0.5f);
+    mix.reset(0.0f);
     initialised = false;
 }
 
 void GestureState::initialise(const GestureParameters& g)
 {
-    x.jumpTo(g.gestureX);
-    y.jumpTo(g.gestureY);
-    mix.jumpTo(mixTarget(g));
+    x.reset(g.gestureX);
+    y.reset(g.gestureY);
+    mix.reset(mixTarget(g));
     initialised = true;
 }
 
@@ -41,9 +44,9 @@ GestureState::Reading GestureState::next(const GestureParameters& g)
         initialise(g);
         return reading();
     }
-    x.next(g.gestureX);
-    y.next(g.gestureY);
-    mix.next(mixTarget(g));
+    x.follow(g.gestureX);
+    y.follow(g.gestureY);
+    mix.follow(mixTarget(g));
     return reading();
 }
 } // namespace pomwick

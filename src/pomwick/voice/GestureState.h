@@ -2,7 +2,7 @@
 
 #include "pomwick/core/GestureParameters.h"
 #include "pomwick/voice/GestureRouting.h"
-#include "pomwick/voice/LinearRamp.h"
+#include "ovk/audio/LinearRamp.h"
 
 #include <cstdint>
 
@@ -28,9 +28,9 @@ public:
 
 private:
     void initialise(const GestureParameters& parameters);
-    Reading reading() const { return {{x.value, y.value}, mix.value}; }
+    Reading reading() const { return {{x.value(), y.value()}, mix.value()}; }
 
-    LinearRamp x, y, mix;
+    ovk::audio::LinearRamp x, y, mix;
     bool initialised = false;
 };
 } // namespace pomwick

@@ -19,8 +19,8 @@ LfoParameters ownClock(const LfoParameters& lfo)
 void ModulationVoice::prepare(double rate, std::int32_t rampLength)
 {
     sampleRate = std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0 ? rate : 48000.0;
-    for (LinearRamp& level : levels)
-        level.length = rampLength;
+    for (ovk::audio::LinearRamp& level : levels)
+        level.setLength(rampLength);
 }
 
 void ModulationVoice::start(const ModulationParameters& parameters, unsigned seed)
@@ -28,8 +28,8 @@ void ModulationVoice::start(const ModulationParameters& parameters, unsigned see
     noteSeed = seed;
     for (LfoClock& clock : clocks)
         clock.reset();
-    for (LinearRamp& level : levels)
-        level.jumpTo(1.0f);
+    for (ovk::audio::LinearRamp& level : levels)
+        level.reset(1.0f);
     envelope.setSampleRate(sampleRate);
     envelope.reset();
     envelope.parameters(parameters.modEnv);
@@ -95,9 +95,9 @@ ModulationValues ModulationVoice::next(const ModulationParameters& parameters,
     values.waveCutoff = std::clamp(values.waveCutoff, -48.0f, 48.0f);
     values.pulseWidth = std::clamp(values.pulseWidth, -48.0f, 48.0f);
     values.utilityCutoff = std::clamp(values.utilityCutoff, -48.0f, 48.0f);
-    values.waveLevel = levels[0].next(std::clamp(1.0f + levelSums[0], 0.0f, 2.0f));
-    values.utilityLevel = levels[1].next(std::clamp(1.0f + levelSums[1], 0.0f, 2.0f));
-    values.objectLevel = levels[2].next(std::clamp(1.0f + levelSums[2], 0.0f, 2.0f));
+    values.waveLevel = levels[0].follow(std::clamp(1.0f + levelSums[0], 0.0f, 2.0f));
+    values.utilityLevel = levels[1].follow(std::clamp(1.0f + levelSums[1], 0.0f, 2.0f));
+    values.objectLevel = levels[2].follow(std::clamp(1.0f + levelSums[2], 0.0f, 2.0f));
     return values;
 }
 

@@ -4,7 +4,7 @@
 #include "pomwick/core/Timing.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/LfoClock.h"
-#include "pomwick/voice/LinearRamp.h"
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/voice/ModulationValues.h"
 
 #include <array>
@@ -33,7 +33,7 @@ private:
     AdsrEnvelope envelope;
     unsigned noteSeed = 0;
     // Wave, Utility and Object level factors.
-    std::array<LinearRamp, 3> levels{};
+    std::array<ovk::audio::LinearRamp, 3> levels{};
     double sampleRate = 48000.0;
     bool envelopeOnAtStart = false;
 };
