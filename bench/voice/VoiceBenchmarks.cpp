@@ -1,8 +1,8 @@
 // Costs of the voice engine: building the two wavetable banks at start-up, and the instrument at
 // sixteen sounding voices with every layer on (the Object layer reading through the sinc kernel),
-// for the costliest Wave paths and for the Utility layer alone; for comparison, the table's default
-// sound. "voice_ns" is the cost of one voice for one sample; "core_pct_48k" the share of one core
-// that sixteen voices take at 48 kHz.
+// for the costliest Wave paths, for the hybrid body with every modulation at work, and for the
+// Utility layer alone; for comparison, the table's default sound. "voice_ns" is the cost of one voice for one
+// sample; "core_pct_48k" the share of one core that sixteen voices take at 48 kHz.
 
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/TypedControls.h"
@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace pomwick;
@@ -66,12 +67,14 @@ void report(benchmark::State& state, double voiceSamples)
 
 enum class WavePath
 {
-    recipe,   // the felt recipe: twelve partials
-    pulse,    // two extended-bank saws
-    extended, // extended-bank saw
-    hybrid,   // the three-partial body
-    noise,    // white noise in the Wave layer
-    defaults  // the table's default sound: hybrid body, no filter, no envelopes, Utility off
+    recipe,    // the felt recipe: twelve partials
+    pulse,     // two extended-bank saws
+    extended,  // extended-bank saw
+    hybrid,    // the three-partial body
+    noise,     // white noise in the Wave layer
+    modulated, // the hybrid body with both LFOs, four routes, vibrato, pressure and expression
+    scrubbed,  // the same with the pad played and a jittered sketch: the Object layer scrubs in grains
+    defaults   // the table's default sound: hybrid body, no filter, no envelopes, Utility off
 };
 
 void instrumentSixteenVoices(benchmark::State& state, WavePath path)
@@ -123,6 +126,39 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
     case WavePath::noise:
         set(sound::Id::bodySourceFamily, 2.0f);
         break;
+    case WavePath::modulated:
+    case WavePath::scrubbed:
+        set(sound::Id::modLfo1On, 1.0f);
+        set(sound::Id::modLfo1Hz, 5.0f);
+        set(sound::Id::modLfo2On, 1.0f);
+        set(sound::Id::modLfo2Mode, 1.0f);
+        set(sound::Id::modLfo2Shape, 1.0f);
+        for (const auto& [first, from, target] : {std::tuple{sound::Id::modRoute1Source, 1.0f, 1.0f},
+                                                  std::tuple{sound::Id::modRoute2Source, 2.0f, 2.0f},
+                                                  std::tuple{sound::Id::modRoute3Source, 3.0f, 5.0f},
+                                                  std::tuple{sound::Id::modRoute4Source, 1.0f, 7.0f}})
+        {
+            snapshot.sound[sound::index(first)] = from;
+            snapshot.sound[sound::index(first) + 1] = target;
+            snapshot.sound[sound::index(first) + 2] = 30.0f;
+        }
+        set(sound::Id::wheelVibrato, 50.0f);
+        set(sound::Id::pressureMode, 1.0f);
+        set(sound::Id::pressureCutoff, 2.0f);
+        set(sound::Id::expressionDepth, 100.0f);
+        if (path == WavePath::modulated)
+            break;
+        set(sound::Id::gestureInput, 1.0f);
+        set(sound::Id::gestureXTarget, 3.0f);
+        set(sound::Id::gestureYTarget, 8.0f);
+        set(sound::Id::gestureX, 70.0f);
+        set(sound::Id::sketchBodyCutoff, 2.0f);
+        for (int i = 0; i < 64; ++i)
+            patch.sketch.points[patch.sketch.count++] = {static_cast<float>(i) / 63.0f,
+                                                         0.5f + 0.4f * static_cast<float>(std::sin(i * 0.3)),
+                                                         i % 16 == 0};
+        patch.sketch.jitter = true;
+        break;
     }
     ControlsContext context;
     context.kernel = &readKernel();
@@ -141,6 +177,12 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
         instrument->event({NoteEvent::noteOn, 40 + n * 3, n, 0.9f, NoteOrigin::midi}, longTail);
         if (n < 8)
             instrument->event({NoteEvent::noteOff, 40 + n * 3, n, 1.0f, NoteOrigin::midi}, longTail);
+        if (path == WavePath::modulated || path == WavePath::scrubbed)
+        {
+            instrument->event({NoteEvent::modWheel, 48, n, 0.8f, NoteOrigin::midi}, longTail);
+            instrument->event({NoteEvent::expression, 48, n, 0.7f, NoteOrigin::midi}, longTail);
+            instrument->event({NoteEvent::polyPressure, 40 + n * 3, n, 0.6f, NoteOrigin::midi}, longTail);
+        }
     }
     std::vector<float> left(block), right(block);
     double voiceSamples = 0.0;
@@ -212,6 +254,8 @@ BENCHMARK_CAPTURE(instrumentSixteenVoices, pulse, WavePath::pulse);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, extended_bank, WavePath::extended);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, hybrid_body, WavePath::hybrid);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, wave_noise, WavePath::noise);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, fully_modulated, WavePath::modulated);
+BENCHMARK_CAPTURE(instrumentSixteenVoices, modulated_scrubbing_sketch, WavePath::scrubbed);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
 BENCHMARK(utilityLayerAlone);
 BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);

@@ -32,10 +32,19 @@ AllocationCounter::AllocationCounter() : wasActive(counting)
     counting = true;
 }
 
-AllocationCounter::~AllocationCounter() { counting = wasActive; }
+AllocationCounter::~AllocationCounter()
+{
+    counting = wasActive;
+}
 
-std::uint64_t AllocationCounter::allocations() const { return allocationCount; }
-std::uint64_t AllocationCounter::frees() const { return freeCount; }
+std::uint64_t AllocationCounter::allocations() const
+{
+    return allocationCount;
+}
+std::uint64_t AllocationCounter::frees() const
+{
+    return freeCount;
+}
 
 bool AllocationCounter::available()
 {
@@ -47,60 +56,60 @@ bool AllocationCounter::available()
 }
 } // namespace pomwick::test
 
-#if ! POMWICK_NO_ALLOCATION_HOOKS
+#if !POMWICK_NO_ALLOCATION_HOOKS
 extern "C"
 {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+    void* __libc_memalign(std::size_t, std::size_t);
+    void __libc_free(void*);
 
-void* malloc(std::size_t size)
-{
-    noteAllocation();
-    return __libc_malloc(size);
-}
+    void* malloc(std::size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc(size);
+    }
 
-void* calloc(std::size_t n, std::size_t size)
-{
-    noteAllocation();
-    return __libc_calloc(n, size);
-}
+    void* calloc(std::size_t n, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc(n, size);
+    }
 
-void* realloc(void* p, std::size_t size)
-{
-    noteAllocation();
-    return __libc_realloc(p, size);
-}
+    void* realloc(void* p, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc(p, size);
+    }
 
-void free(void* p)
-{
-    noteFree(p);
-    __libc_free(p);
-}
+    void free(void* p)
+    {
+        noteFree(p);
+        __libc_free(p);
+    }
 
-void* aligned_alloc(std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
+    void* aligned_alloc(std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign(alignment, size);
+    }
 
-void* memalign(std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign(alignment, size);
-}
+    void* memalign(std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign(alignment, size);
+    }
 
-int posix_memalign(void** out, std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    void* p = __libc_memalign(alignment, size);
-    if (p == nullptr)
-        return 12; // ENOMEM
-    *out = p;
-    return 0;
-}
+    int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        void* p = __libc_memalign(alignment, size);
+        if (p == nullptr)
+            return 12; // ENOMEM
+        *out = p;
+        return 0;
+    }
 }
 
 namespace
@@ -128,10 +137,22 @@ void release(void* p) noexcept
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocateOrThrow(size); }
-void* operator new[](std::size_t size) { return allocateOrThrow(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAlignedOrThrow(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAlignedOrThrow(size, a); }
+void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return allocateAlignedOrThrow(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return allocateAlignedOrThrow(size, a);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     noteAllocation();
@@ -142,12 +163,36 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
     noteAllocation();
     return __libc_malloc(size == 0 ? 1 : size);
 }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    release(p);
+}
 #endif

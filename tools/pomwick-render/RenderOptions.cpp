@@ -9,12 +9,12 @@ namespace
 std::optional<double> number(const juce::String& text)
 {
     const auto t = text.trim();
-    if (t.isEmpty() || ! t.containsOnly("0123456789.-+eE"))
+    if (t.isEmpty() || !t.containsOnly("0123456789.-+eE"))
         return std::nullopt;
     char* end = nullptr;
     const auto utf8 = t.toStdString();
     const double v = std::strtod(utf8.c_str(), &end);
-    if (end == nullptr || *end != '\0' || ! std::isfinite(v))
+    if (end == nullptr || *end != '\0' || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
@@ -28,8 +28,8 @@ std::optional<NoteRequest> noteRequest(const juce::String& text)
     const auto start = number(parts[1]);
     const auto length = number(parts[2]);
     const auto velocity = parts.size() == 4 ? number(parts[3]) : std::optional<double>(0.8);
-    if (! note || ! start || ! length || ! velocity || *note != std::floor(*note) || *note < 0 || *note > 127
-        || *start < 0 || *length <= 0 || *velocity < 0 || *velocity > 1)
+    if (!note || !start || !length || !velocity || *note != std::floor(*note) || *note < 0 || *note > 127 ||
+        *start < 0 || *length <= 0 || *velocity < 0 || *velocity > 1)
         return std::nullopt;
     return NoteRequest{static_cast<int>(*note), *start, *length, static_cast<float>(*velocity)};
 }
@@ -52,7 +52,8 @@ Parsed parseOptions(const juce::StringArray& args)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto value = [&]() -> std::optional<juce::String> {
+        const auto value = [&]() -> std::optional<juce::String>
+        {
             if (i + 1 >= args.size())
                 return std::nullopt;
             return args[++i];
@@ -65,7 +66,7 @@ Parsed parseOptions(const juce::StringArray& args)
         else if (arg == "--state" || arg == "--midi" || arg == "--out" || arg == "--save-state")
         {
             const auto v = value();
-            if (! v || v->isEmpty())
+            if (!v || v->isEmpty())
                 return fail(arg + " needs a file name.");
             const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(*v);
             if (arg == "--state")
@@ -82,7 +83,7 @@ Parsed parseOptions(const juce::StringArray& args)
             const auto v = value();
             const auto eq = v ? v->indexOfChar('=') : -1;
             const auto n = v && eq > 0 ? number(v->substring(eq + 1)) : std::nullopt;
-            if (! n)
+            if (!n)
                 return fail("--set needs ID=VALUE with a number, not '" + v.value_or("") + "'.");
             o.sets.emplace_back(v->substring(0, eq), static_cast<float>(*n));
         }
@@ -90,10 +91,11 @@ Parsed parseOptions(const juce::StringArray& args)
         {
             const auto v = value();
             const auto n = v ? noteRequest(*v) : std::nullopt;
-            if (! n)
-                return fail("--note needs NOTE:START:LENGTH[:VELOCITY] (note 0..127, times in seconds, velocity "
-                            "0..1), not '"
-                            + v.value_or("") + "'.");
+            if (!n)
+                return fail(
+                    "--note needs NOTE:START:LENGTH[:VELOCITY] (note 0..127, times in seconds, velocity "
+                    "0..1), not '" +
+                    v.value_or("") + "'.");
             o.notes.push_back(*n);
         }
         else if (arg == "--seconds" || arg == "--rate" || arg == "--block")
@@ -102,19 +104,19 @@ Parsed parseOptions(const juce::StringArray& args)
             const auto n = v ? number(*v) : std::nullopt;
             if (arg == "--seconds")
             {
-                if (! n || *n < 0 || *n > 3600)
+                if (!n || *n < 0 || *n > 3600)
                     return fail("--seconds needs a length from 0 to 3600.");
                 o.seconds = *n;
             }
             else if (arg == "--rate")
             {
-                if (! n || *n < 8000 || *n > 384000)
+                if (!n || *n < 8000 || *n > 384000)
                     return fail("--rate needs a sample rate from 8000 to 384000 Hz.");
                 o.rate = *n;
             }
             else
             {
-                if (! n || *n < 1 || *n > 65536 || *n != std::floor(*n))
+                if (!n || *n < 1 || *n > 65536 || *n != std::floor(*n))
                     return fail("--block needs a whole number of samples from 1 to 65536.");
                 o.block = static_cast<int>(*n);
             }

@@ -38,7 +38,7 @@ std::optional<juce::MidiMessageSequence> readMidi(const juce::File& file)
 {
     juce::FileInputStream in(file);
     juce::MidiFile midi;
-    if (! in.openedOk() || ! midi.readFrom(in, true))
+    if (!in.openedOk() || !midi.readFrom(in, true))
         return std::nullopt;
     midi.convertTimestampTicksToSeconds();
     juce::MidiMessageSequence all;
@@ -66,19 +66,19 @@ int main(int argc, char** argv)
     }
 
     const auto parsed = pomwick::render::parseOptions(args);
-    if (! parsed.options)
+    if (!parsed.options)
         return failWith(parsed.error);
     const Options& o = *parsed.options;
 
     // Read everything first: a bad file or ID must leave nothing written.
     juce::MemoryBlock stateBytes;
-    if (o.state && (! o.state->existsAsFile() || ! o.state->loadFileAsData(stateBytes)))
+    if (o.state && (!o.state->existsAsFile() || !o.state->loadFileAsData(stateBytes)))
         return failWith("Could not read the state file " + o.state->getFullPathName() + ".");
     std::optional<juce::MidiMessageSequence> midi;
     if (o.midi)
     {
         midi = readMidi(*o.midi);
-        if (! midi)
+        if (!midi)
             return failWith("Could not read the MIDI file " + o.midi->getFullPathName() + ".");
     }
 
@@ -157,7 +157,8 @@ int main(int argc, char** argv)
             const auto sample = static_cast<juce::int64>(std::llround(events[nextEvent].seconds * o.rate));
             if (sample >= at + n)
                 break;
-            midiBlock.addEvent(events[nextEvent].message, static_cast<int>(std::max<juce::int64>(0, sample - at)));
+            midiBlock.addEvent(events[nextEvent].message,
+                               static_cast<int>(std::max<juce::int64>(0, sample - at)));
             ++nextEvent;
         }
         processor->processBlock(block, midiBlock);
@@ -179,14 +180,14 @@ int main(int argc, char** argv)
         if (writer == nullptr)
             return failWith("Could not write " + o.out->getFullPathName() + ".");
         stream.release(); // the writer owns the stream now
-        if (! writer->writeFromAudioSampleBuffer(rendered, 0, rendered.getNumSamples()))
+        if (!writer->writeFromAudioSampleBuffer(rendered, 0, rendered.getNumSamples()))
             return failWith("Could not write " + o.out->getFullPathName() + ".");
     }
     if (o.saveState)
     {
         juce::MemoryBlock state;
         processor->getStateInformation(state);
-        if (! o.saveState->replaceWithData(state.getData(), state.getSize()))
+        if (!o.saveState->replaceWithData(state.getData(), state.getSize()))
             return failWith("Could not write " + o.saveState->getFullPathName() + ".");
     }
 

@@ -19,7 +19,10 @@ struct Slot
 std::array<Slot, slotCount> gAudioThreadSlots;
 std::atomic<std::int32_t> gAudioThreadSlotOverflowDepth{0};
 
-std::uintptr_t currentThread() noexcept { return static_cast<std::uintptr_t>(pthread_self()); }
+std::uintptr_t currentThread() noexcept
+{
+    return static_cast<std::uintptr_t>(pthread_self());
+}
 
 bool claim(Slot& s, std::uintptr_t t) noexcept
 {

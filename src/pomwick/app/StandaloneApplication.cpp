@@ -64,4 +64,7 @@ private:
 };
 } // namespace
 
-juce::JUCEApplicationBase* juce_CreateApplication() { return new StandaloneApplication(); }
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new StandaloneApplication();
+}

@@ -51,7 +51,7 @@ private:
         const AdoptionEpoch* epoch = nullptr;
         std::int32_t count = 0;
     };
-    static Held* held() noexcept;        // the calling thread's table of 8 records
+    static Held* held() noexcept; // the calling thread's table of 8 records
     static std::int32_t& overflow() noexcept;
     void noteExited() const noexcept;
 

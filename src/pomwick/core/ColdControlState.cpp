@@ -7,6 +7,7 @@
 #include "pomwick/sources/Source.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +24,15 @@ constexpr const char* recallInterrupted = "A newer sound choice interrupted soun
 constexpr const char* presetUnavailable = "Preset unavailable. Choose another musical starting point.";
 constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo again.";
 constexpr const char* redoInterrupted = "A newer edit interrupted Redo. Try Redo again.";
+constexpr const char* sourceRecallInterrupted =
+    "A newer sound choice interrupted source recall. Choose the sound again.";
+constexpr const char* drawerChoiceCancelled = "Drawer choice cancelled by a newer sound choice.";
+
+// The sample window a newly chosen source starts with: every setting at its default.
+constexpr std::array<sound::Id, 10> sampleWindow{
+    sound::Id::sampleRegion,   sound::Id::sampleRoot,    sound::Id::sampleFine,    sound::Id::sampleStart,
+    sound::Id::sampleEnd,      sound::Id::sampleFadeIn,  sound::Id::sampleFadeOut, sound::Id::sampleGain,
+    sound::Id::sampleTracking, sound::Id::samplePlayback};
 
 constexpr std::size_t longestSource = 1440000; // 30 seconds at 48 kHz
 constexpr std::size_t sampleRootNumber = control::number(sound::Id::sampleRoot);
@@ -37,6 +47,14 @@ bool clampSketchCoordinate(float& v)
         return false;
     v = std::clamp(v, 0.0f, 1.0f);
     return true;
+}
+
+// Same rate and sample-for-sample equal channels; a NaN sample never matches.
+bool sameAudio(const Source& a, const Source& b)
+{
+    return a.sampleRate == b.sampleRate && a.left.size() == b.left.size() &&
+           a.right.size() == b.right.size() && std::equal(a.left.begin(), a.left.end(), b.left.begin()) &&
+           std::equal(a.right.begin(), a.right.end(), b.right.begin());
 }
 
 bool hasPreparedData(const Patch& p)
@@ -776,6 +794,128 @@ std::vector<std::string> ColdControlState::drawerNames() const
     for (const auto& item : drawerItems)
         names.push_back(item.source != nullptr ? item.source->name : std::string());
     return names;
+}
+
+std::shared_ptr<const Source> ColdControlState::heldCopy(const Source& candidate) const
+{
+    // Saved sounds join the search once they carry decoded audio of their own.
+    for (const auto& item : drawerItems)
+        if (item.source != nullptr && sameAudio(*item.source, candidate))
+            return item.source;
+    return {};
+}
+
+control::Result ColdControlState::selectDrawerSource(int n)
+{
+    std::lock_guard operation(operationLock);
+    Patch next;
+    DrawerItem item;
+    Adoption adoption;
+    {
+        std::lock_guard lock(stateLock);
+        next = currentPatch;
+        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size())
+            return {Result::refused, unavailableMessage, 0};
+        item = drawerItems[static_cast<std::size_t>(n)];
+        adoption.savedSoundIndex = savedSoundIndex;
+    }
+    next.source = item.source;
+    next.rootNote = item.rootNote;
+    next.drawerIndex = item.drawerIndex;
+    next.fixedPitch = item.fixedPitch;
+
+    adoption.values.reserve(sampleWindow.size() + 1);
+    for (const auto id : sampleWindow)
+        adoption.values.push_back({sound::row(id).id, sound::row(id).defaultValue});
+    adoption.values.push_back({sound::row(sound::Id::sampleRoot).id, static_cast<float>(item.rootNote)});
+    adoption.interruptedMessage = sourceRecallInterrupted;
+
+    ++soundChoiceGeneration;
+    return publishImpl(std::move(next), 0, true, &adoption);
+}
+
+int ColdControlState::nextRummageIndex()
+{
+    std::lock_guard lock(stateLock);
+    const auto current = currentPatch.source;
+    const auto isCurrent = [&](int index)
+    { return drawerItems[static_cast<std::size_t>(index)].source == current; };
+
+    // A drawer that grew since the bag was filled starts a fresh bag.
+    if (drawerItems.size() == rummageItemCount)
+        std::erase_if(rummageBag, isCurrent);
+    else
+    {
+        rummageBag.clear();
+        rummageItemCount = drawerItems.size();
+    }
+    if (rummageBag.empty())
+    {
+        for (int index = 0; index < static_cast<int>(drawerItems.size()); ++index)
+            if (!isCurrent(index))
+                rummageBag.push_back(index);
+        for (auto i = rummageBag.size(); i >= 2; --i)
+            std::swap(rummageBag[i - 1],
+                      rummageBag[static_cast<std::size_t>(random.nextInt(static_cast<int>(i)))]);
+    }
+    while (!rummageBag.empty())
+    {
+        const int index = rummageBag.back();
+        rummageBag.pop_back();
+        if (!isCurrent(index))
+            return index;
+    }
+    return -1;
+}
+
+std::optional<std::uint64_t> ColdControlState::stageRummage()
+{
+    std::lock_guard operation(operationLock);
+    return stageDrawerSource(nextRummageIndex());
+}
+
+std::optional<std::uint64_t> ColdControlState::stageDrawerSource(int n)
+{
+    std::lock_guard operation(operationLock);
+    {
+        std::lock_guard lock(stateLock);
+        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size() ||
+            drawerItems[static_cast<std::size_t>(n)].source == currentPatch.source)
+            return std::nullopt;
+    }
+    const auto token = ++soundChoiceGeneration;
+    stagedToken = token;
+    stagedIndex = n;
+    choiceStaged = true;
+    return token;
+}
+
+bool ColdControlState::drawerChoiceCurrent(std::uint64_t token) const
+{
+    std::lock_guard operation(operationLock);
+    return choiceStaged && token == stagedToken && token == soundChoiceGeneration.load();
+}
+
+void ColdControlState::cancelDrawerChoice(std::uint64_t token)
+{
+    std::lock_guard operation(operationLock);
+    if (!choiceStaged || token != stagedToken)
+        return;
+    // Cancelling makes the token stale, so that a reveal still on its way is refused.
+    if (token == soundChoiceGeneration.load())
+        ++soundChoiceGeneration;
+    choiceStaged = false;
+}
+
+control::Result ColdControlState::revealDrawerChoice(std::uint64_t token)
+{
+    std::lock_guard operation(operationLock);
+    if (!drawerChoiceCurrent(token))
+        return {Result::superseded, drawerChoiceCancelled, 0};
+    choiceStaged = false;
+    const auto result = selectDrawerSource(stagedIndex);
+    setStatus(result.message);
+    return result;
 }
 
 void ColdControlState::setLiveRegions(bool on)

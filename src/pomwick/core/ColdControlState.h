@@ -143,7 +143,24 @@ public:
     std::int32_t presetIndexLocked(const Snapshot& snapshot) const;
     juce::String labelLocked(const Snapshot& snapshot) const;
     control::Observation observe() const;
+
+    // Drawer and sound choices.
     std::vector<std::string> drawerNames() const;
+    // A source the control state already holds with the same audio as `candidate`, so that equal
+    // audio exists once; empty when there is none. The caller holds the state lock.
+    std::shared_ptr<const Source> heldCopy(const Source& candidate) const;
+    // Makes drawer item `n` the sound's source, with the sample window at its defaults and the
+    // item's root note: one undo step.
+    control::Result selectDrawerSource(int n);
+    // The next drawer item of the shuffled bag, never the current source; -1 when no other exists.
+    int nextRummageIndex();
+    // A drawer choice is staged first (it takes a token and changes nothing) and revealed later,
+    // unless a newer sound choice has overtaken it.
+    std::optional<std::uint64_t> stageRummage();
+    std::optional<std::uint64_t> stageDrawerSource(int n);
+    bool drawerChoiceCurrent(std::uint64_t token) const;
+    void cancelDrawerChoice(std::uint64_t token);
+    control::Result revealDrawerChoice(std::uint64_t token);
 
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
@@ -180,6 +197,12 @@ private:
     Patch currentPatch;
     ControlHistory history;
     std::vector<DrawerItem> builtinItems, drawerItems;
+    std::vector<int> rummageBag;
+    std::size_t rummageItemCount = 0;
+    juce::Random random; // randomly seeded
+    bool choiceStaged = false;
+    std::uint64_t stagedToken = 0;
+    int stagedIndex = -1;
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
     std::optional<Snapshot> otherSlot;
     bool bActive = false;

@@ -26,7 +26,8 @@ MidiMapping mapMidi(const juce::MidiMessage& message) noexcept
     else if (message.isChannelPressure())
         m.event = make(NoteEvent::channelPressure, 48, message.getChannelPressureValue() / 127.0f);
     else if (message.isAftertouch())
-        m.event = make(NoteEvent::polyPressure, message.getNoteNumber(), message.getAfterTouchValue() / 127.0f);
+        m.event =
+            make(NoteEvent::polyPressure, message.getNoteNumber(), message.getAfterTouchValue() / 127.0f);
     else if (number == 1)
         m.event = make(NoteEvent::modWheel, 48, message.getControllerValue() / 127.0f);
     else if (number == 11)
@@ -37,7 +38,8 @@ MidiMapping mapMidi(const juce::MidiMessage& message) noexcept
             m.event = make(NoteEvent::resetControllers, 48, 1.0f);
     }
     else if (message.isPitchWheel())
-        m.event = make(NoteEvent::pitchWheel, 48, static_cast<float>(message.getPitchWheelValue() - 8192) / 8192.0f);
+        m.event = make(NoteEvent::pitchWheel, 48,
+                       static_cast<float>(message.getPitchWheelValue() - 8192) / 8192.0f);
     else if (number == 123 || number == 120)
     {
         m.resetRack = true;

@@ -29,7 +29,7 @@ public:
     }
 
     // Consumer: hands up to `capacity` queued events to `apply` in order.
-    template <typename Apply>
+    template<typename Apply>
     void drain(Apply&& apply) noexcept
     {
         const auto h = head.load(std::memory_order_acquire);

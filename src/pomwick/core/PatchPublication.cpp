@@ -65,7 +65,7 @@ int PatchPublication::acquire(ParamSnapshot& current, const ParamSnapshot::RawVa
     if ((pendingWord >> 8) > AdoptionEpoch::generation(a))
         return -1;
     auto expected = pendingWord;
-    if (! pending.compare_exchange_strong(expected, none))
+    if (!pending.compare_exchange_strong(expected, none))
         return -1;
     const int slot = static_cast<int>(pendingWord & 0xFF);
     adoptedSlot.store(slot, std::memory_order_relaxed);

@@ -55,11 +55,11 @@ public:
     // slot, or -1 (the previous snapshot and patch then stay in use for this block).
     int acquire(ParamSnapshot& current, const ParamSnapshot::RawValues& raw) noexcept;
     // Audio thread: marks adopted slots whose patch nobody uses as retired.
-    template <typename InUse>
+    template<typename InUse>
     void retireUnused(InUse&& inUse) noexcept
     {
         for (auto& s : slots)
-            if (s.state.load() == adopted && ! inUse(&s.patch))
+            if (s.state.load() == adopted && !inUse(&s.patch))
                 s.state.store(retired);
     }
 

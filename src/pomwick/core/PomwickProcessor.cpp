@@ -5,11 +5,11 @@
 #include "ovk/ui/preferences/EditorPreferences.h"
 #include "pomwick/core/MidiMapping.h"
 #include "pomwick/core/ParameterLayout.h"
-#include "pomwick/core/SafetyStage.h"
 #include "pomwick/core/ParameterTables.h"
+#include "pomwick/core/SafetyStage.h"
 #include "pomwick/core/TypedControls.h"
-#include "pomwick/sources/LiveRegionWorker.h"
 #include "pomwick/sources/BundledSounds.h"
+#include "pomwick/sources/LiveRegionWorker.h"
 
 #include <cmath>
 #include <sched.h>
@@ -33,9 +33,15 @@ constexpr std::uint64_t cueWithSampleParameters = 1u << 11;
 
 constexpr int maxMidiEventsPerBlock = 1024;
 
-NoteEvent allNotesOff() { return NoteEvent{4, 48, 0, 1.0f, pomwick::NoteOrigin::midi}; }
+NoteEvent allNotesOff()
+{
+    return NoteEvent{4, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
+}
 
-bool rateIsUsable(double rate) { return std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0; }
+bool rateIsUsable(double rate)
+{
+    return std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0;
+}
 
 } // namespace
 
@@ -48,17 +54,19 @@ PomwickProcessor::PomwickProcessor(pomwick::SampleReadRenderContext sampleRead, 
     profile = fx;
 }
 
-PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwick::SampleReadRenderContext sampleRead)
+PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
+                                   pomwick::SampleReadRenderContext sampleRead)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       balanceParameter(std::make_shared<std::atomic<const juce::RangedAudioParameter*>>(nullptr)),
       tree(*this, nullptr, stateType, layout(balanceParameter))
 {
     const auto amountOk = [](double v, double upper) { return std::isfinite(v) && v >= 0.0 && v <= upper; };
-    if (! amountOk(phase.phaseComparison, 1.0 / 3.0))
+    if (!amountOk(phase.phaseComparison, 1.0 / 3.0))
         throw std::invalid_argument(
             "Phase comparison amount must be finite and between 0 and 1/3; use 0 for neutral.");
-    if (! amountOk(phase.edgeComparison, 1.0))
-        throw std::invalid_argument("Edge comparison amount must be finite and between 0 and 1; use 0 for neutral.");
+    if (!amountOk(phase.edgeComparison, 1.0))
+        throw std::invalid_argument(
+            "Edge comparison amount must be finite and between 0 and 1; use 0 for neutral.");
     phaseOptions = phase;
     liveRegions = sampleRead.sincKernel && sampleRead.liveRegions;
 
@@ -91,8 +99,8 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase, pomwic
     auto drawer = loadDrawer();
     cueSources = pomwick::cueSounds();
 
-    control = std::make_unique<pomwick::ColdControlState>(tree, patchPublication, [this] { requestReset(); },
-                                                          std::move(drawer));
+    control = std::make_unique<pomwick::ColdControlState>(
+        tree, patchPublication, [this] { requestReset(); }, std::move(drawer));
     if (liveRegions)
         control->setLiveRegions(true);
 
@@ -119,14 +127,18 @@ PomwickProcessor::~PomwickProcessor()
 
 std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
 {
-    auto processor = std::make_unique<PomwickProcessor>(pomwick::SampleReadRenderContext{true, true},
-                                                        pomwick::FxRenderContext{pomwick::SaturationQuality::chosen, true, true});
-    processor->setUserPresetFolder(
-        ovk::ui::Locations::userLibraryFolder().getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User"));
+    auto processor = std::make_unique<PomwickProcessor>(
+        pomwick::SampleReadRenderContext{true, true},
+        pomwick::FxRenderContext{pomwick::SaturationQuality::chosen, true, true});
+    processor->setUserPresetFolder(ovk::ui::Locations::userLibraryFolder().getChildFile(
+        "OvelkinStudios/OvkPomwickTumblet/Presets/User"));
     return processor;
 }
 
-void PomwickProcessor::setEditorFactory(EditorFactory factory) { editorFactory() = std::move(factory); }
+void PomwickProcessor::setEditorFactory(EditorFactory factory)
+{
+    editorFactory() = std::move(factory);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout
 PomwickProcessor::layout(std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balance)
@@ -171,16 +183,18 @@ void PomwickProcessor::prepareToPlay(double sampleRate, int)
 
 double PomwickProcessor::getTailLengthSeconds() const
 {
-    const auto on = [this](pomwick::sound::Id id) {
-        return control->parameter(pomwick::sound::parameters[static_cast<std::size_t>(id)].id) > 0.5f;
-    };
+    const auto on = [this](pomwick::sound::Id id)
+    { return control->parameter(pomwick::sound::parameters[static_cast<std::size_t>(id)].id) > 0.5f; };
     using pomwick::sound::Id;
     if (on(Id::fxDelayOn) || (on(Id::fxDelay2Present) && on(Id::fxDelay2On)))
         return 600.0;
     return 12.0;
 }
 
-void PomwickProcessor::reset() { requestReset(); }
+void PomwickProcessor::reset()
+{
+    requestReset();
+}
 
 void PomwickProcessor::requestReset() noexcept
 {
@@ -192,18 +206,21 @@ juce::AudioProcessorEditor* PomwickProcessor::createEditor()
 {
     loadUserPresets();
     auto preferences = std::make_shared<ovk::ui::EditorPreferences>("Pomwick Tumblet");
-    if (! editorFactory())
+    if (!editorFactory())
         return nullptr;
     return editorFactory()(*this, std::move(preferences)).release();
 }
 
 bool PomwickProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet().size() == 0
-           && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    return layouts.getMainInputChannelSet().size() == 0 &&
+           layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
-void PomwickProcessor::setUserPresetFolder(const juce::File& folder) { userPresets.emplace(folder); }
+void PomwickProcessor::setUserPresetFolder(const juce::File& folder)
+{
+    userPresets.emplace(folder);
+}
 
 void PomwickProcessor::loadUserPresets()
 {
@@ -222,36 +239,62 @@ void PomwickProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void PomwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary(data, sizeInBytes); xml != nullptr && xml->hasTagName(tree.state.getType()))
+    if (auto xml = getXmlFromBinary(data, sizeInBytes);
+        xml != nullptr && xml->hasTagName(tree.state.getType()))
         tree.replaceState(juce::ValueTree::fromXml(*xml));
 }
 
 // ------------------------------------------------------------------------------------------------
 // Publication and the parameter snapshot
 
-pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::uint64_t importToken, bool record)
+pomwick::control::Result PomwickProcessor::publish(pomwick::Patch patch, std::uint64_t importToken,
+                                                   bool record)
 {
     return control->publish(std::move(patch), importToken, record);
 }
 
-void PomwickProcessor::collect() { control->collect(); }
+void PomwickProcessor::collect()
+{
+    control->collect();
+}
 
 // ------------------------------------------------------------------------------------------------
 // Parameter access, UI edits, session edits and undo (message thread)
 
-float PomwickProcessor::parameter(const char* id) const { return control->parameter(id); }
+float PomwickProcessor::parameter(const char* id) const
+{
+    return control->parameter(id);
+}
 
-void PomwickProcessor::parameter(const char* id, float value) { control->parameter(id, value); }
+void PomwickProcessor::parameter(const char* id, float value)
+{
+    control->parameter(id, value);
+}
 
-pomwick::Patch PomwickProcessor::patch() const { return control->patch(); }
+pomwick::Patch PomwickProcessor::patch() const
+{
+    return control->patch();
+}
 
-pomwick::control::Observation PomwickProcessor::observation() const { return control->observe(); }
+pomwick::control::Observation PomwickProcessor::observation() const
+{
+    return control->observe();
+}
 
-std::uint64_t PomwickProcessor::beginUiEdit() { return control->beginUiEdit(); }
+std::uint64_t PomwickProcessor::beginUiEdit()
+{
+    return control->beginUiEdit();
+}
 
-bool PomwickProcessor::isUiEditCurrent(std::uint64_t id) const { return control->isUiEditCurrent(id); }
+bool PomwickProcessor::isUiEditCurrent(std::uint64_t id) const
+{
+    return control->isUiEditCurrent(id);
+}
 
-std::optional<std::uint64_t> PomwickProcessor::openUiEdit() const { return control->openUiEdit(); }
+std::optional<std::uint64_t> PomwickProcessor::openUiEdit() const
+{
+    return control->openUiEdit();
+}
 
 bool PomwickProcessor::previewUiParameter(std::uint64_t id, const char* parameterId, float value)
 {
@@ -263,7 +306,10 @@ bool PomwickProcessor::editUiSketch(std::uint64_t id, pomwick::Sketch sketch)
     return control->editUiSketch(id, std::move(sketch));
 }
 
-void PomwickProcessor::commitUiEdit(std::uint64_t id) { control->commitUiEdit(id); }
+void PomwickProcessor::commitUiEdit(std::uint64_t id)
+{
+    control->commitUiEdit(id);
+}
 
 void PomwickProcessor::cancelUiEdit(std::uint64_t id)
 {
@@ -272,24 +318,45 @@ void PomwickProcessor::cancelUiEdit(std::uint64_t id)
     control->cancelUiEdit(id);
 }
 
-void PomwickProcessor::edit(pomwick::Sketch sketch) { control->edit(std::move(sketch)); }
+void PomwickProcessor::edit(pomwick::Sketch sketch)
+{
+    control->edit(std::move(sketch));
+}
 
-std::uint64_t PomwickProcessor::beginSessionEdit() { return control->beginSessionEdit(); }
+std::uint64_t PomwickProcessor::beginSessionEdit()
+{
+    return control->beginSessionEdit();
+}
 
-bool PomwickProcessor::isSessionEditCurrent(std::uint64_t id) const { return control->isSessionEditCurrent(id); }
+bool PomwickProcessor::isSessionEditCurrent(std::uint64_t id) const
+{
+    return control->isSessionEditCurrent(id);
+}
 
 bool PomwickProcessor::previewSessionValue(std::uint64_t id, float value)
 {
     return control->previewSessionValue(id, value);
 }
 
-void PomwickProcessor::commitSessionEdit(std::uint64_t id) { control->commitSessionEdit(id); }
+void PomwickProcessor::commitSessionEdit(std::uint64_t id)
+{
+    control->commitSessionEdit(id);
+}
 
-void PomwickProcessor::cancelSessionEdit(std::uint64_t id) { control->cancelSessionEdit(id); }
+void PomwickProcessor::cancelSessionEdit(std::uint64_t id)
+{
+    control->cancelSessionEdit(id);
+}
 
-bool PomwickProcessor::canUndo() const { return control->canUndo(); }
+bool PomwickProcessor::canUndo() const
+{
+    return control->canUndo();
+}
 
-bool PomwickProcessor::canRedo() const { return control->canRedo(); }
+bool PomwickProcessor::canRedo() const
+{
+    return control->canRedo();
+}
 
 void PomwickProcessor::undo()
 {
@@ -324,7 +391,40 @@ pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t positio
     return result;
 }
 
-void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept { into.copyFrom(rawParameters); }
+std::vector<std::string> PomwickProcessor::drawerNames() const
+{
+    return control->drawerNames();
+}
+
+std::optional<std::uint64_t> PomwickProcessor::stageRummage()
+{
+    return control->stageRummage();
+}
+
+std::optional<std::uint64_t> PomwickProcessor::stageDrawerSource(int index)
+{
+    return control->stageDrawerSource(index);
+}
+
+bool PomwickProcessor::drawerChoiceCurrent(std::uint64_t token) const
+{
+    return control->drawerChoiceCurrent(token);
+}
+
+void PomwickProcessor::cancelDrawerChoice(std::uint64_t token)
+{
+    control->cancelDrawerChoice(token);
+}
+
+pomwick::control::Result PomwickProcessor::revealDrawerChoice(std::uint64_t token)
+{
+    return control->revealDrawerChoice(token);
+}
+
+void PomwickProcessor::copyRawValues(ParamSnapshot& into) const noexcept
+{
+    into.copyFrom(rawParameters);
+}
 
 void PomwickProcessor::refreshSnapshot()
 {
@@ -356,7 +456,7 @@ void PomwickProcessor::takeSnapshotAndAdopt() noexcept
         return;
     instrument->setPatch(&patchPublication.slots[static_cast<std::size_t>(slot)].patch);
     // The drawer's own sound survives the sound change it announces.
-    if (! cuePlayer.servesDrawerCue())
+    if (!cuePlayer.servesDrawerCue())
         dropCues();
 }
 
@@ -366,7 +466,7 @@ void PomwickProcessor::takeSnapshotAndAdopt() noexcept
 void PomwickProcessor::addNote(NoteEvent event)
 {
     event.origin = pomwick::NoteOrigin::interface;
-    if (! noteRing.push(event))
+    if (!noteRing.push(event))
         noteOverflow.exchange(true);
 }
 
@@ -383,8 +483,8 @@ std::uint32_t PomwickProcessor::objectAction(bool option1, bool option2, bool op
     if (object < 0 && current.source != nullptr)
         object = current.source->objectIndex;
     const std::uint64_t kind = object == 8 ? 2 : 1;
-    cueRequest.store(nextCueWord(kind | (option1 ? cueOption1 : 0) | (option2 ? cueOption2 : 0)
-                                 | (option3 ? cueOption3 : 0)));
+    cueRequest.store(nextCueWord(kind | (option1 ? cueOption1 : 0) | (option2 ? cueOption2 : 0) |
+                                 (option3 ? cueOption3 : 0)));
     return cueSequence;
 }
 
@@ -409,9 +509,15 @@ std::uint32_t PomwickProcessor::slateAction()
 // ------------------------------------------------------------------------------------------------
 // The audio callback
 
-void PomwickProcessor::dropCues() noexcept { cuePlayer.dropWithFade(); }
+void PomwickProcessor::dropCues() noexcept
+{
+    cuePlayer.dropWithFade();
+}
 
-void PomwickProcessor::resetRack() noexcept { rack.reset(); }
+void PomwickProcessor::resetRack() noexcept
+{
+    rack.reset();
+}
 
 void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
@@ -462,11 +568,13 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
     if (characterCueRequest.exchange(false) && sounds)
         characterCue.trigger(characterCueVariant.load(std::memory_order_relaxed));
 
-    noteRing.drain([this](const NoteEvent& e) {
-        if (e.kind == 0)
-            dropCues();
-        instrument->event(e, blockControls);
-    });
+    noteRing.drain(
+        [this](const NoteEvent& e)
+        {
+            if (e.kind == 0)
+                dropCues();
+            instrument->event(e, blockControls);
+        });
 
     resolveTiming();
 
@@ -500,7 +608,7 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
 
     publishObservables();
 
-    if (! sounds)
+    if (!sounds)
         characterCue.silence();
     characterCue.render(buffer.getWritePointer(0), buffer.getWritePointer(1), total, blockControls.output);
 
@@ -529,7 +637,8 @@ void PomwickProcessor::resolveTiming() noexcept
     const float syncValue = snapshot.controls[5];
 
     pomwick::Timing timing{};
-    timing.bpm = std::isfinite(bpmValue) ? std::clamp(bpmValue, bpmRow.minimum, bpmRow.maximum) : bpmRow.defaultValue;
+    timing.bpm =
+        std::isfinite(bpmValue) ? std::clamp(bpmValue, bpmRow.minimum, bpmRow.maximum) : bpmRow.defaultValue;
     timing.bpmFromHost = false;
     timing.ppq = 0.0;
     timing.samples = 0;
@@ -544,7 +653,8 @@ void PomwickProcessor::resolveTiming() noexcept
         if (auto* head = getPlayHead())
             if (const auto position = head->getPosition())
             {
-                if (const auto bpm = position->getBpm(); bpm && std::isfinite(*bpm) && *bpm >= 20.0 && *bpm <= 400.0)
+                if (const auto bpm = position->getBpm();
+                    bpm && std::isfinite(*bpm) && *bpm >= 20.0 && *bpm <= 400.0)
                 {
                     hostTempo = *bpm;
                     timing.bpmFromHost = true;
@@ -556,7 +666,8 @@ void PomwickProcessor::resolveTiming() noexcept
                     timing.samples = *samples;
                     timing.hasSamples = true;
                 }
-                if (const auto ppq = position->getPpqPosition(); ppq && std::isfinite(*ppq) && std::abs(*ppq) <= 1.0e9)
+                if (const auto ppq = position->getPpqPosition();
+                    ppq && std::isfinite(*ppq) && std::abs(*ppq) <= 1.0e9)
                 {
                     timing.ppq = *ppq;
                     timing.hasPpq = true;
@@ -591,7 +702,7 @@ void PomwickProcessor::renderSpan(juce::AudioBuffer<float>& buffer, int start, i
 
     instrument->render(left, right, count, blockControls, timing);
     const bool slateCue = cuePlayer.servesSlateCue();
-    if (! slateCue)
+    if (!slateCue)
         cuePlayer.render(left, right, count, blockControls.output, blockControls, timing);
     rack.renderModules(left, right, count, rackParameters, instrument->modWheel(0));
     if (slateCue)
@@ -608,7 +719,8 @@ void PomwickProcessor::renderSpan(juce::AudioBuffer<float>& buffer, int start, i
         right[i] = pomwick::safetyStage(right[i]);
     }
 
-    const auto keepMax = [](float& maximum, float value) {
+    const auto keepMax = [](float& maximum, float value)
+    {
         if (std::isnan(maximum) || value > maximum)
             maximum = value;
     };
@@ -683,7 +795,6 @@ PomwickProcessor::Frame PomwickProcessor::frame() const
 
 void PomwickProcessor::retireSlots() noexcept
 {
-    patchPublication.retireUnused([this](const pomwick::Patch* p) {
-        return instrument->references(p) || cuePlayer.references(p);
-    });
+    patchPublication.retireUnused([this](const pomwick::Patch* p)
+                                  { return instrument->references(p) || cuePlayer.references(p); });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "pomwick/core/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
 #include "pomwick/core/Controls.h"
+#include "pomwick/core/LimiterParameters.h"
 #include "pomwick/core/NoteEvent.h"
 #include "pomwick/core/NoteRing.h"
 #include "pomwick/core/ParamSnapshot.h"
 #include "pomwick/core/PatchPublication.h"
-#include "pomwick/core/BodyPhaseRenderContext.h"
-#include "pomwick/core/LimiterParameters.h"
 #include "pomwick/core/RackParameters.h"
 #include "pomwick/core/SampleReadRenderContext.h"
 #include "pomwick/core/Timing.h"
@@ -135,6 +135,14 @@ public:
     void undo();
     void redo();
     pomwick::control::Result loadFactoryPreset(std::size_t position);
+
+    // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
+    std::vector<std::string> drawerNames() const;
+    std::optional<std::uint64_t> stageRummage();
+    std::optional<std::uint64_t> stageDrawerSource(int index);
+    bool drawerChoiceCurrent(std::uint64_t token) const;
+    void cancelDrawerChoice(std::uint64_t token);
+    pomwick::control::Result revealDrawerChoice(std::uint64_t token);
 
     // User presets.
     void setUserPresetFolder(const juce::File& folder);

@@ -9,7 +9,7 @@ namespace pomwick
 // softly below 1, so nothing the chain does can clip hard or blow up the output.
 inline float safetyStage(float x) noexcept
 {
-    if (! std::isfinite(x))
+    if (!std::isfinite(x))
         return 0.0f;
     constexpr float knee = 0.999f;
     const float magnitude = std::abs(x);

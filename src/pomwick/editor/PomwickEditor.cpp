@@ -10,7 +10,9 @@ std::unique_ptr<PomwickEditor> PomwickEditor::forUser(PomwickProcessor& processo
 }
 
 PomwickEditor::PomwickEditor(PomwickProcessor& p, std::shared_ptr<ovk::ui::EditorPreferences> prefs)
-    : juce::AudioProcessorEditor(p), processor(p), preferences(std::move(prefs))
+    : juce::AudioProcessorEditor(p),
+      processor(p),
+      preferences(std::move(prefs))
 {
     setSize(1180, 640);
 }

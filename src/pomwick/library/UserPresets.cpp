@@ -2,5 +2,8 @@
 
 namespace pomwick::presets
 {
-std::vector<SoundPreset> UserPresets::list() const { return {}; }
+std::vector<SoundPreset> UserPresets::list() const
+{
+    return {};
+}
 } // namespace pomwick::presets

@@ -36,9 +36,17 @@ std::size_t levelFrames(const Source& source, std::int32_t level)
     return channelsOf(source, level).left->size();
 }
 
+// 1 / 2^level, exact, from a table: every read needs it and a division is slow.
 double levelScale(std::int32_t level)
 {
-    return 1.0 / static_cast<double>(std::int64_t{1} << std::clamp<std::int32_t>(level, 0, 62));
+    static constexpr auto scales = []
+    {
+        std::array<double, 63> values{};
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = 1.0 / static_cast<double>(std::int64_t{1} << k);
+        return values;
+    }();
+    return scales[static_cast<std::size_t>(std::clamp<std::int32_t>(level, 0, 62))];
 }
 
 // Wraps a frame into first..last (inclusive); the window is never empty here.
@@ -51,7 +59,7 @@ std::int64_t wrapInto(std::int64_t frame, std::int64_t first, std::int64_t last)
 // Sum of weights[i] * samples[i] (of the weights alone for null samples). Eight running sums of
 // at most 16 products each keep the additions independent (and in vector registers); their total
 // is formed in double precision.
-double dot(const float* weights, const float* samples, int count)
+double dotNarrow(const float* weights, const float* samples, int count)
 {
     float sums[8] = {};
     int i = 0;
@@ -65,6 +73,26 @@ double dot(const float* weights, const float* samples, int count)
         total += static_cast<double>(sum);
     return total;
 }
+
+#if defined(__x86_64__)
+// The same sums with the eight running sums in one AVX register: the same products and additions
+// in the same order (no fused ones), so the same total to the bit.
+__attribute__((target("avx2"))) double dotWide(const float* weights, const float* samples, int count)
+{
+    __m256 sums = _mm256_setzero_ps();
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        sums = _mm256_add_ps(sums, _mm256_mul_ps(_mm256_loadu_ps(weights + i), _mm256_loadu_ps(samples + i)));
+    double total = 0.0;
+    for (; i < count; ++i)
+        total += static_cast<double>(weights[i] * samples[i]);
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, sums);
+    for (float sum : lanes)
+        total += static_cast<double>(sum);
+    return total;
+}
+#endif
 
 // The windowed-sinc weights of the 2n taps floor(x) - (n - 1) .. floor(x) + n for a read at
 // floor(x) + fraction; returns their sum. Table indices are found in single precision and each
@@ -117,10 +145,32 @@ double tapWeightsNarrow(const float* table, int n, double cutoff, double fractio
         weights[t] = (sincLow[i] + (sincHigh[i] - sincLow[i]) * sincFraction[i]) *
                      (windowLow[i] + (windowHigh[i] - windowLow[i]) * windowFraction[i]);
     }
-    return dot(weights, nullptr, count);
+    return dotNarrow(weights, nullptr, count);
 }
 
 #if defined(__x86_64__)
+// table[index[k]] and table[index[k] + 1] for eight indices. Each neighbouring pair is gathered as
+// one 8-byte element, which halves the loads of gathering the two one by one.
+__attribute__((target("avx2"), always_inline)) inline void gatherPairs(const float* table, __m256i index,
+                                                                       __m256& low, __m256& high)
+{
+    const auto* pairs = reinterpret_cast<const double*>(table);
+    // The masked form with every lane on: the plain one trips a false uninitialised-use warning.
+    const __m256d none = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256 first =
+        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_castsi256_si128(index), all, 4));
+    const __m256 second =
+        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_extractf128_si256(index, 1), all, 4));
+    // first = l0 h0 l1 h1 | l2 h2 l3 h3, second = l4 h4 l5 h5 | l6 h6 l7 h7
+    const __m256 lows =
+        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)); // l0 l1 l4 l5 | l2 l3 l6 l7
+    const __m256 highs =
+        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)); // h0 h1 h4 h5 | h2 h3 h6 h7
+    low = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(lows), _MM_SHUFFLE(3, 1, 2, 0)));
+    high = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(highs), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
 // The same weights eight taps at a time, with the table reads as vector gathers, on processors
 // that have them. The arithmetic is the same as above, so the weights are the same.
 __attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, int n, double cutoff,
@@ -148,10 +198,9 @@ __attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, in
         const __m256i w0 = _mm256_sub_epi32(wTruncated, _mm256_srai_epi32(wTruncated, 10));
         const __m256 sf = _mm256_sub_ps(si, _mm256_cvtepi32_ps(s0));
         const __m256 wf = _mm256_sub_ps(wi, _mm256_cvtepi32_ps(w0));
-        const __m256 sLow = _mm256_i32gather_ps(sinc, s0, 4);
-        const __m256 sHigh = _mm256_i32gather_ps(sinc + 1, s0, 4);
-        const __m256 wLow = _mm256_i32gather_ps(window, w0, 4);
-        const __m256 wHigh = _mm256_i32gather_ps(window + 1, w0, 4);
+        __m256 sLow, sHigh, wLow, wHigh;
+        gatherPairs(sinc, s0, sLow, sHigh);
+        gatherPairs(window, w0, wLow, wHigh);
         const __m256 s = _mm256_add_ps(sLow, _mm256_mul_ps(_mm256_sub_ps(sHigh, sLow), sf));
         const __m256 w = _mm256_add_ps(wLow, _mm256_mul_ps(_mm256_sub_ps(wHigh, wLow), wf));
         const __m256 weight = _mm256_mul_ps(s, w);
@@ -174,6 +223,15 @@ const bool wideWeights = []
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }();
 #endif
+
+double dot(const float* weights, const float* samples, int count)
+{
+#if defined(__x86_64__)
+    if (wideWeights && samples != nullptr)
+        return dotWide(weights, samples, count);
+#endif
+    return dotNarrow(weights, samples, count);
+}
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
 {

@@ -2,7 +2,6 @@
 
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/NoteSeed.h"
-#include "pomwick/voice/TimbreCutoff.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +15,12 @@ float finiteClamp(float x, float low, float high)
     return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f;
 }
 
-bool xyInUse(const GestureParameters& g)
-{
-    return g.gestureAssignment > 0 || g.gestureXTarget != 0 || g.gestureYTarget != 0;
-}
-
 // The sketch amount a voice uses: the amount while the sketch has points, or while the pad plays.
 float amountFor(const Sketch& sketch, const GestureParameters& g, float amount)
 {
     if (sketch.count > 0)
         return amount;
-    return xyInUse(g) && g.gestureInput ? amount : 0.0f;
+    return gestureInUse(g) && g.gestureInput ? amount : 0.0f;
 }
 
 // The sketch's own tone movement for a performed height y (0 at the middle).
@@ -109,8 +103,9 @@ template<typename Body, typename Amplitude>
 void BasicInstrument<Body, Amplitude>::clearVoice(Voice& v)
 {
     v = Voice{};
-    v.blendRamp.length = rampLength;
-    v.objectDepthRamp.length = rampLength;
+    v.blendRamp.setLength(rampLength);
+    v.objectDepthRamp.setLength(rampLength);
+    v.routes.prepare(rampLength);
     v.modulation.prepare(rate, rampLength);
     v.controller.prepare(rate, rampLength);
 }
@@ -317,9 +312,9 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
         gestureRoutes(g, values, amount, controls.sketchBodyCutoff, controls.sketchUtilityCutoff,
                       controls.sketchObject ? controls.sketchObjectDepth : 0.0f);
     v.routes.reset(routes);
-    v.blendRamp.jumpTo(routes.blend);
-    v.objectDepthRamp.jumpTo(routes.objectDepth);
-    const float performedY = xyInUse(g) && amount > 0.0f ? values.y : py;
+    v.blendRamp.reset(routes.blend);
+    v.objectDepthRamp.reset(routes.objectDepth);
+    const float performedY = gestureInUse(g) && amount > 0.0f ? values.y : py;
     const float y = sketchTone(g, amount, performedY);
 
     const std::uint32_t seed = noteSeed(note, channel);
@@ -346,7 +341,7 @@ void BasicInstrument<Body, Amplitude>::startVoice(int note, float velocity, int 
         const float octaves = pressure * controls.controllers.pressureCutoff + y * controls.sketchBodyCutoff +
                               routes.waveCutoff;
         BodyDesignParameters design = controls.bodyDesign;
-        design.bodyCutoff = cutoffHz(controls.timbre, design.bodyCutoff, note, v.velocity, octaves);
+        design.bodyCutoff = controls.timbre.cutoffHz(design.bodyCutoff, note, v.velocity, octaves);
         v.wave.start(rate, v.velocity, p.bodyKind, design, {seed});
     }
 }
@@ -507,9 +502,49 @@ void BasicInstrument<Body, Amplitude>::event(NoteEvent e, const Controls& contro
 }
 
 template<typename Body, typename Amplitude>
-std::pair<float, float> BasicInstrument<Body, Amplitude>::point(const Sketch&, double phase, bool)
+std::pair<float, float> BasicInstrument<Body, Amplitude>::point(const Sketch& sketch, double phase,
+                                                                bool noDoubleSpeed)
 {
-    return {static_cast<float>(phase), 0.5f};
+    if (sketch.count == 0)
+        return {static_cast<float>(phase), 0.5f};
+    double u = sketch.reverse ? 1.0 - phase : phase;
+    if (sketch.doubleSpeed && !noDoubleSpeed)
+    {
+        const double twice = 2.0 * u;
+        u = twice - std::trunc(twice);
+    }
+    const int last = sketch.count - 1; // a published sketch holds at most its capacity
+    const double s = static_cast<double>(last) * std::clamp(u, 0.0, 1.0);
+    const int i = static_cast<int>(s);
+    const int j = std::min(i + 1, last);
+    const auto t = static_cast<float>(s - static_cast<double>(i));
+    const Sketch::Point& a = sketch.points[static_cast<std::size_t>(i)];
+    const Sketch::Point& b = sketch.points[static_cast<std::size_t>(j)];
+    float x = 0.0f, y = 0.0f;
+    if (b.strokeStart)
+    {
+        // No line across a pen lift: the reading jumps halfway between the two points.
+        x = t < 0.5f ? a.x : b.x;
+        y = t < 0.5f ? a.y : b.y;
+    }
+    else
+    {
+        x = a.x + (b.x - a.x) * t;
+        y = a.y + (b.y - a.y) * t;
+    }
+    if (sketch.jitter)
+    {
+        // 32 steps a cycle from the plain phase, so every voice and every cycle of the sketch
+        // shakes the same way.
+        std::uint32_t h = (static_cast<std::uint32_t>(std::trunc(32.0 * phase)) + 1u) * 0x9E3779B1u;
+        h ^= sketch.seed;
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        const float r = static_cast<float>(h & 0xFFFFu) / 65535.0f;
+        x = std::clamp(x + (r - 0.5f) * 0.25f, 0.0f, 1.0f);
+    }
+    return {x, y};
 }
 
 template<typename Body, typename Amplitude>
@@ -598,7 +633,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     const auto declickLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::trunc(0.005 * rate)));
     const float output = std::clamp(controls.output, 0.0f, 1.0f);
     const GestureParameters& g = controls.gesture;
-    const bool xy = xyInUse(g);
+    const bool xy = gestureInUse(g);
     const BodyDesignParameters& design = controls.bodyDesign;
     const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
     const float keyTracking = finiteClamp(controls.timbre.bodyKeyTracking, -1.0f, 1.0f);
@@ -662,8 +697,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const GestureRouteValues routeTargets = gestureRoutes(
                 g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
             const GestureRouteValues r = v.routes.next(routeTargets);
-            v.blendRamp.next(routeTargets.blend);
-            v.objectDepthRamp.next(routeTargets.objectDepth);
+            v.blendRamp.follow(routeTargets.blend);
+            v.objectDepthRamp.follow(routeTargets.objectDepth);
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
@@ -708,8 +743,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             }
 
             const float d = g.gestureAssignment == 1
-                                ? std::clamp(v.objectDepthRamp.value, 0.0f, 1.0f)
-                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value, 0.0f, 1.0f);
+                                ? std::clamp(v.objectDepthRamp.value(), 0.0f, 1.0f)
+                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value(), 0.0f, 1.0f);
             const bool isLive = live(&p);
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
             const float channelBend = bends[static_cast<std::size_t>(v.channel)];
@@ -802,7 +837,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float signalLeft = out.frame.left, signalRight = out.frame.right;
             if (p.waveLayer)
             {
-                const float beta = std::clamp(smoothedBalance + v.blendRamp.value, 0.0f, 1.0f);
+                const float beta = std::clamp(smoothedBalance + v.blendRamp.value(), 0.0f, 1.0f);
                 if (beta != 0.5f || isLive)
                 {
                     signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);

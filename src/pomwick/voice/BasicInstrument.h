@@ -11,7 +11,7 @@
 #include "pomwick/voice/GestureState.h"
 #include "pomwick/voice/LayerAmplitude.h"
 #include "pomwick/voice/LfoClock.h"
-#include "pomwick/voice/LinearRamp.h"
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/voice/ModulationVoice.h"
 #include "pomwick/voice/NoteGlide.h"
 #include "pomwick/voice/ObjectVoice.h"
@@ -63,8 +63,8 @@ public:
         float velocity = 0.0f;
         float targetVelocity = 0.0f;
         NoteGlide glide;
-        LinearRamp blendRamp;
-        LinearRamp objectDepthRamp;
+        ovk::audio::LinearRamp blendRamp;
+        ovk::audio::LinearRamp objectDepthRamp;
         GestureRouteState routes;
         double sketchPhase = 0.0;
         const Patch* patch = nullptr;

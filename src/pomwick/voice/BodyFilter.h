@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace pomwick
 {
@@ -10,6 +11,13 @@ namespace pomwick
 class BodyFilter
 {
 public:
+    // A signal's own memory; the settings, glide and fade are shared by every signal run through
+    // one filter.
+    struct Memory
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+
     BodyFilter();
 
     // Fresh state for a note: cutoff and Q taken at once, no fade.
@@ -22,10 +30,26 @@ public:
         q = resonance;
     }
     float next(float x);
+    // One sample of several signals through the same settings, each with its own memory (which
+    // its owner clears; `start` clears only the filter's own): each comes out as `next` alone would
+    // give it, while the settings move once.
+    void next(std::span<float> x, std::span<Memory> memories);
 
 private:
+    // What one sample of every signal reads: the coefficients and the fade.
+    struct Step
+    {
+        double a1, a2, a3;
+        float mix;
+    };
+
     double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
+    // Moves the shared settings on by one sample; false while the filter is off and faded out.
+    bool advance();
+    // Every 16 samples: the cutoff and Q glide on, and the coefficients follow.
+    void followGlide();
+    static float filter(float x, Memory& m, const Step& step);
 
     double sampleRate = 48000.0;
     bool enabled = false;
@@ -36,7 +60,7 @@ private:
     double glide = 0.0;
     float mixStep = 1.0f / 480.0f;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
-    double s1 = 0.0, s2 = 0.0;
+    Memory memory;
     float mix = 0.0f;
     std::uint32_t counter = 0;
     // The target's logarithm for the cutoff it was taken from, and whether the coefficients

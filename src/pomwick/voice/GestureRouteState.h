@@ -1,25 +1,31 @@
 #pragma once
 
 #include "pomwick/voice/GestureRouting.h"
+#include "ovk/audio/LinearRamp.h"
+
+#include <array>
+#include <cstdint>
 
 namespace pomwick
 {
-// A voice's smoothing of its XY routes. Neutral for now: the routes pass as they are.
+// A voice's smoothing of its XY routes: the cutoffs, pitches, position, tone and Utility level
+// follow the routes through short ramps. The blend and object depth are left to the voice's own
+// ramps and read 0 here.
 class GestureRouteState
 {
 public:
-    void reset(const GestureRouteValues& routes)
-    {
-        last = routes;
-        last.blend = last.objectDepth = 0.0f;
-    }
-    GestureRouteValues next(const GestureRouteValues& routes)
-    {
-        reset(routes);
-        return last;
-    }
+    void prepare(std::int32_t rampLength);
+    // Stands at `routes` at once; used at note start.
+    void reset(const GestureRouteValues& routes);
+    // Advances one sample toward `routes`.
+    GestureRouteValues next(const GestureRouteValues& routes);
 
 private:
-    GestureRouteValues last;
+    static constexpr std::size_t rampCount = 7;
+    static std::array<float, rampCount> fieldsOf(const GestureRouteValues& routes);
+    GestureRouteValues outputs() const;
+
+    std::array<ovk::audio::LinearRamp, rampCount> ramps{};
+    bool active = false;
 };
 } // namespace pomwick

@@ -34,17 +34,17 @@ struct GestureRouteValues
     float objectDepth = 0.0f;   // offset of the object depth
 };
 
-// The sketch point combined with the pad. Neutral for now: the sketch point, no assignment terms.
-inline GestureValues gestureValues(const GestureParameters&, GesturePosition, float, float pointX,
-                                   float pointY, float)
-{
-    return {pointX, pointY, 0.0f, 0.0f};
-}
+// The pad takes part: an assignment is chosen, or either axis has a destination of its own.
+bool gestureInUse(const GestureParameters& parameters);
 
-// The XY routes of a performed point. Neutral for now: nothing is routed.
-inline GestureRouteValues gestureRoutes(const GestureParameters&, const GestureValues&, float, float, float,
-                                        float)
-{
-    return {};
-}
+// The sketch point (px, py) moved toward the pad by `mix`, with the assignment terms of the result.
+GestureValues gestureValues(const GestureParameters& parameters, GesturePosition pad, float mix, float pointX,
+                            float pointY, float amount);
+
+// What the two XY axes route to their destinations. `sketchBodyCutoff` and `sketchUtilityCutoff` are
+// the sketch's own tone depths; the cutoffs returned are relative to the plain sketch tone, which the
+// instrument always adds. `objectDepth` is the sketch's object depth when that is on, else 0.
+GestureRouteValues gestureRoutes(const GestureParameters& parameters, const GestureValues& values,
+                                 float amount, float sketchBodyCutoff, float sketchUtilityCutoff,
+                                 float objectDepth);
 } // namespace pomwick

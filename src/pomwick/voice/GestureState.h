@@ -2,13 +2,14 @@
 
 #include "pomwick/core/GestureParameters.h"
 #include "pomwick/voice/GestureRouting.h"
+#include "ovk/audio/LinearRamp.h"
 
 #include <cstdint>
 
 namespace pomwick
 {
-// The XY pad of the instrument: its smoothed position and how much it replaces the sketch point.
-// Neutral for now: the pad stands where the parameters put it and never mixes in.
+// The XY pad of the instrument: its position, followed through short ramps, and how much of it
+// replaces the sketch point (all while the pad plays, nothing otherwise).
 class GestureState
 {
 public:
@@ -18,23 +19,18 @@ public:
         float mix = 0.0f;
     };
 
-    void prepare(std::int32_t rampLength)
-    {
-        ramp = rampLength;
-        initialised = false;
-    }
-    Reading current(const GestureParameters& parameters) const
-    {
-        return {{parameters.gestureX, parameters.gestureY}, 0.0f};
-    }
-    Reading next(const GestureParameters& parameters)
-    {
-        initialised = true;
-        return current(parameters);
-    }
+    // Idle: the pad at the centre, mixing nothing, until the first reading takes the parameters.
+    void prepare(std::int32_t rampLength);
+    // The pad as it stands, without advancing; used at note start.
+    Reading current(const GestureParameters& parameters);
+    // Advances one sample toward the parameters.
+    Reading next(const GestureParameters& parameters);
 
 private:
-    std::int32_t ramp = 240;
+    void initialise(const GestureParameters& parameters);
+    Reading reading() const { return {{x.value(), y.value()}, mix.value()}; }
+
+    ovk::audio::LinearRamp x, y, mix;
     bool initialised = false;
 };
 } // namespace pomwick

@@ -16,6 +16,7 @@ void HybridBody::start(double rate, float velocity)
     amplitude = {1.0 / norm, q2 / norm, q3 / norm};
     envelope = {1.0, 1.0, 1.0};
     decay = {std::exp(-1.0 / (2.2 * rate)), std::exp(-1.0 / (0.65 * rate)), std::exp(-1.0 / (0.22 * rate))};
+    fadeFrequency = -1.0;
 }
 
 float HybridBody::next(double frequencyHz)
@@ -26,13 +27,17 @@ float HybridBody::next(double frequencyHz)
     const double s2 = 2.0 * s1 * c1;
     const double s3 = s1 * (3.0 - 4.0 * s1 * s1);
     const double sines[3] = {s1, s2, s3};
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k)
+    // The fades follow the frequency only: worked out again when it moves.
+    if (g != fadeFrequency)
     {
-        const double fade = std::clamp((0.48 * sampleRate - (k + 1) * g) / (0.08 * sampleRate), 0.0, 1.0);
-        sum +=
-            amplitude[static_cast<std::size_t>(k)] * envelope[static_cast<std::size_t>(k)] * fade * sines[k];
+        fadeFrequency = g;
+        for (int k = 0; k < 3; ++k)
+            fades[static_cast<std::size_t>(k)] =
+                std::clamp((0.48 * sampleRate - (k + 1) * g) / (0.08 * sampleRate), 0.0, 1.0);
     }
+    double sum = 0.0;
+    for (std::size_t k = 0; k < 3; ++k)
+        sum += amplitude[k] * envelope[k] * fades[k] * sines[k];
     for (std::size_t k = 0; k < 3; ++k)
     {
         envelope[k] *= decay[k];

@@ -20,5 +20,8 @@ private:
     std::array<double, 3> amplitude{};
     std::array<double, 3> envelope{};
     std::array<double, 3> decay{};
+    // Each partial's fade toward the top of the band, for the frequency read last.
+    std::array<double, 3> fades{};
+    double fadeFrequency = -1.0;
 };
 } // namespace pomwick

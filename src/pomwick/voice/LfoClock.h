@@ -7,8 +7,8 @@
 
 namespace pomwick
 {
-// The clock of one LFO: per voice, or shared by all voices of the instrument.
-// Neutral for now: it keeps its phase and reads 0.
+// The clock of one LFO: per voice, or shared by all voices of the instrument. It advances one
+// sample per call and gives the LFO's value for that sample.
 struct LfoClock
 {
     double phase = 0.0;
@@ -20,6 +20,9 @@ struct LfoClock
         cycles = 0;
     }
 
-    float next(const LfoParameters&, double, const Timing&, int, unsigned, bool) { return 0.0f; }
+    // `sampleIndex` places the sample within the render call, for the clock locked to the host;
+    // `seed` decides the sample-and-hold sequence; `shared` allows locking to the host position.
+    float next(const LfoParameters& parameters, double sampleRate, const Timing& timing, int sampleIndex,
+               unsigned seed, bool shared);
 };
 } // namespace pomwick

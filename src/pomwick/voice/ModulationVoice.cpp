@@ -5,10 +5,22 @@
 
 namespace pomwick
 {
+namespace
+{
+// The clock's parameters as a voice's own clock plays them: silent unless the LFO is per voice.
+LfoParameters ownClock(const LfoParameters& lfo)
+{
+    LfoParameters own = lfo;
+    own.on = lfo.on && lfo.mode == 0;
+    return own;
+}
+} // namespace
+
 void ModulationVoice::prepare(double rate, std::int32_t rampLength)
 {
     sampleRate = std::isfinite(rate) && rate >= 8000.0 && rate <= 384000.0 ? rate : 48000.0;
-    ramp = rampLength;
+    for (ovk::audio::LinearRamp& level : levels)
+        level.setLength(rampLength);
 }
 
 void ModulationVoice::start(const ModulationParameters& parameters, unsigned seed)
@@ -16,6 +28,8 @@ void ModulationVoice::start(const ModulationParameters& parameters, unsigned see
     noteSeed = seed;
     for (LfoClock& clock : clocks)
         clock.reset();
+    for (ovk::audio::LinearRamp& level : levels)
+        level.reset(1.0f);
     envelope.setSampleRate(sampleRate);
     envelope.reset();
     envelope.parameters(parameters.modEnv);
@@ -23,12 +37,67 @@ void ModulationVoice::start(const ModulationParameters& parameters, unsigned see
     envelopeOnAtStart = parameters.modEnvOn;
 }
 
-ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const std::array<float, 2>&,
-                                       const Timing&)
+ModulationValues ModulationVoice::next(const ModulationParameters& parameters,
+                                       const std::array<float, 2>& sharedLfos, const Timing& timing)
 {
     ModulationValues values;
+    const float own1 = clocks[0].next(ownClock(parameters.lfo1), sampleRate, timing, 0, noteSeed, false);
+    const float own2 = clocks[1].next(ownClock(parameters.lfo2), sampleRate, timing, 0, noteSeed + 1u, false);
+    values.lfo1 = parameters.lfo1.mode != 0 ? sharedLfos[0] : own1;
+    values.lfo2 = parameters.lfo2.mode != 0 ? sharedLfos[1] : own2;
     const float level = envelope.next();
-    values.envelope = parameters.modEnvOn && envelopeOnAtStart ? level : 0.0f;
+    const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
+    values.envelope = envelopeOn ? level : 0.0f;
+
+    std::array<float, 3> levelSums{};
+    for (const ModulationParameters::Route& route : parameters.routes)
+    {
+        if (route.source < 1 || route.source > 3 || route.target < 1 || route.target > 7 ||
+            route.depth == 0.0f)
+            continue;
+        const bool available = route.source == 1   ? parameters.lfo1.on
+                               : route.source == 2 ? parameters.lfo2.on
+                                                   : envelopeOn;
+        if (!available)
+            continue;
+        const float source = route.source == 1   ? values.lfo1
+                             : route.source == 2 ? values.lfo2
+                                                 : values.envelope;
+        const float x = source * std::clamp(route.depth, -1.0f, 1.0f);
+        switch (route.target)
+        {
+        case 1:
+            values.pitch += 12.0f * x;
+            break;
+        case 2:
+            values.waveCutoff += 5.0f * x;
+            break;
+        case 3:
+            values.pulseWidth += 45.0f * x;
+            break;
+        case 4:
+            levelSums[0] += x;
+            break;
+        case 5:
+            values.utilityCutoff += 5.0f * x;
+            break;
+        case 6:
+            levelSums[1] += x;
+            break;
+        default:
+            levelSums[2] += x;
+            break;
+        }
+        values.anyRouteActive = true;
+    }
+
+    values.pitch = std::clamp(values.pitch, -48.0f, 48.0f);
+    values.waveCutoff = std::clamp(values.waveCutoff, -48.0f, 48.0f);
+    values.pulseWidth = std::clamp(values.pulseWidth, -48.0f, 48.0f);
+    values.utilityCutoff = std::clamp(values.utilityCutoff, -48.0f, 48.0f);
+    values.waveLevel = levels[0].follow(std::clamp(1.0f + levelSums[0], 0.0f, 2.0f));
+    values.utilityLevel = levels[1].follow(std::clamp(1.0f + levelSums[1], 0.0f, 2.0f));
+    values.objectLevel = levels[2].follow(std::clamp(1.0f + levelSums[2], 0.0f, 2.0f));
     return values;
 }
 

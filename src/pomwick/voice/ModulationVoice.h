@@ -4,6 +4,7 @@
 #include "pomwick/core/Timing.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/LfoClock.h"
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/voice/ModulationValues.h"
 
 #include <array>
@@ -11,14 +12,15 @@
 
 namespace pomwick
 {
-// A voice's two LFOs, modulation envelope and four routes. The envelope runs; the LFOs and the
-// routes are neutral for now, so the voice adds no modulation.
+// A voice's two LFOs, modulation envelope and four routes: what they add to the voice's pitch,
+// cutoffs, pulse width and layer levels, sample by sample.
 class ModulationVoice
 {
 public:
     // The voice's sample rate and ramp length, kept across notes.
     void prepare(double sampleRate, std::int32_t rampLength);
     void start(const ModulationParameters& parameters, unsigned seed);
+    // `sharedLfos` are the instrument's clocks of this sample, used by LFOs that are not per voice.
     ModulationValues next(const ModulationParameters& parameters, const std::array<float, 2>& sharedLfos,
                           const Timing& timing);
     // Note-off (over the envelope's release time) or a quick stop over `ms`.
@@ -30,8 +32,9 @@ private:
     std::array<LfoClock, 2> clocks{};
     AdsrEnvelope envelope;
     unsigned noteSeed = 0;
+    // Wave, Utility and Object level factors.
+    std::array<ovk::audio::LinearRamp, 3> levels{};
     double sampleRate = 48000.0;
-    std::int32_t ramp = 240;
     bool envelopeOnAtStart = false;
 };
 } // namespace pomwick

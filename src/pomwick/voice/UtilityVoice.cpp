@@ -13,7 +13,7 @@ std::int32_t samplesFor(double ms, double rate)
 }
 } // namespace
 
-void UtilityVoice::start(double rate, float velocity, const UtilityParameters& parameters,
+void UtilityVoice::start(double rate, float /*velocity*/, const UtilityParameters& parameters,
                          BodyNoteContext context)
 {
     running = parameters.utilityEnabled;
@@ -31,28 +31,15 @@ void UtilityVoice::start(double rate, float velocity, const UtilityParameters& p
     fadeLength = usable ? samplesFor(5.0, sampleRate) : 240;
     fadeStep = fadeLength;
 
-    BodyDesignParameters design;
-    design.bodyWave = 0;
-    design.bodyFilter = parameters.utilityFilter;
-    design.bodyCutoff = parameters.utilityCutoff;
-    design.bodyResonance = parameters.utilityResonance;
-    design.bodyOctave = 0.0f;
-    design.bodyFine = 0.0f;
-    design.bodyLevel = parameters.utilityLevel;
-    design.bank = nullptr;
-    design.extendedBank = nullptr;
-    design.phaseComparison = 0.0;
-    design.bodyClassicSource = 0;
-    design.bodySourceFamily = 2;
-    design.bodyPulseWidth = 50.0f;
-    design.edge = 0.0;
-    design.pulseEdge = false;
-    const BodyNoteContext noise{context.seed ^ seedSalt};
-    for (std::uint32_t k = 0; k < 3; ++k)
-    {
-        design.bodyNoiseColor = k;
-        bodies[k].start(sampleRate, velocity, BodyKind::hybrid, design, noise);
-    }
+    // Seeded as a noise body would be, so each colour is that body's noise.
+    const std::uint32_t seed = context.seed ^ seedSalt;
+    white.seed(seed);
+    pink.start(seed);
+    brown.start(seed, sampleRate);
+    level = levelTarget = parameters.utilityLevel;
+    smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * sampleRate)));
+    filter.start(sampleRate, parameters.utilityFilter, parameters.utilityCutoff, parameters.utilityResonance);
+    memories = {};
 
     envelope.parameters(parameters.envelope);
     envelope.trigger();
@@ -68,16 +55,8 @@ void UtilityVoice::update(const UtilityParameters& parameters)
         fadeStep = 0;
         selected = parameters.utilityColor;
     }
-    for (BodyVoice& body : bodies)
-    {
-        body.setPitchOffsetTarget(0.0f);
-        body.setLevelTarget(parameters.utilityLevel);
-        BodyDesignParameters design = body.design();
-        design.bodyFilter = parameters.utilityFilter;
-        design.bodyCutoff = parameters.utilityCutoff;
-        design.bodyResonance = parameters.utilityResonance;
-        body.setDesign(design);
-    }
+    levelTarget = parameters.utilityLevel;
+    filter.retarget(parameters.utilityFilter, parameters.utilityCutoff, parameters.utilityResonance);
     envelope.parameters(parameters.envelope);
     if (!parameters.utilityEnabled && !off)
     {
@@ -98,9 +77,12 @@ float UtilityVoice::next()
         for (std::size_t k = 0; k < 3; ++k)
             gains[k] = (1.0 - x) * startGains[k] + (k == selected ? x : 0.0);
     }
+    level += (levelTarget - level) * smoothing;
+    std::array<float, 3> colours = {white.next(), pink.next(), brown.next()};
+    filter.next(colours, memories);
     double mix = 0.0;
     for (std::size_t k = 0; k < 3; ++k)
-        mix += gains[k] * static_cast<double>(bodies[k].next(440.0));
+        mix += gains[k] * static_cast<double>(colours[k] * level);
     if (envelope.idle())
         running = false;
     return e * static_cast<float>(mix);

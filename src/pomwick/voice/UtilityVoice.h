@@ -2,8 +2,11 @@
 
 #include "pomwick/core/UtilityParameters.h"
 #include "pomwick/voice/AdsrEnvelope.h"
+#include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyNoteContext.h"
-#include "pomwick/voice/BodyVoice.h"
+#include "pomwick/voice/BrownNoise.h"
+#include "pomwick/voice/PinkNoiseSource.h"
+#include "pomwick/voice/WhiteNoise.h"
 
 #include <array>
 #include <cstdint>
@@ -11,13 +14,16 @@
 namespace pomwick
 {
 // The Utility layer: a filtered noise bed with its own envelope and level. All three colours run
-// all the time so that a colour change is a plain 5 ms crossfade. Audio thread only.
+// all the time so that a colour change is a plain 5 ms crossfade. Each colour is what a Wave
+// layer's noise body of that colour would make; as the three share every setting but the colour,
+// they share one level glide and one filter (with a memory each). Audio thread only.
 class UtilityVoice
 {
 public:
     // The constant that keeps the Utility noise apart from the Wave layer's noise of the same note.
     static constexpr std::uint32_t seedSalt = 0x55544C59u;
 
+    // The noise bed does not follow the velocity.
     void start(double sampleRate, float velocity, const UtilityParameters& parameters,
                BodyNoteContext context);
     void update(const UtilityParameters& parameters);
@@ -30,7 +36,14 @@ public:
     bool switchedOff() const { return off; }
 
 private:
-    std::array<BodyVoice, 3> bodies{};
+    WhiteNoise white;
+    PinkNoiseSource pink;
+    BrownNoise brown;
+    BodyFilter filter;
+    std::array<BodyFilter::Memory, 3> memories{};
+    float level = 1.0f;
+    float levelTarget = 1.0f;
+    float smoothing = 1.0f;
     std::array<double, 3> gains{};
     std::array<double, 3> startGains{};
     std::uint32_t selected = 0;

@@ -4,8 +4,8 @@
 
 namespace pomwick
 {
-// The Park-Miller minimal-standard generator (multiplier 48,271, Schrage's method) turned into
-// uniform white noise within +-0.3 * sqrt(1.5): deterministic for a seed.
+// The Park-Miller minimal-standard generator (multiplier 48,271) turned into uniform white noise
+// within +-0.3 * sqrt(1.5): deterministic for a seed.
 class WhiteNoise
 {
 public:
@@ -18,14 +18,16 @@ public:
             state = 1;
     }
 
+    // state * 48,271 mod 2^31 - 1, reduced with the modulus being a Mersenne number: the product
+    // (below 2^47) is its low 31 bits plus its high bits, less the modulus once if that reaches it.
+    // The same sequence as Schrage's method, without its divisions.
     std::int64_t nextState()
     {
-        const std::int64_t hi = state / 44488;
-        const std::int64_t lo = state % 44488;
-        std::int64_t t = 48271 * lo - 3399 * hi;
-        if (t <= 0)
-            t += modulus;
-        state = t;
+        const auto product = static_cast<std::uint64_t>(state) * 48271u;
+        std::uint64_t t = (product & static_cast<std::uint64_t>(modulus)) + (product >> 31);
+        if (t >= static_cast<std::uint64_t>(modulus))
+            t -= static_cast<std::uint64_t>(modulus);
+        state = static_cast<std::int64_t>(t);
         return state;
     }
 

@@ -85,7 +85,7 @@ TEST(AllocationCounter, QuietCodeCountsNothing)
 // The realtime sanitizer build must really catch what the audio thread may not do.
 TEST(RealtimeSanitizerDeathTest, CatchesAnAllocationInsideARealtimeScope)
 {
-    if (! pomwick::test::RealtimeScope::sanitizerLinked())
+    if (!pomwick::test::RealtimeScope::sanitizerLinked())
         GTEST_SKIP() << "the realtime sanitizer runtime is not linked into this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(

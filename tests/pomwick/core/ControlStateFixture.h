@@ -120,10 +120,11 @@ private:
 class ControlStateFixture
 {
 public:
-    ControlStateFixture()
+    explicit ControlStateFixture(
+        std::vector<pomwick::ColdControlState::DrawerItem> drawer = nineDrawerItems())
     {
         state = std::make_unique<pomwick::ColdControlState>(
-            host.tree, publication, [this] { ++resets; }, nineDrawerItems());
+            host.tree, publication, [this] { ++resets; }, std::move(drawer));
     }
 
     pomwick::ColdControlState& s() { return *state; }

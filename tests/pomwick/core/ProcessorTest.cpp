@@ -303,7 +303,8 @@ TEST(PomwickProcessorNotes, A128thNoteStillAppliesInTheSameBlockAndA129thOverflo
     f.prepare();
     renderBlocks(*f.processor, 1);
     for (int i = 0; i < 126; ++i)
-        f.processor->addNote({pomwick::NoteEvent::pitchWheel, 48, 0, (i % 3) / 3.0f, pomwick::NoteOrigin::interface});
+        f.processor->addNote(
+            {pomwick::NoteEvent::pitchWheel, 48, 0, (i % 3) / 3.0f, pomwick::NoteOrigin::interface});
     f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 61));
     f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 62));
     renderBlocks(*f.processor, 1);

@@ -10,6 +10,7 @@
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace pomwick::test
@@ -45,6 +46,15 @@ inline Patch livePatch(std::shared_ptr<const Source> source)
     p.sketchBendsNotes = false;
     p.rootNote = 60;
     return p;
+}
+
+// A sketch of the given points.
+inline Sketch sketchOf(std::initializer_list<Sketch::Point> points)
+{
+    Sketch s;
+    for (const Sketch::Point& p : points)
+        s.points[s.count++] = p;
+    return s;
 }
 
 // Parameter values of a block, turned into the instrument's record.

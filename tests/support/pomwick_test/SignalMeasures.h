@@ -1,7 +1,7 @@
 #pragma once
 
-// Measurements on rendered audio for DSP tests: single-bin spectra, band filtering and the
-// Schroeder decay time of an impulse response.
+// Measurements on rendered audio for DSP tests: single-bin spectra, band filtering, the
+// Schroeder decay time of an impulse response and the pitch of a sine cycle by cycle.
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +141,54 @@ inline double schroederDecaySeconds(const std::vector<float>& impulseResponse, d
         return 0.0;
     const double slope = (count * sxy - sx * sy) / (count * sxx - sx * sx);
     return slope < 0.0 ? -60.0 / slope : 0.0;
+}
+
+// One reading of a pitch track: the frequency of one cycle and the time of its middle.
+struct PitchReading
+{
+    double seconds = 0.0;
+    double hz = 0.0;
+};
+
+// The frequency of a near-sinusoidal signal cycle by cycle, from its upward zero crossings
+// (interpolated between samples), from `start` on.
+inline std::vector<PitchReading> pitchTrack(const std::vector<float>& signal, double rate,
+                                            std::size_t start = 0)
+{
+    std::vector<PitchReading> track;
+    double previous = -1.0;
+    for (std::size_t n = std::max<std::size_t>(start, 1); n < signal.size(); ++n)
+    {
+        const double a = signal[n - 1], b = signal[n];
+        if (!(a < 0.0 && b >= 0.0))
+            continue;
+        const double crossing = static_cast<double>(n - 1) + a / (a - b);
+        if (previous >= 0.0)
+            track.push_back({(previous + crossing) / (2.0 * rate), rate / (crossing - previous)});
+        previous = crossing;
+    }
+    return track;
+}
+
+// The mean period in seconds of a curve sampled at `times`, from its upward crossings of `level`
+// (interpolated); 0 with fewer than two crossings.
+inline double crossingPeriod(const std::vector<double>& times, const std::vector<double>& values,
+                             double level)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < values.size() && i < times.size(); ++i)
+    {
+        const double a = values[i - 1] - level, b = values[i] - level;
+        if (!(a < 0.0 && b >= 0.0))
+            continue;
+        const double t = times[i - 1] + (times[i] - times[i - 1]) * a / (a - b);
+        if (crossings == 0)
+            first = t;
+        last = t;
+        ++crossings;
+    }
+    return crossings < 2 ? 0.0 : (last - first) / static_cast<double>(crossings - 1);
 }
 
 inline bool allFinite(const std::vector<float>& signal)

@@ -7,14 +7,17 @@ using pomwick::render::parseOptions;
 
 namespace
 {
-juce::StringArray args(const char* line) { return juce::StringArray::fromTokens(line, " ", ""); }
+juce::StringArray args(const char* line)
+{
+    return juce::StringArray::fromTokens(line, " ", "");
+}
 } // namespace
 
 TEST(RenderOptions, ReadsEveryOption)
 {
-    const auto parsed =
-        parseOptions(args("--set balance=0 --set bodyWave=2 --note 69:0:1 --note 60:0.5:0.25:0.5 --seconds 3 "
-                          "--rate 44100 --block 64 --out x.wav --save-state s.bin --midi m.mid --state t.bin"));
+    const auto parsed = parseOptions(
+        args("--set balance=0 --set bodyWave=2 --note 69:0:1 --note 60:0.5:0.25:0.5 --seconds 3 "
+             "--rate 44100 --block 64 --out x.wav --save-state s.bin --midi m.mid --state t.bin"));
     ASSERT_TRUE(parsed.options) << parsed.error;
     const auto& o = *parsed.options;
     EXPECT_EQ(o.mode, Options::Mode::render);
@@ -35,10 +38,10 @@ TEST(RenderOptions, ReadsEveryOption)
 TEST(RenderOptions, RefusesBadArgumentsWithOneLine)
 {
     const char* bad[] = {
-        "--frobnicate",      "--set balance",      "--set =3",          "--set balance=abc", "--note 69:0",
-        "--note 128:0:1",    "--note 60:-1:1",     "--note 60:0:0",     "--note 60:0:1:2",   "--rate 100",
-        "--rate",            "--block 0",          "--block 1.5",       "--seconds -1",      "--out",
-        "--note 60.5:0:1",
+        "--frobnicate",    "--set balance",  "--set =3",       "--set balance=abc",
+        "--note 69:0",     "--note 128:0:1", "--note 60:-1:1", "--note 60:0:0",
+        "--note 60:0:1:2", "--rate 100",     "--rate",         "--block 0",
+        "--block 1.5",     "--seconds -1",   "--out",          "--note 60.5:0:1",
     };
     for (const char* line : bad)
     {

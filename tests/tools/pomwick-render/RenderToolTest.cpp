@@ -1,7 +1,7 @@
 #include "pomwick_test/TestEnvironment.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ Run runTool(const juce::StringArray& arguments)
     command.addArray(arguments);
     juce::ChildProcess process;
     Run run;
-    if (! process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
     run.output = process.readAllProcessOutput();
     process.waitForProcessToFinish(60000);
@@ -86,14 +86,15 @@ TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
         ASSERT_TRUE(file.writeTo(out));
     }
     const auto wav = dir.getChildFile("dense.wav");
-    const auto run = runTool({"--midi", midiFile.getFullPathName(), "--seconds", "4", "--block", "256", "--out",
-                              wav.getFullPathName()});
+    const auto run = runTool({"--midi", midiFile.getFullPathName(), "--seconds", "4", "--block", "256",
+                              "--out", wav.getFullPathName()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(lines(run.output).strings.getLast().startsWith("rendered 192000 frames at 48000 Hz in "))
         << run.output;
 
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(wav.createInputStream().release(), true));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->numChannels, 2u);
     EXPECT_EQ(reader->bitsPerSample, 32u);
@@ -110,7 +111,9 @@ TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
 TEST_F(RenderTool, SavedStateRestoresTheValues)
 {
     const auto state = dir.getChildFile("state.bin");
-    ASSERT_EQ(runTool({"--set", "texture=150", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode, 0);
+    ASSERT_EQ(
+        runTool({"--set", "texture=150", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
+        0);
     const auto run = runTool({"--state", state.getFullPathName(), "--list-parameters"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(lines(run.output)[1].endsWith("\t150")) << lines(run.output)[1];
