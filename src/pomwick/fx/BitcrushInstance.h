@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/core/BitcrushParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
-#include "pomwick/fx/LinearRamp.h"
 
 namespace pomwick
 {
@@ -29,7 +29,7 @@ private:
     void applySettings() noexcept;
     void clearHeld() noexcept;
 
-    fx::LinearRamp bitDepth, wet;
+    ovk::audio::LinearRamp bitDepth, wet;
     float heldLeft = 0.0f, heldRight = 0.0f;
     BitcrushParameters settings{};
     fx::LifecycleRestart lifecycle;

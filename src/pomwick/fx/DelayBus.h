@@ -22,7 +22,7 @@ public:
 
 private:
     PerformanceDelay delay;
-    fx::LinearRamp onOff;
+    ovk::audio::LinearRamp onOff;
     bool active = false;
 };
 

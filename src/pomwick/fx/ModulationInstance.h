@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/core/ModulationEffectParameters.h"
 #include "pomwick/fx/AllpassSweepTable.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
-#include "pomwick/fx/LinearRamp.h"
 
 #include <array>
 
@@ -59,7 +59,7 @@ private:
     void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
     double sampleRate = 48000.0;
-    fx::LinearRamp depth, feedback, wet;
+    ovk::audio::LinearRamp depth, feedback, wet;
     double phase = 0.0;
     double increment = 0.0;
     bool heardAlternate = false; // triangle shape / 8 stages heard

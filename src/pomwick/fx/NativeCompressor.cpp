@@ -28,7 +28,7 @@ float NativeCompressor::coefficientFor(float milliseconds) const noexcept
 
 void NativeCompressor::follow(bool jump) noexcept
 {
-    const auto move = [jump](fx::LinearRamp& ramp, float value)
+    const auto move = [jump](ovk::audio::LinearRamp& ramp, float value)
     {
         if (jump)
             ramp.reset(value);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/KneeShaper.h"
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/core/CompressorParameters.h"
-#include "pomwick/fx/LinearRamp.h"
 
 namespace pomwick
 {
@@ -29,7 +29,7 @@ private:
     // Jumps (reset) or ramps (configure) every setting but the mix to the stored values.
     void follow(bool jump) noexcept;
 
-    fx::LinearRamp threshold, ratio, knee, makeup, mix, attack, release;
+    ovk::audio::LinearRamp threshold, ratio, knee, makeup, mix, attack, release;
     ovk::audio::KneeShaper shaper;
     CompressorParameters settings{-18.0f, 3.0f, 15.0f, 120.0f, 6.0f, 0.0f, 1.0f};
     double sampleRate = 48000.0;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "ovk/ceiling/CeilingLimiterCore.h"
 #include "pomwick/core/LimiterParameters.h"
-#include "pomwick/fx/LinearRamp.h"
 
 #include <array>
 #include <vector>
@@ -45,7 +45,7 @@ private:
     std::array<Ring, 4> rings{}; // dry left, dry right, driven left, driven right
     std::size_t ringPosition = 0;
     std::size_t ringMask = 0;
-    fx::LinearRamp drive, ceiling, onOff;
+    ovk::audio::LinearRamp drive, ceiling, onOff;
     float appliedRelease = 100.0f;
     float reduction = 0.0f;
     bool started = false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/InterpolatingDelayLine.h"
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/core/PerformanceDelayParameters.h"
-#include "pomwick/fx/LinearRamp.h"
 
 namespace pomwick
 {
@@ -33,7 +33,7 @@ private:
     float currentMs = 187.5f, nextMs = 187.5f, targetMs = 187.5f;
     int crossfadeCounter = 0;
     int crossfadeLength = 240;
-    fx::LinearRamp mix, feedback, pingPong;
+    ovk::audio::LinearRamp mix, feedback, pingPong;
     bool prepared = false;
 };
 

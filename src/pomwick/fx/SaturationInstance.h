@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/core/SaturationParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
-#include "pomwick/fx/LinearRamp.h"
 #include "pomwick/fx/SaturationStage.h"
 
 #include <array>
@@ -42,7 +42,7 @@ private:
     SaturationStage stage;
     std::array<std::array<float, 32>, 2> dryRing{};
     int dryPosition = 0;
-    fx::LinearRamp wet, drive, trim;
+    ovk::audio::LinearRamp wet, drive, trim;
     SaturationParameters settings{};
     int oversamplingChoice = 0;
     float mix = 0.0f;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "ovk/audio/PlateReverb.h"
 #include "pomwick/core/EffectsParameters.h"
-#include "pomwick/fx/LinearRamp.h"
 
 #include <memory>
 
@@ -29,7 +29,7 @@ private:
     void clearReverb() noexcept;
 
     std::unique_ptr<ovk::audio::PlateReverb> plate;
-    fx::LinearRamp onOff, character, space, gain;
+    ovk::audio::LinearRamp onOff, character, space, gain;
     double sampleRate = 48000.0;
     float appliedLength = -1.0f;
     float lastWetLeft = 0.0f, lastWetRight = 0.0f;
