@@ -1,6 +1,6 @@
 #include "ovk/audio/Oversampler.h"
 
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +187,7 @@ TEST_P(OversamplerImageTest, UpsampledToneHasNoImages)
         high.insert(high.end(), out, out + factor);
     }
     const double highRate = 48000.0 * factor;
-    const pomwick::test::Spectrum spectrum(high, highRate);
+    const pomwick::test::FrequencyAnalysis spectrum(high, highRate);
     EXPECT_NEAR(spectrum.levelDb(10000.0), 20.0 * std::log10(0.5), 0.05);
     EXPECT_LT(spectrum.largestLevelDb(100.0, highRate / 2.0, {10000.0}), -85.0);
 }

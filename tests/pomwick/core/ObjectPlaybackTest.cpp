@@ -1,5 +1,5 @@
 #include "ProcessorFixture.h"
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(ObjectPlayback, AnOctaveAboveTheRootPlaysTheDrawerObjectTwiceAsFast)
 
     const std::vector<float> rootHead(atRoot.begin(), atRoot.begin() + 12000);
     const std::vector<float> upHead(octaveUp.begin(), octaveUp.begin() + 6000);
-    const double rootPeak = pomwick::test::Spectrum(rootHead, 48000.0).peakFrequency(30.0);
-    const double upPeak = pomwick::test::Spectrum(upHead, 48000.0).peakFrequency(30.0);
+    const double rootPeak = pomwick::test::FrequencyAnalysis(rootHead, 48000.0).peakFrequency(30.0);
+    const double upPeak = pomwick::test::FrequencyAnalysis(upHead, 48000.0).peakFrequency(30.0);
     EXPECT_NEAR(upPeak / rootPeak, 2.0, 0.05) << rootPeak << " Hz and " << upPeak << " Hz";
 }

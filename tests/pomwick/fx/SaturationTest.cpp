@@ -1,6 +1,6 @@
 #include "pomwick/fx/SaturationInstance.h"
 
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ double aliasLevel(int choice)
     saturation.set(SaturationParameters{24.0f, 0.0f, 1.0f, 0}, choice);
     const auto out = saturation.render(sine(7000.0, 24576, 0.5));
     const std::vector<float> settled(out.left.begin() + 8192, out.left.end());
-    const test::Spectrum spectrum(settled, rate);
+    const test::FrequencyAnalysis spectrum(settled, rate);
     // Only 7 and 21 kHz are true harmonics below Nyquist; everything else folded back.
     return spectrum.largestLevelDb(200.0, 23800.0, {7000.0, 21000.0});
 }

@@ -1,5 +1,5 @@
 #include "pomwick/sources/BundledSounds.h"
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include "PomwickSoundAssets.h"
 
@@ -92,7 +92,7 @@ TEST(SoundCatalogue, RecordingsSoundAtTheirRootNotes)
 {
     for (const DrawerSound& sound : drawerSounds())
     {
-        const double hz = test::Spectrum(sound.source->left, 48000.0).peakFrequency(30.0);
+        const double hz = test::FrequencyAnalysis(sound.source->left, 48000.0).peakFrequency(30.0);
         const double root = 440.0 * std::exp2((sound.rootNote - 69) / 12.0);
         const double cents = 1200.0 * std::log2(hz / root);
         EXPECT_NEAR(cents - 1200.0 * std::round(cents / 1200.0), 0.0, 25.0)
@@ -109,7 +109,7 @@ TEST(SoundCatalogue, RecordingsSoundUnlikeTheSynthesisedObjects)
     {
         std::vector<float> head(signal.begin(),
                                 signal.begin() + std::min<std::ptrdiff_t>(24000, std::ssize(signal)));
-        const test::Spectrum spectrum(head, 48000.0);
+        const test::FrequencyAnalysis spectrum(head, 48000.0);
         std::vector<double> levels;
         for (double low = 100.0; low < 12000.0; low *= std::exp2(1.0 / 3.0))
             levels.push_back(spectrum.largestLevelDb(low, low * std::exp2(1.0 / 3.0)));

@@ -1,5 +1,5 @@
 #include "pomwick/sources/FactorySource.h"
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST(FactorySource, PlucksSoundAroundNote48)
             const std::vector<float> one(source->left.begin() + static_cast<std::ptrdiff_t>(pluck * 24000),
                                          source->left.begin() +
                                              static_cast<std::ptrdiff_t>(pluck * 24000 + 24000));
-            const double hz = test::Spectrum(one, 48000.0).peakFrequency(30.0);
+            const double hz = test::FrequencyAnalysis(one, 48000.0).peakFrequency(30.0);
             EXPECT_NEAR(hz, 130.81278265 * (1.0 + 0.006 * static_cast<double>(pluck)), 0.6)
                 << k << " " << pluck;
         }

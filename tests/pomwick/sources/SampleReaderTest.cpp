@@ -1,5 +1,5 @@
 #include "pomwick/sources/SampleReader.h"
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ std::unique_ptr<Source> rampSource(std::size_t frames)
 }
 
 // The strongest component other than the listed tones, above the window's own leakage at DC.
-double spurLevelDb(const test::Spectrum& spectrum, const std::vector<double>& tonesHz)
+double spurLevelDb(const test::FrequencyAnalysis& spectrum, const std::vector<double>& tonesHz)
 {
     return spectrum.largestLevelDb(4.0 * spectrum.binWidth(), 24000.0, tonesHz);
 }
@@ -67,10 +67,10 @@ std::vector<float> render(const Source& source, double ratio, const PreparedSamp
 }
 
 // The spectrum of 8192 output samples of a sine (cycles per source frame) read at `ratio`.
-test::Spectrum sineRead(double ratio, double frequency, const PreparedSampleReadKernel* k)
+test::FrequencyAnalysis sineRead(double ratio, double frequency, const PreparedSampleReadKernel* k)
 {
     const auto source = sineSource(static_cast<std::size_t>(8192 * ratio) + 1000, frequency);
-    return test::Spectrum(render(*source, ratio, k, 8192), 48000.0);
+    return test::FrequencyAnalysis(render(*source, ratio, k, 8192), 48000.0);
 }
 
 TEST(SampleReader, RatioOneAtWholePositionsReturnsTheStoredFrames)
@@ -197,7 +197,7 @@ class SincReadQuality : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadQuality, KeepsImagesAndAliasesBelowTheFloor)
 {
     const QualityCase c = GetParam();
-    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    const test::FrequencyAnalysis spectrum = sineRead(c.ratio, c.frequency, &kernel());
     const double tone = c.frequency * c.ratio * 48000.0;
     EXPECT_NEAR(spectrum.peakFrequency(), tone, spectrum.binWidth());
     const double toneDb = spectrum.levelDb(tone);
@@ -223,7 +223,7 @@ class SincReadAliasing : public testing::TestWithParam<QualityCase>
 TEST_P(SincReadAliasing, RemovesTonesAboveTheOutputNyquist)
 {
     const QualityCase c = GetParam();
-    const test::Spectrum spectrum = sineRead(c.ratio, c.frequency, &kernel());
+    const test::FrequencyAnalysis spectrum = sineRead(c.ratio, c.frequency, &kernel());
     EXPECT_LT(spurLevelDb(spectrum, {}) + 6.02, c.spurFloorDb) << "ratio " << c.ratio;
 }
 
@@ -244,8 +244,8 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     for (const Case c : {Case{0.75, 0.3}, Case{1.5, 0.2}, Case{6.0, 0.06}})
     {
         const double tone = c.ratio * c.frequency * 48000.0;
-        const test::Spectrum sinc = sineRead(c.ratio, c.frequency, &kernel());
-        const test::Spectrum linear = sineRead(c.ratio, c.frequency, nullptr);
+        const test::FrequencyAnalysis sinc = sineRead(c.ratio, c.frequency, &kernel());
+        const test::FrequencyAnalysis linear = sineRead(c.ratio, c.frequency, nullptr);
         const double sincSpur = spurLevelDb(sinc, {tone}) - sinc.levelDb(tone);
         const double linearSpur = spurLevelDb(linear, {tone}) - linear.levelDb(tone);
         EXPECT_GT(linearSpur, sincSpur + 60.0) << c.ratio;

@@ -1,5 +1,5 @@
 #include "pomwick/sources/Source.h"
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST(Source, HalfBandLevelsPassLowTonesAndRemoveTonesThatWouldFold)
         Source source;
         source.left = sine(32768, c.frequency);
         prepareSource(source);
-        const test::Spectrum spectrum(source.leftMips[0], 1.0);
+        const test::FrequencyAnalysis spectrum(source.leftMips[0], 1.0);
         const double folded = c.frequency < 0.25 ? 2.0 * c.frequency : 2.0 * (0.5 - c.frequency);
         const double level = spectrum.levelDb(folded);
         EXPECT_GE(level, c.minimumDb) << c.frequency;

@@ -4,10 +4,10 @@
 #include "InstrumentHarness.h"
 #include "VoiceTestSupport.h"
 #include "pomwick_test/AllocationCounter.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/RealtimeScope.h"
-#include "pomwick_test/Spectrum.h"
 
-#include "SpectrumReadings.h"
+#include "FrequencyReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 using namespace pomwick;
 using pomwick::test::amplitude;
 using pomwick::test::decibels;
+using pomwick::test::FrequencyAnalysis;
 using pomwick::test::Harness;
 using pomwick::test::Parameters;
-using pomwick::test::Spectrum;
 using pomwick::test::strongest;
 
 namespace
@@ -345,7 +345,7 @@ TEST(BasicInstrument, WaveSineAtNote69PeaksAt440HzAndTheWheelBendsTwoSemitones)
         h.on(69);
         h.run(65536 + 4800);
         const std::vector<float> tail(h.left.begin() + 4800, h.left.end());
-        const Spectrum s(tail, rate);
+        const FrequencyAnalysis s(tail, rate);
         EXPECT_NEAR(s.peakFrequency(), c.frequency, 0.05);
         // The sine recipe's 0.3, doubled by the balance at 0, through the output stage at 0.8.
         EXPECT_NEAR(amplitude(s, c.frequency), 0.96 * std::tanh(0.3 * 0.8 * 0.6), 0.002);
@@ -381,7 +381,7 @@ TEST(BasicInstrument, OutputIsSilentWithoutVoicesAndTheBalanceWeighsTheWave)
             .set(control::Id::output, 0.01f);
         b.on(69);
         b.run(32768 + 4800);
-        const Spectrum s(std::vector<float>(b.left.begin() + 4800, b.left.end()), rate);
+        const FrequencyAnalysis s(std::vector<float>(b.left.begin() + 4800, b.left.end()), rate);
         // At an output of 0.01 the output stage is linear to within 1e-5.
         const double level = amplitude(s, 440.0) / (0.96 * 0.3 * 0.01 * 0.3);
         if (reference == 0.0)

@@ -3,10 +3,10 @@
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 
+#include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/SignalMeasures.h"
-#include "pomwick_test/Spectrum.h"
 
-#include "SpectrumReadings.h"
+#include "FrequencyReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using pomwick::BodyVoice;
 namespace test = pomwick::test;
 using pomwick::test::amplitude;
 using pomwick::test::decibels;
-using pomwick::test::Spectrum;
+using pomwick::test::FrequencyAnalysis;
 using pomwick::test::strongest;
 
 namespace
@@ -65,7 +65,7 @@ protected:
     }
 
     // The strongest component in the band [low, high] relative to the strongest overall, in dB.
-    static double relativeLevel(const Spectrum& s, double low, double high)
+    static double relativeLevel(const FrequencyAnalysis& s, double low, double high)
     {
         return decibels(strongest(s, low, high) / strongest(s, 0.0, rate / 2));
     }
@@ -124,7 +124,7 @@ TEST_F(WaveLayer, SinePeaksAtItsFrequencyAndHasNoOtherHarmonic)
     for (const double f : {440.0, 1000.0, 3520.0})
     {
         SCOPED_TRACE(f);
-        const Spectrum s(render(with(design(), 2, 0, false, 0, 0), f, 65536), rate);
+        const FrequencyAnalysis s(render(with(design(), 2, 0, false, 0, 0), f, 65536), rate);
         EXPECT_NEAR(s.peakFrequency(), f, 0.5);
         EXPECT_NEAR(amplitude(s, f), 0.3, 0.003); // the sine recipe's level
         EXPECT_LT(relativeLevel(s, 1.5 * f, rate / 2), -100.0);
@@ -136,7 +136,7 @@ TEST_F(WaveLayer, ExtendedBankSawHasNothingAboveTheBandLimitAndNoAliases)
     // A saw at 5 kHz keeps its harmonics at 5, 10, 15 and 20 kHz; every other component is
     // a fault (an alias folded back from above Nyquist or a table artefact).
     const double f = 5000.0;
-    const Spectrum s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
+    const FrequencyAnalysis s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
     EXPECT_NEAR(s.peakFrequency(), f, 0.5);
     EXPECT_NEAR(amplitude(s, 10000.0) / amplitude(s, f), 0.5, 0.01);
     EXPECT_GT(amplitude(s, 20000.0), 0.0);
@@ -150,11 +150,11 @@ TEST_F(WaveLayer, ExtendedBankBlendsTheTopHarmonicAsItNearsTheLimit)
     // At 48 kHz the limit is 23,040 Hz. For a saw at 5,100 Hz the headroom is 4.52 harmonics:
     // harmonic 4 (20,400 Hz) sounds at 0.52 of its full weight.
     const double f = 5100.0;
-    const Spectrum s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
+    const FrequencyAnalysis s(render(with(design(), 3, 1, true, 0, 0), f, 65536), rate);
     const double full = amplitude(s, f) / 4.0;
     EXPECT_NEAR(amplitude(s, 4 * f) / full, (0.48 * rate / f - 4.0), 0.01);
     // The single-sine level fades between 0.40 and 0.48 of the rate and is silent at 0.48.
-    const Spectrum edge(render(with(design(), 3, 1, true, 0, 0), 0.44 * rate, 32768), rate);
+    const FrequencyAnalysis edge(render(with(design(), 3, 1, true, 0, 0), 0.44 * rate, 32768), rate);
     EXPECT_NEAR(amplitude(edge, 0.44 * rate), 0.3 * 0.5, 0.005);
     const auto silent = render(with(design(), 3, 1, true, 0, 0), 0.48 * rate, 4096);
     for (float x : silent)
@@ -179,7 +179,7 @@ TEST_F(WaveLayer, BasicBankCrossfadesItsTopOctaveBetweenAFifthAndTwoFifthsOfTheR
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.frequency);
-        const Spectrum s(render(with(design(), 3, 1, false, 0, 0), c.frequency, 65536), rate);
+        const FrequencyAnalysis s(render(with(design(), 3, 1, false, 0, 0), c.frequency, 65536), rate);
         const double fundamental = amplitude(s, c.frequency);
         EXPECT_NEAR(fundamental, 0.3, 0.003);
         EXPECT_NEAR(amplitude(s, 3 * c.frequency) / (fundamental / 3.0), c.expectedWeight, 0.01);
@@ -207,7 +207,7 @@ TEST_F(WaveLayer, TriangleAndSquareHaveOnlyOddHarmonicsWithTheirSlopes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Spectrum s(render(c.d, f, 65536), rate);
+        const FrequencyAnalysis s(render(c.d, f, 65536), rate);
         EXPECT_NEAR(amplitude(s, 3 * f) / amplitude(s, f), c.thirdHarmonicRatio, 0.003);
         EXPECT_LT(decibels(amplitude(s, 2 * f) / amplitude(s, f)), -90.0);
     }
@@ -218,10 +218,10 @@ TEST_F(WaveLayer, PulseWidthSetsTheSpectrumAndOutOfRangeWidthsAreHandled)
     BodyDesignParameters d = with(design(), 0, 0, false, 0, 1);
     const double f = 500.0;
     d.bodyPulseWidth = 50.0f;
-    const Spectrum square(render(d, f, 65536), rate);
+    const FrequencyAnalysis square(render(d, f, 65536), rate);
     EXPECT_LT(decibels(amplitude(square, 2 * f) / amplitude(square, f)), -90.0);
     d.bodyPulseWidth = 25.0f;
-    const Spectrum quarter(render(d, f, 65536), rate);
+    const FrequencyAnalysis quarter(render(d, f, 65536), rate);
     // A 25 % pulse has no 4th harmonic and a strong 2nd.
     EXPECT_LT(decibels(amplitude(quarter, 4 * f) / amplitude(quarter, f)), -80.0);
     EXPECT_NEAR(amplitude(quarter, 2 * f) / amplitude(quarter, f),
@@ -241,7 +241,7 @@ TEST_F(WaveLayer, PulseWidthSetsTheSpectrumAndOutOfRangeWidthsAreHandled)
     std::vector<float> out(65536);
     for (float& x : out)
         x = v.next(f);
-    const Spectrum ignored(out, rate);
+    const FrequencyAnalysis ignored(out, rate);
     EXPECT_LT(decibels(amplitude(ignored, 2 * f) / amplitude(ignored, f)), -90.0);
 }
 
@@ -249,13 +249,13 @@ TEST_F(WaveLayer, HybridAndHarmonicBodiesFollowTheBodyKind)
 {
     const double f = 220.0;
     // The hybrid body has three partials; pocket keys has twelve.
-    const Spectrum hybrid(render(design(), f, 32768, BodyKind::hybrid), rate);
+    const FrequencyAnalysis hybrid(render(design(), f, 32768, BodyKind::hybrid), rate);
     EXPECT_GT(amplitude(hybrid, 3 * f), 1000.0 * amplitude(hybrid, 4 * f));
-    const Spectrum keys(render(design(), f, 32768, BodyKind::harmonic), rate);
+    const FrequencyAnalysis keys(render(design(), f, 32768, BodyKind::harmonic), rate);
     EXPECT_GT(amplitude(keys, 4 * f), 0.001);
     EXPECT_GT(amplitude(keys, 12 * f), 100.0 * amplitude(keys, 13 * f));
     // Softer notes have a weaker second partial in the hybrid body.
-    const Spectrum soft(render(design(), f, 32768, BodyKind::hybrid, 0.1f), rate);
+    const FrequencyAnalysis soft(render(design(), f, 32768, BodyKind::hybrid, 0.1f), rate);
     EXPECT_LT(amplitude(soft, 2 * f) / amplitude(soft, f),
               0.5 * amplitude(hybrid, 2 * f) / amplitude(hybrid, f));
 }
@@ -311,10 +311,10 @@ TEST_F(WaveLayer, OutOfRangeComparisonAndEdgeAmountsLeaveTheVoiceSilent)
     }
     // The edge section is an allpass: it changes the wave's shape but not its spectrum's levels.
     BodyDesignParameters d = with(design(), 3, 1, true, 0, 0);
-    const Spectrum plain(render(d, 1000.0, 65536), rate);
+    const FrequencyAnalysis plain(render(d, 1000.0, 65536), rate);
     d.edge = 0.8;
     const auto edged = render(d, 1000.0, 65536);
-    const Spectrum soft(edged, rate);
+    const FrequencyAnalysis soft(edged, rate);
     EXPECT_NEAR(amplitude(soft, 3000.0) / amplitude(plain, 3000.0), 1.0, 0.01);
     EXPECT_NE(edged, render(with(design(), 3, 1, true, 0, 0), 1000.0, 65536));
 }
@@ -342,7 +342,7 @@ TEST_F(WaveLayer, FilterIsATwoPoleLowpassThatFadesInWhenSwitchedOn)
         SCOPED_TRACE(f);
         const double w = std::tan(std::numbers::pi * f / rate) / std::tan(std::numbers::pi * 1000.0 / rate);
         const double expectedDb = -10.0 * std::log10(1.0 + std::pow(w, 4.0));
-        const Spectrum s(render(d, f, 65536), rate);
+        const FrequencyAnalysis s(render(d, f, 65536), rate);
         EXPECT_NEAR(decibels(amplitude(s, f) / 0.3), expectedDb, 0.1);
     }
 
@@ -369,7 +369,7 @@ TEST_F(WaveLayer, FilterIsATwoPoleLowpassThatFadesInWhenSwitchedOn)
     std::vector<float> tail(8192);
     for (float& x : tail)
         x = switched.next(8000.0);
-    EXPECT_LT(amplitude(Spectrum(tail, rate), 8000.0), 0.3 * 0.03);
+    EXPECT_LT(amplitude(FrequencyAnalysis(tail, rate), 8000.0), 0.3 * 0.03);
 }
 
 TEST_F(WaveLayer, NoiseColoursHaveTheirSlopesAndRepeatForTheSameSeed)
@@ -480,9 +480,9 @@ TEST(HarmonicBody, PartialsDecayTowardTheirFloors)
     auto levelAt = [&](double seconds)
     {
         const auto start = static_cast<std::size_t>(seconds * rate);
-        const Spectrum window(std::vector<float>(out.begin() + static_cast<long>(start),
-                                                 out.begin() + static_cast<long>(start) + 16384),
-                              rate);
+        const FrequencyAnalysis window(std::vector<float>(out.begin() + static_cast<long>(start),
+                                                          out.begin() + static_cast<long>(start) + 16384),
+                                       rate);
         return amplitude(window, 200.0);
     };
     // Each window reads the level at its centre, 16384 / 2 samples in.

@@ -4,13 +4,13 @@
 #include "pomwick/voice/ModulationVoice.h"
 #include "pomwick/voice/NoteSeed.h"
 
+#include "FrequencyReadings.h"
 #include "InstrumentHarness.h"
 #include "PitchCurve.h"
-#include "SpectrumReadings.h"
 #include "pomwick_test/AllocationCounter.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/RealtimeScope.h"
 #include "pomwick_test/SignalMeasures.h"
-#include "pomwick_test/Spectrum.h"
 
 #include <gtest/gtest.h>
 
@@ -635,7 +635,7 @@ TEST(ModulationRendered, PressureOpensTheWaveFilterOfTheVoicesItReaches)
             h.runMs(50);
             h.left.clear();
             h.run(16384);
-            return test::Spectrum(h.left, rate);
+            return test::FrequencyAnalysis(h.left, rate);
         };
         const double lift =
             test::decibels(test::amplitude(render(true), 1540.0) / test::amplitude(render(false), 1540.0));
@@ -667,7 +667,7 @@ TEST(ModulationRendered, ExpressionScalesTheVoiceByItsDepth)
             h.runMs(20);
             h.left.clear();
             h.run(16384);
-            return test::amplitude(test::Spectrum(h.left, rate), 440.0);
+            return test::amplitude(test::FrequencyAnalysis(h.left, rate), 440.0);
         };
         EXPECT_NEAR(level(c.expression) / level(1.0f), c.gain, 0.002);
     }

@@ -7,10 +7,10 @@ namespace pomwick::test
 {
 // Magnitude spectrum of rendered audio for DSP tests: a Blackman-Harris window (sidelobes below
 // -92 dB) over the whole signal, zero-padded to a power of two.
-class Spectrum
+class FrequencyAnalysis
 {
 public:
-    Spectrum(const std::vector<float>& signal, double sampleRate);
+    FrequencyAnalysis(const std::vector<float>& signal, double sampleRate);
 
     // Frequency of the largest bin between the given limits (the whole band by default).
     double peakFrequency(double fromHz = 0.0, double toHz = -1.0) const;

@@ -3,7 +3,7 @@
 // Readings of the shared test spectrum in the units the voice tests compare: amplitudes, so that
 // a sine of amplitude A reads A, and their ratios in decibels.
 
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +11,13 @@
 namespace pomwick::test
 {
 // Amplitude of the component at `hz`.
-inline double amplitude(const Spectrum& s, double hz)
+inline double amplitude(const FrequencyAnalysis& s, double hz)
 {
     return std::pow(10.0, s.levelDb(hz) / 20.0);
 }
 
 // The strongest component between `low` and `high`, as an amplitude.
-inline double strongest(const Spectrum& s, double low, double high)
+inline double strongest(const FrequencyAnalysis& s, double low, double high)
 {
     return std::pow(10.0, s.largestLevelDb(low, high) / 20.0);
 }

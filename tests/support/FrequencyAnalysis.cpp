@@ -1,4 +1,4 @@
-#include "pomwick_test/Spectrum.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ void fft(std::vector<std::complex<double>>& data)
 }
 } // namespace
 
-Spectrum::Spectrum(const std::vector<float>& signal, double sampleRate) : rate(sampleRate)
+FrequencyAnalysis::FrequencyAnalysis(const std::vector<float>& signal, double sampleRate) : rate(sampleRate)
 {
     size = 1;
     while (size < signal.size())
@@ -67,12 +67,12 @@ Spectrum::Spectrum(const std::vector<float>& signal, double sampleRate) : rate(s
     fullScale = std::max(windowSum / 2.0, 1e-30);
 }
 
-double Spectrum::levelOfBin(std::size_t bin) const
+double FrequencyAnalysis::levelOfBin(std::size_t bin) const
 {
     return 20.0 * std::log10(std::max(magnitude[bin] / fullScale, 1e-15));
 }
 
-double Spectrum::peakFrequency(double fromHz, double toHz) const
+double FrequencyAnalysis::peakFrequency(double fromHz, double toHz) const
 {
     const auto last = magnitude.size() - 1;
     const auto from = std::min(last, static_cast<std::size_t>(std::max(0.0, fromHz / binWidth())));
@@ -94,7 +94,7 @@ double Spectrum::peakFrequency(double fromHz, double toHz) const
     return static_cast<double>(best) * binWidth();
 }
 
-double Spectrum::levelDb(double hz) const
+double FrequencyAnalysis::levelDb(double hz) const
 {
     // A single-frequency transform has no scalloping loss, unlike the nearest bin.
     const double step = 2.0 * std::numbers::pi * hz / rate;
@@ -104,7 +104,7 @@ double Spectrum::levelDb(double hz) const
     return 20.0 * std::log10(std::max(std::abs(sum) / fullScale, 1e-15));
 }
 
-double Spectrum::largestLevelDb(double fromHz, double toHz, const std::vector<double>& skipHz) const
+double FrequencyAnalysis::largestLevelDb(double fromHz, double toHz, const std::vector<double>& skipHz) const
 {
     const double guard = 8.0 * binWidth();
     double best = -300.0;
