@@ -35,7 +35,7 @@ constexpr int maxMidiEventsPerBlock = 1024;
 
 NoteEvent allNotesOff()
 {
-    return NoteEvent{4, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
+    return NoteEvent{NoteEvent::allNotesOff, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
 }
 
 bool rateIsUsable(double rate)
@@ -571,7 +571,7 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
     noteRing.drain(
         [this](const NoteEvent& e)
         {
-            if (e.kind == 0)
+            if (e.kind == NoteEvent::noteOn)
                 dropCues();
             instrument->event(e, blockControls);
         });

@@ -226,7 +226,6 @@ private:
     pomwick::NoteRing noteRing;
     std::atomic<bool> noteOverflow{false};
     FrameWords frameWords;
-    std::atomic<bool> importBusy{false};
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
