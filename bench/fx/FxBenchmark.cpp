@@ -1,6 +1,6 @@
 // Cost of each effect module per sample and of the whole rack, as a share of one core at 48 kHz
 // (the "core_pct_48k" counter: 100 % means a module would use a whole core in real time).
-#include "pomwick/core/TypedControls.h"
+#include "pomwick/model/TypedControls.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/DelayBus.h"
 #include "pomwick/fx/MasterTrim.h"

@@ -4,8 +4,8 @@
 // Utility layer alone; for comparison, the table's default sound. "voice_ns" is the cost of one voice for one
 // sample; "core_pct_48k" the share of one core that sixteen voices take at 48 kHz.
 
-#include "pomwick/core/ParamSnapshot.h"
-#include "pomwick/core/TypedControls.h"
+#include "pomwick/model/ParamSnapshot.h"
+#include "pomwick/model/TypedControls.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"

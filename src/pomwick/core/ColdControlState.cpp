@@ -1,7 +1,7 @@
 #include "pomwick/core/ColdControlState.h"
 
-#include "pomwick/core/ControlNumbers.h"
-#include "pomwick/core/ValueRule.h"
+#include "pomwick/model/ControlNumbers.h"
+#include "pomwick/model/ValueRule.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
 #include "pomwick/sources/Source.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "pomwick/core/ControlHistory.h"
-#include "pomwick/core/Observation.h"
-#include "pomwick/core/Patch.h"
-#include "pomwick/core/PatchPublication.h"
-#include "pomwick/core/Result.h"
+#include "pomwick/model/ControlHistory.h"
+#include "pomwick/model/Observation.h"
+#include "pomwick/model/Patch.h"
+#include "pomwick/model/PatchPublication.h"
+#include "pomwick/model/Result.h"
 #include "pomwick/library/SoundPreset.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

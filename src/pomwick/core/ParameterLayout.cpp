@@ -1,8 +1,8 @@
 #include "pomwick/core/ParameterLayout.h"
 
-#include "pomwick/core/FiniteRange.h"
-#include "pomwick/core/ParameterTables.h"
-#include "pomwick/core/ValueTexts.h"
+#include "pomwick/model/FiniteRange.h"
+#include "pomwick/model/ParameterTables.h"
+#include "pomwick/model/ValueTexts.h"
 
 #include <algorithm>
 #include <array>

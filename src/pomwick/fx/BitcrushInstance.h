@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/core/BitcrushParameters.h"
+#include "pomwick/model/BitcrushParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
 
 namespace pomwick

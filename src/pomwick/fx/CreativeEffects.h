@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/CreativeParameters.h"
+#include "pomwick/model/CreativeParameters.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/ModulationInstance.h"

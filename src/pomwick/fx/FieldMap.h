@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/ParameterTables.h"
+#include "pomwick/model/ParameterTables.h"
 #include "pomwick/fx/Instance.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/core/ModulationEffectParameters.h"
+#include "pomwick/model/ModulationEffectParameters.h"
 #include "pomwick/fx/AllpassSweepTable.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"

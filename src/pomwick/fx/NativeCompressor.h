@@ -2,7 +2,7 @@
 
 #include "ovk/audio/KneeShaper.h"
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/core/CompressorParameters.h"
+#include "pomwick/model/CompressorParameters.h"
 
 namespace pomwick
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/core/LimiterParameters.h"
-#include "pomwick/core/RackParameters.h"
+#include "pomwick/model/LimiterParameters.h"
+#include "pomwick/model/RackParameters.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/NativeLimiter.h"

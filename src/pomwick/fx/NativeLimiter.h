@@ -2,7 +2,7 @@
 
 #include "ovk/audio/LinearRamp.h"
 #include "ovk/ceiling/CeilingLimiterCore.h"
-#include "pomwick/core/LimiterParameters.h"
+#include "pomwick/model/LimiterParameters.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "ovk/audio/InterpolatingDelayLine.h"
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/core/PerformanceDelayParameters.h"
+#include "pomwick/model/PerformanceDelayParameters.h"
 
 namespace pomwick
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/RackParameters.h"
+#include "pomwick/model/RackParameters.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/CreativeEffects.h"
 #include "pomwick/fx/DelayBus.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/core/SaturationParameters.h"
+#include "pomwick/model/SaturationParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
 #include "pomwick/fx/SaturationStage.h"
 

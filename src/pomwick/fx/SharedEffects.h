@@ -2,7 +2,7 @@
 
 #include "ovk/audio/LinearRamp.h"
 #include "ovk/audio/PlateReverb.h"
-#include "pomwick/core/EffectsParameters.h"
+#include "pomwick/model/EffectsParameters.h"
 
 #include <memory>
 

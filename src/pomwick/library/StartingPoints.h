@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/Sketch.h"
+#include "pomwick/model/Sketch.h"
 #include "pomwick/library/Definition.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/SampleParameters.h"
+#include "pomwick/model/SampleParameters.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/AdsrParameters.h"
+#include "pomwick/model/AdsrParameters.h"
 #include "pomwick/voice/EnvelopeCurve.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pomwick/core/Controls.h"
-#include "pomwick/core/NoteEvent.h"
-#include "pomwick/core/Patch.h"
-#include "pomwick/core/Timing.h"
+#include "pomwick/model/Controls.h"
+#include "pomwick/model/NoteEvent.h"
+#include "pomwick/model/Patch.h"
+#include "pomwick/model/Timing.h"
 #include "pomwick/voice/BodyVoice.h"
 #include "pomwick/voice/ControllerChannel.h"
 #include "pomwick/voice/ControllerVoice.h"

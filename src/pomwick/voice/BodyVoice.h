@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/core/BodyDesignParameters.h"
-#include "pomwick/core/BodyKind.h"
+#include "pomwick/model/BodyDesignParameters.h"
+#include "pomwick/model/BodyKind.h"
 #include "pomwick/voice/BankTables.h"
 #include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyNoteContext.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/ControllerParameters.h"
+#include "pomwick/model/ControllerParameters.h"
 #include "pomwick/voice/ControllerChannel.h"
 #include "pomwick/voice/ControllerValues.h"
 #include "ovk/audio/LinearRamp.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pomwick/core/Controls.h"
-#include "pomwick/core/Patch.h"
-#include "pomwick/core/Timing.h"
+#include "pomwick/model/Controls.h"
+#include "pomwick/model/Patch.h"
+#include "pomwick/model/Timing.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/GestureParameters.h"
+#include "pomwick/model/GestureParameters.h"
 
 namespace pomwick
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/GestureParameters.h"
+#include "pomwick/model/GestureParameters.h"
 #include "pomwick/voice/GestureRouting.h"
 #include "ovk/audio/LinearRamp.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/LayerEnvelopeSettings.h"
+#include "pomwick/model/LayerEnvelopeSettings.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 
 #include <cstdint>

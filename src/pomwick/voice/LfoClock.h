@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/core/LfoParameters.h"
-#include "pomwick/core/Timing.h"
+#include "pomwick/model/LfoParameters.h"
+#include "pomwick/model/Timing.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/core/ModulationParameters.h"
-#include "pomwick/core/Timing.h"
+#include "pomwick/model/ModulationParameters.h"
+#include "pomwick/model/Timing.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/LfoClock.h"
 #include "ovk/audio/LinearRamp.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/SampleParameters.h"
+#include "pomwick/model/SampleParameters.h"
 #include "pomwick/sources/SampleReader.h"
 #include "pomwick/sources/SampleWindow.h"
 #include "pomwick/sources/StereoFrame.h"

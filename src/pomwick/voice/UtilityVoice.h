@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomwick/core/UtilityParameters.h"
+#include "pomwick/model/UtilityParameters.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyNoteContext.h"

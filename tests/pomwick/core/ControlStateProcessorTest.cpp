@@ -1,6 +1,6 @@
 #include "ProcessorFixture.h"
 
-#include "pomwick/core/ControlNumbers.h"
+#include "pomwick/model/ControlNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ControlStateFixture.h"
 #include "ProcessorFixture.h"
 
-#include "pomwick/core/ParameterTables.h"
+#include "pomwick/model/ParameterTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "pomwick/core/ParameterLayout.h"
 
-#include "pomwick/core/ControlNumbers.h"
-#include "pomwick/core/ParameterTables.h"
+#include "pomwick/model/ControlNumbers.h"
+#include "pomwick/model/ParameterTables.h"
 
 #include "TreeHost.h"
 

@@ -1,6 +1,6 @@
 #include "pomwick/fx/NativeEffectsRack.h"
 
-#include "pomwick/core/TypedControls.h"
+#include "pomwick/model/TypedControls.h"
 
 #include "RackLayout.h"
 #include "pomwick_test/AllocationCounter.h"

@@ -2,7 +2,7 @@
 // each of the six base modules and five second instances changes the sound when present and on,
 // and the slot order follows the layout parameters.
 
-#include "pomwick/core/TypedControls.h"
+#include "pomwick/model/TypedControls.h"
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/NativeEffectsRack.h"
 

@@ -1,4 +1,4 @@
-#include "pomwick/core/PerformanceTimbre.h"
+#include "pomwick/model/PerformanceTimbre.h"
 #include "pomwick/voice/ControllerVoice.h"
 #include "pomwick/voice/LfoClock.h"
 #include "pomwick/voice/ModulationVoice.h"

@@ -3,9 +3,9 @@
 // Shared pieces of the voice tests: the wavetable banks (built once per test binary), a sound to
 // play and the block records made from the parameter table's defaults.
 
-#include "pomwick/core/ParamSnapshot.h"
-#include "pomwick/core/Patch.h"
-#include "pomwick/core/TypedControls.h"
+#include "pomwick/model/ParamSnapshot.h"
+#include "pomwick/model/Patch.h"
+#include "pomwick/model/TypedControls.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
