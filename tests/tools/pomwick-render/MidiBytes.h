@@ -30,9 +30,16 @@ inline void bigEndian(Bytes& to, std::uint32_t value, int bytes)
 // A variable-length number as the format writes it.
 inline Bytes variableLength(std::uint32_t value)
 {
-    Bytes out{static_cast<std::uint8_t>(value & 0x7f)};
-    while ((value >>= 7) != 0)
-        out.insert(out.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7f)));
+    std::uint8_t groups[5];
+    int n = 0;
+    do
+    {
+        groups[n++] = static_cast<std::uint8_t>(value & 0x7f);
+        value >>= 7;
+    } while (value != 0);
+    Bytes out;
+    for (int i = n - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(groups[i] | (i > 0 ? 0x80 : 0)));
     return out;
 }
 

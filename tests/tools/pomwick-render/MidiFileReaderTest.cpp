@@ -111,3 +111,43 @@ TEST(MidiFileReader, RefusesDamagedAndMeaninglessFilesWholly)
         EXPECT_TRUE(result.error.contains(c.reason)) << c.what << ": " << result.error;
     }
 }
+
+// The seed corpus of the fuzz target over the MIDI reading is made here: with
+// POMWICK_WRITE_CORPUS=1 the test writes it, otherwise it checks the committed seeds are current.
+TEST(MidiFileReader, FuzzSeedsAreTheOnesThisTestMakes)
+{
+    const Bytes note = concat({event(0, {0x90, 60, 100}), event(96, {0x80, 60, 0})});
+    const std::pair<const char*, Bytes> seeds[] = {
+        {"format0.mid", file({header(0, 1, 96), track(note)})},
+        {"format1-tempo.mid", file({header(1, 2, 480), track(concat({tempo(0, 400000), tempo(960, 750000)})),
+                                    track(concat({event(0, {0xb0, 64, 127}), event(0, {0x90, 60, 100}),
+                                                  event(480, {62, 90}), event(0, {0xe0, 0, 64}),
+                                                  event(480, {0x80, 60, 0}), event(0, {0x90, 62, 0})}))})},
+        {"timecode.mid", file({header(0, 1, 0xe250), track(concat({event(0, {0xf0, 0x03, 1, 2, 0xf7}), note}))})},
+        {"zero-length.mid", file({header(0, 1, 96), track(concat({event(0, {0x80, 60, 0}), event(0, {0x90, 60, 1}),
+                                                                  event(0, {0x80, 60, 0})}))})},
+        {"crowded.mid", [&]
+         {
+             Bytes many;
+             for (int i = 0; i < 40; ++i)
+                 append(many, event(0, {0xc0, i}));
+             return file({header(0, 1, 96), track(many)});
+         }()},
+        {"chunk-past-end.mid", file({header(0, 1, 96), chunk("MTrk", note, 4096)})},
+        {"overlong.mid", file({header(0, 1, 96), track(concat({{0xff, 0xff, 0xff, 0xff, 0x7f}, {0x90, 60, 1}}))})},
+        {"tempo-zero.mid", file({header(0, 1, 96), track(concat({tempo(0, 0), note}))})},
+    };
+    const juce::File folder(POMWICK_SOURCE_DIR "/fuzz/corpus/render_midi");
+    const bool writing = juce::SystemStats::getEnvironmentVariable("POMWICK_WRITE_CORPUS", {}) == "1";
+    for (const auto& [name, bytes] : seeds)
+    {
+        const auto seed = folder.getChildFile(name);
+        if (writing)
+        {
+            ASSERT_TRUE(seed.replaceWithData(bytes.data(), bytes.size()));
+        }
+        juce::MemoryBlock committed;
+        ASSERT_TRUE(seed.loadFileAsData(committed)) << name << " (run with POMWICK_WRITE_CORPUS=1)";
+        EXPECT_EQ(committed, juce::MemoryBlock(bytes.data(), bytes.size())) << name;
+    }
+}
