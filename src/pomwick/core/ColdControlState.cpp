@@ -1,9 +1,9 @@
 #include "pomwick/core/ColdControlState.h"
 
-#include "pomwick/model/ControlNumbers.h"
-#include "pomwick/model/ValueRule.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
+#include "pomwick/model/ControlNumbers.h"
+#include "pomwick/model/ValueRule.h"
 #include "pomwick/sources/Source.h"
 
 #include <algorithm>
@@ -832,6 +832,27 @@ control::Result ColdControlState::selectDrawerSource(int n)
 
     ++soundChoiceGeneration;
     return publishImpl(std::move(next), 0, true, &adoption);
+}
+
+std::uint64_t ColdControlState::beginImport()
+{
+    return ++soundChoiceGeneration;
+}
+
+control::Result ColdControlState::commitImport(std::shared_ptr<const Source> source, std::uint64_t token)
+{
+    std::lock_guard operation(operationLock);
+    Patch next = patch();
+    next.source = source;
+    next.drawerIndex = -1;
+    auto result = publish(std::move(next), token, true);
+    if (result.succeeded())
+    {
+        std::lock_guard lock(stateLock);
+        drawerItems.push_back(
+            DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
+    }
+    return result;
 }
 
 int ColdControlState::nextRummageIndex()

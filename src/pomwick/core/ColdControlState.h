@@ -1,11 +1,11 @@
 #pragma once
 
+#include "pomwick/library/SoundPreset.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Observation.h"
 #include "pomwick/model/Patch.h"
 #include "pomwick/model/PatchPublication.h"
 #include "pomwick/model/Result.h"
-#include "pomwick/library/SoundPreset.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -161,6 +161,12 @@ public:
     bool drawerChoiceCurrent(std::uint64_t token) const;
     void cancelDrawerChoice(std::uint64_t token);
     control::Result revealDrawerChoice(std::uint64_t token);
+
+    // Imports: `beginImport` takes a token (a new sound-choice generation); `commitImport` makes the
+    // decoded source the sound (one undo step, nothing else of the sound changes) and appends it to the
+    // drawer, unless a newer sound choice came in between (code 1).
+    std::uint64_t beginImport();
+    control::Result commitImport(std::shared_ptr<const Source> source, std::uint64_t token);
 
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }

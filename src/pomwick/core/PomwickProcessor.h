@@ -1,7 +1,11 @@
 #pragma once
 
-#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/MasterTrim.h"
+#include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/library/UserPresets.h"
+#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/model/Controls.h"
 #include "pomwick/model/LimiterParameters.h"
 #include "pomwick/model/NoteEvent.h"
@@ -11,10 +15,6 @@
 #include "pomwick/model/RackParameters.h"
 #include "pomwick/model/SampleReadRenderContext.h"
 #include "pomwick/model/Timing.h"
-#include "pomwick/fx/FxRenderContext.h"
-#include "pomwick/fx/MasterTrim.h"
-#include "pomwick/fx/NativeEffectsRack.h"
-#include "pomwick/library/UserPresets.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
@@ -146,6 +146,13 @@ public:
     void cancelDrawerChoice(std::uint64_t token);
     pomwick::control::Result revealDrawerChoice(std::uint64_t token);
 
+    // Imports a WAV or AIFF file as a new drawer sound: decoded on the import pool's one thread, which
+    // then commits it (unless a newer sound choice came first) and reports the outcome on the status
+    // line. At most one import runs at a time; `onImported`, when set, runs on the pool thread once
+    // the file is decoded, before the commit.
+    void importFile(juce::File file, std::function<void()> onImported = {});
+    bool importing() const { return importBusy.load(); }
+
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
     void loadUserPresets();
@@ -201,6 +208,7 @@ private:
     void retireSlots() noexcept;
     std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
+    void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
 
     // Members in construction order.
@@ -231,6 +239,7 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
+    std::atomic<bool> importBusy{false};
     ParamSnapshot::RawValues rawParameters{};
     double hostTempo = 0.0;
     double currentRate = 48000.0;

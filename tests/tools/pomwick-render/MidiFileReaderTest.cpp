@@ -1,5 +1,6 @@
 #include "MidiFileReader.h"
 #include "MidiBytes.h"
+#include "pomwick_test/SeedCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -137,17 +138,6 @@ TEST(MidiFileReader, FuzzSeedsAreTheOnesThisTestMakes)
         {"overlong.mid", file({header(0, 1, 96), track(concat({{0xff, 0xff, 0xff, 0xff, 0x7f}, {0x90, 60, 1}}))})},
         {"tempo-zero.mid", file({header(0, 1, 96), track(concat({tempo(0, 0), note}))})},
     };
-    const juce::File folder(POMWICK_SOURCE_DIR "/fuzz/corpus/render_midi");
-    const bool writing = juce::SystemStats::getEnvironmentVariable("POMWICK_WRITE_CORPUS", {}) == "1";
     for (const auto& [name, bytes] : seeds)
-    {
-        const auto seed = folder.getChildFile(name);
-        if (writing)
-        {
-            ASSERT_TRUE(seed.replaceWithData(bytes.data(), bytes.size()));
-        }
-        juce::MemoryBlock committed;
-        ASSERT_TRUE(seed.loadFileAsData(committed)) << name << " (run with POMWICK_WRITE_CORPUS=1)";
-        EXPECT_EQ(committed, juce::MemoryBlock(bytes.data(), bytes.size())) << name;
-    }
+        pomwick::test::expectSeed("render_midi", name, bytes.data(), bytes.size());
 }

@@ -1,5 +1,6 @@
 #include "MidiBytes.h"
 #include "RenderOptions.h"
+#include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/Subprocess.h"
 #include "pomwick_test/TestEnvironment.h"
 
@@ -462,4 +463,38 @@ TEST_F(RenderTool, HelpDescribesEveryOptionAndTheLimits)
         EXPECT_TRUE(run.output.contains(row.name)) << row.name;
     for (const char* limit : {"3600 s", "-96 dBFS", "16 MiB", "64 MiB", "8000 to 384000", "1 to 65536"})
         EXPECT_TRUE(run.output.contains(limit)) << limit;
+}
+
+TEST_F(RenderTool, ImportsAFileAndPlaysItAsTheObjectLayer)
+{
+    // A 1 kHz tone at 44.1 kHz, played at the sample root note with only the Object layer heard.
+    const auto tone = dir.getChildFile("tone.wav");
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            format.createWriterFor(tone.createOutputStream().release(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        juce::AudioBuffer<float> audio(1, 44100);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(0, i,
+                            0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi *
+                                                               1000.0 * i / 44100.0)));
+        ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
+    }
+    const auto out = dir.getChildFile("imported.wav");
+    const auto run = runTool({"--import", tone.getFullPathName(), "--set", "balance=1", "--note", "43:0:0.5",
+                              "--seconds", "0.5", "--out", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto audio = readWav(out);
+    std::vector<float> left(audio.samples.getReadPointer(0),
+                            audio.samples.getReadPointer(0) + audio.samples.getNumSamples());
+    EXPECT_GT(peakOf(audio.samples, 0, audio.samples.getNumSamples()), 0.01f);
+    EXPECT_NEAR(pomwick::test::FrequencyAnalysis(left, 48000.0).peakFrequency(), 1000.0, 5.0);
+
+    const auto mp3 = write("tone.mp3", {'R', 'I', 'F', 'F'});
+    expectRefused(runTool({"--import", mp3.getFullPathName(), "--out", out.getFullPathName()}), "mp3",
+                  "Could not import " + mp3.getFullPathName() +
+                      ": Choose a WAV or AIFF sound, up to 30 seconds.");
+    expectRefused(runTool({"--import", tone.getFullPathName(), "--out", tone.getFullPathName()}),
+                  "import as output", "it is an input of this run");
 }
