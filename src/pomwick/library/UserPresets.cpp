@@ -2,6 +2,7 @@
 
 #include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/files/AtomicFileWriter.h"
+#include "ovk/files/InputFile.h"
 #include "ovk/preset/PresetText.h"
 #include "ovk/preset/PresetUuid.h"
 
@@ -47,20 +48,15 @@ juce::String segmentOf(const juce::String& name)
     return text(ovk::preset::safePresetPathSegment(utf8(name), "Untitled"));
 }
 
+// The whole file when it is a regular file (links followed) of 1 byte to the document limit.
 std::optional<std::vector<std::byte>> readWhole(const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock block;
+    if (!ovk::files::InputFile::read(file, static_cast<std::int64_t>(Codec::largestDocument), block).succeeded() ||
+        block.getSize() == 0)
         return std::nullopt;
-    const auto size = file.getSize();
-    if (size < 1 || size > static_cast<juce::int64>(Codec::largestDocument))
-        return std::nullopt;
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return std::nullopt;
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
-    if (in.read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size))
-        return std::nullopt;
-    return bytes;
+    const auto* first = static_cast<const std::byte*>(block.getData());
+    return std::vector<std::byte>(first, first + block.getSize());
 }
 
 std::optional<Document> readDocument(const juce::File& file)
@@ -219,8 +215,8 @@ juce::String UserPresets::save(const juce::String& name, const juce::MemoryBlock
         return savingFailed;
     if (!target.getParentDirectory().createDirectory())
         return savingFailed;
-    if (!ovk::files::AtomicFileWriter::replace(target, encoded.value.bytes.data(),
-                                               encoded.value.bytes.size()))
+    if (!ovk::files::AtomicFileWriter::replace(target, encoded.value.bytes.data(), encoded.value.bytes.size())
+             .succeeded())
         return savingFailed;
     return {};
 }

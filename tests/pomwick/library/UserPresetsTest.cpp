@@ -111,6 +111,8 @@ TEST_F(UserPresetsTest, ListsOnlyWholeValidFilesOfThisInstrument)
         const auto locked = write("My sounds/locked.ovpreset.json", {.name = "Unreadable", .presetId = "j"});
         ::chmod(locked.getFullPathName().toRawUTF8(), 0);
     }
+    // A FIFO must be skipped, not waited on.
+    ::mkfifo(root.getChildFile("My sounds/pipe.ovpreset.json").getFullPathName().toRawUTF8(), 0600);
     // A link loop, as a file and as a folder.
     ::symlink("loop2.ovpreset.json", root.getChildFile("loop1.ovpreset.json").getFullPathName().toRawUTF8());
     ::symlink("loop1.ovpreset.json", root.getChildFile("loop2.ovpreset.json").getFullPathName().toRawUTF8());
