@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
 
@@ -36,11 +37,43 @@ bool acceptedExtension(const juce::String& fileName)
     return extension == ".wav" || extension == ".aif" || extension == ".aiff";
 }
 
+// The channel count a WAV file declares, read before JUCE's reader sees the file: its reader builds
+// a speaker layout for every declared channel of an extensible file and goes out of its channel
+// type's range beyond a few hundred. -1 when the file is not a WAV file or has no format chunk.
+int declaredWavChannels(juce::InputStream& in)
+{
+    char id[4];
+    if (in.read(id, 4) != 4 || (std::memcmp(id, "RIFF", 4) != 0 && std::memcmp(id, "RF64", 4) != 0))
+        return -1;
+    in.skipNextBytes(4);
+    if (in.read(id, 4) != 4 || std::memcmp(id, "WAVE", 4) != 0)
+        return -1;
+    for (int chunk = 0; chunk < 1024 && !in.isExhausted(); ++chunk)
+    {
+        const auto read = in.read(id, 4);
+        const auto length = static_cast<juce::uint32>(in.readInt());
+        if (read != 4)
+            return -1;
+        if (std::memcmp(id, "fmt ", 4) == 0)
+        {
+            in.skipNextBytes(2);
+            return length >= 4 ? static_cast<int>(static_cast<juce::uint16>(in.readShort())) : -1;
+        }
+        if (!in.setPosition(in.getPosition() + length + (length & 1u)))
+            return -1;
+    }
+    return -1;
+}
+
 Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& fileName)
 {
     if (stream == nullptr)
         return refuse(Result::unavailable, unreadableMessage);
     const auto streamBytes = stream->getTotalLength();
+    const auto start = stream->getPosition();
+    const auto wavChannels = declaredWavChannels(*stream);
+    if (wavChannels == 0 || wavChannels > 2 || !stream->setPosition(start))
+        return refuse(Result::unavailable, unreadableMessage);
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

@@ -169,6 +169,16 @@ TEST_F(AudioFileInput, RefusesWhatItCannotUseWithTheRightSentence)
 {
     const auto wav = pomwick::test::audioFileBytes({});
     const auto threeChannels = make("three.wav", {Format::wav, 48000, 3, 16, false, 4800, {}});
+    // An extensible WAV file declaring 187 channels: JUCE's reader would build a speaker layout
+    // beyond its channel types for it.
+    juce::MemoryBlock manyChannels;
+    ASSERT_TRUE(threeChannels.loadFileAsData(manyChannels));
+    for (std::size_t i = 12; i + 10 < manyChannels.getSize(); ++i)
+        if (std::memcmp(static_cast<const char*>(manyChannels.getData()) + i, "fmt ", 4) == 0)
+        {
+            manyChannels[i + 10] = static_cast<char>(187);
+            break;
+        }
     const auto folder = dir.getChildFile("folder.wav");
     ASSERT_TRUE(folder.createDirectory());
     const auto fifo = dir.getChildFile("fifo.wav");
@@ -211,6 +221,7 @@ TEST_F(AudioFileInput, RefusesWhatItCannotUseWithTheRightSentence)
         {folder, Result::unavailable, unreadable},
         {fifo, Result::unavailable, unreadable},
         {threeChannels, Result::unavailable, unreadable},
+        {bytes("187-channels.wav", manyChannels), Result::unavailable, unreadable},
         {cut("empty.wav", 0), Result::unavailable, unreadable},
         {cut("truncated-header.wav", 20), Result::unavailable, unreadable},
         {cut("data-longer-than-file.wav", wav.getSize() / 2), Result::unavailable, unreadable},
