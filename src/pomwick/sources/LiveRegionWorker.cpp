@@ -218,6 +218,7 @@ void LiveRegionWorker::prepareRegion(const RegionRequest& request)
         return report(RegionReadiness::waitingForMemory, request);
 
     report(RegionReadiness::preparing, request);
+    ++preparations;
     auto result = SampleRegionPreparation::prepare(*request.source, {request.generation, s->first, s->last});
     if (const auto* failure = std::get_if<SampleRegionFailure>(&result))
         return fail(request, *failure);
@@ -256,6 +257,7 @@ void LiveRegionWorker::prepareFlex(const RegionRequest& request)
         return report(RegionReadiness::waitingForMemory, request);
 
     report(RegionReadiness::preparing, request);
+    ++preparations;
     const float cents = request.window.sampleRegion ? request.window.sampleFine : 0.0f;
     auto result = NativeFlexPreparation::prepare(*request.source, {request.generation, s->first, s->last},
                                                  budget - held, [&] { return requestChanged(request); }, cents);

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,8 @@ public:
 
     // A copy of what readers see, taken under the status mutex.
     Status status() const;
+    // How many region cuts and flex preparations the worker has started.
+    std::uint64_t preparationsStarted() const { return preparations.load(); }
 
     // Bytes a region of frames first..last, and a flex bank of it, are budgeted at.
     static std::size_t regionNeed(std::uint64_t first, std::uint64_t last);
@@ -81,6 +84,7 @@ private:
     mutable std::mutex statusMutex;
     Status currentStatus;
     std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> preparations{0};
     std::mutex wakeMutex;
     std::condition_variable wake;
     std::thread thread;
