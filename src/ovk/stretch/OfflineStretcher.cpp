@@ -19,8 +19,8 @@ using RubberBand::RubberBandStretcher;
 // a third of the cost of its standard window; the harmonic parts it is given carry no sharp attacks.
 constexpr RubberBandStretcher::Options options =
     RubberBandStretcher::OptionProcessOffline | RubberBandStretcher::OptionThreadingNever |
-    RubberBandStretcher::OptionChannelsTogether | RubberBandStretcher::OptionEngineFiner | RubberBandStretcher::OptionWindowShort |
-    RubberBandStretcher::OptionTransientsSmooth;
+    RubberBandStretcher::OptionChannelsTogether | RubberBandStretcher::OptionEngineFiner |
+    RubberBandStretcher::OptionWindowShort | RubberBandStretcher::OptionTransientsSmooth;
 
 // How far the stretcher's own length may stray from the request before it counts as a failure
 // rather than an end to pad or trim.
@@ -70,8 +70,8 @@ OfflineStretcher::Outcome OfflineStretcher::stretch(const float* const* inputs, 
         {
             for (int available = stretcher.available(); available > 0; available = stretcher.available())
             {
-                const std::size_t n =
-                    stretcher.retrieve(out.data(), std::min(static_cast<std::size_t>(available), chunkSamples));
+                const std::size_t n = stretcher.retrieve(
+                    out.data(), std::min(static_cast<std::size_t>(available), chunkSamples));
                 if (n == 0)
                     break;
                 // Whatever lies past the requested length is dropped.

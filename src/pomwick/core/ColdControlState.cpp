@@ -989,7 +989,8 @@ bool ColdControlState::bypassFlex(const RegionRequest& r)
     return republishLocked(std::move(next));
 }
 
-bool ColdControlState::commitRegion(const RegionRequest& r, std::shared_ptr<const PreparedSampleRegion> region,
+bool ColdControlState::commitRegion(const RegionRequest& r,
+                                    std::shared_ptr<const PreparedSampleRegion> region,
                                     std::shared_ptr<const PreparedFlexBank> flex)
 {
     std::lock_guard operation(operationLock);
@@ -1002,14 +1003,15 @@ bool ColdControlState::commitRegion(const RegionRequest& r, std::shared_ptr<cons
     const Source& source = *r.source;
     const auto matches = [&](const SampleRegionKey& key, const Source* origin, const SampleWindow& w)
     {
-        return origin == &source && key.token == r.generation && key.first == static_cast<std::uint64_t>(w.first) &&
+        return origin == &source && key.token == r.generation &&
+               key.first == static_cast<std::uint64_t>(w.first) &&
                key.last == static_cast<std::uint64_t>(w.first + w.length - 1.0);
     };
     SampleParameters forced = r.window;
     forced.sampleRegion = true;
     SampleWindow cut;
-    if (!cut.configure(forced, source.frames(), source.sampleRate, currentPatch.rootNote) || region == nullptr ||
-        !matches(region->key, region->origin, cut))
+    if (!cut.configure(forced, source.frames(), source.sampleRate, currentPatch.rootNote) ||
+        region == nullptr || !matches(region->key, region->origin, cut))
         return false;
     if (r.window.sampleFlex)
     {

@@ -52,8 +52,8 @@ struct Framing
 };
 
 // The short-time spectra of one channel: bins 0..W/2 of every frame, frame after frame.
-std::vector<Complex> spectra(const std::vector<float>& channel, const Framing& f, const std::vector<double>& hann,
-                             AnalysisFFT& fft, std::vector<Complex>& scratch,
+std::vector<Complex> spectra(const std::vector<float>& channel, const Framing& f,
+                             const std::vector<double>& hann, AnalysisFFT& fft, std::vector<Complex>& scratch,
                              const std::function<bool()>& cancel)
 {
     std::vector<Complex> out(static_cast<std::size_t>(f.frames * f.bins));
@@ -64,7 +64,8 @@ std::vector<Complex> spectra(const std::vector<float>& channel, const Framing& f
         for (long m = 0; m < f.window; ++m)
         {
             const long n = start + m;
-            const double x = n >= 0 && n < f.samples ? static_cast<double>(channel[static_cast<std::size_t>(n)]) : 0.0;
+            const double x =
+                n >= 0 && n < f.samples ? static_cast<double>(channel[static_cast<std::size_t>(n)]) : 0.0;
             scratch[static_cast<std::size_t>(m)] = x * hann[static_cast<std::size_t>(m)];
         }
         fft.forward(scratch.data(), scratch.data());
@@ -102,8 +103,8 @@ void separate(const std::vector<float>& channel, const std::vector<Complex>& spe
                 continue;
             const double h = hann[static_cast<std::size_t>(m)];
             // The real part of conj(y) / W is the real part of y / W.
-            sum[static_cast<std::size_t>(at)] += scratch[static_cast<std::size_t>(m)].real() /
-                                                 static_cast<double>(f.window) * h;
+            sum[static_cast<std::size_t>(at)] +=
+                scratch[static_cast<std::size_t>(m)].real() / static_cast<double>(f.window) * h;
             weight[static_cast<std::size_t>(at)] += h * h;
         }
     }
@@ -238,7 +239,8 @@ FlexAnalysis::FlexAnalysis(const Source& region, const std::function<bool()>& ca
     const auto w = static_cast<std::size_t>(f.window);
     std::vector<double> hann(w);
     for (std::size_t m = 0; m < w; ++m)
-        hann[m] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(w));
+        hann[m] =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(m) / static_cast<double>(w));
     AnalysisFFT fft(w);
     std::vector<Complex> scratch(w);
 

@@ -15,7 +15,7 @@ struct FlexAnalysis
 {
     struct Attack
     {
-        int position = 0;     // frame in the region
+        int position = 0;      // frame in the region
         double strength = 0.0; // the smoothed energy at the attack's peak
     };
 

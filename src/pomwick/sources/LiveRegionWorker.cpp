@@ -178,19 +178,18 @@ void LiveRegionWorker::advance()
         region.reset();
         flex.reset();
         failed = false;
-        if (const auto s = span(*request, true); s && request->preparedRegion != nullptr &&
-                                                 request->preparedRegion->origin == request->source.get() &&
-                                                 request->preparedRegion->key ==
-                                                     SampleRegionKey{request->generation, s->first, s->last})
+        if (const auto s = span(*request, true);
+            s && request->preparedRegion != nullptr &&
+            request->preparedRegion->origin == request->source.get() &&
+            request->preparedRegion->key == SampleRegionKey{request->generation, s->first, s->last})
             region = request->preparedRegion;
         if (request->window.sampleFlex && request->flexBank != nullptr)
         {
             const auto& bank = *request->flexBank;
             const float cents = request->window.sampleRegion ? request->window.sampleFine : 0.0f;
-            if (const auto s = span(*request, false); s && bank.origin == request->source.get() &&
-                                                     bank.cents == cents &&
-                                                     bank.key == SampleRegionKey{request->generation, s->first,
-                                                                                 s->last})
+            if (const auto s = span(*request, false);
+                s && bank.origin == request->source.get() && bank.cents == cents &&
+                bank.key == SampleRegionKey{request->generation, s->first, s->last})
                 flex = request->flexBank;
         }
     }
@@ -224,7 +223,8 @@ void LiveRegionWorker::prepareRegion(const RegionRequest& request)
         return fail(request, *failure);
     try
     {
-        region = std::make_shared<const PreparedSampleRegion>(std::move(std::get<PreparedSampleRegion>(result)));
+        region =
+            std::make_shared<const PreparedSampleRegion>(std::move(std::get<PreparedSampleRegion>(result)));
     }
     catch (const std::bad_alloc&)
     {
@@ -259,8 +259,9 @@ void LiveRegionWorker::prepareFlex(const RegionRequest& request)
     report(RegionReadiness::preparing, request);
     ++preparations;
     const float cents = request.window.sampleRegion ? request.window.sampleFine : 0.0f;
-    auto result = NativeFlexPreparation::prepare(*request.source, {request.generation, s->first, s->last},
-                                                 budget - held, [&] { return requestChanged(request); }, cents);
+    auto result = NativeFlexPreparation::prepare(
+        *request.source, {request.generation, s->first, s->last}, budget - held,
+        [&] { return requestChanged(request); }, cents);
     if (const auto* failure = std::get_if<FlexFailure>(&result))
     {
         if (*failure == FlexFailure::cancelled)
@@ -289,8 +290,7 @@ void LiveRegionWorker::prepareFlex(const RegionRequest& request)
 
 void LiveRegionWorker::commit(const RegionRequest& request)
 {
-    const bool committed =
-        state.commitRegion(request, region, request.window.sampleFlex ? flex : nullptr);
+    const bool committed = state.commitRegion(request, region, request.window.sampleFlex ? flex : nullptr);
     report(committed ? RegionReadiness::ready : RegionReadiness::preparing, request);
 }
 } // namespace pomwick

@@ -31,7 +31,7 @@ public:
     {
         RegionReadiness readiness = RegionReadiness::preparing;
         SampleRegionFailure failure = SampleRegionFailure::invalidBounds; // meaningful only when failed
-        std::optional<RegionRequest> request; // what the readiness refers to
+        std::optional<RegionRequest> request;                             // what the readiness refers to
     };
 
     static constexpr std::size_t cacheSize = 33;

@@ -106,9 +106,9 @@ void stretchHarmonic(std::vector<float>& left, std::vector<float>& right, int ra
         std::vector<float> outL(static_cast<std::size_t>(outputLength)), outR(outL.size());
         const float* inputs[] = {inL.data(), inR.data()};
         float* outputs[] = {outL.data(), outR.data()};
-        const auto outcome = ovk::stretch::OfflineStretcher::stretch(
-            inputs, 2, static_cast<std::size_t>(inputLength), outputs, static_cast<std::size_t>(outputLength),
-            rate, cancel);
+        const auto outcome =
+            ovk::stretch::OfflineStretcher::stretch(inputs, 2, static_cast<std::size_t>(inputLength), outputs,
+                                                    static_cast<std::size_t>(outputLength), rate, cancel);
         if (outcome == ovk::stretch::OfflineStretcher::Outcome::cancelled)
             throw FlexCancelled{};
         if (outcome != ovk::stretch::OfflineStretcher::Outcome::done)
@@ -134,8 +134,9 @@ void stretchPercussive(const FlexAnalysis& a, double ratio, std::vector<float>& 
 
     std::vector<FlexAnalysis::Attack> byStrength = a.attacks;
     std::stable_sort(byStrength.begin(), byStrength.end(),
-                     [](const FlexAnalysis::Attack& x, const FlexAnalysis::Attack& y)
-                     { return x.strength != y.strength ? x.strength > y.strength : x.position < y.position; });
+                     [](const FlexAnalysis::Attack& x, const FlexAnalysis::Attack& y) {
+                         return x.strength != y.strength ? x.strength > y.strength : x.position < y.position;
+                     });
     const auto spacing = static_cast<long>(std::floor(2.0 * reach / ratio));
     std::vector<long> selected;
     for (const auto& attack : byStrength)
@@ -146,11 +147,13 @@ void stretchPercussive(const FlexAnalysis& a, double ratio, std::vector<float>& 
 
     const auto m = static_cast<long>(std::floor(ratio * static_cast<double>(len) + 0.5));
     const double scale = static_cast<double>(m) / static_cast<double>(len);
-    std::vector<double> sumL(static_cast<std::size_t>(m), 0.0), sumR(sumL.size(), 0.0), weight(sumL.size(), 0.0);
+    std::vector<double> sumL(static_cast<std::size_t>(m), 0.0), sumR(sumL.size(), 0.0),
+        weight(sumL.size(), 0.0);
     std::vector<double> hann(static_cast<std::size_t>(grain));
     for (long q = 0; q < grain; ++q)
         hann[static_cast<std::size_t>(q)] =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(q) / static_cast<double>(grain));
+            0.5 -
+            0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(q) / static_cast<double>(grain));
 
     for (long centre = -hop * ((g + hop - 1) / hop); centre < m + g; centre += hop)
     {
@@ -161,8 +164,8 @@ void stretchPercussive(const FlexAnalysis& a, double ratio, std::vector<float>& 
             const double landed = static_cast<double>(attack) * scale;
             if (std::abs(static_cast<double>(centre) - landed) <= reach)
             {
-                from = static_cast<long>(std::floor(static_cast<double>(centre) - landed +
-                                                    static_cast<double>(attack) + 0.5));
+                from = static_cast<long>(
+                    std::floor(static_cast<double>(centre) - landed + static_cast<double>(attack) + 0.5));
                 break;
             }
         }
@@ -189,7 +192,8 @@ void stretchPercussive(const FlexAnalysis& a, double ratio, std::vector<float>& 
 }
 } // namespace
 
-Source NativeFlexPreparation::render(const FlexAnalysis& a, double semitones, const PreparedSampleReadKernel& kernel,
+Source NativeFlexPreparation::render(const FlexAnalysis& a, double semitones,
+                                     const PreparedSampleReadKernel& kernel,
                                      const std::function<bool()>& cancel)
 {
     const std::size_t len = a.left.size();
@@ -206,7 +210,8 @@ Source NativeFlexPreparation::render(const FlexAnalysis& a, double semitones, co
 
     std::vector<float> harmonicLeft = a.harmonicLeft, harmonicRight = a.harmonicRight;
     stretchHarmonic(harmonicLeft, harmonicRight, a.sampleRate, ratio, steps, cancel);
-    Source out = resample(std::move(harmonicLeft), std::move(harmonicRight), a.sampleRate, ratio, len, kernel);
+    Source out =
+        resample(std::move(harmonicLeft), std::move(harmonicRight), a.sampleRate, ratio, len, kernel);
 
     std::vector<float> percussiveLeft, percussiveRight;
     stretchPercussive(a, ratio, percussiveLeft, percussiveRight, cancel);
@@ -220,10 +225,9 @@ Source NativeFlexPreparation::render(const FlexAnalysis& a, double semitones, co
     return out;
 }
 
-std::variant<PreparedFlexBank, FlexFailure> NativeFlexPreparation::prepare(const Source& source, SampleRegionKey key,
-                                                                           std::size_t budget,
-                                                                           const std::function<bool()>& cancel,
-                                                                           float cents)
+std::variant<PreparedFlexBank, FlexFailure>
+NativeFlexPreparation::prepare(const Source& source, SampleRegionKey key, std::size_t budget,
+                               const std::function<bool()>& cancel, float cents)
 {
     const std::size_t frames = source.left.size();
     if (!std::isfinite(cents) || std::abs(cents) > 100.0f || !wholeRate(source.sampleRate) || frames < 2 ||
@@ -255,8 +259,8 @@ std::variant<PreparedFlexBank, FlexFailure> NativeFlexPreparation::prepare(const
             for (int j = PreparedFlexBank::lowestStep; j <= PreparedFlexBank::highestStep; ++j)
             {
                 poll(cancel);
-                Source r = render(analysis, static_cast<double>(j) + static_cast<double>(cents) / 100.0, kernel,
-                                  cancel);
+                Source r = render(analysis, static_cast<double>(j) + static_cast<double>(cents) / 100.0,
+                                  kernel, cancel);
                 if (!validRender(r))
                     return FlexFailure::renderFailed;
                 r.name = "Rubber Band";

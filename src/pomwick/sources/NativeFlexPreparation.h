@@ -33,7 +33,7 @@ public:
     // One render of the analysed region at `semitones`, exactly as long as the region; stereo, at the
     // region's rate, without mip levels. Throws FlexCancelled, std::runtime_error when the stretcher
     // fails, std::bad_alloc.
-    static Source render(const FlexAnalysis& analysis, double semitones, const PreparedSampleReadKernel& kernel,
-                         const std::function<bool()>& cancel);
+    static Source render(const FlexAnalysis& analysis, double semitones,
+                         const PreparedSampleReadKernel& kernel, const std::function<bool()>& cancel);
 };
 } // namespace pomwick

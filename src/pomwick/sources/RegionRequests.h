@@ -25,7 +25,8 @@ public:
     virtual bool bypassFlex(const RegionRequest& request) = 0;
     // Attaches prepared data to the sound and republishes it; true when the request was still current,
     // the data matched it and the sound was published.
-    virtual bool commitRegion(const RegionRequest& request, std::shared_ptr<const PreparedSampleRegion> region,
+    virtual bool commitRegion(const RegionRequest& request,
+                              std::shared_ptr<const PreparedSampleRegion> region,
                               std::shared_ptr<const PreparedFlexBank> flex) = 0;
 };
 } // namespace pomwick

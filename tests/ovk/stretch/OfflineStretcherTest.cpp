@@ -15,7 +15,8 @@ std::vector<float> tone(std::size_t n, double hz, double phase = 0.0)
 {
     std::vector<float> x(n);
     for (std::size_t i = 0; i < n; ++i)
-        x[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 48000.0 + phase));
+        x[i] = 0.5f * static_cast<float>(
+                          std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / 48000.0 + phase));
     return x;
 }
 } // namespace
@@ -24,8 +25,8 @@ TEST(OfflineStretcher, MakesExactlyTheRequestedLengthAtTheSamePitch)
 {
     const auto left = tone(20011, 660.0), right = tone(20011, 660.0, 1.0);
     const float* inputs[] = {left.data(), right.data()};
-    for (const std::size_t length : {std::size_t{10006}, std::size_t{14150}, std::size_t{20011}, std::size_t{28301},
-                                     std::size_t{40022}, std::size_t{80044}})
+    for (const std::size_t length : {std::size_t{10006}, std::size_t{14150}, std::size_t{20011},
+                                     std::size_t{28301}, std::size_t{40022}, std::size_t{80044}})
     {
         SCOPED_TRACE(length);
         // Guard samples past the end catch a write beyond the requested length.
@@ -37,7 +38,8 @@ TEST(OfflineStretcher, MakesExactlyTheRequestedLengthAtTheSamePitch)
             ASSERT_EQ(outLeft[i], 7.0f);
         const std::vector<float> middle(outLeft.begin() + static_cast<long>(length / 4),
                                         outLeft.begin() + static_cast<long>(3 * length / 4));
-        EXPECT_NEAR(pomwick::test::FrequencyAnalysis(middle, 48000.0).peakFrequency(100.0, 4000.0), 660.0, 2.0);
+        EXPECT_NEAR(pomwick::test::FrequencyAnalysis(middle, 48000.0).peakFrequency(100.0, 4000.0), 660.0,
+                    2.0);
     }
 }
 
@@ -60,8 +62,10 @@ TEST(OfflineStretcher, RefusesUnusableArguments)
     const float* inputs[] = {x.data()};
     std::vector<float> out(1000);
     float* outputs[] = {out.data()};
-    EXPECT_EQ(OfflineStretcher::stretch(inputs, 1, 0, outputs, 1000, 48000.0, {}), OfflineStretcher::Outcome::failed);
-    EXPECT_EQ(OfflineStretcher::stretch(inputs, 1, 1000, outputs, 0, 48000.0, {}), OfflineStretcher::Outcome::failed);
+    EXPECT_EQ(OfflineStretcher::stretch(inputs, 1, 0, outputs, 1000, 48000.0, {}),
+              OfflineStretcher::Outcome::failed);
+    EXPECT_EQ(OfflineStretcher::stretch(inputs, 1, 1000, outputs, 0, 48000.0, {}),
+              OfflineStretcher::Outcome::failed);
     EXPECT_EQ(OfflineStretcher::stretch(inputs, 0, 1000, outputs, 1000, 48000.0, {}),
               OfflineStretcher::Outcome::failed);
     EXPECT_EQ(OfflineStretcher::stretch(inputs, 1, 1000, outputs, 1000, std::nan(""), {}),

@@ -109,7 +109,8 @@ TEST(RegionPlayback, AFlexRegionKeepsItsLengthAtEveryPitch)
     ASSERT_NE(f.processor->patch().flexBank, nullptr);
     const int root = f.processor->patch().rootNote;
 
-    for (const auto& [step, hz] : {std::pair{0, 440.0}, {12, 880.0}, {-12, 220.0}, {7, 440.0 * std::exp2(7.0 / 12.0)}})
+    for (const auto& [step, hz] :
+         {std::pair{0, 440.0}, {12, 880.0}, {-12, 220.0}, {7, 440.0 * std::exp2(7.0 / 12.0)}})
     {
         SCOPED_TRACE(step);
         const auto out = playNote(f, root + step, 1.0);

@@ -31,7 +31,8 @@ SampleRegionKey keyFor(const ColdControlState::RegionRequest& r, bool forceRegio
     p.sampleRegion = p.sampleRegion || forceRegion;
     pomwick::SampleWindow w;
     EXPECT_TRUE(w.configure(p, r.source->frames(), r.source->sampleRate, 48));
-    return {r.generation, static_cast<std::uint64_t>(w.first), static_cast<std::uint64_t>(w.first + w.length - 1.0)};
+    return {r.generation, static_cast<std::uint64_t>(w.first),
+            static_cast<std::uint64_t>(w.first + w.length - 1.0)};
 }
 
 Prepared prepareFor(const ColdControlState::RegionRequest& r, float flexCents)

@@ -1,5 +1,5 @@
-#include "pomwick/sources/AnalysisFFT.h"
 #include "pomwick/sources/FlexAnalysis.h"
+#include "pomwick/sources/AnalysisFFT.h"
 #include "pomwick/sources/FlexCancelled.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ TEST(AnalysisFFT, MatchesTheDirectTransformAtAnyLength)
 {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> value(-1.0, 1.0);
-    for (const std::size_t w : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{100}, std::size_t{2048},
-                                std::size_t{2230}})
+    for (const std::size_t w : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{100},
+                                std::size_t{2048}, std::size_t{2230}})
     {
         SCOPED_TRACE(w);
         std::vector<std::complex<double>> x(w), fast(w);
@@ -85,7 +85,8 @@ TEST(FlexAnalysis, ASineIsMostlyHarmonicAndAClickTrainMostlyPercussive)
 {
     std::vector<float> tone(24000), clicks(24000, 0.0f);
     for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 48000.0));
+        tone[i] = 0.5f * static_cast<float>(
+                             std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 48000.0));
     for (std::size_t i = 1000; i < clicks.size(); i += 4000)
         clicks[i] = 0.9f;
 

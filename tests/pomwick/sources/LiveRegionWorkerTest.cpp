@@ -22,7 +22,9 @@ std::shared_ptr<const Source> tone(std::size_t frames, bool stereo = true)
     auto s = std::make_shared<Source>();
     for (std::size_t i = 0; i < frames; ++i)
     {
-        const auto v = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 48000.0));
+        const auto v =
+            0.5f *
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / 48000.0));
         s->left.push_back(v);
         if (stereo)
             s->right.push_back(v);
@@ -255,8 +257,8 @@ TEST(LiveRegionWorker, TheLargestFlexRegionThatFitsIsPreparedAndOneFrameMoreFail
     const auto source = tone(4000);
     constexpr std::size_t frames = 2400;
     const auto cut = SampleRegionPreparation::prepare(*source, {1, 0, frames - 1});
-    const std::size_t budget =
-        LiveRegionWorker::flexNeed(0, frames - 1) + 4 * std::get<PreparedSampleRegion>(cut).retainedPcmFrames();
+    const std::size_t budget = LiveRegionWorker::flexNeed(0, frames - 1) +
+                               4 * std::get<PreparedSampleRegion>(cut).retainedPcmFrames();
     const auto window = [&](std::size_t n)
     { return windowOf(true, true, 0.0f, 0.0f, (static_cast<float>(n) - 0.5f) / 3999.0f); };
     {
@@ -358,8 +360,8 @@ TEST(LiveRegionWorker, TheBankARequestReplacesDoesNotCountAgainstIt)
     const auto source = tone(4000);
     constexpr std::size_t frames = 2400;
     const auto cut = SampleRegionPreparation::prepare(*source, {1, 0, frames - 1});
-    const std::size_t budget =
-        LiveRegionWorker::flexNeed(0, frames - 1) + 4 * std::get<PreparedSampleRegion>(cut).retainedPcmFrames();
+    const std::size_t budget = LiveRegionWorker::flexNeed(0, frames - 1) +
+                               4 * std::get<PreparedSampleRegion>(cut).retainedPcmFrames();
     const float end = (static_cast<float>(frames) - 0.5f) / 3999.0f;
     FakeSound sound;
     sound.set(source, windowOf(true, true, 0.0f, 0.0f, end));

@@ -1,5 +1,5 @@
-#include "pomwick/sources/FlexAnalysis.h"
 #include "pomwick/sources/NativeFlexPreparation.h"
+#include "pomwick/sources/FlexAnalysis.h"
 #include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/SignalMeasures.h"
 
@@ -20,7 +20,8 @@ Source sine(std::size_t frames, double hz, double rate = 48000.0, bool stereo = 
     s.sampleRate = rate;
     for (std::size_t i = 0; i < frames; ++i)
     {
-        const auto v = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+        const auto v = amplitude * static_cast<float>(
+                                       std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
         s.left.push_back(v);
         if (stereo)
             s.right.push_back(v);
@@ -38,7 +39,8 @@ const PreparedFlexBank& bankOf(const std::variant<PreparedFlexBank, FlexFailure>
 
 FlexFailure failureOf(const std::variant<PreparedFlexBank, FlexFailure>& result)
 {
-    return std::holds_alternative<FlexFailure>(result) ? std::get<FlexFailure>(result) : static_cast<FlexFailure>(-1);
+    return std::holds_alternative<FlexFailure>(result) ? std::get<FlexFailure>(result)
+                                                       : static_cast<FlexFailure>(-1);
 }
 
 double rms(const std::vector<float>& x, std::size_t from, std::size_t to)
@@ -88,8 +90,8 @@ TEST(NativeFlexPreparation, PitchesByTheIntervalAtTheSameLevel)
 {
     const auto& bank = bankOf(toneBank());
     const double reference = rms(bank.render(0)->left, 4000, 20000);
-    for (const auto& [step, hz] : {std::pair{12, 880.0}, {-12, 220.0}, {7, 440.0 * std::exp2(7.0 / 12.0)},
-                                   {24, 1760.0}, {-24, 110.0}})
+    for (const auto& [step, hz] :
+         {std::pair{12, 880.0}, {-12, 220.0}, {7, 440.0 * std::exp2(7.0 / 12.0)}, {24, 1760.0}, {-24, 110.0}})
     {
         SCOPED_TRACE(step);
         const auto& render = bank.render(step)->left;
@@ -120,7 +122,11 @@ TEST(NativeFlexPreparation, RefusesWhatItCannotRender)
     };
     const Case cases[] = {
         {"cents beyond 100", &clean, {1, 0, 2999}, unlimited, 100.5f, FlexFailure::invalidInput},
-        {"cents not finite", &clean, {1, 0, 2999}, unlimited, std::numeric_limits<float>::infinity(),
+        {"cents not finite",
+         &clean,
+         {1, 0, 2999},
+         unlimited,
+         std::numeric_limits<float>::infinity(),
          FlexFailure::invalidInput},
         {"rate not whole", &oddRate, {1, 0, 2999}, unlimited, 0.0f, FlexFailure::invalidInput},
         {"rate below 8 kHz", &slowRate, {1, 0, 2999}, unlimited, 0.0f, FlexFailure::invalidInput},
@@ -129,14 +135,19 @@ TEST(NativeFlexPreparation, RefusesWhatItCannotRender)
         {"token 0", &clean, {0, 0, 2999}, unlimited, 0.0f, FlexFailure::invalidInput},
         {"last not after first", &clean, {1, 5, 5}, unlimited, 0.0f, FlexFailure::invalidInput},
         {"last outside the source", &clean, {1, 0, 4000}, unlimited, 0.0f, FlexFailure::invalidInput},
-        {"budget below 784 bytes a frame", &clean, {1, 0, 2999}, 3000 * 784 - 1, 0.0f,
+        {"budget below 784 bytes a frame",
+         &clean,
+         {1, 0, 2999},
+         3000 * 784 - 1,
+         0.0f,
          FlexFailure::outOfBudget},
         {"shorter than the analysis window", &clean, {1, 0, 2228}, unlimited, 0.0f, FlexFailure::tooShort},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(*c.source, c.key, c.budget, {}, c.cents)), c.expected);
+        EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(*c.source, c.key, c.budget, {}, c.cents)),
+                  c.expected);
     }
 }
 
@@ -168,14 +179,14 @@ TEST(NativeFlexPreparation, StopsAtTheFirstPollThatCancels)
 {
     const Source source = sine(30000, 440.0);
     int polls = 0;
-    EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(source, {1, 0, 29999}, unlimited,
-                                                       [&] { return ++polls > 0; }, 0.0f)),
+    EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(
+                  source, {1, 0, 29999}, unlimited, [&] { return ++polls > 0; }, 0.0f)),
               FlexFailure::cancelled);
     EXPECT_EQ(polls, 1);
     // Cancelled halfway through the renders.
     polls = 0;
-    EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(source, {1, 0, 29999}, unlimited,
-                                                       [&] { return ++polls > 400; }, 0.0f)),
+    EXPECT_EQ(failureOf(NativeFlexPreparation::prepare(
+                  source, {1, 0, 29999}, unlimited, [&] { return ++polls > 400; }, 0.0f)),
               FlexFailure::cancelled);
 }
 
