@@ -49,20 +49,23 @@ OfflineStretcher::Outcome OfflineStretcher::stretch(const float* const* inputs, 
         stretcher.setExpectedInputDuration(inputSamples);
         stretcher.setMaxProcessSize(chunkSamples);
 
+        // Hands the input over chunk by chunk, asking `cancel` before each; false when cancelled.
         std::vector<const float*> in(channels);
-        const auto chunkAt = [&](std::size_t at)
+        const auto eachChunk = [&](const auto& take)
         {
-            for (std::size_t c = 0; c < channels; ++c)
-                in[c] = inputs[c] + at;
+            for (std::size_t at = 0; at < inputSamples; at += chunkSamples)
+            {
+                if (cancelled())
+                    return false;
+                const std::size_t n = std::min(chunkSamples, inputSamples - at);
+                for (std::size_t c = 0; c < channels; ++c)
+                    in[c] = inputs[c] + at;
+                take(n, at + n >= inputSamples);
+            }
+            return true;
         };
-        for (std::size_t at = 0; at < inputSamples; at += chunkSamples)
-        {
-            if (cancelled())
-                return Outcome::cancelled;
-            const std::size_t n = std::min(chunkSamples, inputSamples - at);
-            chunkAt(at);
-            stretcher.study(in.data(), n, at + n >= inputSamples);
-        }
+        if (!eachChunk([&](std::size_t n, bool final) { stretcher.study(in.data(), n, final); }))
+            return Outcome::cancelled;
 
         std::vector<std::vector<float>> scratch(channels, std::vector<float>(chunkSamples));
         std::vector<float*> out(channels);
@@ -83,15 +86,13 @@ OfflineStretcher::Outcome OfflineStretcher::stretch(const float* const* inputs, 
         };
         for (std::size_t c = 0; c < channels; ++c)
             out[c] = scratch[c].data();
-        for (std::size_t at = 0; at < inputSamples; at += chunkSamples)
-        {
-            if (cancelled())
-                return Outcome::cancelled;
-            const std::size_t n = std::min(chunkSamples, inputSamples - at);
-            chunkAt(at);
-            stretcher.process(in.data(), n, at + n >= inputSamples);
-            drain();
-        }
+        if (!eachChunk(
+                [&](std::size_t n, bool final)
+                {
+                    stretcher.process(in.data(), n, final);
+                    drain();
+                }))
+            return Outcome::cancelled;
         drain();
     }
     catch (const std::bad_alloc&)
