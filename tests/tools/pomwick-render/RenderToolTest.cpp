@@ -236,17 +236,18 @@ TEST_F(RenderTool, RefusesLengthsItCannotRenderBeforeStarting)
 
 TEST_F(RenderTool, StreamsLongRendersWithoutHoldingThemInMemory)
 {
-    // Ten minutes at 8 kHz would be 38 MB of samples if the render were kept in memory.
+    // Twenty minutes at 8 kHz would be 58 MB more than five minutes if the render were kept in
+    // memory. Both runs last long enough for the background preparation of the sound to finish.
     const auto out = dir.getChildFile("long.wav");
     const auto shortRun =
-        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "10", "--out",
-                                              out.getFullPathName().toStdString()});
+        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "300",
+                                              "--out", out.getFullPathName().toStdString()});
     ASSERT_EQ(shortRun.exitCode, 0) << shortRun.err;
     const auto longRun =
-        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "600",
+        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "1200",
                                               "--out", out.getFullPathName().toStdString()});
     ASSERT_EQ(longRun.exitCode, 0) << longRun.err;
-    EXPECT_GE(out.getSize(), 4800000 * 8); // the whole render is there
+    EXPECT_GE(out.getSize(), 9600000 * 8); // the whole render is there
     EXPECT_LT(longRun.peakMemoryKilobytes - shortRun.peakMemoryKilobytes, 16 * 1024)
         << shortRun.peakMemoryKilobytes << " kB then " << longRun.peakMemoryKilobytes << " kB";
 }
