@@ -1,10 +1,13 @@
 // Reads arbitrary bytes the way the processor reads host state; whatever reads must write again, and
 // what that writes must read back and write the very same bytes.
+#include "pomwick/sources/FactorySource.h"
 #include "pomwick/state/StateBlob.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace
@@ -46,6 +49,16 @@ bool read(const void* data, std::size_t size, state::SessionView& view, bool& pa
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The drawer objects stay alive, as the drawer keeps them in the application, so a reference to
+    // one is not synthesised again for every input.
+    static const auto objects = []
+    {
+        std::array<std::shared_ptr<const Source>, 9> all;
+        for (int i = 0; i < 9; ++i)
+            all[static_cast<std::size_t>(i)] = factorySource(i);
+        return all;
+    }();
+    (void)objects;
     state::SessionView view;
     bool pair = false;
     state::PreparedPair decodedPair;
