@@ -1,5 +1,7 @@
 #include "ProcessorFixture.h"
 
+#include "pomwick/core/AbRequest.h"
+
 #include "pomwick/model/Result.h"
 #include "pomwick_test/AudioFiles.h"
 #include "pomwick_test/FrequencyAnalysis.h"
@@ -108,6 +110,29 @@ TEST_F(ImportFlow, ASecondImportWhileOneRunsIsRefusedAndTheFirstCompletes)
     EXPECT_EQ(status(), added);
     EXPECT_EQ(p.patch().source->name, "First");
     EXPECT_EQ(p.drawerNames().size(), drawer + 1);
+}
+
+TEST_F(ImportFlow, ARandomSoundWaitsForAnImportToFinish)
+{
+    int randomSounds = 0;
+    p.randomSoundRequest = [&](std::uint64_t)
+    {
+        ++randomSounds;
+        return pomwick::control::Result{};
+    };
+    Gate gate;
+    p.importFile(sound("Busy.wav"), gate.callback());
+    gate.awaitArrival();
+    p.abRequests().post(PomwickProcessor::AbRequest::randomSound, 7);
+    p.abRequests().timerCallback();
+    EXPECT_EQ(status(), "A sound is opening. Try again when it finishes.");
+    EXPECT_EQ(randomSounds, 0);
+    gate.release();
+    awaitIdle();
+    EXPECT_EQ(status(), added);
+    p.abRequests().post(PomwickProcessor::AbRequest::randomSound, 8);
+    p.abRequests().timerCallback();
+    EXPECT_EQ(randomSounds, 1);
 }
 
 TEST_F(ImportFlow, ANewerSoundChoiceCancelsTheImport)
