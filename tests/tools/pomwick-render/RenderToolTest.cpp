@@ -9,6 +9,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -199,8 +202,8 @@ TEST_F(RenderTool, SavedStateRestoresTheValues)
     const auto out = dir.getChildFile("never.wav");
     const auto refused = runTool({"--state", damaged.getFullPathName(), "--out", out.getFullPathName()});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(lines(refused.output).size(), 1) << refused.output;
-    EXPECT_TRUE(refused.output.contains("This sketch could not be opened.")) << refused.output;
+    EXPECT_EQ(lines(refused.errors).size(), 1) << refused.errors;
+    EXPECT_TRUE(refused.errors.contains("This sketch could not be opened.")) << refused.errors;
     EXPECT_FALSE(out.exists());
 }
 
@@ -383,37 +386,50 @@ TEST_F(RenderTool, AFailedWriteExitsTwoAndLeavesThePreviousFiles)
 TEST_F(RenderTool, RefusesStateFilesItCannotUseBeforeWritingAnything)
 {
     const auto good = dir.getChildFile("good.bin");
-    ASSERT_EQ(runTool({"--seconds", "0", "--save-state", good.getFullPathName()}).exitCode, 0);
+    ASSERT_EQ(
+        runTool({"--set", "texture=150", "--seconds", "0", "--save-state", good.getFullPathName()}).exitCode,
+        0);
     juce::MemoryBlock saved;
     ASSERT_TRUE(good.loadFileAsData(saved));
+    const auto variant = [&](const char* name, const std::function<void(juce::MemoryBlock&)>& change)
+    {
+        juce::MemoryBlock bytes(saved);
+        change(bytes);
+        const auto file = dir.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+        return file;
+    };
 
     const auto fifo = dir.getChildFile("fifo.bin");
     ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
-    const auto truncated =
-        write("truncated.bin", {static_cast<const std::uint8_t*>(saved.getData()),
-                                static_cast<const std::uint8_t*>(saved.getData()) + saved.getSize() / 2});
+    const auto truncated = variant("truncated.bin", [](juce::MemoryBlock& b) { b.setSize(b.getSize() / 2); });
     const auto garbage = write("garbage.bin", {0x13, 0x37, 0x00, 0xff, 0x42});
-    juce::MemoryBlock foreignBytes;
-    juce::AudioProcessor::copyXmlToBinary(juce::XmlElement("SomethingElse"), foreignBytes);
-    const auto foreign = dir.getChildFile("foreign.bin");
-    ASSERT_TRUE(foreign.replaceWithData(foreignBytes.getData(), foreignBytes.getSize()));
-    auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
-    ASSERT_NE(xml, nullptr);
-    xml->getChildElement(0)->setAttribute("value", "nan");
-    juce::MemoryBlock nanBytes;
-    juce::AudioProcessor::copyXmlToBinary(*xml, nanBytes);
-    const auto notANumber = dir.getChildFile("nan.bin");
-    ASSERT_TRUE(notANumber.replaceWithData(nanBytes.getData(), nanBytes.getSize()));
+    const auto foreign = variant("foreign.bin", [](juce::MemoryBlock& b) { b.copyFrom("XXXX", 0, 4); });
+    // The stored 150 of "texture" made not a number.
+    bool found = false;
+    const auto notANumber =
+        variant("nan.bin",
+                [&](juce::MemoryBlock& b)
+                {
+                    const float from = 150.0f, to = std::numeric_limits<float>::quiet_NaN();
+                    for (std::size_t i = 0; i + 4 <= b.getSize() && !found; ++i)
+                        if (std::memcmp(static_cast<char*>(b.getData()) + i, &from, 4) == 0)
+                        {
+                            b.copyFrom(&to, i, 4);
+                            found = true;
+                        }
+                });
+    ASSERT_TRUE(found);
 
     const auto out = previous("out.wav");
     const std::pair<juce::File, const char*> cases[] = {
         {dir.getChildFile("missing.bin"), "No such file"},
         {fifo, "not a regular file"},
         {dir, "not a regular file"},
-        {truncated, "damaged"},
-        {garbage, "damaged"},
-        {foreign, "the state of something else"},
-        {notANumber, "not a finite number"},
+        {truncated, "Could not open the state file"},
+        {garbage, "Could not open the state file"},
+        {foreign, "Could not open the state file"},
+        {notANumber, "Could not open the state file"},
     };
     for (const auto& [file, reason] : cases)
     {
