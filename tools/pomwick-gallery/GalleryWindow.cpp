@@ -1,6 +1,7 @@
 #include "GalleryWindow.h"
 
 #include "ControlsPage.h"
+#include "PanelsPage.h"
 #include "PaperPage.h"
 #include "ToolkitPage.h"
 
@@ -14,6 +15,8 @@ GalleryWindow::GalleryWindow(const juce::String& firstPage, bool openDevices)
     tabbed->addTab("toolkit", juce::Colour(0xff111827), new ToolkitPage(), true);
     tabbed->addTab("paper", juce::Colour(0xffe8e7df), new PaperPage(), true);
     tabbed->addTab("controls", juce::Colour(0xffe8e7df), new ControlsPage(*live), true);
+    panels = new PanelsPage();
+    tabbed->addTab("panels", juce::Colour(0xff0f172a), panels, true);
     tabs = tabbed.get();
     for (int i = 0; i < tabs->getNumTabs(); ++i)
         if (tabs->getTabNames()[i] == firstPage)

@@ -19,10 +19,14 @@ public:
     void closeButtonPressed() override;
 
     // Paints the window's content (or a part of it, magnified) into a PNG file.
+    // The page with the tear-off panel.
+    class PanelsPage* panelsPage() const { return panels; }
+
     juce::Result saveScreenshot(const juce::File& file, juce::Rectangle<int> crop = {}, float scale = 1.0f);
 
 private:
     std::unique_ptr<LiveInstrument> live;
     juce::TabbedComponent* tabs = nullptr;
+    class PanelsPage* panels = nullptr;
 };
 } // namespace pomwick::gallery

@@ -3,8 +3,10 @@
 //   pomwick-gallery --screenshot FILE.png   paints the window into a PNG and quits
 //     [--page NAME]                          the page to show (default: the first)
 //     [--scale S] [--crop X,Y,W,H]           paints a part of it, magnified, to read small print
+//   pomwick-gallery --dock-test              pops the panel out and waits for it to be dragged home
 
 #include "GalleryWindow.h"
+#include "PanelsPage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,10 +28,13 @@ public:
         juce::String page;
         juce::Rectangle<int> crop;
         float scale = 1.0f;
+        bool dockTest = false;
         for (int i = 0; i < args.size(); ++i)
         {
             if (args[i] == "--screenshot" && i + 1 < args.size())
                 screenshot = args[++i];
+            else if (args[i] == "--dock-test")
+                dockTest = true;
             else if (args[i] == "--page" && i + 1 < args.size())
                 page = args[++i];
             else if (args[i] == "--scale" && i + 1 < args.size())
@@ -53,7 +58,10 @@ public:
         }
 
         // Screenshots need no sound: the devices stay closed then.
-        window = std::make_unique<pomwick::gallery::GalleryWindow>(page, screenshot.isEmpty());
+        window = std::make_unique<pomwick::gallery::GalleryWindow>(dockTest ? juce::String("panels") : page,
+                                                                   screenshot.isEmpty() && !dockTest);
+        if (dockTest)
+            startDockTest();
         if (screenshot.isNotEmpty())
         {
             // Let the window appear and lay out before it is painted.
@@ -72,6 +80,32 @@ public:
     }
 
     void shutdown() override { window.reset(); }
+
+    // Pops the panel out, prints where its header and the dock zone are on screen, and quits with 0
+    // once the panel has docked (1 when it has not within 30 s). A test drags the header meanwhile.
+    void startDockTest()
+    {
+        auto* panels = window->panelsPage();
+        panels->onDocked = [this] {
+            std::cout << "docked" << std::endl;
+            setApplicationReturnValue(0);
+            quit();
+        };
+        juce::Timer::callAfterDelay(400, [this, panels] {
+            panels->togglePanel();
+            juce::Timer::callAfterDelay(500, [panels] {
+                const auto header = panels->headerScreenCentre();
+                const auto zone = panels->zoneScreenCentre();
+                std::cout << "header " << header.x << " " << header.y << std::endl;
+                std::cout << "zone " << zone.x << " " << zone.y << std::endl;
+            });
+        });
+        juce::Timer::callAfterDelay(30000, [this] {
+            std::cerr << "pomwick-gallery: the panel did not dock" << std::endl;
+            setApplicationReturnValue(1);
+            quit();
+        });
+    }
     void systemRequestedQuit() override { quit(); }
 
 private:
