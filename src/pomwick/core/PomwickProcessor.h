@@ -1,7 +1,11 @@
 #pragma once
 
-#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/MasterTrim.h"
+#include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/library/UserPresets.h"
+#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/model/Controls.h"
 #include "pomwick/model/LimiterParameters.h"
 #include "pomwick/model/NoteEvent.h"
@@ -11,10 +15,6 @@
 #include "pomwick/model/RackParameters.h"
 #include "pomwick/model/SampleReadRenderContext.h"
 #include "pomwick/model/Timing.h"
-#include "pomwick/fx/FxRenderContext.h"
-#include "pomwick/fx/MasterTrim.h"
-#include "pomwick/fx/NativeEffectsRack.h"
-#include "pomwick/library/UserPresets.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
@@ -136,7 +136,13 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
+    // Loads a numbered position: the built-in starting points first, then the saved sounds.
     pomwick::control::Result loadFactoryPreset(std::size_t position);
+    std::vector<pomwick::presets::SoundPreset> soundPresets() const;
+    std::int32_t factoryPresetIndex() const;
+    std::int32_t browsePresetIndex() const;
+    // The current sound alone as saving writes it: never an A/B pair, never the session's trim.
+    pomwick::control::Result encodeSound(juce::MemoryBlock& out) const;
 
     // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
     std::vector<std::string> drawerNames() const;
@@ -148,7 +154,12 @@ public:
 
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
+    // Scans the folder and merges its presets into the saved sounds.
     void loadUserPresets();
+    // The stored name of the saved sound a save under `name` would replace; empty when none.
+    juce::String userPresetNamed(const juce::String& name) const;
+    // Saves the current sound into the folder's "My sounds"; the result also goes to the status line.
+    pomwick::control::Result saveUserPreset(const juce::String& name);
 
     juce::AudioProcessorValueTreeState& parameters() { return tree; }
     pomwick::ColdControlState& controlState() { return *control; }
