@@ -15,9 +15,9 @@ namespace
 {
 // The output limiter's default ceiling, -1 dBFS.
 const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
-// Loudness window around the opening sound: one-shot hits and slow swells measure lower than a
-// sustained chord, so the window reaches further down than up.
-constexpr double quieterBy = 15.0, louderBy = 6.0;
+// Loudness window around the opening sound (gated RMS of the sounding part): +-10 dB holds one-shot
+// hits and slow swells as well as "Loose Strings", whose object gain of 10.5 dB is given.
+constexpr double quieterBy = 10.0, louderBy = 10.0;
 // Anything under this is taken for silence.
 constexpr double audible = -45.0;
 } // namespace
