@@ -118,6 +118,15 @@ const std::vector<OptionSpec>& optionTable()
         {"--info", nullptr, "print the name, the latency in samples and the tail in seconds", S::infoMode,
          [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
         fileOption("--state", "start from a saved state (at most 16 MiB)", S::soundModes, &Options::state),
+        {"--preset", "NAME|POSITION",
+         "start from a ready sound: a built-in starting point or saved sound by name, or by its position "
+         "(the built-in rows first, then the saved sounds); applied after --state, before --set",
+         S::soundModes,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             o.preset = v;
+             return std::nullopt;
+         }},
         {"--set", "ID=VALUE", "set a parameter (within its range; see --list-parameters)", S::soundModes,
          [](Options& o, const juce::String& v) -> Error
          {

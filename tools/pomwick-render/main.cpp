@@ -15,6 +15,7 @@
 #include "ovk/files/FileIdentity.h"
 #include "ovk/files/InputFile.h"
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/library/StartingPoints.h"
 
 #include <juce_events/juce_events.h>
 
@@ -90,6 +91,43 @@ Failure readInputs(const Options& o, Inputs& in)
     return std::nullopt;
 }
 
+// The numbered position of a ready sound named by its position, its name or its id (exact, then
+// ignoring case).
+std::optional<std::size_t> presetPosition(const PomwickProcessor& processor, const juce::String& choice)
+{
+    const auto& rows = pomwick::presets::factory;
+    const auto saved = processor.soundPresets();
+    const auto count = rows.size() + saved.size();
+    if (choice.isNotEmpty() && choice.length() <= 6 && choice.containsOnly("0123456789"))
+    {
+        const auto position = static_cast<std::size_t>(choice.getIntValue());
+        return position < count ? std::optional(position) : std::nullopt;
+    }
+    for (const bool ignoreCase : {false, true})
+    {
+        const auto same = [&](const juce::String& name)
+        { return ignoreCase ? name.equalsIgnoreCase(choice) : name == choice; };
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (same(juce::String(std::string(rows[i].name))) || same(juce::String(std::string(rows[i].id))))
+                return i;
+        for (std::size_t k = 0; k < saved.size(); ++k)
+            if (same(saved[k].name) || same(saved[k].presetId))
+                return rows.size() + k;
+    }
+    return std::nullopt;
+}
+
+Failure choosePreset(PomwickProcessor& processor, const juce::String& choice)
+{
+    const auto position = presetPosition(processor, choice);
+    if (!position)
+        return "There is no preset '" + choice + "': give a name, or a position from 0 to " +
+               juce::String(pomwick::presets::factory.size() + processor.soundPresets().size() - 1) + ".";
+    if (const auto loaded = processor.loadFactoryPreset(*position); !loaded.succeeded())
+        return "Could not load the preset '" + choice + "': " + loaded.message;
+    return std::nullopt;
+}
+
 Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& in)
 {
     if (o.state)
@@ -99,6 +137,9 @@ Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& 
         if (!restored.succeeded())
             return "Could not open the state file " + o.state->getFullPathName() + ": " + restored.message;
     }
+    if (o.preset)
+        if (auto failure = choosePreset(processor, *o.preset))
+            return failure;
     for (const auto& [id, value] : o.sets)
     {
         auto* parameter = processor.parameters().getParameter(id);

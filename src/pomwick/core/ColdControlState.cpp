@@ -703,16 +703,96 @@ void ColdControlState::redo()
 // ------------------------------------------------------------------------------------------------
 // Ready-made sounds and the read model
 
-void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>&)
+std::size_t ColdControlState::firstSavedPosition()
 {
-    // Saved sounds are decoded state blobs; they join the list once the state format can read them.
+    return presets::factory.size();
+}
+
+void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>& list)
+{
+    // Decoding runs outside the operation lock, so that many presets do not hold up other operations.
+    struct Decoded
+    {
+        const presets::SoundPreset* preset;
+        state::Prepared sound;
+    };
+    std::vector<Decoded> decoded;
+    for (const auto& preset : list)
+    {
+        {
+            std::lock_guard lock(stateLock);
+            if (std::any_of(savedSounds.begin(), savedSounds.end(),
+                            [&](const SavedSound& s) {
+                                return s.presetId == preset.presetId && s.name == preset.name &&
+                                       s.state == preset.state;
+                            }))
+                continue;
+        }
+        state::Prepared sound;
+        if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
+            decoded.push_back({&preset, std::move(sound)});
+    }
+    if (decoded.empty())
+        return;
+
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    for (auto& [preset, sound] : decoded)
+    {
+        if (sound.patch.source != nullptr)
+            if (auto held = heldCopy(*sound.patch.source))
+                sound.patch.source = std::move(held);
+        auto target = std::find_if(savedSounds.begin(), savedSounds.end(),
+                                   [&](const SavedSound& s) { return s.presetId == preset->presetId; });
+        if (target == savedSounds.end())
+            target = std::find_if(savedSounds.begin(), savedSounds.end(),
+                                  [&](const SavedSound& s) {
+                                      return s.category == preset->category &&
+                                             s.name.equalsIgnoreCase(preset->name);
+                                  });
+        if (target == savedSounds.end())
+            target = savedSounds.insert(savedSounds.end(), SavedSound{});
+        const auto position = firstSavedPosition() + static_cast<std::size_t>(target - savedSounds.begin());
+        sound.savedSoundIndex = static_cast<std::int32_t>(position);
+        *target = {preset->presetId,  preset->name,  preset->category,
+                   preset->sortOrder, preset->state, std::move(sound)};
+    }
+}
+
+std::vector<presets::SoundPreset> ColdControlState::soundPresets() const
+{
+    std::lock_guard lock(stateLock);
+    std::vector<presets::SoundPreset> list;
+    for (const auto& s : savedSounds)
+        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}});
+    return list;
 }
 
 control::Result ColdControlState::loadFactoryPreset(std::size_t position)
 {
     std::lock_guard operation(operationLock);
-    if (position >= presets::factory.size())
-        return {Result::refused, presetUnavailable, 0};
+    Snapshot saved;
+    juce::String name;
+    {
+        std::lock_guard lock(stateLock);
+        if (position >= firstSavedPosition() + savedSounds.size())
+            return {Result::refused, presetUnavailable, 0};
+        if (position >= firstSavedPosition())
+        {
+            saved = savedSounds[position - firstSavedPosition()].snapshot;
+            name = savedSounds[position - firstSavedPosition()].name;
+        }
+    }
+    if (position >= firstSavedPosition())
+    {
+        ++soundChoiceGeneration;
+        auto adoption = adoptionOf(saved);
+        adoption.resetInstrument = true;
+        adoption.addToDrawer = true;
+        const auto result = publishImpl(std::move(saved.patch), 0, true, &adoption);
+        setStatus(result.code == Result::success ? name : result.message);
+        return result;
+    }
     const auto& row = presets::factory[position];
 
     Patch next;
@@ -744,6 +824,22 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
     return result;
 }
 
+namespace
+{
+bool samePatch(const Patch& a, const Patch& b)
+{
+    return a.source == b.source && a.drawerIndex == b.drawerIndex && a.rootNote == b.rootNote &&
+           a.fixedPitch == b.fixedPitch && a.bodyKind == b.bodyKind && a.waveLayer == b.waveLayer &&
+           (!a.waveLayer || a.sketchBendsNotes == b.sketchBendsNotes) && sameSketch(a.sketch, b.sketch);
+}
+
+bool sameValues(const ControlHistory::Snapshot& a, const ControlHistory::Snapshot& b)
+{
+    return std::equal(a.controls.begin(), a.controls.end(), b.controls.begin(), near) &&
+           std::equal(a.sound.begin(), a.sound.end(), b.sound.begin(), near);
+}
+} // namespace
+
 std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
 {
     for (std::size_t i = 0; i < presets::factory.size(); ++i)
@@ -752,21 +848,24 @@ std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
         const auto item = static_cast<std::size_t>(row.drawerSource);
         if (row.drawerSource < 0 || item >= drawerItems.size())
             continue;
-        const auto& p = s.patch;
-        if (p.source != drawerItems[item].source || p.drawerIndex != row.drawerSource ||
-            p.rootNote != row.rootNote || p.fixedPitch != row.fixedPitch ||
-            static_cast<std::uint8_t>(p.bodyKind) != row.waveMode || p.waveLayer != row.waveLayer ||
-            (p.waveLayer && p.sketchBendsNotes != row.waveOption) ||
-            !sameSketch(p.sketch, presets::sketch(row)))
-            continue;
-        auto expected = row.sound;
-        expected[sound::index(sound::Id::sampleRoot)] = static_cast<float>(row.rootNote);
-        const auto controlsMatch =
-            std::equal(s.controls.begin(), s.controls.end(), row.controls().begin(), near);
-        const auto soundMatches = std::equal(s.sound.begin(), s.sound.end(), expected.begin(), near);
-        if (controlsMatch && soundMatches)
+        Snapshot expected;
+        expected.patch.source = drawerItems[item].source;
+        expected.patch.drawerIndex = row.drawerSource;
+        expected.patch.rootNote = row.rootNote;
+        expected.patch.fixedPitch = row.fixedPitch;
+        expected.patch.bodyKind = static_cast<BodyKind>(row.waveMode);
+        expected.patch.waveLayer = row.waveLayer;
+        expected.patch.sketchBendsNotes = row.waveOption;
+        expected.patch.sketch = presets::sketch(row);
+        expected.controls = row.controls();
+        expected.sound = row.sound;
+        expected.sound[sound::index(sound::Id::sampleRoot)] = static_cast<float>(row.rootNote);
+        if (samePatch(s.patch, expected.patch) && sameValues(s, expected))
             return static_cast<std::int32_t>(i);
     }
+    for (const auto& saved : savedSounds)
+        if (samePatch(s.patch, saved.snapshot.patch) && sameValues(s, saved.snapshot))
+            return saved.snapshot.savedSoundIndex;
     return -1;
 }
 
@@ -774,9 +873,13 @@ juce::String ColdControlState::labelLocked(const Snapshot& s) const
 {
     const auto match = presetIndexLocked(s);
     const auto index = match >= 0 ? match : s.savedSoundIndex;
-    if (index < 0 || static_cast<std::size_t>(index) >= presets::factory.size())
+    const auto count = firstSavedPosition() + savedSounds.size();
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
         return "Custom sound";
-    const juce::String name(std::string(presets::factory[static_cast<std::size_t>(index)].name));
+    const auto position = static_cast<std::size_t>(index);
+    const auto name = position < firstSavedPosition()
+                          ? juce::String(std::string(presets::factory[position].name))
+                          : savedSounds[position - firstSavedPosition()].name;
     return match >= 0 ? name : name + "*";
 }
 
@@ -784,6 +887,15 @@ std::int32_t ColdControlState::factoryPresetIndex() const
 {
     std::lock_guard lock(stateLock);
     return presetIndexLocked(editStateLocked());
+}
+
+std::int32_t ColdControlState::browsePresetIndex() const
+{
+    std::lock_guard lock(stateLock);
+    if (const auto match = presetIndexLocked(editStateLocked()); match >= 0)
+        return match;
+    const auto count = firstSavedPosition() + savedSounds.size();
+    return savedSoundIndex >= 0 && static_cast<std::size_t>(savedSoundIndex) < count ? savedSoundIndex : -1;
 }
 
 control::Observation ColdControlState::observe() const
@@ -810,10 +922,13 @@ std::vector<std::string> ColdControlState::drawerNames() const
 
 std::shared_ptr<const Source> ColdControlState::heldCopy(const Source& candidate) const
 {
-    // Saved sounds join the search once they carry decoded audio of their own.
     for (const auto& item : drawerItems)
         if (item.source != nullptr && sameAudio(*item.source, candidate))
             return item.source;
+    for (const auto& saved : savedSounds)
+        if (const auto& source = saved.snapshot.patch.source;
+            source != nullptr && sameAudio(*source, candidate))
+            return source;
     return {};
 }
 

@@ -40,6 +40,15 @@ public:
     using Mask = ControlHistory::Mask;
     using RegionRequest = pomwick::RegionRequest;
 
+    // A saved sound: a factory favourite or a user preset, kept decoded.
+    struct SavedSound
+    {
+        juce::String presetId, name, category;
+        std::int32_t sortOrder = 0;
+        juce::MemoryBlock state;
+        Snapshot snapshot; // its `savedSoundIndex` is its own position in the numbered list
+    };
+
     struct DrawerItem
     {
         std::shared_ptr<const Source> source;
@@ -152,10 +161,18 @@ public:
     void redo();
     control::Result applyEditState(const Snapshot& snapshot);
 
-    // Ready-made sounds and the read model.
+    // Ready-made sounds and the read model. Positions number the built-in starting points first, then
+    // the saved sounds.
+    static std::size_t firstSavedPosition();
     control::Result loadFactoryPreset(std::size_t position);
+    // Merges presets into the saved sounds: a preset id already listed replaces its entry in place,
+    // as does the same category and name (case ignored); presets that do not decode are skipped.
     void addSoundPresets(const std::vector<presets::SoundPreset>& presets);
+    // Every saved sound's identity and sort order, without state bytes.
+    std::vector<presets::SoundPreset> soundPresets() const;
     std::int32_t factoryPresetIndex() const;
+    // The position preset stepping continues from.
+    std::int32_t browsePresetIndex() const;
     std::int32_t presetIndexLocked(const Snapshot& snapshot) const;
     juce::String labelLocked(const Snapshot& snapshot) const;
     control::Observation observe() const;
@@ -262,6 +279,7 @@ private:
     std::uint64_t stagedToken = 0;
     int stagedIndex = -1;
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
+    std::vector<SavedSound> savedSounds; // in order of arrival; replaced in place, never removed
     std::optional<Snapshot> otherSlot;
     bool bActive = false;
     bool abBusy = false; // an A/B switch is being carried out

@@ -174,6 +174,7 @@ std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
     processor->setRefusedStateFolder(ovk::ui::Locations::applicationSupportFolder());
     processor->setUserPresetFolder(ovk::ui::Locations::userLibraryFolder().getChildFile(
         "OvelkinStudios/OvkPomwickTumblet/Presets/User"));
+    processor->loadUserPresets();
     return processor;
 }
 
@@ -268,6 +269,46 @@ void PomwickProcessor::loadUserPresets()
 {
     if (userPresets)
         control->addSoundPresets(userPresets->list());
+}
+
+juce::String PomwickProcessor::userPresetNamed(const juce::String& name) const
+{
+    return userPresets ? userPresets->existingName(name) : juce::String();
+}
+
+pomwick::control::Result PomwickProcessor::encodeSound(juce::MemoryBlock& out) const
+{
+    return pomwick::state::encodeForSave(control->captureForSave().current, nullptr, false, std::nullopt, out);
+}
+
+pomwick::control::Result PomwickProcessor::saveUserPreset(const juce::String& name)
+{
+    using pomwick::control::Result;
+    Result result;
+    juce::MemoryBlock blob;
+    if (!userPresets)
+        result = {Result::failed, "Presets cannot be saved here. Use Save sound as... instead.", 0};
+    else if (const auto encoded = encodeSound(blob); !encoded.succeeded())
+        result = {Result::failed, encoded.message, 0};
+    else
+    {
+        // A save under another spelling of a saved sound's name replaces it and keeps its stored name.
+        const auto stored = userPresets->existingName(name);
+        if (const auto error = userPresets->save(name, blob); error.isNotEmpty())
+            result = {Result::failed, error, 0};
+        else
+        {
+            const auto trimmed = name.trim();
+            result = {Result::success,
+                      stored.isEmpty() || stored == trimmed
+                          ? "Preset saved: " + trimmed
+                          : "Preset saved: " + stored + " (replaced under its stored name)",
+                      0};
+            loadUserPresets();
+        }
+    }
+    control->report(result);
+    return result;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -653,6 +694,21 @@ pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t positio
         control->awaitRegionSettled();
     }
     return result;
+}
+
+std::vector<pomwick::presets::SoundPreset> PomwickProcessor::soundPresets() const
+{
+    return control->soundPresets();
+}
+
+std::int32_t PomwickProcessor::factoryPresetIndex() const
+{
+    return control->factoryPresetIndex();
+}
+
+std::int32_t PomwickProcessor::browsePresetIndex() const
+{
+    return control->browsePresetIndex();
 }
 
 std::vector<std::string> PomwickProcessor::drawerNames() const

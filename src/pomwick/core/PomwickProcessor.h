@@ -148,7 +148,13 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
+    // Loads a numbered position: the built-in starting points first, then the saved sounds.
     pomwick::control::Result loadFactoryPreset(std::size_t position);
+    std::vector<pomwick::presets::SoundPreset> soundPresets() const;
+    std::int32_t factoryPresetIndex() const;
+    std::int32_t browsePresetIndex() const;
+    // The current sound alone as saving writes it: never an A/B pair, never the session's trim.
+    pomwick::control::Result encodeSound(juce::MemoryBlock& out) const;
 
     // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
     std::vector<std::string> drawerNames() const;
@@ -186,7 +192,12 @@ public:
 
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
+    // Scans the folder and merges its presets into the saved sounds.
     void loadUserPresets();
+    // The stored name of the saved sound a save under `name` would replace; empty when none.
+    juce::String userPresetNamed(const juce::String& name) const;
+    // Saves the current sound into the folder's "My sounds"; the result also goes to the status line.
+    pomwick::control::Result saveUserPreset(const juce::String& name);
 
     juce::AudioProcessorValueTreeState& parameters() { return tree; }
     pomwick::ColdControlState& controlState() { return *control; }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "pomwick/model/Sketch.h"
 #include "pomwick/library/Definition.h"
+#include "pomwick/model/Sketch.h"
 
 #include <array>
 #include <cstddef>
 
 namespace pomwick::presets
 {
-inline constexpr std::size_t factoryRowCount = 1;
+inline constexpr std::size_t factoryRowCount = 59;
 
 // The built-in starting points, indexed by row; row 0 is the opening sound.
 extern const std::array<Definition, factoryRowCount> factory;

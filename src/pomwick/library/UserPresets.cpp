@@ -52,7 +52,8 @@ juce::String segmentOf(const juce::String& name)
 std::optional<std::vector<std::byte>> readWhole(const juce::File& file)
 {
     juce::MemoryBlock block;
-    if (!ovk::files::InputFile::read(file, static_cast<std::int64_t>(Codec::largestDocument), block).succeeded() ||
+    if (!ovk::files::InputFile::read(file, static_cast<std::int64_t>(Codec::largestDocument), block)
+             .succeeded() ||
         block.getSize() == 0)
         return std::nullopt;
     const auto* first = static_cast<const std::byte*>(block.getData());

@@ -404,7 +404,7 @@ TEST(ColdControlStateStartingPoints, LoadingAPositionBeyondTheListIsRefused)
 {
     ControlStateFixture f;
     f.click("pace", 8.0f);
-    const auto r = f.s().loadFactoryPreset(pomwick::presets::factory.size());
+    const auto r = f.s().loadFactoryPreset(pomwick::presets::factory.size() + f.s().soundPresets().size());
     EXPECT_EQ(r.code, Result::refused);
     EXPECT_EQ(r.message, "Preset unavailable. Choose another musical starting point.");
     EXPECT_FLOAT_EQ(f.s().parameter("pace"), 8.0f);

@@ -183,6 +183,30 @@ TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
     EXPECT_LT(audio.getMagnitude(0, audio.getNumSamples()), 1.0f);
 }
 
+TEST_F(RenderTool, PresetsAreChosenByNameIdOrPosition)
+{
+    // "glideTime" is 55 in "Chalk Current" (row 21) and 0 in the opening sound.
+    const auto glide = [](const ::Run& run)
+    {
+        for (const auto& line : lines(run.output))
+            if (line.startsWith("glideTime\t"))
+                return line.fromLastOccurrenceOf("\t", false, false);
+        return juce::String();
+    };
+    for (const char* choice : {"Chalk Current", "chalk current", "chalk-current", "21"})
+    {
+        const auto run = runTool({"--preset", choice, "--list-parameters"});
+        ASSERT_EQ(run.exitCode, 0) << choice << ": " << run.output;
+        EXPECT_EQ(glide(run), "55") << choice;
+    }
+    // Saved sounds follow the built-in rows: the first Favorite.
+    const auto favorite = runTool({"--preset", "Ice Cream Truck On Jupiter", "--list-parameters"});
+    ASSERT_EQ(favorite.exitCode, 0) << favorite.output;
+    EXPECT_EQ(glide(favorite), glide(runTool({"--preset", "59", "--list-parameters"})));
+    // A --set after the preset still applies.
+    EXPECT_EQ(glide(runTool({"--preset", "21", "--set", "glideTime=70", "--list-parameters"})), "70");
+}
+
 TEST_F(RenderTool, SavedStateRestoresTheValues)
 {
     const auto state = dir.getChildFile("state.bin");
@@ -216,6 +240,9 @@ TEST_F(RenderTool, BadInputIsOneLineOnStderrExitTwoAndWritesNothing)
         {"--midi", dir.getChildFile("missing.mid").getFullPathName(), "--out", out.getFullPathName()},
         {"--seconds", "x", "--out", out.getFullPathName()},
         {"--bogus"},
+        {"--preset", "No Such Sound", "--out", out.getFullPathName()},
+        {"--preset", "99999", "--out", out.getFullPathName()},
+        {"--preset", "-1", "--out", out.getFullPathName()},
     };
     for (const auto& arguments : cases)
     {
