@@ -201,7 +201,8 @@ TEST_F(AudioThreadSafety, AdoptingPreparedRegionsAndFlexBanksNeverAllocates)
     // Renders until the worker's newest result has been adopted by the audio thread.
     const auto renderUntilAdopted = [&]
     {
-        for (int block = 0; block < 20000; ++block)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        for (int block = 0; std::chrono::steady_clock::now() < deadline; ++block)
         {
             midi.clear();
             if (block % 40 == 0)

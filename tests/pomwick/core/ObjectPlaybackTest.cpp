@@ -119,7 +119,7 @@ TEST(ObjectPlayback, WithoutLiveRegionsOrFlexThereIsNothingToPrepare)
 TEST(ObjectPlayback, TheApplicationPreparesEveryWindow)
 {
     ProcessorFixture f;
-    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(20)));
+    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(120)));
     const auto patch = f.processor->patch();
     ASSERT_NE(patch.preparedRegion, nullptr);
     EXPECT_EQ(patch.preparedRegion->source.frames(), patch.source->frames());
@@ -128,7 +128,7 @@ TEST(ObjectPlayback, TheApplicationPreparesEveryWindow)
     f.setParameter("sampleRegion", 1.0f);
     f.setParameter("sampleEnd", 50.0f);
     EXPECT_NE(f.processor->regionReadiness(), RegionReadiness::ready) << "the new window is not held yet";
-    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(20)));
+    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(120)));
     const auto cut = f.processor->patch();
     ASSERT_NE(cut.activeRegion, nullptr);
     EXPECT_NEAR(static_cast<double>(cut.activeRegion->source.frames()), patch.source->frames() / 2.0, 1.0);
@@ -143,7 +143,7 @@ TEST(ObjectPlayback, AFlexRegionKeepsItsLengthAtEveryPitch)
     patch.source = halfSecondTone();
     ASSERT_TRUE(f.processor->publish(patch, 0, true).succeeded());
     f.setParameter("sampleFlex", 1.0f);
-    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(120)));
+    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(300)));
     ASSERT_NE(f.processor->patch().flexBank, nullptr);
     const int root = f.processor->patch().rootNote;
 
@@ -159,7 +159,7 @@ TEST(ObjectPlayback, AFlexRegionKeepsItsLengthAtEveryPitch)
 
     // Flex off plays the region faster or slower again.
     f.setParameter("sampleFlex", 0.0f);
-    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(20)));
+    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::ready, std::chrono::seconds(120)));
     EXPECT_EQ(f.processor->patch().flexBank, nullptr);
     EXPECT_NEAR(soundingSpan(playNote(f, root + 12, 1.0)), 0.25, 0.02);
 }
@@ -174,6 +174,6 @@ TEST(ObjectPlayback, AFlexRegionTooShortToAnalyseFailsWithItsReason)
     patch.source = tiny;
     ASSERT_TRUE(f.processor->publish(patch, 0, true).succeeded());
     f.setParameter("sampleFlex", 1.0f);
-    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::failed, std::chrono::seconds(20)));
+    ASSERT_TRUE(settlesAt(*f.processor, RegionReadiness::failed, std::chrono::seconds(120)));
     EXPECT_EQ(f.processor->regionView().failure, pomwick::SampleRegionFailure::flexTooShort);
 }

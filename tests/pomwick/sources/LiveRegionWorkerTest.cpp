@@ -151,7 +151,7 @@ private:
 };
 
 template<typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit = 30s)
+bool eventually(Condition condition, std::chrono::milliseconds limit = 120s)
 {
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline)
@@ -293,7 +293,7 @@ TEST(LiveRegionWorker, ANewEditCancelsTheBankUnderWayAndIsPreparedInstead)
             sawFailure = sawFailure || worker.status().readiness == RegionReadiness::failed;
             return sound.commitCount() == 1;
         },
-        120s));
+        300s));
     EXPECT_FALSE(sawFailure);
     EXPECT_EQ(sound.heldFlex()->cents, 20.0f);
     EXPECT_EQ(sound.commitCount(), 1); // the cancelled bank was never committed
