@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -89,30 +90,14 @@ Failure readInputs(const Options& o, Inputs& in)
     return std::nullopt;
 }
 
-// A state this processor wrote: its own type, every value a finite number.
-Failure checkState(const juce::MemoryBlock& bytes, const juce::File& file)
-{
-    const auto fail = [&](const char* why)
-    { return "Could not read the state file " + file.getFullPathName() + ": " + why + "."; };
-    const auto xml =
-        juce::AudioProcessor::getXmlFromBinary(bytes.getData(), static_cast<int>(bytes.getSize()));
-    if (xml == nullptr)
-        return fail("it is damaged or not a state file");
-    if (!xml->hasTagName(PomwickProcessor::stateType))
-        return fail("it is the state of something else");
-    for (const auto* child : xml->getChildIterator())
-        if (child->hasAttribute("value") && !std::isfinite(child->getDoubleAttribute("value")))
-            return fail("it holds a value that is not a finite number");
-    return std::nullopt;
-}
-
 Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& in)
 {
     if (o.state)
     {
-        if (auto failure = checkState(in.state, *o.state))
-            return failure;
-        processor.setStateInformation(in.state.getData(), static_cast<int>(in.state.getSize()));
+        // Read as host state: a refused blob changes nothing and names itself.
+        const auto restored = processor.restoreState(in.state.getData(), in.state.getSize(), true);
+        if (!restored.succeeded())
+            return "Could not open the state file " + o.state->getFullPathName() + ": " + restored.message;
     }
     for (const auto& [id, value] : o.sets)
     {
@@ -170,6 +155,19 @@ pomwick::render::Renderer::Plan planOf(const Options& o, const PomwickProcessor&
     return plan;
 }
 
+// Waits, within a bound, while the region worker prepares what the sound's sample settings ask for
+// (a selected region, a flex bank), so that the render plays the sound as it will be heard.
+void awaitPreparedSample(const PomwickProcessor& processor)
+{
+    using pomwick::RegionReadiness;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (auto r = processor.regionReadiness();
+         (r == RegionReadiness::preparing || r == RegionReadiness::waitingForMemory) &&
+         std::chrono::steady_clock::now() < deadline;
+         r = processor.regionReadiness())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // The saved state, checked: never a value that is not a finite number.
 Failure stateOf(PomwickProcessor& processor, juce::MemoryBlock& state)
 {
@@ -221,6 +219,7 @@ int main(int argc, char** argv)
 
     processor->setPlayConfigDetails(0, 2, o.rate, o.block);
     processor->prepareToPlay(o.rate, o.block);
+    awaitPreparedSample(*processor);
 
     if (o.mode == Options::Mode::info)
     {
