@@ -158,6 +158,12 @@ public:
     void cancelDrawerChoice(std::uint64_t token);
     pomwick::control::Result revealDrawerChoice(std::uint64_t token);
 
+    // Imports a WAV or AIFF file as a new drawer sound: decoded on the import pool's one thread, which
+    // then commits it (unless a newer sound choice came first) and reports the outcome on the status
+    // line. At most one import runs at a time; `onImported`, when set, runs on the pool thread once
+    // the file is decoded, before the commit.
+    void importFile(juce::File file, std::function<void()> onImported = {});
+    bool importing() const { return importBusy.load(); }
     // Whole state (message thread): host state and patch files are state blobs; a restore replaces the
     // sound, its parameters, the A/B slots and the history at once, or nothing.
     // Fails (code 6, out holding the current sound alone) when the A/B pair is too large to save.
@@ -233,6 +239,7 @@ private:
     void retireSlots() noexcept;
     std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
+    void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
     // Code 2 when the sound needs an effect profile this processor was not built with.
     pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
@@ -266,6 +273,7 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
+    std::atomic<bool> importBusy{false};
     std::unique_ptr<AbRequest> abRequest;
     juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};
