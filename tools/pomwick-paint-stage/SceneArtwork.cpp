@@ -1,66 +1,16 @@
 #include "SceneArtwork.h"
 
 #include "PaperKit.h"
+#include "Shapes.h"
 
 #include <cmath>
 
 namespace pomwick::art
 {
+using namespace shapes;
+
 namespace
 {
-using juce::Colour;
-using juce::Path;
-using juce::Point;
-using juce::Rectangle;
-
-constexpr float pi = juce::MathConstants<float>::pi;
-
-juce::Image canvas(int width, int height, bool opaque)
-{
-    return juce::Image(opaque ? juce::Image::RGB : juce::Image::ARGB, width, height, true);
-}
-
-Path ellipse(float cx, float cy, float rx, float ry)
-{
-    Path p;
-    p.addEllipse(cx - rx, cy - ry, rx * 2.0f, ry * 2.0f);
-    return p;
-}
-
-Path polygon(std::initializer_list<Point<float>> points, bool smooth = false, float corner = 0.0f)
-{
-    Path p;
-    bool first = true;
-    for (const auto& pt : points)
-    {
-        if (first)
-            p.startNewSubPath(pt);
-        else
-            p.lineTo(pt);
-        first = false;
-    }
-    p.closeSubPath();
-    return smooth ? p.createPathWithRoundedCorners(corner) : p;
-}
-
-// A rounded frame: the outer rectangle with the inner one cut out.
-Path ring(Rectangle<float> outer, float outerCorner, Rectangle<float> inner, float innerCorner)
-{
-    Path p;
-    p.addRoundedRectangle(outer, outerCorner);
-    Path hole;
-    hole.addRoundedRectangle(inner, innerCorner);
-    p.setUsingNonZeroWinding(false);
-    p.addPath(hole);
-    return p;
-}
-
-void softGlow(juce::Graphics& g, Point<float> centre, float radius, Colour colour)
-{
-    juce::ColourGradient glow(colour, centre, colour.withAlpha(0.0f), centre.translated(radius, 0.0f), true);
-    g.setGradientFill(glow);
-    g.fillEllipse(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f);
-}
 
 // ---- The room ---------------------------------------------------------------------------------
 
@@ -179,18 +129,6 @@ juce::Image floorBoards()
 }
 
 // ---- The mascot -------------------------------------------------------------------------------
-
-Path featherTuft(Point<float> base, float angle, float length, float width)
-{
-    const Point<float> dir(std::sin(angle), -std::cos(angle));
-    const Point<float> side(dir.y * -1.0f, dir.x);
-    Path p;
-    p.startNewSubPath(base - side * width);
-    p.quadraticTo(base + dir * (length * 0.6f) - side * width * 1.2f, base + dir * length);
-    p.quadraticTo(base + dir * (length * 0.6f) + side * width * 1.2f, base + side * width);
-    p.closeSubPath();
-    return p;
-}
 
 // ---- Objects ----------------------------------------------------------------------------------
 
@@ -520,7 +458,9 @@ juce::Image pencilNode()
     return image;
 }
 
-juce::Image cloud()
+} // namespace
+
+juce::Image SceneArtwork::cloud(juce::Colour paper, juce::Colour belly)
 {
     PaperKit kit(23);
     auto image = canvas(750, 360, false);
@@ -537,15 +477,15 @@ juce::Image cloud()
         mg.setColour(juce::Colours::white);
         mg.fillPath(puff);
     }
-    g.setColour(Colour(0xfffcfbf6));
+    g.setColour(paper);
     Path rough = kit.wobble(puff, 2.0f);
     rough.setUsingNonZeroWinding(true);
     g.fillPath(rough);
     {
         juce::Graphics::ScopedSaveState saved(g);
         g.reduceClipRegion(rough);
-        juce::ColourGradient belly(Colour(0x00a9c3d6), 0.0f, 150.0f, Colour(0x90a9c3d6), 0.0f, 330.0f, false);
-        g.setGradientFill(belly);
+        g.setGradientFill(juce::ColourGradient(belly.withAlpha(0.0f), 0.0f, 150.0f, belly.withAlpha(static_cast<juce::uint8>(0x90)),
+                                               0.0f, 330.0f, false));
         g.fillRect(image.getBounds());
     }
     // Ink only the outside of the merged puffs: stroke, then cover the inner lines with paper.
@@ -576,6 +516,8 @@ juce::Image cloud()
     return image;
 }
 
+namespace
+{
 // ---- The instrument scene ---------------------------------------------------------------------
 
 juce::Image chalkboard()
@@ -745,6 +687,16 @@ juce::Image SceneArtwork::head(const MascotColours& colours, bool pilgrimHat)
     lower.closeSubPath();
     kit.cutOut(g, lower, colours.beak.darker(0.15f), 6.0f, 8.0f);
     kit.cutOut(g, upper, colours.beak, 6.0f, 8.0f);
+    if (pilgrimHat)
+    {
+        // The turkey's red wattle hanging beside the beak.
+        Path wattle;
+        wattle.startNewSubPath(405.0f, 318.0f);
+        wattle.cubicTo(450.0f, 330.0f, 470.0f, 420.0f, 432.0f, 440.0f);
+        wattle.cubicTo(400.0f, 452.0f, 385.0f, 380.0f, 405.0f, 318.0f);
+        wattle.closeSubPath();
+        kit.cutOut(g, wattle, Colour(0xffd8423a), 6.0f, 8.0f);
+    }
 
     Path skull = ellipse(262.0f, 292.0f, 192.0f, 182.0f);
     kit.cutOut(g, skull, colours.body, 8.0f, 12.0f);
@@ -795,12 +747,12 @@ juce::Image SceneArtwork::body(const MascotColours& colours, bool fanTail)
                               Colour(0xffc8622e), Colour(0xffe6a23c), Colour(0xff9b3d2a)};
         for (int i = 0; i < 7; ++i)
         {
-            const float a = -1.35f + static_cast<float>(i) * 0.32f;
-            const Point<float> base(300.0f, 300.0f);
-            kit.cutOut(g, featherTuft(base, a - 0.35f, 280.0f, 58.0f), fan[i], 6.0f, 8.0f);
+            const float a = -1.5f + static_cast<float>(i) * 0.27f;
+            const Point<float> base(290.0f, 300.0f);
+            kit.cutOut(g, featherTuft(base, a, 275.0f, 64.0f), fan[i], 6.0f, 8.0f);
             Path spine;
             spine.startNewSubPath(base);
-            spine.lineTo(base + Point<float>(std::sin(a - 0.35f), -std::cos(a - 0.35f)) * 250.0f);
+            spine.lineTo(base + Point<float>(std::sin(a), -std::cos(a)) * 245.0f);
             kit.ink(g, spine, 3.0f, Colour(0x80402018));
         }
     }
@@ -816,8 +768,10 @@ juce::Image SceneArtwork::body(const MascotColours& colours, bool fanTail)
     egg.cubicTo(660.0f, 400.0f, 540.0f, 452.0f, 380.0f, 452.0f);
     egg.cubicTo(210.0f, 452.0f, 96.0f, 380.0f, 100.0f, 250.0f);
     egg.closeSubPath();
+    if (fanTail) // a rounder, smaller body so the fan shows around it
+        egg.applyTransform(juce::AffineTransform::scale(0.8f, 0.84f, 470.0f, 320.0f));
     kit.cutOut(g, egg, colours.body, 8.0f, 12.0f);
-    Path belly = ellipse(440.0f, 300.0f, 190.0f, 130.0f);
+    Path belly = fanTail ? ellipse(480.0f, 330.0f, 150.0f, 105.0f) : ellipse(440.0f, 300.0f, 190.0f, 130.0f);
     {
         juce::Graphics::ScopedSaveState saved(g);
         g.reduceClipRegion(egg);
@@ -904,7 +858,7 @@ std::vector<Picture> SceneArtwork::paint()
         {"wing.png", wing(mascot)},
         {"head.png", head(mascot, false)},
         {"pencil.png", pencilNode()},
-        {"cloud.png", cloud()},
+        {"cloud.png", cloud(Colour(0xfffcfbf6), Colour(0xffa9c3d6))},
         {"chalk.png", chalkboard()},
         {"ground.png", ground(), true},
         {"foldstrip.png", foldStrip(), true},

@@ -31,5 +31,6 @@ public:
     static juce::Image body(const MascotColours& colours, bool fanTail);
     static juce::Image wing(const MascotColours& colours);
     static juce::Image feet(const MascotColours& colours);
+    static juce::Image cloud(juce::Colour paper, juce::Colour belly);
 };
 } // namespace pomwick::art

@@ -1,7 +1,9 @@
 // Paints the paper stage's artwork and writes it as PNG and SVG files:
 //   pomwick-paint-stage --scene <folder>            the scene catalogue's pictures and tape drawing
+//   pomwick-paint-stage --thanksgiving <folder>     the built-in autumn skin and its manifest
 //   pomwick-paint-stage --contact-sheet <file.png>  every picture on one sheet, for looking at
 #include "SceneArtwork.h"
+#include "ThanksgivingArtwork.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,12 +38,10 @@ juce::Image asStored(const Picture& picture)
     return image;
 }
 
-bool writeScene(const juce::File& folder)
+bool writePictures(const juce::File& folder, const std::vector<Picture>& pictures)
 {
-    folder.createDirectory();
-    bool ok =
-        folder.getChildFile("source_tape.svg").replaceWithText(pomwick::art::SceneArtwork::tapeDrawing());
-    for (const auto& picture : pomwick::art::SceneArtwork::paint())
+    bool ok = true;
+    for (const auto& picture : pictures)
     {
         const auto file = folder.getChildFile(picture.fileName);
         ok = writePng(asStored(picture), file) && ok;
@@ -51,9 +51,27 @@ bool writeScene(const juce::File& folder)
     return ok;
 }
 
+bool writeScene(const juce::File& folder)
+{
+    folder.createDirectory();
+    const bool drawing =
+        folder.getChildFile("source_tape.svg").replaceWithText(pomwick::art::SceneArtwork::tapeDrawing());
+    return writePictures(folder, pomwick::art::SceneArtwork::paint()) && drawing;
+}
+
+bool writeThanksgiving(const juce::File& folder)
+{
+    folder.createDirectory();
+    const bool manifest =
+        folder.getChildFile("skin.json").replaceWithText(pomwick::art::ThanksgivingArtwork::manifest());
+    return writePictures(folder, pomwick::art::ThanksgivingArtwork::paint()) && manifest;
+}
+
 bool writeContactSheet(const juce::File& file)
 {
     auto pictures = pomwick::art::SceneArtwork::paint();
+    for (auto& picture : pomwick::art::ThanksgivingArtwork::paint())
+        pictures.push_back(picture);
     auto tape = juce::Drawable::createFromSVG(*juce::parseXML(pomwick::art::SceneArtwork::tapeDrawing()));
     const int cell = 420, columns = 6;
     const int rows = (static_cast<int>(pictures.size()) + 1 + columns - 1) / columns;
@@ -84,8 +102,11 @@ int main(int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI gui;
     if (argc == 3 && juce::String(argv[1]) == "--scene")
         return writeScene(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
+    if (argc == 3 && juce::String(argv[1]) == "--thanksgiving")
+        return writeThanksgiving(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
     if (argc == 3 && juce::String(argv[1]) == "--contact-sheet")
         return writeContactSheet(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
-    std::fprintf(stderr, "usage: pomwick-paint-stage --scene <folder> | --contact-sheet <file.png>\n");
+    std::fprintf(stderr, "usage: pomwick-paint-stage --scene <folder> | --thanksgiving <folder> | "
+                         "--contact-sheet <file.png>\n");
     return 2;
 }

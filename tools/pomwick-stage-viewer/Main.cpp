@@ -28,6 +28,14 @@ public:
         {
             pomwick::stage::PaperStageView view;
             view.setSize(options.width, options.height);
+            juce::String message;
+            if (!pomwick::viewer::ViewerWindow::applySkin(view, options, message))
+            {
+                std::cerr << message << std::endl;
+                setApplicationReturnValue(1);
+                quit();
+                return;
+            }
             pomwick::viewer::ViewerWindow::feed(view, options, options.time);
             const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.frameFile);
             const bool saved = pomwick::viewer::ViewerWindow::saveFrame(view, file);

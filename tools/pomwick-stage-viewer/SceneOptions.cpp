@@ -5,7 +5,8 @@ namespace pomwick::viewer
 const char* SceneOptions::usage()
 {
     return "usage: pomwick-stage-viewer [--frame FILE.png] [--size WxH] [--time SECONDS] [--energy 0..1]\n"
-           "       [--object N] [--instrument] [--cliff] [--surface N] [--face-left] [--drawer] [--tape] "
+           "       [--skin thanksgiving|FILE] [--object N] [--instrument] [--cliff] [--surface N] "
+           "[--face-left] [--drawer] [--tape] "
            "[--still]";
 }
 
@@ -24,6 +25,8 @@ SceneOptions SceneOptions::parse(const juce::StringArray& args)
             options.width = juce::jlimit(1, 8192, parts[0].getIntValue());
             options.height = juce::jlimit(1, 8192, parts[parts.size() - 1].getIntValue());
         }
+        else if (arg == "--skin" && hasValue)
+            options.skin = args[++i];
         else if (arg == "--time" && hasValue)
             options.time = args[++i].getFloatValue();
         else if (arg == "--energy" && hasValue)

@@ -19,6 +19,7 @@ struct SceneOptions
     bool drawer = false;
     bool tape = false;
     juce::String frameFile; // paint one frame into this PNG and quit
+    juce::String skin;      // a built-in skin id, or a skin.json file
     juce::String error;
 
     static SceneOptions parse(const juce::StringArray& args);

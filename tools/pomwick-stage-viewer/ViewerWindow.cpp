@@ -12,6 +12,8 @@ ViewerWindow::ViewerWindow(const SceneOptions& opts)
     auto view = std::make_unique<stage::PaperStageView>();
     stageView = view.get();
     view->setSize(options.width, options.height);
+    juce::String message;
+    applySkin(*view, options, message);
     setUsingNativeTitleBar(true);
     setContentOwned(view.release(), true);
     setResizable(true, false);
@@ -20,6 +22,15 @@ ViewerWindow::ViewerWindow(const SceneOptions& opts)
     setVisible(true);
     if (options.animate)
         startTimerHz(60);
+}
+
+bool ViewerWindow::applySkin(stage::PaperStageView& view, const SceneOptions& options, juce::String& message)
+{
+    if (options.skin.isEmpty())
+        return true;
+    if (options.skin.endsWith(".json"))
+        return view.loadSkin(juce::File::getCurrentWorkingDirectory().getChildFile(options.skin), message);
+    return view.loadBuiltInSkin(options.skin, message);
 }
 
 void ViewerWindow::feed(stage::PaperStageView& view, const SceneOptions& options, float time)

@@ -17,6 +17,8 @@ public:
 
     // Paints the current frame into a PNG.
     static bool saveFrame(stage::PaperStageView& view, const juce::File& file);
+    // Dresses the stage in the chosen skin; false with the reason on failure.
+    static bool applySkin(stage::PaperStageView& view, const SceneOptions& options, juce::String& message);
     // Feeds the stage the scene at `time`.
     static void feed(stage::PaperStageView& view, const SceneOptions& options, float time);
 

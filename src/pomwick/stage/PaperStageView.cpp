@@ -8,6 +8,7 @@
 #include "pomwick/stage/Projection.h"
 #include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SceneFile.h"
+#include "pomwick/stage/SkinLoader.h"
 #include "pomwick/stage/SoftwareRenderer.h"
 #include "pomwick/stage/StageDrawList.h"
 #include "pomwick/stage/StageFrame.h"
@@ -32,6 +33,7 @@ struct PaperStageView::Native
     StagePictures pictures = SceneArtwork::pictures();
     std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
     skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
+    juce::String skinName = "Bundled", skinTitleWord, skinBuiltInId;
 
     // The tape picture's inputs when it was last rendered.
     tape::Point tapeAnchor{-10000.0f, -10000.0f};
@@ -183,6 +185,79 @@ void PaperStageView::updateTape(tape::State state, const Settings& settings, Inp
     n.setPicture(tapeTexture,
                  tape::TapePicture::render(n.tapeArt, anchor, state.torn, state.curl, state.pieceAlpha));
     ++n.tapeRenders;
+}
+
+namespace
+{
+bool onMessageThread()
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+} // namespace
+
+bool PaperStageView::loadBuiltInSkin(const juce::String& id, juce::String& message)
+{
+    if (!onMessageThread())
+    {
+        message = "Load artwork skins from the editor message thread.";
+        return false;
+    }
+    skin::Snapshot staged;
+    return skin::SkinLoader::stageBuiltIn(id, native->embeddedSkin, staged, message) &&
+           applySkin(staged, message);
+}
+
+bool PaperStageView::loadSkin(const juce::File& manifest, juce::String& message)
+{
+    if (!onMessageThread())
+    {
+        message = "Load artwork skins from the editor message thread.";
+        return false;
+    }
+    skin::Snapshot staged;
+    return skin::SkinLoader::stage(manifest, native->embeddedSkin, staged, message) &&
+           applySkin(staged, message);
+}
+
+bool PaperStageView::resetBundledSkin(juce::String& message)
+{
+    const skin::Snapshot bundled = native->embeddedSkin;
+    return applySkin(bundled, message);
+}
+
+bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& message)
+{
+    if (!onMessageThread())
+    {
+        message = "Change artwork skins from the editor message thread.";
+        return false;
+    }
+    auto& n = *native;
+    for (std::size_t i = 0; i < nodeCount; ++i)
+        n.pictures.images[nodeTexture + i] = snapshot.images[i];
+    n.pictures.images[groundTexture] = snapshot.images[skin::Snapshot::groundImage];
+    n.pictures.images[foldTexture] = snapshot.images[skin::Snapshot::foldImage];
+    n.pictures.cutQuarters();
+    n.skinName = snapshot.name;
+    n.skinTitleWord = snapshot.titleWord;
+    n.skinBuiltInId = snapshot.builtInId;
+    n.renderer.invalidate();
+    repaint();
+    message.clear();
+    return true;
+}
+
+juce::String PaperStageView::skinName() const
+{
+    return native->skinName;
+}
+juce::String PaperStageView::skinTitleWord() const
+{
+    return native->skinTitleWord;
+}
+juce::String PaperStageView::skinBuiltInId() const
+{
+    return native->skinBuiltInId;
 }
 
 const StageFrame& PaperStageView::currentFrame() const

@@ -3,6 +3,7 @@
 #include "pomwick/stage/DrawerSettings.h"
 #include "pomwick/stage/Input.h"
 #include "pomwick/stage/Settings.h"
+#include "pomwick/stage/SkinSnapshot.h"
 #include "pomwick/stage/StageFrame.h"
 #include "pomwick/stage/TapeState.h"
 
@@ -54,6 +55,16 @@ public:
     juce::Point<float> drawingWorldPosition(juce::Point<float> local) const;
     juce::Rectangle<int> sketchLocalBounds() const;
     int targetAt(juce::Point<float> local) const;
+
+    // Artwork skins: each returns true and clears `message`, or returns false with one sentence and
+    // changes nothing. Message thread only.
+    bool loadBuiltInSkin(const juce::String& id, juce::String& message);
+    bool loadSkin(const juce::File& manifest, juce::String& message);
+    bool resetBundledSkin(juce::String& message);
+    bool applySkin(const skin::Snapshot& snapshot, juce::String& message);
+    juce::String skinName() const;
+    juce::String skinTitleWord() const;
+    juce::String skinBuiltInId() const;
 
     juce::Rectangle<float> framing() const;
     // The values the next frame is drawn from.

@@ -110,6 +110,21 @@ void StageDrawList::addRectangle(int texture, juce::Rectangle<float> world, int 
     addQuad(texture, quad, surface, area, frame);
 }
 
+std::array<StageDrawList::Vertex, 6> StageDrawList::vertices(const StageDraw& draw, float width,
+                                                             float height) const
+{
+    const auto& a = draw.area;
+    const auto vertex = [&](std::size_t corner, float u, float v)
+    {
+        const auto& p = draw.corners[corner];
+        return Vertex{2.0f * (p.x * fit + dx) / width - 1.0f, 1.0f - 2.0f * (p.y * fit + dy) / height, u, v,
+                      draw.weights[corner]};
+    };
+    const float u0 = a.u, u1 = a.u + a.width, v0 = a.v, v1 = a.v + a.height;
+    return {vertex(0, u0, v0), vertex(1, u1, v0), vertex(2, u0, v1),
+            vertex(2, u0, v1), vertex(1, u1, v0), vertex(3, u1, v1)};
+}
+
 void StageDrawList::build(const StageFrame& frame, float width, float height)
 {
     count = 0;

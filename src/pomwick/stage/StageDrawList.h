@@ -23,6 +23,16 @@ public:
     const StageDraw* begin() const { return draws.data(); }
     const StageDraw* end() const { return draws.data() + count; }
 
+    // One vertex as the paper shader takes it: clip-space position before the perspective multiply,
+    // texture coordinates and the perspective weight.
+    struct Vertex
+    {
+        float x, y, u, v, w;
+    };
+    // The two triangles of a draw: top-left, top-right, bottom-left, bottom-left, top-right,
+    // bottom-right, for a surface of `width` x `height` pixels (y up in clip space).
+    std::array<Vertex, 6> vertices(const StageDraw& draw, float width, float height) const;
+
     // The fit of the world into the surface: pixel = world * fit + (dx, dy).
     float fit = 1.0f;
     float dx = 0.0f;

@@ -1,0 +1,287 @@
+#include "pomwick/stage/SkinLoader.h"
+
+#include "ovk/json/BoundedJson.h"
+
+#include "PomwickSkinThanksgiving.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace pomwick::skin
+{
+const char* const SkinLoader::openingSkin = "thanksgiving";
+
+namespace
+{
+struct Slot
+{
+    const char* key;
+    std::size_t image;
+};
+constexpr Slot slots[] = {{"back", 0}, {"floor", 1}, {"feet", 4},   {"body", 5},
+                          {"wing", 6}, {"head", 7},  {"pencil", 8}, {"cloud", 9}};
+
+// Closes a file handle on every path out.
+struct Handle
+{
+    int fd = -1;
+    ~Handle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+} // namespace
+
+juce::String SkinLoader::failure(const juce::String& reason)
+{
+    return "Could not load artwork skin: " + reason +
+           ". Choose a valid version-1 or version-2 skin.json; current artwork is unchanged.";
+}
+
+int SkinLoader::slotIndex(const juce::String& key)
+{
+    for (const auto& slot : slots)
+        if (key == slot.key)
+            return static_cast<int>(slot.image);
+    return -1;
+}
+
+bool SkinLoader::plainWord(const juce::var& value, int maximum, juce::String& out)
+{
+    if (!value.isString())
+        return false;
+    const juce::String text = value.toString();
+    if (text.length() > maximum)
+        return false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        if (c < 32 || (c >= 127 && c <= 159) || c == 0x2028 || c == 0x2029)
+            return false;
+    }
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return false;
+    out = trimmed;
+    return true;
+}
+
+bool SkinLoader::simplePng(const juce::String& name)
+{
+    const int length = name.length();
+    return length >= 5 && length <= 128 && name.endsWith(".png") && !name.startsWith(".") &&
+           !name.contains("..") &&
+           name.containsOnly("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-. ");
+}
+
+bool SkinLoader::pngHeaderSize(const juce::MemoryBlock& bytes, int& width, int& height)
+{
+    static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr unsigned char chunk[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (bytes.getSize() <= 32)
+        return false;
+    const auto* data = static_cast<const unsigned char*>(bytes.getData());
+    if (std::memcmp(data, signature, 8) != 0 || std::memcmp(data + 8, chunk, 8) != 0)
+        return false;
+    const auto bigEndian = [data](std::size_t at)
+    {
+        return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+               static_cast<std::uint32_t>(data[at + 2]) << 8 | static_cast<std::uint32_t>(data[at + 3]);
+    };
+    const auto w = bigEndian(16), h = bigEndian(20);
+    width = w > 0x7fffffffu ? -1 : static_cast<int>(w);
+    height = h > 0x7fffffffu ? -1 : static_cast<int>(h);
+    return true;
+}
+
+bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& out, juce::String& message)
+{
+    const auto fail = [&message](const char* reason)
+    {
+        message = failure(reason);
+        return false;
+    };
+    juce::MemoryBlock manifestBytes;
+    if (!reader("skin.json", manifestLimit, manifestBytes))
+        return fail("manifest is unreadable, linked or too large");
+    juce::var root;
+    if (!ovk::json::BoundedJson::parse(manifestBytes.toString(), root))
+        return fail("invalid JSON");
+
+    auto* object = root.getDynamicObject();
+    if (object == nullptr || !object->hasProperty("version") || !object->hasProperty("name") ||
+        !object->hasProperty("assets"))
+        return fail("unsupported manifest fields");
+    const juce::var& version = root["version"];
+    if (!(version.isInt() || version.isInt64()))
+        return fail("unsupported manifest fields");
+    const auto number = static_cast<juce::int64>(version);
+    const bool hasTitle = object->hasProperty("titleWord");
+    const int members = object->getProperties().size();
+    const bool fields = (number == 1 && members == 3) || (number == 2 && members == (hasTitle ? 4 : 3));
+    if (!fields)
+        return fail("unsupported manifest fields");
+
+    Snapshot staged = base;
+    if (!plainWord(root["name"], 64, staged.name))
+        return fail("invalid skin name");
+    staged.titleWord = {};
+    if (hasTitle && !plainWord(root["titleWord"], 12, staged.titleWord))
+        return fail("the title word must be 1 to 12 plain characters");
+
+    auto* assets = root["assets"].getDynamicObject();
+    if (assets == nullptr || assets->getProperties().size() < 1 || assets->getProperties().size() > 8)
+        return fail("provide one to eight artwork slots");
+
+    std::int64_t pixels = 0;
+    for (const auto& member : assets->getProperties())
+    {
+        const int index = slotIndex(member.name.toString());
+        if (index < 0 || !member.value.isString() || !simplePng(member.value.toString()))
+            return fail("unknown slot or unsafe PNG filename");
+        juce::MemoryBlock bytes;
+        if (!reader(member.value.toString(), pictureLimit, bytes))
+            return fail("PNG is unreadable, linked or too large");
+        int width = 0, height = 0;
+        if (!pngHeaderSize(bytes, width, height))
+            return fail("invalid PNG header");
+        if (width < 1 || height < 1 || width > sideLimit || height > sideLimit)
+            return fail("decoded artwork exceeds the pixel budget");
+        pixels += static_cast<std::int64_t>(width) * height;
+        if (pixels > pixelBudget)
+            return fail("decoded artwork exceeds the pixel budget");
+        const auto argb = decodePng(bytes);
+        if (!argb.isValid() || argb.getWidth() != width || argb.getHeight() != height)
+            return fail("PNG could not be decoded");
+        staged.images[static_cast<std::size_t>(index)] = argb;
+        if (index == 1)
+        {
+            staged.images[Snapshot::groundImage] = argb;
+            staged.images[Snapshot::foldImage] = argb;
+        }
+    }
+    out = std::move(staged);
+    message.clear();
+    return true;
+}
+
+juce::Image SkinLoader::decodePng(const juce::MemoryBlock& bytes)
+{
+    // libpng's own reader reports broken data as a failed call. (The JUCE decoder built against
+    // the system libpng crashes on a chunk with a bad checksum, so it never sees outside files.)
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.getData(), bytes.getSize()))
+        return {};
+    png.format = PNG_FORMAT_BGRA;
+    if (png.width < 1 || png.height < 1 || png.width > static_cast<unsigned>(sideLimit) ||
+        png.height > static_cast<unsigned>(sideLimit))
+    {
+        png_image_free(&png);
+        return {};
+    }
+    juce::Image image(juce::Image::ARGB, static_cast<int>(png.width), static_cast<int>(png.height), false);
+    {
+        juce::Image::BitmapData data(image, juce::Image::BitmapData::readWrite);
+        if (data.pixelStride != 4 ||
+            !png_image_finish_read(&png, nullptr, data.data, static_cast<png_int_32>(data.lineStride), nullptr))
+        {
+            png_image_free(&png);
+            return {};
+        }
+        // JUCE keeps its pixels premultiplied.
+        for (int y = 0; y < data.height; ++y)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*>(data.getLinePointer(y));
+            for (int x = 0; x < data.width; ++x)
+                pixel[x].premultiply();
+        }
+    }
+    return image;
+}
+
+bool SkinLoader::readBounded(int folder, const char* name, std::size_t limit, juce::MemoryBlock& bytes)
+{
+    Handle file{::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1 ||
+        static_cast<std::uint64_t>(info.st_size) > limit)
+        return false;
+    juce::MemoryBlock block(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    while (filled < block.getSize())
+    {
+        const auto got =
+            ::read(file.fd, static_cast<char*>(block.getData()) + filled, block.getSize() - filled);
+        if (got <= 0)
+            return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    char extra = 0;
+    if (::read(file.fd, &extra, 1) != 0) // the file grew while it was read
+        return false;
+    bytes = std::move(block);
+    return true;
+}
+
+bool SkinLoader::stage(const juce::File& manifest, const Snapshot& base, Snapshot& out, juce::String& message)
+{
+    if (manifest.getFileName() != "skin.json")
+    {
+        message = failure("select skin.json");
+        return false;
+    }
+    Handle folder{::open(manifest.getParentDirectory().getFullPathName().toRawUTF8(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0)
+    {
+        message = failure("folder could not be opened");
+        return false;
+    }
+    const int fd = folder.fd;
+    return decode([fd](const juce::String& name, std::size_t limit, juce::MemoryBlock& bytes)
+                  { return readBounded(fd, name.toRawUTF8(), limit, bytes); },
+                  base, out, message);
+}
+
+bool SkinLoader::stageBuiltIn(const juce::String& id, const Snapshot& base, Snapshot& out,
+                              juce::String& message)
+{
+    if (id != "thanksgiving")
+    {
+        message = "That built-in artwork is not in this version.";
+        return false;
+    }
+    const auto reader = [](const juce::String& name, std::size_t limit, juce::MemoryBlock& bytes)
+    {
+        for (int i = 0; i < PomwickSkinThanksgiving::namedResourceListSize; ++i)
+        {
+            const char* identifier = PomwickSkinThanksgiving::namedResourceList[i];
+            if (name != PomwickSkinThanksgiving::getNamedResourceOriginalFilename(identifier))
+                continue;
+            int size = 0;
+            const char* data = PomwickSkinThanksgiving::getNamedResource(identifier, size);
+            if (data == nullptr || size <= 0 || static_cast<std::size_t>(size) > limit)
+                return false;
+            bytes.replaceAll(data, static_cast<std::size_t>(size));
+            return true;
+        }
+        return false;
+    };
+    Snapshot staged;
+    if (!decode(reader, base, staged, message))
+        return false;
+    staged.builtInId = "thanksgiving";
+    out = std::move(staged);
+    return true;
+}
+} // namespace pomwick::skin
