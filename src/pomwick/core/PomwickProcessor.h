@@ -157,6 +157,7 @@ public:
     bool hasReadKernel() const { return readKernel != nullptr; }
     const pomwick::NativeEffectsRack& effectsRack() const { return rack; }
     const pomwick::MasterTrim& outputTrim() const { return masterTrim; }
+    const pomwick::Instrument& voices() const { return *instrument; }
 
     // Members the editor reads and writes directly; each is written by one side only.
     std::atomic<bool> interfaceSounds{true};

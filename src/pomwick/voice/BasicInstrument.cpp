@@ -553,9 +553,9 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
 {
     if (!(std::isfinite(timing.bpm) && timing.bpm >= 20.0 && timing.bpm <= 400.0))
         timing.bpm = 120.0;
-    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > 1e9)
+    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > Timing::ppqLimit)
         timing.hasPpq = false;
-    if (timing.samples < -9000000000000 || timing.samples > 9000000000000)
+    if (timing.samples < -Timing::sampleLimit || timing.samples > Timing::sampleLimit)
         timing.hasSamples = false;
     frame = InstrumentFrame{};
 

@@ -337,6 +337,30 @@ TEST(PomwickProcessorNotes, NoteOffsLostToAFullRingLeaveNoNoteHanging)
     EXPECT_EQ(f.processor->frame().voices, 0);
 }
 
+TEST(PomwickProcessorNotes, ControllersQueuedBehindAFullRingStillApply)
+{
+    ProcessorFixture f;
+    f.prepare();
+    renderBlocks(*f.processor, 1);
+    const auto controller = [](int kind, float value)
+    { return pomwick::NoteEvent{kind, 48, 0, value, pomwick::NoteOrigin::interface}; };
+    f.processor->addNote(controller(pomwick::NoteEvent::pitchWheel, 1.0f));
+    f.processor->addNote(controller(pomwick::NoteEvent::modWheel, 0.9f));
+    renderBlocks(*f.processor, 1);
+    ASSERT_GT(f.processor->voices().bend(0), 0.0f);
+
+    // The wheels come back while notes fill the ring past its end.
+    f.processor->addNote(controller(pomwick::NoteEvent::pitchWheel, 0.0f));
+    for (int i = 0; i < 126; ++i)
+        f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 60 + i % 8));
+    f.processor->addNote(controller(pomwick::NoteEvent::modWheel, 0.25f));
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 72)); // overflows
+    renderBlocks(*f.processor, 1);
+    EXPECT_EQ(f.processor->frame().held, 0);
+    EXPECT_EQ(f.processor->voices().bend(0), 0.0f);
+    EXPECT_NEAR(f.processor->voices().modWheel(0), 0.25f, 1e-6f);
+}
+
 TEST(PomwickProcessorNotes, NotesQueuedWhileNoDeviceRanDoNotBurstOutAtStart)
 {
     ProcessorFixture f;
