@@ -710,6 +710,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                                  (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
             m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
             m.pitch += q.vibrato;
+            // The routes' pitch and the wheel's vibrato move both layers; the pad's Wave and Object
+            // pitch destinations, added below, move one each.
+            const float layersPitch = m.pitch;
             const float tone = sketchTone(g, a, fy);
             m.waveCutoff += controls.sketchBodyCutoff * tone;
             m.utilityCutoff += controls.sketchUtilityCutoff * tone;
@@ -749,11 +752,14 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
             const float channelBend = bends[static_cast<std::size_t>(v.channel)];
             double ratio = 1.0, plainRatio = 1.0;
-            if (!p.fixedPitch)
+            if (!p.fixedPitch || layersPitch != 0.0f)
             {
-                const double base = static_cast<double>(channelBend) + pitch - p.rootNote;
-                const double bent = static_cast<double>(sketchBend);
-                const double shifted = static_cast<double>(r.objectPitch);
+                // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
+                // against the modulation.
+                const double played = p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
+                const double base = played + static_cast<double>(layersPitch);
+                const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
+                const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);
                 if (base != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
                 {
                     v.objectExponent = base;
