@@ -10,6 +10,9 @@ namespace pomwick
 {
 namespace
 {
+// How fast an Object layer fades when its sample plays out under a note-off it held back.
+constexpr float playedOutFadeMs = 5.0f;
+
 float finiteClamp(float x, float low, float high)
 {
     return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f;
@@ -805,15 +808,26 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             out.dryLevel *= objectGain;
             if (out.windowEnded)
                 v.amplitude.object().switchOff();
-            // A note-off the Object layer holds for the end of its sample is served in every mode,
-            // also while scrubbing or repeating: once the plain read has passed the window's end
-            // the sample has played out for this note.
-            if (out.finished || (out.ended && v.amplitude.object().releasePending()))
+            if (out.finished)
             {
                 // The sample has played out: its layer ends, and with it a note-off the layer held.
                 if (p.waveLayer)
                     v.amplitude.object().switchOff();
                 else if (!v.utility.active())
+                {
+                    v.active = false;
+                    continue;
+                }
+            }
+            else if (out.ended)
+            {
+                // A note-off the Object layer holds for the end of its sample is served in every
+                // mode, also while scrubbing or repeating: once the plain read has passed the
+                // window's end the sample has played out for this note. The grains may still
+                // sound, so the layer fades out over a few milliseconds instead of stopping.
+                auto& objectLayer = v.amplitude.object();
+                objectLayer.carryOutPendingRelease(playedOutFadeMs);
+                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
                 {
                     v.active = false;
                     continue;

@@ -202,8 +202,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleWindowWidening,
                                          Widening{"regionAtFrameOne", 3, 0.5f, 0.50001f, true},
                                          Widening{"regionAtFrameOneLong", 1001, 0.001f, 0.0015f, true},
                                          Widening{"alreadyWide", 1000, 0.25f, 0.75f, false},
-                                         Widening{"lastTwoFrames", 101, 0.99f, 1.0f, false}),
+                                         Widening{"lastTwoFrames", 101, 0.99f, 1.0f, false},
+                                         // 0.7 x 10 rounds to frame 7 in float, as the window finds it.
+                                         Widening{"floatRoundsOntoTheLastFrame", 11, 0.700f, 0.701f, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Across short sources, every narrow region is one the window accepts once widened.
+TEST(SampleWindow, EveryNarrowRegionOfAShortSourceConfiguresOnceWidened)
+{
+    for (std::size_t frames = 2; frames <= 1001; ++frames)
+        for (int i = 0; i < 40; ++i)
+        {
+            float start = static_cast<float>(i) / 40.0f;
+            float end = std::nextafter(start + 0.001f, 2.0f);
+            if (end > 1.0f)
+                continue;
+            SampleWindow::widenToTwoFrames(start, end, frames);
+            SampleWindow w;
+            ASSERT_TRUE(w.configure(region(start, end), frames, 48000.0, 48))
+                << frames << " frames, " << start << ".." << end;
+        }
+}
 
 TEST(SampleWindow, WideningLeavesBoundsItCannotJudge)
 {

@@ -1,0 +1,1 @@
+// The precompiled headers every test binary reuses are built with this file.
