@@ -1,15 +1,24 @@
 #include "pomwick/core/ColdControlState.h"
 
-#include "pomwick/model/ControlNumbers.h"
-#include "pomwick/model/ValueRule.h"
+#include "ovk/rt/AudioThreadScope.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
+#include "pomwick/model/ControlNumbers.h"
+#include "pomwick/model/TypedControls.h"
+#include "pomwick/model/ValueRule.h"
+#include "pomwick/sources/PreparedFlexBank.h"
+#include "pomwick/sources/PreparedSampleRegion.h"
+#include "pomwick/sources/SampleWindow.h"
 #include "pomwick/sources/Source.h"
+#include "pomwick/state/StateBlob.h"
+#include "pomwick/state/StoredSound.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace pomwick
 {
@@ -20,7 +29,13 @@ using control::Result;
 constexpr const char* unavailableMessage = "Sound unavailable. Choose another drawer item.";
 constexpr const char* noSlotMessage = "Still finishing the last sketch. Release notes and try again.";
 constexpr const char* staleImportMessage = "Import cancelled by a newer sound or patch choice.";
+constexpr const char* pairTooLargeMessage =
+    "These two A/B sounds would be too large to save together. Choose a shorter sound.";
 constexpr const char* recallInterrupted = "A newer sound choice interrupted sound recall. Try again.";
+constexpr const char* busyMessage = "Finishing the last change. Try again.";
+constexpr const char* openedMessage = "Sketch opened, including its sound.";
+constexpr const char* switchInterrupted = "A newer sound choice interrupted the A/B switch. Try again.";
+constexpr const char* resetMessage = "Pocket Pluck restored. Imported sounds stay in the drawer.";
 constexpr const char* presetUnavailable = "Preset unavailable. Choose another musical starting point.";
 constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo again.";
 constexpr const char* redoInterrupted = "A newer edit interrupted Redo. Try Redo again.";
@@ -34,7 +49,6 @@ constexpr std::array<sound::Id, 10> sampleWindow{
     sound::Id::sampleEnd,      sound::Id::sampleFadeIn,  sound::Id::sampleFadeOut, sound::Id::sampleGain,
     sound::Id::sampleTracking, sound::Id::samplePlayback};
 
-constexpr std::size_t longestSource = 1440000; // 30 seconds at 48 kHz
 constexpr std::size_t sampleRootNumber = control::number(sound::Id::sampleRoot);
 
 // How far outside 0..1 a sketch coordinate may stray by rounding (normalising a pointer position,
@@ -47,14 +61,6 @@ bool clampSketchCoordinate(float& v)
         return false;
     v = std::clamp(v, 0.0f, 1.0f);
     return true;
-}
-
-// Same rate and sample-for-sample equal channels; a NaN sample never matches.
-bool sameAudio(const Source& a, const Source& b)
-{
-    return a.sampleRate == b.sampleRate && a.left.size() == b.left.size() &&
-           a.right.size() == b.right.size() && std::equal(a.left.begin(), a.left.end(), b.left.begin()) &&
-           std::equal(a.right.begin(), a.right.end(), b.right.begin());
 }
 
 bool hasPreparedData(const Patch& p)
@@ -246,21 +252,18 @@ void ColdControlState::endHostGestures(const Mask& mask)
 bool ColdControlState::publishable(Patch& p) const
 {
     const auto* source = p.source.get();
-    if (source == nullptr || source->left.size() < 2 || source->left.size() > longestSource)
+    if (source == nullptr || source->left.size() < 2 || source->left.size() > state::longestSource)
         return false;
     if (!source->right.empty() && source->right.size() != source->left.size())
         return false;
-    if (static_cast<std::uint8_t>(p.bodyKind) > 1 || p.sketch.count > Sketch::capacity)
-        return false;
-    if (p.drawerIndex < -1 || p.drawerIndex > 8)
-        return false;
-    // Every published sound must be one the state reader takes back.
-    if (p.rootNote < 0 || p.rootNote > 127)
+    if (p.sketch.count > Sketch::capacity)
         return false;
     for (std::size_t i = 0; i < p.sketch.count; ++i)
         if (!clampSketchCoordinate(p.sketch.points[i].x) || !clampSketchCoordinate(p.sketch.points[i].y))
             return false;
-    return true;
+    // Every published sound must be one the state reader takes back (its samples are checked in
+    // `publishImpl`, only when the source changes).
+    return state::storablePatchFields(p);
 }
 
 control::Result ColdControlState::publish(Patch next, std::uint64_t importToken, bool record)
@@ -303,7 +306,16 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
             next.bodyKind = currentPatch.bodyKind;
         }
 
-        // The size bound of saving an A/B pair together is checked once the state format exists.
+        // A new recording must read back from a saved state; the current one already passed.
+        if (sourceChanges && !state::referencedByObject(*next.source) &&
+            !state::storableSamples(*next.source))
+            return {Result::unavailable, unavailableMessage, 0};
+
+        // The A/B pair must stay small enough to be saved together, unless this change replaces it.
+        if (otherSlot && (adoption == nullptr || !adoption->slots) && sourceChanges &&
+            otherSlot->patch.source != nullptr &&
+            state::pairSizeBound(*next.source, *otherSlot->patch.source) > state::maximumBlobSize)
+            return {Result::tooLarge, pairTooLargeMessage, 0};
 
         slot = publication.stage(next);
         if (slot < 0)
@@ -918,10 +930,273 @@ control::Result ColdControlState::revealDrawerChoice(std::uint64_t token)
     return result;
 }
 
+// ------------------------------------------------------------------------------------------------
+// Region requests
+
+SampleParameters ColdControlState::requestedSampleLocked() const
+{
+    sound::Values values{};
+    for (std::size_t i = 0; i < sound::count; ++i)
+        values[i] = valueOf(control::firstSoundNumber + i);
+    SampleParameters w = sampleParametersFrom(values);
+    if (currentPatch.source != nullptr)
+        SampleWindow::widenToTwoFrames(w.sampleStart, w.sampleEnd, currentPatch.source->frames());
+    return w;
+}
+
+std::optional<ColdControlState::RegionRequest> ColdControlState::regionRequest() const
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    const SampleParameters w = requestedSampleLocked();
+    if (!w.sampleFlex && !liveRegions.load() && currentPatch.flexBank == nullptr)
+        return std::nullopt;
+    // Equal field for field, and a NaN never equal: the sound already holds what the window needs.
+    if (currentPatch.preparedFor.has_value() && *currentPatch.preparedFor == w)
+        return std::nullopt;
+    return RegionRequest{currentPatch.source, w, soundChoiceGeneration.load(), currentPatch.preparedRegion,
+                         currentPatch.flexBank};
+}
+
+bool ColdControlState::requestCurrentLocked(const RegionRequest& r) const
+{
+    return r.source != nullptr && r.source == currentPatch.source &&
+           r.generation == soundChoiceGeneration.load() && r.window == requestedSampleLocked();
+}
+
+bool ColdControlState::republishLocked(Patch next)
+{
+    publication.collect();
+    if (!publication.publish(next))
+        return false;
+    currentPatch = std::move(next);
+    return true;
+}
+
+bool ColdControlState::bypassFlex(const RegionRequest& r)
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    if (r.window.sampleFlex || currentPatch.flexBank == nullptr || !requestCurrentLocked(r))
+        return false;
+    Patch next = currentPatch;
+    next.flexBank.reset();
+    if (!liveRegions.load())
+    {
+        next.activeRegion.reset();
+        next.preparedRegion.reset();
+        next.preparedFor.reset();
+    }
+    else if (next.preparedFor.has_value())
+    {
+        next.preparedFor->sampleFlex = false;
+    }
+    return republishLocked(std::move(next));
+}
+
+bool ColdControlState::commitRegion(const RegionRequest& r,
+                                    std::shared_ptr<const PreparedSampleRegion> region,
+                                    std::shared_ptr<const PreparedFlexBank> flex)
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    if (!liveRegions.load() && !r.window.sampleFlex && currentPatch.flexBank == nullptr)
+        return false;
+    if (!requestCurrentLocked(r))
+        return false;
+
+    const Source& source = *r.source;
+    const auto matches = [&](const SampleRegionKey& key, const Source* origin, const SampleWindow& w)
+    {
+        return origin == &source && key.token == r.generation &&
+               key.first == static_cast<std::uint64_t>(w.first) &&
+               key.last == static_cast<std::uint64_t>(w.first + w.length - 1.0);
+    };
+    SampleParameters forced = r.window;
+    forced.sampleRegion = true;
+    SampleWindow cut;
+    if (!cut.configure(forced, source.frames(), source.sampleRate, currentPatch.rootNote) ||
+        region == nullptr || !matches(region->key, region->origin, cut))
+        return false;
+    if (r.window.sampleFlex)
+    {
+        SampleWindow played;
+        const float cents = r.window.sampleRegion ? r.window.sampleFine : 0.0f;
+        if (!played.configure(r.window, source.frames(), source.sampleRate, currentPatch.rootNote) ||
+            flex == nullptr || flex->cents != cents || !matches(flex->key, flex->origin, played))
+            return false;
+    }
+
+    Patch next = currentPatch;
+    next.flexBank = r.window.sampleFlex ? std::move(flex) : nullptr;
+    next.activeRegion = r.window.sampleRegion ? region : nullptr;
+    next.preparedRegion = std::move(region);
+    next.preparedFor = r.window;
+    return republishLocked(std::move(next));
+}
+
 void ColdControlState::setLiveRegions(bool on)
 {
     liveRegions.store(on);
 }
 
-void ColdControlState::awaitRegionSettled() {}
+void ColdControlState::setRegionReadiness(std::function<RegionReadiness()> readiness)
+{
+    std::lock_guard operation(operationLock);
+    regionReadiness = std::move(readiness);
+}
+
+void ColdControlState::awaitRegionSettled()
+{
+    using Clock = std::chrono::steady_clock;
+    // The audio thread never waits, and a writer must not hold the audio thread's adoption meanwhile.
+    if (!liveRegions.load() || ovk::rt::AudioThreadScope::isAudioThread() ||
+        publication.epoch.heldByCurrentThread())
+        return;
+    std::function<RegionReadiness()> readiness;
+    {
+        std::lock_guard operation(operationLock);
+        readiness = regionReadiness;
+    }
+    if (!readiness)
+        return;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(250);
+    if (readiness() != RegionReadiness::preparing)
+        return;
+    while (Clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (readiness() != RegionReadiness::preparing)
+            return;
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Whole-state application
+
+ColdControlState::SaveCapture ColdControlState::captureForSave() const
+{
+    std::lock_guard operation(operationLock);
+    const float trimValue = trim.raw != nullptr ? trim.raw->load() : 0.0f;
+    std::lock_guard lock(stateLock);
+    return {editStateLocked(), otherSlot, bActive, sound::legalValue(session::masterTrim, trimValue)};
+}
+
+control::Result ColdControlState::applyPrepared(state::Prepared prepared, std::optional<float> masterTrim)
+{
+    return applyPreparedWith(std::move(prepared), Adoption::Slots{}, masterTrim);
+}
+
+control::Result ColdControlState::applyPreparedPair(state::Prepared current, state::Prepared other, bool b,
+                                                    std::optional<float> masterTrim)
+{
+    if (other.patch.source == nullptr)
+        return state::cannotOpen();
+    return applyPreparedWith(std::move(current), Adoption::Slots{std::move(other), b}, masterTrim);
+}
+
+control::Result ColdControlState::applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
+                                                    std::optional<float> masterTrim)
+{
+    if (prepared.patch.source == nullptr)
+        return state::cannotOpen();
+    // The trim belongs to the same change as the sound: the caller's epoch section keeps the audio
+    // thread from seeing one without the other.
+    if (masterTrim && !publication.epoch.heldByCurrentThread())
+        return {Result::busy, busyMessage, 0};
+
+    std::lock_guard operation(operationLock);
+    {
+        // Equal audio exists once: the drawer's copy, or the adopted sound's for the other slot.
+        std::lock_guard lock(stateLock);
+        if (auto held = heldCopy(*prepared.patch.source))
+            prepared.patch.source = std::move(held);
+        prepared.savedSoundIndex = presetIndexLocked(prepared);
+        if (slots.other)
+        {
+            auto& other = *slots.other;
+            if (sameAudio(*other.patch.source, *prepared.patch.source))
+                other.patch.source = prepared.patch.source;
+            else if (auto held = heldCopy(*other.patch.source))
+                other.patch.source = std::move(held);
+            other.savedSoundIndex = presetIndexLocked(other);
+        }
+    }
+
+    auto adoption = adoptionOf(prepared);
+    adoption.resetInstrument = true;
+    adoption.addToDrawer = true;
+    adoption.resetHistory = true;
+    adoption.masterTrim = masterTrim;
+    adoption.slots = std::move(slots);
+    const auto result = publishImpl(std::move(prepared.patch), 0, false, &adoption);
+    if (!result.succeeded())
+        return result;
+    return {Result::success, openedMessage, 0};
+}
+
+void ColdControlState::resetPatch()
+{
+    std::lock_guard operation(operationLock);
+    if (loadFactoryPreset(0).succeeded())
+    {
+        history.reset();
+        setStatus(resetMessage);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// A/B slots
+
+std::uint16_t ColdControlState::abState() const
+{
+    std::lock_guard lock(stateLock);
+    return static_cast<std::uint16_t>((bActive ? 0x1 : 0) | (otherSlot ? 0x100 : 0));
+}
+
+bool ColdControlState::abBlocked() const
+{
+    return abBusy || AdoptionEpoch::writers(publication.epoch.load()) != 0;
+}
+
+control::Result ColdControlState::switchAb()
+{
+    std::lock_guard operation(operationLock);
+    if (abBlocked())
+        return {Result::busy, busyMessage, 0};
+    abBusy = true;
+    const struct Idle
+    {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } idle{abBusy};
+
+    // An unfinished drag becomes an undo step of the sound it belongs to.
+    if (const auto open = history.openEdit())
+        commitUiEdit(*open);
+
+    Snapshot current, target;
+    bool b = false;
+    {
+        std::lock_guard lock(stateLock);
+        current = editStateLocked();
+        b = bActive;
+        target = otherSlot ? *otherSlot : current;
+    }
+    auto adoption = adoptionOf(target);
+    adoption.resetHistory = true;
+    adoption.interruptedMessage = switchInterrupted;
+    adoption.slots = Adoption::Slots{std::move(current), !b};
+    return publishImpl(std::move(target.patch), 0, false, &adoption);
+}
+
+control::Result ColdControlState::copyAb()
+{
+    std::lock_guard operation(operationLock);
+    if (abBlocked())
+        return {Result::busy, busyMessage, 0};
+    std::lock_guard lock(stateLock);
+    otherSlot = editStateLocked();
+    return {};
+}
 } // namespace pomwick

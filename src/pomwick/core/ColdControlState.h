@@ -1,11 +1,14 @@
 #pragma once
 
+#include "pomwick/library/SoundPreset.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Observation.h"
 #include "pomwick/model/Patch.h"
 #include "pomwick/model/PatchPublication.h"
 #include "pomwick/model/Result.h"
-#include "pomwick/library/SoundPreset.h"
+#include "pomwick/sources/RegionReadiness.h"
+#include "pomwick/sources/RegionRequests.h"
+#include "pomwick/state/Prepared.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,11 +30,15 @@ namespace pomwick
 // Two locks, always taken in this order: the recursive operation lock for a whole operation, then the
 // short state lock around the data members. Parameter writes, host gestures and the adoption hook run
 // without the state lock. The audio thread never touches this object.
-class ColdControlState
+//
+// It is also the region worker's only party: it says what prepared sample data the current sound
+// still needs and republishes the sound with that data attached.
+class ColdControlState : public RegionRequests
 {
 public:
     using Snapshot = ControlHistory::Snapshot;
     using Mask = ControlHistory::Mask;
+    using RegionRequest = pomwick::RegionRequest;
 
     struct DrawerItem
     {
@@ -65,6 +72,15 @@ public:
         std::optional<Slots> slots;
     };
 
+    // What saving needs, taken in one go.
+    struct SaveCapture
+    {
+        Snapshot current;
+        std::optional<Snapshot> other; // the other A/B sound, when there is one
+        bool bActive = false;          // the current sound is slot B
+        float masterTrim = 0.0f;       // dB, made legal
+    };
+
     // Ends, when it goes out of scope, the host gestures an operation has to end, whichever way the
     // operation leaves. Declared after the operation lock's guard so that it runs with that lock held
     // and the state lock released.
@@ -85,7 +101,7 @@ public:
     // the first drawer item, and whole-sound changes rely on the hook.
     ColdControlState(juce::AudioProcessorValueTreeState& parameters, PatchPublication& publication,
                      std::function<void()> adoptionHook, std::vector<DrawerItem> drawerItems);
-    ~ColdControlState();
+    ~ColdControlState() override;
     ColdControlState(const ColdControlState&) = delete;
     ColdControlState& operator=(const ColdControlState&) = delete;
 
@@ -110,7 +126,7 @@ public:
     control::Result publishImpl(Patch patch, std::uint64_t importToken, bool record,
                                 const Adoption* adoption);
     static Adoption adoptionOf(const Snapshot& snapshot);
-    void collect();
+    void collect() override;
 
     // UI edits.
     std::uint64_t beginUiEdit();
@@ -165,8 +181,36 @@ public:
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
 
+    // Whole-state application: a decoded sound (and the other A/B sound) replaces the current one, its
+    // parameters, the A/B slots and the history at once. A given trim needs the caller inside the
+    // publication's adoption epoch.
+    SaveCapture captureForSave() const;
+    control::Result applyPrepared(state::Prepared prepared, std::optional<float> masterTrim);
+    control::Result applyPreparedPair(state::Prepared current, state::Prepared other, bool bActive,
+                                      std::optional<float> masterTrim);
+    // Back to the first starting point, with a fresh history; the drawer and the A/B slots stay.
+    void resetPatch();
+
+    // A/B slots. `abState`: bit 0 the current sound is B, bit 8 the other slot exists.
+    std::uint16_t abState() const;
+    control::Result switchAb();
+    control::Result copyAb();
+    // Region requests: what the current sound's window needs prepared, and its republication with
+    // the prepared data (called by the region worker's thread).
+    // The requested window from the live parameters, its region snapped to at least two frames of the
+    // current source. The caller holds the state lock.
+    SampleParameters requestedSampleLocked() const;
+    std::optional<RegionRequest> regionRequest() const override;
+    bool bypassFlex(const RegionRequest& request) override;
+    bool commitRegion(const RegionRequest& request, std::shared_ptr<const PreparedSampleRegion> region,
+                      std::shared_ptr<const PreparedFlexBank> flex) override;
+
     void setLiveRegions(bool on);
-    // Waits (briefly) while the region worker is preparing; returns at once on an audio thread.
+    bool liveRegionsOn() const { return liveRegions.load(); }
+    // How the processor reads the region readiness for `awaitRegionSettled`; without one it never waits.
+    void setRegionReadiness(std::function<RegionReadiness()> readiness);
+    // Waits (at most 250 ms) while the region worker is preparing; returns at once with live regions
+    // off, on an audio thread and inside the publication's writer section.
     void awaitRegionSettled();
 
     juce::String status() const;
@@ -185,6 +229,14 @@ private:
     std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
     bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
     bool publishable(Patch& patch) const;
+    control::Result applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
+                                      std::optional<float> masterTrim);
+    // Code 8 while an A/B switch runs or any writer is inside the publication's epoch.
+    bool abBlocked() const;
+    // Whether `request` still describes the current sound and its requested window. State lock held.
+    bool requestCurrentLocked(const RegionRequest& request) const;
+    // Frees retired slots and publishes `next`, making it current when staged. State lock held.
+    bool republishLocked(Patch next);
     void setStatus(const juce::String& text);
 
     juce::AudioProcessorValueTreeState& tree;
@@ -206,12 +258,14 @@ private:
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
     std::optional<Snapshot> otherSlot;
     bool bActive = false;
+    bool abBusy = false; // an A/B switch is being carried out
     std::int32_t savedSoundIndex = -1;
     int sessionState = 0; // 0 none, 1 open, 2 interrupted by a whole-state change
     std::uint64_t sessionEditId = 0, sessionCounter = 0;
     float sessionStartTrim = 0.0f;
     juce::String statusLine{"Draw a sound. Play your sketch."};
     std::atomic<bool> liveRegions{false};
+    std::function<RegionReadiness()> regionReadiness;
     std::atomic<std::uint64_t> writeSerial{0};
     std::unique_ptr<std::atomic<std::uint64_t>[]> lastWrite; // by the processor's parameter index
     int parameterCount = 0;

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/MasterTrim.h"
+#include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/library/UserPresets.h"
+#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/model/Controls.h"
 #include "pomwick/model/LimiterParameters.h"
 #include "pomwick/model/NoteEvent.h"
@@ -11,11 +15,9 @@
 #include "pomwick/model/RackParameters.h"
 #include "pomwick/model/SampleReadRenderContext.h"
 #include "pomwick/model/Timing.h"
-#include "pomwick/fx/FxRenderContext.h"
-#include "pomwick/fx/MasterTrim.h"
-#include "pomwick/fx/NativeEffectsRack.h"
-#include "pomwick/library/UserPresets.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/RegionReadiness.h"
+#include "pomwick/sources/SampleRegionFailure.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/CharacterCue.h"
@@ -56,6 +58,8 @@ public:
 
     static constexpr const char* stateType = "PomwickTumblet";
     static constexpr int parameterCount = 221;
+    // More MIDI events in one block turn all notes off and end the block's event handling.
+    static constexpr int maxMidiEventsPerBlock = 1024;
 
     PomwickProcessor(pomwick::SampleReadRenderContext, pomwick::FxRenderContext);
     PomwickProcessor(pomwick::BodyPhaseRenderContext, pomwick::SampleReadRenderContext);
@@ -101,6 +105,16 @@ public:
 
     Frame frame() const;
 
+    // How far the current sound's prepared sample data is; the failure means something only with
+    // readiness `failed`.
+    struct RegionView
+    {
+        pomwick::RegionReadiness readiness = pomwick::RegionReadiness::none;
+        pomwick::SampleRegionFailure failure = pomwick::SampleRegionFailure::invalidBounds;
+    };
+    RegionView regionView() const;
+    pomwick::RegionReadiness regionReadiness() const { return regionView().readiness; }
+
     // Publication and the parameter snapshot.
     pomwick::control::Result publish(pomwick::Patch patch, std::uint64_t importToken, bool record);
     void collect();
@@ -143,6 +157,26 @@ public:
     bool drawerChoiceCurrent(std::uint64_t token) const;
     void cancelDrawerChoice(std::uint64_t token);
     pomwick::control::Result revealDrawerChoice(std::uint64_t token);
+
+    // Whole state (message thread): host state and patch files are state blobs; a restore replaces the
+    // sound, its parameters, the A/B slots and the history at once, or nothing.
+    // Fails (code 6, out holding the current sound alone) when the A/B pair is too large to save.
+    pomwick::control::Result encodeState(juce::MemoryBlock& out, bool withSession);
+    pomwick::control::Result restoreState(const void* data, std::size_t size, bool fromHost);
+    pomwick::control::Result savePatchFile(const juce::File& file);
+    pomwick::control::Result loadPatchFile(const juce::File& file);
+    void resetPatch();
+    // Where a refused host state is kept (a dated patch file), so that saving over it at quit does not
+    // lose the user's session; none by default, the application's settings folder in the application.
+    void setRefusedStateFolder(const juce::File& folder) { refusedStateFolder = folder; }
+
+    // A/B slots: bit 0 the current sound is B, bit 8 the other slot exists. The editor posts its
+    // requests to `abRequests()`.
+    class AbRequest;
+    std::uint16_t abState() const;
+    AbRequest& abRequests() { return *abRequest; }
+    // What a random-sound request runs; none until the randomiser provides it.
+    std::function<pomwick::control::Result(std::uint64_t seed)> randomSoundRequest;
 
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
@@ -204,6 +238,9 @@ private:
     std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
+    // Code 2 when the sound needs an effect profile this processor was not built with.
+    pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
+    juce::String keepRefusedState(const void* data, std::size_t size) const;
 
     // Members in construction order.
     std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balanceParameter;
@@ -233,6 +270,8 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
+    std::unique_ptr<AbRequest> abRequest;
+    juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};
     double hostTempo = 0.0;
     double currentRate = 48000.0;

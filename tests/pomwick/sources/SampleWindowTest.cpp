@@ -203,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleWindowWidening,
                                          Widening{"regionAtFrameOneLong", 1001, 0.001f, 0.0015f, true},
                                          Widening{"alreadyWide", 1000, 0.25f, 0.75f, false},
                                          Widening{"lastTwoFrames", 101, 0.99f, 1.0f, false},
-                                         // 0.7 x 10 rounds to frame 7 in float, as the window finds it.
-                                         Widening{"floatRoundsOntoTheLastFrame", 11, 0.700f, 0.701f, true}),
+                                         // Equal frames only in single precision: 0.7f * 10 rounds to 7.
+                                         Widening{"sameFrameInFloat", 11, 0.7f, 0.701f, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Across short sources, every narrow region is one the window accepts once widened.

@@ -1,0 +1,341 @@
+#include "pomwick/stage/PaperStageView.h"
+
+#include "pomwick/stage/DefaultScene.h"
+#include "pomwick/stage/DrawerGeometry.h"
+#include "pomwick/stage/DrawerPicture.h"
+#include "pomwick/stage/DrawingSurface.h"
+#include "pomwick/stage/Framing.h"
+#include "pomwick/stage/Projection.h"
+#include "pomwick/stage/SceneArtwork.h"
+#include "pomwick/stage/SceneFile.h"
+#include "pomwick/stage/SoftwareRenderer.h"
+#include "pomwick/stage/StageDrawList.h"
+#include "pomwick/stage/StageFrame.h"
+#include "pomwick/stage/TapePicture.h"
+
+#include "pomwick/controls/PaperStyle.h"
+
+#include <cmath>
+
+namespace pomwick::stage
+{
+struct PaperStageView::Native
+{
+    juce::RectangleList<int> overlays;
+
+    StageFrame frame = []
+    {
+        StageFrame initial;
+        initial.settings = DefaultScene::settings();
+        return initial;
+    }();
+    StagePictures pictures = SceneArtwork::pictures();
+    std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
+    skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
+
+    // The tape picture's inputs when it was last rendered.
+    tape::Point tapeAnchor{-10000.0f, -10000.0f};
+    bool tapeShown = false, tapeAttached = false, tapeTorn = false;
+    float tapeCurl = 0.0f, tapePieceAlpha = 0.0f;
+    int tapeRenders = 0;
+
+    drawer::Settings drawer;
+    float drawerOpenness = -1.0f;
+    bool drawerShown = false;
+    int drawerRenders = 0;
+
+    StageDrawList drawList;
+    SoftwareRenderer renderer;
+
+    void setPicture(int texture, const juce::Image& image)
+    {
+        pictures.images[static_cast<std::size_t>(texture)] = image;
+        renderer.pictureChanged(texture);
+    }
+
+    const Settings& settings() const { return frame.settings; }
+    const Input& input() const { return frame.input; }
+};
+
+namespace
+{
+bool polygonContains(const Quad& quad, juce::Point<float> point)
+{
+    juce::Path path;
+    path.startNewSubPath(quad.corners[0].x, quad.corners[0].y);
+    path.lineTo(quad.corners[1].x, quad.corners[1].y);
+    path.lineTo(quad.corners[3].x, quad.corners[3].y);
+    path.lineTo(quad.corners[2].x, quad.corners[2].y);
+    path.closeSubPath();
+    return path.contains(point, juce::Path::defaultToleranceForTesting);
+}
+
+int roundHalfEven(float value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+} // namespace
+
+PaperStageView::PaperStageView() : native(std::make_unique<Native>())
+{
+    setInterceptsMouseClicks(false, false);
+}
+
+PaperStageView::~PaperStageView() = default;
+
+Settings PaperStageView::defaults()
+{
+    return DefaultScene::settings();
+}
+
+juce::String PaperStageView::serialize(const Settings& settings, Input input)
+{
+    return SceneFile::serialize(settings, input);
+}
+
+bool PaperStageView::parse(const juce::String& text, Settings& settings, Input& input, juce::String& message)
+{
+    return SceneFile::parse(text, settings, input, message);
+}
+
+void PaperStageView::update(const Settings& settings, Input input, juce::Rectangle<float> viewport)
+{
+    native->frame.settings = settings;
+    native->frame.input = input;
+    setViewportFraming(viewport);
+    repaint();
+}
+
+void PaperStageView::setViewportFraming(juce::Rectangle<float> viewport)
+{
+    if (viewport.getWidth() > 0.0f && viewport.getHeight() > 0.0f)
+        native->frame.framing = viewport;
+}
+
+void PaperStageView::updateOutgoing(const Part& part, int material)
+{
+    native->frame.outgoing = part;
+    native->frame.outgoingMaterial = material;
+}
+
+void PaperStageView::updateHeader(const juce::Image& image, juce::Rectangle<float> bounds)
+{
+    native->setPicture(headerTexture, image);
+    native->frame.headerBounds = bounds;
+}
+
+void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<float> bounds)
+{
+    native->setPicture(sketchTexture, image);
+    native->frame.sketchBounds = bounds;
+}
+
+void PaperStageView::updateSlate(const juce::Image& image, juce::Rectangle<float> bounds)
+{
+    native->setPicture(slateTexture, image);
+    native->frame.slateBounds = image.isValid() ? bounds : juce::Rectangle<float>();
+}
+
+void PaperStageView::updateDrawer(const drawer::Settings& settings, float openness, bool shown)
+{
+    const float o = juce::jlimit(0.0f, 1.0f, openness);
+    if (shown == native->drawerShown)
+    {
+        if (!shown)
+            return;
+        if (o == native->drawerOpenness && settings == native->drawer)
+            return;
+    }
+    native->drawerShown = shown;
+    native->drawerOpenness = o;
+    native->drawer = settings;
+    if (!shown)
+    {
+        native->setPicture(drawerTexture, {});
+        return;
+    }
+    const juce::Font label(pomwick::ui::PaperStyle::handwritingTypeface());
+    native->setPicture(drawerTexture, drawer::DrawerPicture::render(settings, o, label));
+    ++native->drawerRenders;
+}
+
+void PaperStageView::updateTape(tape::State state, const Settings& settings, Input input)
+{
+    auto& n = *native;
+    if (!state.shown)
+    {
+        n.setPicture(tapeTexture, {});
+        n.tapeAnchor = {-10000.0f, -10000.0f};
+        return;
+    }
+    const auto anchor = tape::TapePicture::anchor(state, settings, input);
+    if (n.pictures.images[tapeTexture].isValid() && anchor == n.tapeAnchor && state.torn == n.tapeTorn &&
+        state.curl == n.tapeCurl && state.pieceAlpha == n.tapePieceAlpha)
+        return;
+    n.tapeAnchor = anchor;
+    n.tapeShown = state.shown;
+    n.tapeAttached = state.attached;
+    n.tapeTorn = state.torn;
+    n.tapeCurl = state.curl;
+    n.tapePieceAlpha = state.pieceAlpha;
+    if (n.tapeArt[0] == nullptr || n.tapeArt[1] == nullptr || n.tapeArt[2] == nullptr)
+        return;
+    n.setPicture(tapeTexture,
+                 tape::TapePicture::render(n.tapeArt, anchor, state.torn, state.curl, state.pieceAlpha));
+    ++n.tapeRenders;
+}
+
+const StageFrame& PaperStageView::currentFrame() const
+{
+    return native->frame;
+}
+
+juce::Image PaperStageView::tapePicture() const
+{
+    return native->pictures.images[tapeTexture];
+}
+juce::Image PaperStageView::drawerPicture() const
+{
+    return native->pictures.images[drawerTexture];
+}
+int PaperStageView::tapeRenders() const
+{
+    return native->tapeRenders;
+}
+int PaperStageView::drawerRenders() const
+{
+    return native->drawerRenders;
+}
+
+void PaperStageView::paint(juce::Graphics& g)
+{
+    auto& n = *native;
+    for (std::size_t i = 0; i < textureCount; ++i)
+        n.frame.present[i] = n.pictures.images[i].isValid();
+    n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    n.renderer.paint(g, n.pictures, n.drawList, getWidth(), getHeight());
+}
+
+void PaperStageView::setControlOverlays(const juce::RectangleList<int>& rectangles)
+{
+    if (&rectangles != &native->overlays)
+        native->overlays = rectangles;
+}
+
+const juce::RectangleList<int>& PaperStageView::controlOverlays() const
+{
+    return native->overlays;
+}
+
+juce::Rectangle<float> PaperStageView::framing() const
+{
+    return native->frame.framing;
+}
+
+void PaperStageView::resized()
+{
+    setControlOverlays(juce::RectangleList<int>(native->overlays));
+}
+
+juce::Point<float> PaperStageView::worldPosition(juce::Point<float> local) const
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        return {};
+    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()),
+                        native->frame.framing)
+        .toWorld(local);
+}
+
+juce::Point<float> PaperStageView::localPosition(juce::Point<float> world) const
+{
+    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()),
+                        native->frame.framing)
+        .toLocal(world);
+}
+
+juce::Point<float> PaperStageView::drawingWorldPosition(juce::Point<float> local) const
+{
+    const auto world = worldPosition(local);
+    if (!DrawingSurface::applies(native->input()))
+        return world;
+    return DrawingSurface(native->settings(), native->input()).toFlat(world);
+}
+
+juce::Rectangle<int> PaperStageView::sketchLocalBounds() const
+{
+    const auto framing =
+        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->frame.framing);
+    juce::Rectangle<float> area;
+    if (!DrawingSurface::applies(native->input()))
+    {
+        const auto& b = native->frame.sketchBounds;
+        const auto a = framing.toLocal(b.getTopLeft());
+        const auto c = framing.toLocal(b.getBottomRight());
+        area = juce::Rectangle<float>(juce::jmin(a.x, c.x), juce::jmin(a.y, c.y), std::abs(c.x - a.x),
+                                      std::abs(c.y - a.y));
+    }
+    else
+    {
+        const DrawingSurface surface(native->settings(), native->input());
+        const auto source = surface.onBoard() ? surface.boardArea() : native->frame.sketchBounds;
+        const juce::Point<float> corners[] = {source.getTopLeft(), source.getTopRight(),
+                                              source.getBottomLeft(), source.getBottomRight()};
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const auto p = framing.toLocal(surface.toScreen(corners[i]));
+            left = i == 0 ? p.x : juce::jmin(left, p.x);
+            top = i == 0 ? p.y : juce::jmin(top, p.y);
+            right = i == 0 ? p.x + 1.0f : juce::jmax(right, p.x + 1.0f);
+            bottom = i == 0 ? p.y + 1.0f : juce::jmax(bottom, p.y + 1.0f);
+        }
+        area = juce::Rectangle<float>::leftTopRightBottom(left, top, right, bottom);
+    }
+    return {roundHalfEven(area.getX()), roundHalfEven(area.getY()), roundHalfEven(area.getWidth()),
+            roundHalfEven(area.getHeight())};
+}
+
+int PaperStageView::targetAt(juce::Point<float> local) const
+{
+    const auto framing =
+        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->frame.framing);
+    if (!(framing.scale > 0.0f))
+        return none;
+    const auto world = worldPosition(local);
+
+    for (const std::size_t node : {Node::feet, Node::body, Node::wing, Node::head, Node::band})
+    {
+        const Quad quad = project(node, native->settings(), native->input());
+        if (!(quad.opacity > 0.0f))
+            continue;
+        if (polygonContains(quad, world))
+            return node == Node::band ? soundObject : mascotTarget;
+    }
+
+    if (native->frame.outgoing.opacity > 0.0f)
+    {
+        Settings withOutgoing = native->settings();
+        withOutgoing.parts[Node::band] = native->frame.outgoing;
+        if (polygonContains(project(Node::band, withOutgoing, native->input()), world))
+            return soundObject;
+    }
+
+    if (native->drawerShown)
+    {
+        for (const auto& shape : drawer::geometry(native->drawerOpenness, native->drawer))
+        {
+            if (shape.count < 3 || !(shape.alpha > 0.0f) || !shape.outlined)
+                continue;
+            juce::Path path;
+            path.startNewSubPath(shape.points[0].x, shape.points[0].y);
+            for (int i = 1; i < shape.count; ++i)
+                path.lineTo(shape.points[static_cast<std::size_t>(i)].x,
+                            shape.points[static_cast<std::size_t>(i)].y);
+            path.closeSubPath();
+            if (path.contains(world, juce::Path::defaultToleranceForTesting))
+                return drawerTarget;
+        }
+    }
+    return none;
+}
+} // namespace pomwick::stage
