@@ -1,1 +1,0 @@
-// The precompiled headers every test binary reuses are built with this file.
