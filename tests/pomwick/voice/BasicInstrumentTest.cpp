@@ -595,7 +595,7 @@ TEST(BasicInstrument, AScrubbedSampleThatPlaysOutUnderANoteOffFadesInsteadOfStop
         h.patch.source = sine;
         h.patch.rootNote = 60;
         h.patch.waveLayer = waveLayer;
-        h.patch.sketch = sketchOf({{0.1f, 0.5f}, {0.5f, 0.6f}, {0.9f, 0.4f}});
+        h.patch.sketch = pomwick::test::sketchOf({{0.1f, 0.5f}, {0.5f, 0.6f}, {0.9f, 0.4f}});
         h.parameters.set(control::Id::balance, 1.0f)
             .set(control::Id::sketchAmount, 1.0f)
             .set(sound::Id::samplePlayback, 1.0f)
