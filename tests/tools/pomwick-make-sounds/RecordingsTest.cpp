@@ -85,7 +85,7 @@ TEST(Recordings, AreShortMonoRecordingsAtFullLevel)
 // A recipe owns all its state: rendering every other recipe in between does not change its sound.
 TEST(Recordings, SameRecipeSameSound)
 {
-    std::vector<Signal> first;
+    std::vector<std::vector<double>> first;
     for (const Recording& r : recordings())
         first.push_back(render(r));
     for (std::size_t k = recordings().size(); k-- > 0;)
@@ -100,7 +100,7 @@ TEST(Recordings, TheDrawerOpensWithinWhatTheCuePlays)
     {
         if (std::string(r.file) != "draweropen.wav")
             continue;
-        const Signal s = render(r);
+        const std::vector<double> s = render(r);
         std::size_t loudest = 0;
         for (std::size_t n = 0; n < s.size(); ++n)
             if (std::abs(s[n]) > std::abs(s[loudest]))
