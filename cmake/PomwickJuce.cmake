@@ -22,7 +22,28 @@ set(POMWICK_JUCE_DEFINITIONS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_MODAL_LOOPS_PERMITTED=0)
 
+set(POMWICK_JUCE_ARCHIVE "" CACHE FILEPATH
+    "A pomwick_juce archive built by another configuration of this tree (its Release build), linked instead of compiling JUCE again")
+set(pomwick_juce_modules
+    juce_core juce_audio_basics juce_audio_formats juce_events juce_data_structures juce_graphics
+    juce_gui_basics juce_gui_extra juce_audio_devices juce_audio_processors juce_audio_utils)
+
 add_library(pomwick_juce STATIC)
+if(POMWICK_JUCE_ARCHIVE)
+    # The sanitizer configurations link the Release build's JUCE (uninstrumented: ASan, UBSan and
+    # the realtime runtime still see every call our code makes into it), which saves compiling the
+    # whole framework once per configuration. The target stays for its include paths and
+    # definitions; its module sources are left out and the archive comes first on the link line.
+    if(NOT EXISTS ${POMWICK_JUCE_ARCHIVE})
+        message(FATAL_ERROR "POMWICK_JUCE_ARCHIVE names ${POMWICK_JUCE_ARCHIVE}, which does not exist.")
+    endif()
+    foreach(module IN LISTS pomwick_juce_modules)
+        get_target_property(module_sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
+        set_source_files_properties(${module_sources} PROPERTIES HEADER_FILE_ONLY ON)
+    endforeach()
+    target_sources(pomwick_juce PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PrebuiltJuce.cpp)
+    target_link_libraries(pomwick_juce PUBLIC ${POMWICK_JUCE_ARCHIVE})
+endif()
 target_link_libraries(pomwick_juce
     PRIVATE
         juce::juce_core juce::juce_audio_basics juce::juce_audio_formats

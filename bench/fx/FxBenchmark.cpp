@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -39,8 +40,8 @@ struct Signal
 
     void refresh()
     {
-        left = sourceLeft;
-        right = sourceRight;
+        std::copy_n(sourceLeft.data(), block, left.data());
+        std::copy_n(sourceRight.data(), block, right.data());
     }
 };
 
@@ -192,19 +193,17 @@ void masterTrim(benchmark::State& state)
 }
 BENCHMARK(masterTrim);
 
-// Every one of the twelve slots present and on, saturation at 8x, the compressor and the limiter
-// working: both graphs of the rack run, as they always do.
-void fullRack(benchmark::State& state)
+// Every one of the twelve slots present and on, saturation at the given oversampling, the
+// compressor and the limiter working.
+pomwick::RackParameters everySlotOn(int oversampling)
 {
-    pomwick::NativeEffectsRack rack;
-    rack.prepare(rate, {pomwick::SaturationQuality::chosen, true, true});
     auto p = pomwick::initialRackParameters();
     auto& c = p.creative;
     c.fxSatOn = c.fxFlangeOn = c.fxPhaseOn = c.fxCrushOn = true;
     c.fxSatPresent = c.fxFlangePresent = c.fxPhasePresent = c.fxCrushPresent = true;
     c.fxSatDrive = 12.0f;
     c.fxSatMix = 1.0f;
-    c.oversampling = static_cast<int>(state.range(0));
+    c.oversampling = oversampling;
     p.shared = {true, 0.5f, 0.5f, 0.3f, -2.0f};
     p.fxDelayPresent = p.fxDelayOn = p.fxDelay2Present = p.fxDelay2On = true;
     p.delay = {187.5f, 0.5f, 0.3f, false};
@@ -213,7 +212,17 @@ void fullRack(benchmark::State& state)
     p.fxPhase2Present = p.fxPhase2On = p.fxSat2Present = p.fxSat2On = true;
     p.sat2.mix = 1.0f;
     p.fxCompOn = p.fxLimitOn = true;
-    const auto limiterSettings = pomwick::LimiterParameters{6.0f, -1.0f, 100.0f};
+    return p;
+}
+
+const pomwick::LimiterParameters limiterSettings{6.0f, -1.0f, 100.0f};
+
+// Both graphs of the rack run, as they always do.
+void fullRack(benchmark::State& state)
+{
+    pomwick::NativeEffectsRack rack;
+    rack.prepare(rate, {pomwick::SaturationQuality::chosen, true, true});
+    const auto p = everySlotOn(static_cast<int>(state.range(0)));
     Signal signal;
     for (auto _ : state)
     {
@@ -225,4 +234,37 @@ void fullRack(benchmark::State& state)
     reportShareOfCore(state);
 }
 BENCHMARK(fullRack)->ArgName("oversampling")->Arg(0)->Arg(3);
+
+// A panic in one block: the full rack at 48 kHz, after it ran long enough to fill every line, renders
+// a 128-sample block with 32 resets (all notes off and all sound off on 16 channels) in it, either
+// all at one position ("spread" 0) or one every 4 samples ("spread" 1). Compare with fullRack at 8x.
+void panicBurst(benchmark::State& state)
+{
+    pomwick::NativeEffectsRack rack;
+    rack.prepare(rate, {pomwick::SaturationQuality::chosen, true, true});
+    const auto p = everySlotOn(3);
+    const bool spread = state.range(0) != 0;
+    Signal signal;
+    for (int n = 0; n < 4000; ++n)
+    {
+        signal.refresh();
+        rack.renderModules(signal.left.data(), signal.right.data(), block, p, 1.0f);
+    }
+    for (auto _ : state)
+    {
+        signal.refresh();
+        constexpr int resets = 32;
+        const int span = spread ? block / resets : block;
+        for (int start = 0; start < block; start += span)
+        {
+            rack.renderModules(signal.left.data() + start, signal.right.data() + start, span, p, 1.0f);
+            rack.limit(signal.left.data() + start, signal.right.data() + start, span, p, limiterSettings);
+            for (int reset = 0; reset < (spread ? 1 : resets); ++reset)
+                rack.reset();
+        }
+        benchmark::DoNotOptimize(signal.left.data());
+    }
+    reportShareOfCore(state);
+}
+BENCHMARK(panicBurst)->ArgName("spread")->Arg(0)->Arg(1);
 } // namespace

@@ -327,20 +327,25 @@ Signal receiptPaper()
     juce::IIRFilter mid = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3500.0, 1.8));
     juce::IIRFilter high = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 6200.0, 1.5));
     OnePole rustleFilter(1000.0, sampleRate);
+    // The strip flutters as a low, wide band of noise whose level wanders: paper has no tone.
+    juce::IIRFilter flutterBand = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 420.0, 0.6));
+    OnePole wander(6.0, sampleRate);
     for (std::size_t n = 0; n < out.size(); ++n)
     {
         const double t = timeOf(n);
         const double x = ticks[n];
         const double rustle = 0.08 * swell(0.0, 0.3, 0.95, t) * rustleFilter.high(noise.next());
-        const double flutter = 0.12 * swell(0.0, 0.2, 0.8, t) * std::sin(2.0 * pi * 2.0 * c3 * t);
+        const double sway = std::abs(wander.low(noise.next())) * 8.0;
+        const double flutter = 0.12 * swell(0.0, 0.2, 0.8, t) * sway * through(flutterBand, noise.next());
         out[n] = 1.2 * through(low, x) + through(mid, x) + 0.7 * through(high, x) + rustle + flutter;
     }
     return out;
 }
 
-double dispenserRate(double)
+// Tape comes off the roll in uneven tugs: the rate of its stick-slip releases wanders.
+double dispenserRate(double t)
 {
-    return c3;
+    return 700.0 + 500.0 * swell(0.0, 0.3, 0.8, t);
 }
 
 double dispenserLevel(double t)
@@ -352,8 +357,21 @@ Signal tapeDispenser()
 {
     // Tape pulled off a dispenser's roll at an even speed: a steady rasp of stick and slip,
     // then the tear across the cutter's teeth.
+    // The releases come at random moments (no buzz at a fixed rate), each a short burst of the
+    // tape's band, over the hiss of the adhesive.
     Noise noise(0x7A9E0009u);
-    Signal out = stickSlip(1.0, noise, dispenserRate, 0.0, 2100.0, dispenserLevel);
+    Signal out = silence(1.0);
+    Signal ticks = silence(1.0);
+    crackle(ticks, noise, dispenserRate, 1.0, 0.0004, 0.0025);
+    juce::IIRFilter tape = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 2100.0, 1.2));
+    juce::IIRFilter stick = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 900.0, 0.9));
+    juce::IIRFilter hissBand = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3800.0, 0.8));
+    for (std::size_t n = 0; n < out.size(); ++n)
+    {
+        const double level = dispenserLevel(timeOf(n));
+        out[n] = level * (1.3 * through(tape, ticks[n]) + 0.8 * through(stick, ticks[n]) +
+                          0.12 * through(hissBand, noise.next()));
+    }
     for (int tooth = 0; tooth < 6; ++tooth)
         burst(out, noise, 3800.0, 1.5, 1.2, 0.0012, 0.8 + 0.011 * tooth);
     burst(out, noise, 2500.0, 0.6, 0.5, 0.03, 0.8);
@@ -420,7 +438,7 @@ void slide(Signal& out, Noise& noise, double from, double to, double (*speed)(do
 
 double openingSpeed(double t)
 {
-    return 1.0 - 0.5 * smoothStep(0.0, 0.38, t);
+    return 1.0 - 0.5 * smoothStep(0.0, 0.24, t);
 }
 
 double closingSpeed(double t)
@@ -437,10 +455,11 @@ void knock(Signal& out, Noise& noise, double start, double level)
 
 Signal drawerOpen()
 {
+    // The cue player plays the first 0.286 s: the drawer stops against its end within them.
     Signal out = silence(0.45);
     Noise noise(0xD0E0000Cu);
-    slide(out, noise, 0.0, 0.38, openingSpeed);
-    knock(out, noise, 0.37, 0.6);
+    slide(out, noise, 0.0, 0.24, openingSpeed);
+    knock(out, noise, 0.23, 0.6);
     return out;
 }
 

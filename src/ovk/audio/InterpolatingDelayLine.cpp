@@ -14,12 +14,13 @@ void InterpolatingDelayLine::prepare(int length, int maximumDelay)
     mask = static_cast<int>(ringLength) - 1;
     largest = std::clamp(maximumDelay, 0, std::max(length, 4) - 4);
     writePosition = 0;
+    uncleared = {};
 }
 
 void InterpolatingDelayLine::clear() noexcept
 {
-    std::fill(buffer.begin(), buffer.end(), 0.0f);
-    writePosition = 0;
+    if (!buffer.empty())
+        uncleared.clear(buffer.data(), mask, writePosition);
 }
 
 } // namespace ovk::audio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovk/audio/RingClearing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -16,6 +18,7 @@ public:
     // Holds delays of up to maximumDelay samples; the ring is a few samples longer so that the
     // interpolation's neighbours of the oldest allowed sample are still intact.
     void prepare(int length, int maximumDelay);
+    // Zeroes what was written since the last clear (the rest of the ring is zero already).
     void clear() noexcept;
 
     // Writes the newest sample.
@@ -31,6 +34,7 @@ private:
     int writePosition = 0;
     int mask = 0;
     int largest = 0;
+    RingClearing uncleared;
 };
 
 // Defined here so that the delays reading the line every sample can inline them.
@@ -40,6 +44,7 @@ inline void InterpolatingDelayLine::push(float sample) noexcept
         return;
     buffer[static_cast<std::size_t>(writePosition)] = sample;
     writePosition = (writePosition + 1) & mask;
+    uncleared.written(mask + 1);
 }
 
 inline float InterpolatingDelayLine::read(float delay) const noexcept

@@ -20,6 +20,14 @@ namespace
 // rounded once rather than twice, so they differ from the others by float rounding only.
 using Float8 = float __attribute__((vector_size(32)));
 
+// ThreadSanitizer instruments the resolver that picks a clone, and the resolver runs while the
+// program is relocated, before the sanitizer's runtime has started: under it, one plain version.
+#if defined(__SANITIZE_THREAD__)
+#define OVK_AVX2_CLONES
+#else
+#define OVK_AVX2_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
 // Unaligned load; the vector goes out through a reference so no vector crosses a call boundary.
 [[gnu::always_inline]] inline void load8(Float8& v, const float* p)
 {
@@ -27,7 +35,7 @@ using Float8 = float __attribute__((vector_size(32)));
 }
 
 // n is a multiple of 8 (16, 32 or 64 taps a phase times the factor).
-[[gnu::target_clones("avx2", "default")]] float dot(const float* a, const float* b, int n)
+OVK_AVX2_CLONES float dot(const float* a, const float* b, int n)
 {
     Float8 partial{};
     Float8 x, y;
@@ -95,7 +103,7 @@ template<int Factor>
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void allPhases(int factor, const float* table, const float* window,
+OVK_AVX2_CLONES void allPhases(int factor, const float* table, const float* window,
                                                          int perPhase, float gain, float* out)
 {
     switch (factor)

@@ -63,9 +63,12 @@ void PlateReverb::updateCoefficients() noexcept
 
 void PlateReverb::clear() noexcept
 {
-    std::fill(memory.begin(), memory.end(), 0.0f);
-    preDelayPosition = 0;
-    position = 0;
+    for (int index = 0; index < 1 + diffuserCount + tankCount; ++index)
+    {
+        RingClearing line = uncleared;
+        line.clear(this->line(index), mask, index == 0 ? preDelayPosition : position);
+    }
+    uncleared = {};
     bandwidthState = 0.0f;
     dampingStates.fill(0.0f);
     lowCutStates.fill(0.0f);
@@ -141,6 +144,7 @@ void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& ou
     outLeft = inLeft * (1.0f - mix) + (mid + side) * mix;
     outRight = inRight * (1.0f - mix) + (mid - side) * mix;
     position = (position + 1) & mask;
+    uncleared.written(lineSize);
 }
 
 } // namespace ovk::audio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovk/audio/RingClearing.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -36,6 +38,7 @@ public:
     float decaySeconds() const noexcept { return decayMs * 0.001f; }
 
     void updateCoefficients() noexcept;
+    // Zeroes the state and what was written since the last clear.
     void clear() noexcept;
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
 
@@ -64,6 +67,8 @@ private:
     std::vector<float> memory;
     int preDelayPosition = 0;
     int position = 0;
+    // Every line is written once a sample, so one count serves them all.
+    RingClearing uncleared;
     float bandwidthState = 0.0f;
     std::array<float, tankCount> dampingStates{};
     std::array<float, 2> lowCutStates{};

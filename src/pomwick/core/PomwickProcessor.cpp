@@ -6,6 +6,7 @@
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
 #include "pomwick/core/AbRequest.h"
+#include "pomwick/core/HostTiming.h"
 #include "pomwick/core/ParameterLayout.h"
 #include "pomwick/model/MidiMapping.h"
 #include "pomwick/model/ParameterTables.h"
@@ -855,17 +856,23 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
 
     // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a
-    // full ring are dropped with it, so a note whose note off was lost cannot hang.
+    // full ring are dropped with it, so a note whose note off was lost cannot hang; the controller
+    // events queued with them still apply, so the wheels and the pedal end where they were left.
     const bool resetAsked = resetRequested.exchange(false);
     const bool overflowed = noteOverflow.exchange(false);
-    if (overflowed)
-        noteRing.discard();
     if (resetAsked || overflowed)
     {
         instrument->event(allNotesOff(), blockControls);
         dropCues();
         resetRack();
     }
+    if (overflowed)
+        noteRing.drain(
+            [this](const NoteEvent& e)
+            {
+                if (!e.concernsANote())
+                    instrument->event(e, blockControls);
+            });
 
     if (const auto word = cueRequest.exchange(0); word != 0)
     {
@@ -951,51 +958,8 @@ void PomwickProcessor::applyMidiEvent(const juce::MidiMessageMetadata& metadata)
 
 void PomwickProcessor::resolveTiming() noexcept
 {
-    const auto& bpmRow = pomwick::control::parameters[4];
-    const auto& syncRow = pomwick::control::parameters[5];
-    const float bpmValue = snapshot.controls[4];
-    const float syncValue = snapshot.controls[5];
-
-    pomwick::Timing timing{};
-    timing.bpm =
-        std::isfinite(bpmValue) ? std::clamp(bpmValue, bpmRow.minimum, bpmRow.maximum) : bpmRow.defaultValue;
-    timing.bpmFromHost = false;
-    timing.ppq = 0.0;
-    timing.samples = 0;
-    timing.hasPpq = false;
-    timing.hasSamples = false;
-    timing.playing = true;
-
-    const float sync = std::isfinite(syncValue) ? std::clamp(syncValue, syncRow.minimum, syncRow.maximum)
-                                                : syncRow.defaultValue;
-    if (sync >= 0.5f)
-    {
-        if (auto* head = getPlayHead())
-            if (const auto position = head->getPosition())
-            {
-                if (const auto bpm = position->getBpm();
-                    bpm && std::isfinite(*bpm) && *bpm >= 20.0 && *bpm <= 400.0)
-                {
-                    hostTempo = *bpm;
-                    timing.bpmFromHost = true;
-                }
-                timing.playing = position->getIsPlaying();
-                if (const auto samples = position->getTimeInSamples();
-                    samples && *samples >= -9000000000000000LL && *samples <= 9000000000000000LL)
-                {
-                    timing.samples = *samples;
-                    timing.hasSamples = true;
-                }
-                if (const auto ppq = position->getPpqPosition();
-                    ppq && std::isfinite(*ppq) && std::abs(*ppq) <= 1.0e9)
-                {
-                    timing.ppq = *ppq;
-                    timing.hasPpq = true;
-                }
-            }
-        if (hostTempo > 0.0)
-            timing.bpm = hostTempo;
-    }
+    const auto timing = pomwick::HostTiming::resolve(snapshot.controls[4], snapshot.controls[5], getPlayHead(),
+                                                     hostTempo);
     blockTiming = timing;
     tempo.store(static_cast<float>(timing.bpm), std::memory_order_relaxed);
     tempoFromHost.store(timing.bpmFromHost, std::memory_order_relaxed);

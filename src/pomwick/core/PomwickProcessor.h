@@ -208,6 +208,10 @@ public:
     bool hasReadKernel() const { return readKernel != nullptr; }
     const pomwick::NativeEffectsRack& effectsRack() const { return rack; }
     const pomwick::MasterTrim& outputTrim() const { return masterTrim; }
+    const pomwick::Instrument& voices() const { return *instrument; }
+    // The cue request the next block will take (0 when none): kind in bits 0..2, the options in
+    // bits 8..11, the sequence number in bits 32..63.
+    std::uint64_t pendingCueRequest() const { return cueRequest.load(); }
 
     // Members the editor reads and writes directly; each is written by one side only.
     std::atomic<bool> interfaceSounds{true};

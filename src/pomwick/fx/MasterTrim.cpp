@@ -13,7 +13,9 @@ void MasterTrim::prepare(double sampleRate, float gain)
     rising = false;
     remaining = 0;
     step = 0.0f;
-    const double samples = std::isfinite(sampleRate) ? std::round(0.02 * sampleRate) : 1.0;
+    // Checked and bounded while still a double: no rate above the largest the rack supports (384 kHz)
+    // can make a length an int cannot hold.
+    const double samples = std::isfinite(sampleRate) ? std::round(0.02 * std::min(sampleRate, 384000.0)) : 1.0;
     length = samples < 2.0 ? 1 : static_cast<int>(samples);
 }
 

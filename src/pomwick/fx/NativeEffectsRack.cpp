@@ -47,6 +47,9 @@ void NativeEffectsRack::prepare(double sampleRate, FxRenderContext context)
 
 void NativeEffectsRack::reset() noexcept
 {
+    if (!renderedSinceReset)
+        return;
+    renderedSinceReset = false;
     if (nativeDynamics)
         limiter.reset();
     for (auto& graph : graphs)
@@ -65,6 +68,7 @@ int NativeEffectsRack::latencySamples() const noexcept
 void NativeEffectsRack::renderModules(float* left, float* right, int count, const RackParameters& parameters,
                                       float wheel) noexcept
 {
+    renderedSinceReset = true;
     compressorMeter = 0.0f;
     const fx::InstanceLayout requested = requestedLayout(parameters);
     if (!seeded)
@@ -141,6 +145,7 @@ float NativeEffectsRack::limit(float* left, float* right, int count, const RackP
 {
     if (!nativeDynamics)
         return 0.0f;
+    renderedSinceReset = true;
     limiter.configure(parameters.fxLimitOn, limiterParameters);
     float largest = 0.0f;
     for (int i = 0; i < count; ++i)

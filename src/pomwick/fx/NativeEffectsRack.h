@@ -25,7 +25,8 @@ public:
     // Allocates; never call on the audio thread.
     void prepare(double sampleRate, FxRenderContext context);
     // Host reset, all notes or sound off: clears the graphs and the limiter; the next block starts
-    // on the requested layout with no crossfade.
+    // on the requested layout with no crossfade. A reset with nothing rendered since the previous
+    // one has nothing to clear (a panic sends 32 of them at once).
     void reset() noexcept;
 
     void renderModules(float* left, float* right, int count, const RackParameters& parameters,
@@ -52,6 +53,7 @@ private:
     int fadePosition = 0;
     int fadeLength = 480;
     bool seeded = false;
+    bool renderedSinceReset = true;
     bool nativeDynamics = false;
     NativeLimiter limiter;
     float compressorMeter = 0.0f;

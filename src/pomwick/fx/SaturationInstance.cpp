@@ -37,6 +37,8 @@ void SaturationInstance::prepare(double rate, SaturationQuality quality)
 void SaturationInstance::reset() noexcept
 {
     stage.clear();
+    dryRing = {};
+    dryPosition = 0;
     wet.reset(0.0f);
     wasWet = false;
     lifecycle.forget();
@@ -86,7 +88,9 @@ void SaturationInstance::apply() noexcept
 float SaturationInstance::delayedDry(int channel, float x) noexcept
 {
     auto& ring = dryRing[static_cast<std::size_t>(channel)];
-    ring[static_cast<std::size_t>(dryPosition)] = x;
+    // A dry instance passes its input straight here: a NaN or infinity must not come out a
+    // latency later, in a block that was clean.
+    ring[static_cast<std::size_t>(dryPosition)] = std::isfinite(x) ? x : 0.0f;
     return ring[static_cast<std::size_t>((dryPosition + 1) & 31)];
 }
 

@@ -29,5 +29,11 @@ struct NoteEvent
     std::int32_t channel = 0;
     float value = 1.0f;
     NoteOrigin origin = NoteOrigin::midi;
+
+    // True for the kinds that start, end or shape one note (the rest set a controller or reset).
+    bool concernsANote() const noexcept
+    {
+        return kind == noteOn || kind == noteOff || kind == polyPressure || kind == restrike;
+    }
 };
 } // namespace pomwick

@@ -235,14 +235,13 @@ double dot(const float* weights, const float* samples, int count)
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
 {
-    if (x < 0.0)
-        return {};
-    const auto whole = static_cast<std::size_t>(x);
-    const auto fraction = static_cast<float>(x - static_cast<double>(whole));
     auto channel = [&](const std::vector<float>& data)
     {
-        if (data.size() < 2 || x >= static_cast<double>(data.size() - 1))
+        // Checked while still a double: a NaN or a position beyond the data never becomes an index.
+        if (data.size() < 2 || !(x >= 0.0) || x >= static_cast<double>(data.size() - 1))
             return 0.0f;
+        const auto whole = static_cast<std::size_t>(x);
+        const auto fraction = static_cast<float>(x - static_cast<double>(whole));
         return data[whole] + (data[whole + 1] - data[whole]) * fraction;
     };
     const float left = channel(*channels.left);
@@ -306,11 +305,15 @@ SampleReader::Plan SampleReader::select(const Source& source, double ratio,
         plan.level = level;
         const double scale = levelScale(level);
         const auto levelLast = static_cast<std::int64_t>(levelFrames(source, level)) - 1;
-        plan.last = std::isfinite(last)
-                        ? std::min(levelLast, static_cast<std::int64_t>(std::floor(last * scale)))
-                        : levelLast;
+        // Bounded while still doubles, so no far-off window turns into an out-of-range integer.
+        const auto levelLastAsDouble = static_cast<double>(levelLast);
+        plan.last = std::isfinite(last) ? static_cast<std::int64_t>(
+                                              std::clamp(std::floor(last * scale), -9.0e15, levelLastAsDouble))
+                                        : levelLast;
         const auto scaledFirst =
-            std::isfinite(first) ? static_cast<std::int64_t>(std::floor(first * scale)) : 0;
+            std::isfinite(first) ? static_cast<std::int64_t>(std::clamp(std::floor(first * scale), -9.0e15,
+                                                                        levelLastAsDouble))
+                                 : 0;
         plan.first = std::min(plan.last, scaledFirst);
         return plan;
     }

@@ -10,6 +10,9 @@ namespace pomwick
 {
 namespace
 {
+// How fast an Object layer fades when its sample plays out under a note-off it held back.
+constexpr float playedOutFadeMs = 5.0f;
+
 float finiteClamp(float x, float low, float high)
 {
     return std::isfinite(x) ? std::clamp(x, low, high) : 0.0f;
@@ -553,9 +556,9 @@ void BasicInstrument<Body, Amplitude>::render(float* left, float* right, int cou
 {
     if (!(std::isfinite(timing.bpm) && timing.bpm >= 20.0 && timing.bpm <= 400.0))
         timing.bpm = 120.0;
-    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > 1e9)
+    if (!std::isfinite(timing.ppq) || std::abs(timing.ppq) > Timing::ppqLimit)
         timing.hasPpq = false;
-    if (timing.samples < -9000000000000 || timing.samples > 9000000000000)
+    if (timing.samples < -Timing::sampleLimit || timing.samples > Timing::sampleLimit)
         timing.hasSamples = false;
     frame = InstrumentFrame{};
 
@@ -710,6 +713,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                                  (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
             m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
             m.pitch += q.vibrato;
+            // The routes' pitch and the wheel's vibrato move both layers; the pad's Wave and Object
+            // pitch destinations, added below, move one each.
+            const float layersPitch = m.pitch;
             const float tone = sketchTone(g, a, fy);
             m.waveCutoff += controls.sketchBodyCutoff * tone;
             m.utilityCutoff += controls.sketchUtilityCutoff * tone;
@@ -749,11 +755,14 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
             const float channelBend = bends[static_cast<std::size_t>(v.channel)];
             double ratio = 1.0, plainRatio = 1.0;
-            if (!p.fixedPitch)
+            if (!p.fixedPitch || layersPitch != 0.0f)
             {
-                const double base = static_cast<double>(channelBend) + pitch - p.rootNote;
-                const double bent = static_cast<double>(sketchBend);
-                const double shifted = static_cast<double>(r.objectPitch);
+                // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
+                // against the modulation.
+                const double played = p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
+                const double base = played + static_cast<double>(layersPitch);
+                const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
+                const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);
                 if (base != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
                 {
                     v.objectExponent = base;
@@ -799,15 +808,26 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             out.dryLevel *= objectGain;
             if (out.windowEnded)
                 v.amplitude.object().switchOff();
-            // A note-off the Object layer holds for the end of its sample is served in every mode,
-            // also while scrubbing or repeating: once the plain read has passed the window's end
-            // the sample has played out for this note.
-            if (out.finished || (out.ended && v.amplitude.object().releasePending()))
+            if (out.finished)
             {
                 // The sample has played out: its layer ends, and with it a note-off the layer held.
                 if (p.waveLayer)
                     v.amplitude.object().switchOff();
                 else if (!v.utility.active())
+                {
+                    v.active = false;
+                    continue;
+                }
+            }
+            else if (out.ended)
+            {
+                // A note-off the Object layer holds for the end of its sample is served in every
+                // mode, also while scrubbing or repeating: once the plain read has passed the
+                // window's end the sample has played out for this note. The grains may still
+                // sound, so the layer fades out over a few milliseconds instead of stopping.
+                auto& objectLayer = v.amplitude.object();
+                objectLayer.carryOutPendingRelease(playedOutFadeMs);
+                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
                 {
                     v.active = false;
                     continue;

@@ -81,6 +81,14 @@ void LayerAmplitude::Layer::release(float ms, bool fast)
     adsr.release(fast, forcedMs);
 }
 
+void LayerAmplitude::Layer::carryOutPendingRelease(float ms)
+{
+    if (!pending)
+        return;
+    hold = false;
+    release(ms, true);
+}
+
 void LayerAmplitude::Layer::update(const AdsrParameters& parameters, bool loop)
 {
     if (loop && hold)

@@ -43,6 +43,9 @@ public:
         float next();
         bool finished() const;
 
+        // The sample has played out while a note-off waits for it: the note-off is carried out now,
+        // as a quick fade over `ms`, so whatever the layer still sounds (its grains) fades out.
+        void carryOutPendingRelease(float ms);
         void switchOff() { off = true; }
         bool isOff() const { return off; }
         bool holding() const { return hold; }

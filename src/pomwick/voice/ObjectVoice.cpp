@@ -90,6 +90,10 @@ bool ObjectVoice::configure(const SampleParameters& parameters, const Source& so
                             const PreparedSampleReadKernel* readKernel,
                             const PreparedSampleRegion* preparedRegion, const PreparedFlexBank* bank)
 {
+    // Nothing shorter than two frames can be read or interpolated; refused before any window or key
+    // arithmetic, which would reach before the first frame.
+    if (source.frames() < 2)
+        return false;
     SampleParameters p = parameters;
     if (p.sampleRegion)
         SampleWindow::widenToTwoFrames(p.sampleStart, p.sampleEnd, source.frames());
@@ -137,7 +141,9 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
     double level = 1.0;
     if (regionOn)
     {
-        if (!(position >= 0.0) || position >= w.length - 1.0)
+        // A loop read wraps from the window's last frame to the loop's start, so it reads up to
+        // the window's end; a one-shot read stops at the last frame.
+        if (!(position >= 0.0) || position >= (loopRead ? w.length : w.length - 1.0))
             return {};
         const double fadeIn = w.fadeInSamples > 0.0 ? std::clamp(position / w.fadeInSamples, 0.0, 1.0) : 1.0;
         const double fadeOut = w.fadeOutSamples > 0.0
@@ -220,7 +226,8 @@ StereoFrame ObjectVoice::plainRead(const Source& source, double position, const 
             t = raisedCosine(t);
         return mix(tail, head, t);
     }
-    if (loopOn && hasWrapped)
+    // Past the loop's last frame the read wraps to its start, also on the first pass.
+    if (loopOn && (hasWrapped || position >= bounds.end - 1.0))
         return sourceRead(source, position, plans.loop, flexSource, true);
     return sourceRead(source, position, plans.whole, flexSource, false);
 }

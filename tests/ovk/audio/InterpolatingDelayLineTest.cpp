@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -119,14 +120,24 @@ INSTANTIATE_TEST_SUITE_P(Limits, InterpolatingDelayLineLimits,
                          testing::Values(LimitCase{-5.0f, 0.0f}, LimitCase{250.0f, 100.0f},
                                          LimitCase{std::nanf(""), 0.0f}, LimitCase{INFINITY, 0.0f}));
 
-TEST(InterpolatingDelayLine, ClearEmptiesTheRing)
+// A clear zeroes only what was written since the previous one: runs shorter than the ring, runs that
+// wrap past its end and runs longer than it, one after another, each leave nothing behind.
+TEST(InterpolatingDelayLine, EveryClearEmptiesTheRingWhateverWasWrittenSince)
 {
-    auto line = makeLine(100);
-    for (int n = 0; n < 300; ++n)
-        line.push(1.0f);
-    line.clear();
-    for (float delay = 0.0f; delay <= 100.0f; delay += 0.5f)
-        EXPECT_EQ(line.read(delay), 0.0f);
+    const std::vector<std::vector<int>> runs = {{300}, {3}, {100, 100}, {120, 17, 250, 1, 0, 127}};
+    for (const auto& lengths : runs)
+    {
+        auto line = makeLine(100); // a 128-sample ring
+        for (const int length : lengths)
+        {
+            SCOPED_TRACE(length);
+            for (int n = 0; n < length; ++n)
+                line.push(1.0f + static_cast<float>(n % 5));
+            line.clear();
+            for (float delay = 0.0f; delay <= 100.0f; delay += 0.5f)
+                ASSERT_EQ(line.read(delay), 0.0f) << "delay " << delay;
+        }
+    }
 }
 
 } // namespace

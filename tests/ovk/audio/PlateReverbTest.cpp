@@ -117,6 +117,24 @@ TEST(PlateReverb, ClearSilencesTheTail)
     EXPECT_EQ(pomwick::test::peakMagnitude(silence), 0.0f);
 }
 
+// After every clear the plate answers as a fresh one, whether more or less than a line's length was
+// written since the previous clear.
+TEST(PlateReverb, AfterEveryClearThePlateAnswersAsAFreshOne)
+{
+    auto fresh = makePlate(48000.0f, 0.4f);
+    const auto reference = impulseResponse(*fresh, 12000);
+    auto plate = makePlate(48000.0f, 0.4f);
+    impulseResponse(*plate, 12000);
+    for (const int length : {300, 5000, 40, 9000, 2500, 12000, 7000})
+    {
+        SCOPED_TRACE(length);
+        plate->clear();
+        const auto answer = impulseResponse(*plate, length);
+        for (int n = 0; n < length; ++n)
+            ASSERT_EQ(answer[static_cast<std::size_t>(n)], reference[static_cast<std::size_t>(n)]) << n;
+    }
+}
+
 // With mix 0 the plate is a straight wire; with full-scale noise and the longest decay the wet
 // output stays finite and bounded.
 TEST(PlateReverb, MixZeroPassesInputAndLoudInputStaysBounded)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using pomwick::BodyPhaseRenderContext;
@@ -264,21 +265,48 @@ TEST(PomwickProcessorAudio, CueRequestsFromBeforeTheDeviceStartedAreDropped)
     ProcessorFixture f;
     const auto sequence = f.processor->drawerAction(true);
     EXPECT_EQ(sequence, 1u);
+    ASSERT_EQ(f.processor->pendingCueRequest() >> 32, sequence);
     f.prepare();
+    EXPECT_EQ(f.processor->pendingCueRequest(), 0u);
+    // A request made once the device runs waits for the next block.
+    EXPECT_EQ(f.processor->slateAction(), 2u);
+    EXPECT_EQ(f.processor->pendingCueRequest() >> 32, 2u);
     juce::AudioBuffer<float> buffer(2, 64);
     juce::MidiBuffer midi;
     f.processor->processBlock(buffer, midi);
-    EXPECT_NE(f.processor->cueState.load() >> 32, sequence);
+    EXPECT_EQ(f.processor->pendingCueRequest(), 0u);
 }
 
 TEST(PomwickProcessorAudio, CueRequestWordsCarryKindOptionsAndSequence)
 {
     ProcessorFixture f;
-    EXPECT_EQ(f.processor->drawerAction(false), 1u);
-    EXPECT_EQ(f.processor->slateAction(), 2u);
-    EXPECT_EQ(f.processor->auditionRegion(), 3u);
-    // The opening sound belongs to drawer object 0, so an object action asks for an object cue.
-    EXPECT_EQ(f.processor->objectAction(true, false, true), 4u);
+    auto& p = *f.processor;
+    struct Case
+    {
+        const char* name;
+        std::function<std::uint32_t()> ask;
+        std::uint64_t kind, options;
+    };
+    constexpr std::uint64_t option1 = 1u << 8, option2 = 1u << 9, option3 = 1u << 10, withSample = 1u << 11;
+    // The opening sound belongs to drawer object 0, so an object action asks for an object cue (1).
+    const Case cases[] = {
+        {"drawer closes", [&] { return p.drawerAction(false); }, 3, 0},
+        {"drawer opens", [&] { return p.drawerAction(true); }, 3, option2},
+        {"slate", [&] { return p.slateAction(); }, 4, 0},
+        {"region audition", [&] { return p.auditionRegion(); }, 0, withSample},
+        {"object, options 1 and 3", [&] { return p.objectAction(true, false, true); }, 1, option1 | option3},
+        {"object, option 2", [&] { return p.objectAction(false, true, false); }, 1, option2},
+    };
+    std::uint32_t expectedSequence = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.ask(), ++expectedSequence);
+        const auto word = p.pendingCueRequest();
+        EXPECT_EQ(word & 0x7, c.kind);
+        EXPECT_EQ(word & (option1 | option2 | option3 | withSample), c.options);
+        EXPECT_EQ(word >> 32, expectedSequence);
+    }
 }
 
 namespace
@@ -335,6 +363,30 @@ TEST(PomwickProcessorNotes, NoteOffsLostToAFullRingLeaveNoNoteHanging)
     EXPECT_EQ(f.processor->frame().held, 0);
     renderBlocks(*f.processor, 400);
     EXPECT_EQ(f.processor->frame().voices, 0);
+}
+
+TEST(PomwickProcessorNotes, ControllersQueuedBehindAFullRingStillApply)
+{
+    ProcessorFixture f;
+    f.prepare();
+    renderBlocks(*f.processor, 1);
+    const auto controller = [](int kind, float value)
+    { return pomwick::NoteEvent{kind, 48, 0, value, pomwick::NoteOrigin::interface}; };
+    f.processor->addNote(controller(pomwick::NoteEvent::pitchWheel, 1.0f));
+    f.processor->addNote(controller(pomwick::NoteEvent::modWheel, 0.9f));
+    renderBlocks(*f.processor, 1);
+    ASSERT_GT(f.processor->voices().bend(0), 0.0f);
+
+    // The wheels come back while notes fill the ring past its end.
+    f.processor->addNote(controller(pomwick::NoteEvent::pitchWheel, 0.0f));
+    for (int i = 0; i < 126; ++i)
+        f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 60 + i % 8));
+    f.processor->addNote(controller(pomwick::NoteEvent::modWheel, 0.25f));
+    f.processor->addNote(interfaceNote(pomwick::NoteEvent::noteOn, 72)); // overflows
+    renderBlocks(*f.processor, 1);
+    EXPECT_EQ(f.processor->frame().held, 0);
+    EXPECT_EQ(f.processor->voices().bend(0), 0.0f);
+    EXPECT_NEAR(f.processor->voices().modWheel(0), 0.25f, 1e-6f);
 }
 
 TEST(PomwickProcessorNotes, NotesQueuedWhileNoDeviceRanDoNotBurstOutAtStart)

@@ -138,9 +138,15 @@ TEST(BitcrushHoldChange, ShorterHoldTakesEffectAtTheNextCapture)
     pomwick::test::processAll(*crush, s, 0, 1000);
     crush->configure(true, true, 1, {16.0f, 2.0f}, 1.0f, 1.0f);
     pomwick::test::processAll(*crush, s, 1000);
+    // On a rising ramp every capture takes a new value: pairs of equal samples, each pair unlike
+    // the next (the old hold of 32 would repeat one value 32 times).
     for (std::size_t n = 1040; n + 2 < s.size(); n += 2)
+    {
         if (s.left[n] != s.left[n + 1])
             FAIL() << "no two-sample step at " << n;
+        if (s.left[n + 1] == s.left[n + 2])
+            FAIL() << "a value held longer than two samples at " << n;
+    }
 }
 
 // Inputs of +-10 are treated as +-4 while wet, on the dry share as well.

@@ -51,7 +51,9 @@ TEST_P(MasterTrimRampTest, ChangeRampsLinearlyOverTwentyMillisecondsWithoutOvers
 
 INSTANTIATE_TEST_SUITE_P(Rates, MasterTrimRampTest,
                          ::testing::Values(RampCase{48000.0, 960}, RampCase{44100.0, 882}, RampCase{0.0, 1},
-                                           RampCase{50.0, 1}));
+                                           RampCase{50.0, 1}, RampCase{384000.0, 7680},
+                                           RampCase{1.0e12, 7680}, RampCase{1.0e300, 7680},
+                                           RampCase{-1.0e12, 1}, RampCase{INFINITY, 1}));
 
 TEST(MasterTrimTest, AChangeDuringARampStartsFromTheGainReached)
 {

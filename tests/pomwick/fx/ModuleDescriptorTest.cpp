@@ -50,10 +50,27 @@ TEST_P(DescriptorRowTest, EverySettingBelongsToTheInstance)
     const int number = GetParam();
     const ModuleDescriptor* descriptor = descriptorOf(number);
     ASSERT_NE(descriptor, nullptr);
-    if (descriptor->kind == Module::characterSpace)
-        GTEST_SKIP() << "Character / Space settings share no prefix with its switch";
-    const std::string prefix = prefixOf(*descriptor);
     const FieldRow& row = fieldMap[static_cast<std::size_t>(number)];
+    if (descriptor->kind == Module::characterSpace)
+    {
+        // Its settings share no prefix with its switch: none of them may be another instance's.
+        for (int other = 0; other < 13; ++other)
+        {
+            const ModuleDescriptor* d = descriptorOf(other);
+            if (d == nullptr || d->kind == Module::characterSpace)
+                continue;
+            const std::string foreign = prefixOf(*d);
+            for (std::size_t i = 0; i < fieldCount(row); ++i)
+            {
+                const std::string id = idOf(row[i]);
+                const bool taken = id.rfind(foreign, 0) == 0 && id.size() > foreign.size() &&
+                                   id[foreign.size()] >= 'A' && id[foreign.size()] <= 'Z';
+                EXPECT_FALSE(taken) << id << " belongs to " << foreign;
+            }
+        }
+        return;
+    }
+    const std::string prefix = prefixOf(*descriptor);
     for (std::size_t i = 0; i < fieldCount(row); ++i)
     {
         const std::string id = idOf(row[i]);

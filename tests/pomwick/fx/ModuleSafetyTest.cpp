@@ -5,6 +5,9 @@
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/DelayBus.h"
 #include "pomwick/fx/ModulationInstance.h"
+#include "pomwick/fx/NativeCompressor.h"
+#include "pomwick/fx/NativeLimiter.h"
+#include "pomwick/fx/SaturationInstance.h"
 #include "pomwick/fx/SharedEffects.h"
 
 #include "StereoSignal.h"
@@ -84,6 +87,45 @@ Module characterSpace()
             }};
 }
 
+// Oversampled 4x, so the dry signal is delayed by the stage's latency; `on` false leaves only that
+// delayed dry signal.
+template<bool on>
+Module saturation()
+{
+    auto instance = std::make_shared<pomwick::SaturationInstance>();
+    return {[instance](double rate) { instance->prepare(rate, pomwick::SaturationQuality::chosen); },
+            [instance](float* l, float* r, int count, unsigned generation, bool variant)
+            {
+                instance->configure(true, on, generation, {variant ? 18.0f : 6.0f, -6.0f, 0.7f, variant ? 1 : 0},
+                                    2, 1.0f);
+                instance->render(l, r, count);
+            }};
+}
+
+Module compressor()
+{
+    auto instance = std::make_shared<pomwick::NativeCompressor>();
+    return {[instance](double rate) { instance->prepare(rate); },
+            [instance](float* l, float* r, int count, unsigned, bool variant)
+            {
+                instance->configure(true, {-24.0f, variant ? 8.0f : 4.0f, 5.0f, 120.0f, 6.0f, 6.0f, 1.0f});
+                for (int i = 0; i < count; ++i)
+                    instance->process(l[i], r[i]);
+            }};
+}
+
+Module limiter()
+{
+    auto instance = std::make_shared<pomwick::NativeLimiter>();
+    return {[instance](double rate) { instance->prepare(rate); },
+            [instance](float* l, float* r, int count, unsigned, bool variant)
+            {
+                instance->configure(true, {variant ? 12.0f : 3.0f, -1.0f, 80.0f});
+                for (int i = 0; i < count; ++i)
+                    instance->process(l[i], r[i]);
+            }};
+}
+
 const std::vector<ModuleCase>& allModules()
 {
     static const std::vector<ModuleCase> modules{
@@ -92,6 +134,10 @@ const std::vector<ModuleCase>& allModules()
         {"Bitcrush", bitcrush},
         {"Delay", delay},
         {"CharacterSpace", characterSpace},
+        {"Saturation", saturation<true>},
+        {"SaturationOff", saturation<false>},
+        {"Compressor", compressor},
+        {"Limiter", limiter},
     };
     return modules;
 }

@@ -210,6 +210,15 @@ TEST(RackLayoutTest, AnEmptyBlockOnlySeedsAndClearsTheMeter)
     float left = 0.0f, right = 0.0f;
     rack.renderModules(&left, &right, 1, p, 1.0f);
     EXPECT_TRUE(rack.crossfading());
+
+    // A meter that moved is cleared by an empty block.
+    std::vector<float> loudLeft(4800), loudRight(4800);
+    for (std::size_t n = 0; n < loudLeft.size(); ++n)
+        loudLeft[n] = loudRight[n] = 0.9f * std::sin(0.07f * static_cast<float>(n));
+    rack.renderModules(loudLeft.data(), loudRight.data(), 4800, p, 1.0f);
+    ASSERT_GT(rack.compressorReduction(), 0.0f);
+    rack.renderModules(nullptr, nullptr, 0, p, 1.0f);
+    EXPECT_EQ(rack.compressorReduction(), 0.0f);
 }
 
 struct LatencyCase

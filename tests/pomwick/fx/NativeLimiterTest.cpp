@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -103,6 +104,45 @@ TEST_P(LimiterCeilingTest, NeverExceedsTheCeiling)
 }
 
 const float plus24 = std::pow(10.0f, 24.0f / 20.0f);
+
+// The ceiling, the drive and the release change while loud noise runs: the output stays under the
+// ceiling in force, allowing for its 5 ms ramp and the look-ahead (the highest ceiling of the last
+// five blocks), and reaches down to each new ceiling.
+TEST(LimiterCeilingTest, HoldsEveryCeilingItIsMovedToWhileTheSignalRuns)
+{
+    NativeLimiter limiter;
+    limiter.prepare(48000.0);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-plus24, plus24);
+    const LimiterParameters settings[] = {
+        {12.0f, -1.0f, 50.0f}, {0.0f, -12.0f, 400.0f}, {24.0f, -24.0f, 5.0f}, {6.0f, -6.0f, 1000.0f},
+        {18.0f, 0.0f, 20.0f},  {3.0f, -18.0f, 120.0f}};
+    constexpr int block = 128, blocksPerSetting = 8;
+    std::vector<float> ceilings;
+    for (int b = 0; b < 6 * blocksPerSetting * 3; ++b)
+    {
+        const auto& p = settings[static_cast<std::size_t>(b / blocksPerSetting) % std::size(settings)];
+        limiter.configure(true, p);
+        ceilings.push_back(std::pow(10.0f, p.ceiling / 20.0f));
+        float allowed = 0.0f;
+        for (std::size_t k = ceilings.size() > 5 ? ceilings.size() - 5 : 0; k < ceilings.size(); ++k)
+            allowed = std::max(allowed, ceilings[k]);
+        float peak = 0.0f;
+        for (int n = 0; n < block; ++n)
+        {
+            float l = noise(random), r = noise(random);
+            limiter.process(l, r);
+            ASSERT_LE(std::abs(l), allowed * 1.0001f) << "block " << b;
+            ASSERT_LE(std::abs(r), allowed * 1.0001f) << "block " << b;
+            peak = std::max({peak, std::abs(l), std::abs(r)});
+        }
+        // The last block of a setting plays at its ceiling.
+        if (b % blocksPerSetting == blocksPerSetting - 1 && b > 0)
+        {
+            EXPECT_GT(peak, 0.7f * ceilings.back()) << "block " << b;
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, LimiterCeilingTest,

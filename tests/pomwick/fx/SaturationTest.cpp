@@ -149,6 +149,21 @@ TEST(SaturationLatencyTest, DryShareIsDelayedByExactlyTheLatencyWhetherWetOrOff)
     }
 }
 
+// A reset (all sound off) forgets the delayed dry signal too: nothing from before it comes out after.
+TEST(SaturationLatencyTest, AResetForgetsTheDelayedDrySignal)
+{
+    for (const bool on : {true, false})
+    {
+        Saturation saturation(SaturationQuality::chosen);
+        saturation.set(SaturationParameters{6.0f, 0.0f, 0.5f, 0}, 3, on);
+        saturation.render(sine(440.0, 4800, 0.5));
+        saturation.instance.reset();
+        const auto out = saturation.render(std::vector<float>(256, 0.0f));
+        for (std::size_t n = 0; n < out.left.size(); ++n)
+            ASSERT_EQ(out.left[n], 0.0f) << (on ? "on" : "off") << ", sample " << n;
+    }
+}
+
 double aliasLevel(int choice)
 {
     Saturation saturation(SaturationQuality::chosen);

@@ -1,5 +1,6 @@
 #include "pomwick/sources/BundledSounds.h"
 #include "pomwick_test/FrequencyAnalysis.h"
+#include "pomwick_test/SignalMeasures.h"
 
 #include "PomwickSoundAssets.h"
 
@@ -87,11 +88,29 @@ TEST(SoundCatalogue, GivesNineDrawerRecordingsWithTheirRootNotes)
 }
 
 // Playing a recording at its root note must sound that note: the strongest partial of every
-// drawer recording lies on the root note's pitch class (any octave) within 25 cents.
+// pitched drawer recording lies on the root note's pitch class (any octave) within 25 cents. The
+// receipt and the tape are noises: they keep their root note by the table, and no partial of theirs
+// holds more than a small share of their energy.
 TEST(SoundCatalogue, RecordingsSoundAtTheirRootNotes)
 {
     for (const DrawerSound& sound : drawerSounds())
     {
+        const std::string name = sound.source->name;
+        if (name == "Receipt Paper" || name == "Tape Dispenser")
+        {
+            const auto& x = sound.source->left;
+            const test::FrequencyAnalysis spectrum(x, 48000.0);
+            const double peak = spectrum.peakFrequency(30.0);
+            double total = 0.0, near = 0.0;
+            for (std::size_t n = 0; n < x.size(); ++n)
+                total += static_cast<double>(x[n]) * static_cast<double>(x[n]);
+            // The energy within 15 Hz of the strongest peak, from its level and the band's width.
+            const auto band = test::bandLimited(x, 48000.0, std::max(20.0, peak - 15.0), peak + 15.0);
+            for (const double v : band)
+                near += v * v;
+            EXPECT_LT(near / total, 0.03) << name << " has a tone at " << peak << " Hz";
+            continue;
+        }
         const double hz = test::FrequencyAnalysis(sound.source->left, 48000.0).peakFrequency(30.0);
         const double root = 440.0 * std::exp2((sound.rootNote - 69) / 12.0);
         const double cents = 1200.0 * std::log2(hz / root);

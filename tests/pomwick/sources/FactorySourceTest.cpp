@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace pomwick
 {
@@ -15,8 +16,11 @@ TEST(FactorySource, ClampsItsIndexAndIsRepeatable)
     EXPECT_EQ(factorySource(12)->left, factorySource(8)->left);
     EXPECT_EQ(factorySource(-3)->objectIndex, 0);
     EXPECT_EQ(factorySource(12)->name, "Tape Dispenser");
-    EXPECT_EQ(factorySource(4)->left, factorySource(4)->left);
-    EXPECT_NE(factorySource(4)->left, factorySource(5)->left);
+    // Made again after the others, object 4 comes out the same.
+    const std::vector<float> first = factorySource(4)->left;
+    EXPECT_NE(factorySource(5)->left, first);
+    EXPECT_NE(factorySource(3)->left, first);
+    EXPECT_EQ(factorySource(4)->left, first);
 }
 
 TEST(FactorySource, SharesAnObjectWhileItIsAlive)

@@ -207,6 +207,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleWindowWidening,
                                          Widening{"sameFrameInFloat", 11, 0.7f, 0.701f, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// Across short sources, every narrow region is one the window accepts once widened.
+TEST(SampleWindow, EveryNarrowRegionOfAShortSourceConfiguresOnceWidened)
+{
+    for (std::size_t frames = 2; frames <= 1001; ++frames)
+        for (int i = 0; i < 40; ++i)
+        {
+            float start = static_cast<float>(i) / 40.0f;
+            float end = std::nextafter(start + 0.001f, 2.0f);
+            if (end > 1.0f)
+                continue;
+            SampleWindow::widenToTwoFrames(start, end, frames);
+            SampleWindow w;
+            ASSERT_TRUE(w.configure(region(start, end), frames, 48000.0, 48))
+                << frames << " frames, " << start << ".." << end;
+        }
+}
+
 TEST(SampleWindow, WideningLeavesBoundsItCannotJudge)
 {
     struct Case

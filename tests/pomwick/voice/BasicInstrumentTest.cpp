@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -574,4 +575,97 @@ TEST(BasicInstrument, SixteenVoicesWithEveryLayerRenderWithoutAllocating)
     EXPECT_EQ(frees, 0u);
     for (float x : l)
         ASSERT_TRUE(std::isfinite(x));
+}
+
+// Play to end while the sketch scrubs: the note-off waits for the sample, and when the plain read
+// passes the window's end the layer fades out over a few milliseconds while its grains still sound,
+// with no step larger than the sound's own.
+TEST(BasicInstrument, AScrubbedSampleThatPlaysOutUnderANoteOffFadesInsteadOfStopping)
+{
+    for (const bool waveLayer : {true, false})
+    {
+        SCOPED_TRACE(waveLayer ? "with the Wave layer" : "the Object layer alone");
+        auto sine = std::make_shared<Source>();
+        sine->left.resize(12000); // a quarter of a second
+        for (std::size_t n = 0; n < sine->left.size(); ++n)
+            sine->left[n] = 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 *
+                                                                 static_cast<double>(n) / Harness::rate));
+        Harness h;
+        h.source = sine;
+        h.patch.source = sine;
+        h.patch.rootNote = 60;
+        h.patch.waveLayer = waveLayer;
+        h.patch.sketch = pomwick::test::sketchOf({{0.1f, 0.5f}, {0.5f, 0.6f}, {0.9f, 0.4f}});
+        h.parameters.set(control::Id::balance, 1.0f)
+            .set(control::Id::sketchAmount, 1.0f)
+            .set(sound::Id::samplePlayback, 1.0f)
+            .set(sound::Id::sketchObject, 1.0f)
+            .set(sound::Id::sketchObjectDepth, 50.0f)
+            .set(control::Id::tail, 50.0f);
+        h.on(60);
+        h.runMs(50);
+        h.off(60);
+        ASSERT_TRUE(h.instrument->voice(0).amplitude.object().releasePending());
+        h.runMs(400);
+        float largest = 0.0f;
+        for (std::size_t n = 2400; n < h.left.size(); ++n)
+            largest = std::max(largest, std::abs(h.left[n] - h.left[n - 1]));
+        // A 220 Hz sine at the output's level moves by well under 0.05 a sample; a stop at full level
+        // jumps by the level itself.
+        EXPECT_LT(largest, 0.05f);
+        EXPECT_EQ(h.active(), 0);
+    }
+}
+
+// A voice taken for a new note, and a note struck again while it sounds, fade rather than jump: no
+// sample step larger than twice the largest step of the steady chord before them.
+TEST(BasicInstrument, StealingAndRetriggeringAVoiceDoNotClick)
+{
+    struct Case
+    {
+        const char* name;
+        int nextNote; // struck after sixteen notes from 48 up
+    };
+    for (const Case c : {Case{"a seventeenth note steals a voice", 72}, Case{"a sounding note again", 50}})
+    {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.parameters.set(control::Id::balance, 0.0f).set(sound::Id::bodyWave, 2.0f);
+        for (int note = 48; note < 48 + Instrument::voiceCount; ++note)
+            h.on(note, 0.5f);
+        h.runMs(200);
+        float steady = 0.0f;
+        for (std::size_t n = h.left.size() - 4800; n < h.left.size(); ++n)
+            steady = std::max(steady, std::abs(h.left[n] - h.left[n - 1]));
+        const std::size_t at = h.left.size();
+        h.on(c.nextNote, 0.5f);
+        h.runMs(60);
+        float largest = 0.0f;
+        for (std::size_t n = at; n < h.left.size(); ++n)
+            largest = std::max(largest, std::abs(h.left[n] - h.left[n - 1]));
+        ASSERT_GT(steady, 0.0f);
+        EXPECT_LT(largest, 2.0f * steady);
+    }
+}
+
+// At a balance of exactly one half a layered sound takes its own mix (the Wave plus the Object's
+// grains at their level); it must meet the balance's neighbours without a jump in level.
+TEST(BasicInstrument, TheEqualBalanceMixMeetsItsNeighbours)
+{
+    const auto level = [](float balance)
+    {
+        Harness h;
+        h.patch.sketchBendsNotes = true; // not a live sound: the Object is the accented attack
+        h.parameters.set(control::Id::balance, balance).set(sound::Id::bodyWave, 2.0f);
+        h.on(60);
+        h.runMs(300);
+        double power = 0.0;
+        for (std::size_t n = 4800; n < h.left.size(); ++n)
+            power += static_cast<double>(h.left[n]) * static_cast<double>(h.left[n]);
+        return std::sqrt(power / static_cast<double>(h.left.size() - 4800));
+    };
+    const double half = level(0.5f);
+    ASSERT_GT(half, 1e-3);
+    EXPECT_NEAR(half / level(0.499f), 1.0, 0.02);
+    EXPECT_NEAR(half / level(0.501f), 1.0, 0.02);
 }

@@ -63,6 +63,21 @@ Harness waveSine()
     h.parameters.set(control::Id::balance, 0.0f).set(sound::Id::bodyWave, 2.0f);
     return h;
 }
+// The Object layer alone (balance 1) playing a recorded 440 Hz sine whose root is note 69: what
+// moves its pitch shows on the sine as on the Wave's.
+Harness objectSine()
+{
+    auto sine = std::make_shared<Source>();
+    sine->left.resize(static_cast<std::size_t>(rate * 4.0));
+    for (std::size_t n = 0; n < sine->left.size(); ++n)
+        sine->left[n] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / rate));
+    Harness h;
+    h.source = sine;
+    h.patch.source = sine;
+    h.patch.rootNote = 69;
+    h.parameters.set(control::Id::balance, 1.0f);
+    return h;
+}
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -480,6 +495,38 @@ TEST(ModulationRendered, AnLfoOnPitchSwingsAWaveSineAnOctaveEachWayAtItsRate)
     for (std::size_t i = 0; i < curve.times.size(); i += 37)
         EXPECT_NEAR(curve.semitones[i], 12.0 * std::sin(2.0 * std::numbers::pi * 2.0 * curve.times[i]), 0.25)
             << "at " << curve.times[i] << " s";
+}
+
+// The pitch routes and the wheel's vibrato move the Object layer as they move the Wave layer.
+TEST(ModulationRendered, PitchRoutesAndVibratoMoveTheObjectLayerToo)
+{
+    {
+        SCOPED_TRACE("LFO 1 on pitch, full depth");
+        Harness h = objectSine();
+        h.parameters.set(sound::Id::modLfo1On, 1.0f)
+            .set(sound::Id::modLfo1Hz, 2.0f)
+            .set(sound::Id::modRoute1Source, 1.0f)
+            .set(sound::Id::modRoute1Target, 1.0f)
+            .set(sound::Id::modRoute1Depth, 100.0f);
+        h.on(69);
+        h.runMs(1300);
+        const PitchCurve curve(h.left, rate, 440.0, 0.01);
+        EXPECT_NEAR(curve.highest(), 12.0, 0.15);
+        EXPECT_NEAR(curve.lowest(), -12.0, 0.15);
+        EXPECT_NEAR(curve.period(), 0.5, 0.005);
+    }
+    {
+        SCOPED_TRACE("full wheel, one semitone of vibrato");
+        Harness h = objectSine();
+        h.parameters.set(sound::Id::wheelVibrato, 100.0f).set(sound::Id::wheelRate, 5.0f);
+        h.send(NoteEvent::modWheel, 48, 1.0f);
+        h.on(69);
+        h.runMs(1000);
+        const PitchCurve curve(h.left, rate, 440.0, 0.01);
+        EXPECT_NEAR(curve.highest(), 1.0, 0.03);
+        EXPECT_NEAR(curve.lowest(), -1.0, 0.03);
+        EXPECT_NEAR(curve.period(), 0.2, 0.003);
+    }
 }
 
 TEST(ModulationRendered, TempoSyncedDivisionsAt120Bpm)

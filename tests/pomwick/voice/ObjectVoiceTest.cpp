@@ -220,6 +220,29 @@ TEST(ObjectVoice, AHardLoopOverWholePeriodsIsSeamless)
         }
 }
 
+// A region loop of exactly 100 periods that ends at the window's end, with no seam, runs on as one
+// sine: the span from the window's last frame back to the loop's start is read, not skipped.
+TEST(ObjectVoice, ARegionLoopReachingTheWindowsEndWrapsWithoutAGap)
+{
+    const auto source = sine(48000, 480.0); // 100 frames a period
+    auto parameters = regionOf(4800.5f / 47999.0f, 14799.5f / 47999.0f);
+    for (const double ratio : {1.0, 1.37})
+    {
+        auto voice = layerFor(*source, parameters);
+        ASSERT_EQ(voice.window().length, 10000.0);
+        ObjectVoice::Playback playback;
+        playback.ratio = playback.plainRatio = ratio;
+        playback.loop = true;
+        playback.loopStart = 0.0f;
+        playback.loopEnd = 1.0f;
+        playback.seam = 0.0f;
+        const auto out = lefts(render(voice, *source, playback, Mode::plain, 40000));
+        const double steepest = 0.5 * 2.0 * std::numbers::pi * 480.0 * ratio / 48000.0;
+        for (std::size_t n = 1000; n < out.size(); ++n)
+            ASSERT_LT(std::abs(out[n] - out[n - 1]), 1.05 * steepest) << n << " ratio " << ratio;
+    }
+}
+
 struct FadeCase
 {
     float fadeInMs;
@@ -425,6 +448,22 @@ TEST(ObjectVoice, ATinyRegionIsWidenedToTwoFramesAndPlays)
     EXPECT_TRUE(voice.configure(regionOf(0.0f, 0.3f), *two, 48, &kernel(), nullptr, nullptr));
     EXPECT_EQ(voice.window().first, 0.0);
     EXPECT_EQ(voice.window().length, 2.0);
+}
+
+// Nothing shorter than two frames can play, with or without a region.
+TEST(ObjectVoice, RefusesSourcesOfFewerThanTwoFrames)
+{
+    for (const std::size_t frames : {std::size_t{0}, std::size_t{1}})
+        for (const bool regionOn : {false, true})
+        {
+            Source source;
+            source.left.assign(frames, 0.5f);
+            ObjectVoice voice;
+            voice.prepare(48000.0);
+            EXPECT_FALSE(voice.configure(regionOn ? regionOf(0.0f, 1.0f) : SampleParameters{}, source, 48,
+                                         &kernel(), nullptr, nullptr))
+                << frames << " frames, region " << regionOn;
+        }
 }
 
 // A flex bank whose every render is a constant that names it, so the output shows which one plays.

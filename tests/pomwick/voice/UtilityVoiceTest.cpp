@@ -1,4 +1,5 @@
 #include "pomwick/voice/UtilityVoice.h"
+#include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyVoice.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +141,39 @@ TEST(UtilityVoice, ReleasesAndTheDisabledLayer)
     disabled.start(rate, 1.0f, UtilityParameters{}, {3});
     EXPECT_FALSE(disabled.active());
     EXPECT_EQ(disabled.next(), 0.0f);
+}
+
+// With its filter on, the layer runs every colour through the one shared low-pass: each colour comes
+// out as that colour's noise through a filter of the same settings alone.
+TEST(UtilityVoice, TheSharedFilterShapesEveryColourAsItsOwnFilterWould)
+{
+    for (std::uint32_t c : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(c);
+        auto p = enabled(c);
+        p.utilityFilter = true;
+        p.utilityCutoff = 800.0f;
+        p.utilityResonance = 0.9f;
+        UtilityVoice v;
+        v.start(rate, 1.0f, p, {777});
+        const auto filtered = run(v, 4096);
+        pomwick::BodyFilter alone;
+        alone.start(rate, true, 800.0f, 0.9f);
+        const auto plain = colour(c, 777, 4096);
+        double power = 0.0;
+        for (std::size_t i = 0; i < plain.size(); ++i)
+        {
+            const float expected = alone.next(plain[i]);
+            power += static_cast<double>(expected) * static_cast<double>(expected);
+            ASSERT_NEAR(filtered[i], expected, 1e-5f) << i;
+        }
+        // The filter did something: white noise loses most of its power below 800 Hz.
+        if (c == 0)
+        {
+            double raw = 0.0;
+            for (const float x : plain)
+                raw += static_cast<double>(x) * static_cast<double>(x);
+            EXPECT_LT(power, 0.25 * raw);
+        }
+    }
 }

@@ -82,10 +82,33 @@ TEST(Recordings, AreShortMonoRecordingsAtFullLevel)
     }
 }
 
+// A recipe owns all its state: rendering every other recipe in between does not change its sound.
 TEST(Recordings, SameRecipeSameSound)
 {
+    std::vector<std::vector<double>> first;
     for (const Recording& r : recordings())
-        EXPECT_EQ(render(r), render(r)) << r.name;
+        first.push_back(render(r));
+    for (std::size_t k = recordings().size(); k-- > 0;)
+        EXPECT_EQ(render(recordings()[k]), first[k]) << recordings()[k].name;
+}
+
+// The cue player plays the drawer-open cue for its first 0.286 s: the drawer's knock against its
+// end, the loudest moment of the recording, lies within them.
+TEST(Recordings, TheDrawerOpensWithinWhatTheCuePlays)
+{
+    for (const Recording& r : recordings())
+    {
+        if (std::string(r.file) != "draweropen.wav")
+            continue;
+        const std::vector<double> s = render(r);
+        std::size_t loudest = 0;
+        for (std::size_t n = 0; n < s.size(); ++n)
+            if (std::abs(s[n]) > std::abs(s[loudest]))
+                loudest = n;
+        EXPECT_LT(static_cast<double>(loudest) / sampleRate, 0.286 - 0.02);
+        return;
+    }
+    FAIL() << "no drawer-open recording";
 }
 } // namespace
 } // namespace pomwick::soundmaker
