@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pomwick/library/Deck.h"
+#include "pomwick/library/Generated.h"
+#include "pomwick/library/SoundPreset.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Observation.h"
 #include "pomwick/model/Patch.h"
 #include "pomwick/model/PatchPublication.h"
 #include "pomwick/model/Result.h"
-#include "pomwick/library/SoundPreset.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -165,6 +167,15 @@ public:
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
 
+    // Ready-made sketches and the randomised sound. The sketches report through the status line only.
+    void newDrawing(bool fresh);
+    void chooseDrawing(std::size_t n);
+    void applyDrawing(const drawings::Generated& generated);
+    control::Result randomizeSound(std::uint64_t seed);
+
+    // Raised while an A/B request is being carried out; whole-sound changes then ask to wait.
+    std::atomic<bool> abBusy{false};
+
     void setLiveRegions(bool on);
     // Waits (briefly) while the region worker is preparing; returns at once on an audio thread.
     void awaitRegionSettled();
@@ -200,6 +211,7 @@ private:
     std::vector<int> rummageBag;
     std::size_t rummageItemCount = 0;
     juce::Random random; // randomly seeded
+    drawings::Deck deck;
     bool choiceStaged = false;
     std::uint64_t stagedToken = 0;
     int stagedIndex = -1;

@@ -3,8 +3,8 @@
 #include "ovk/rt/AudioThreadScope.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
-#include "pomwick/model/MidiMapping.h"
 #include "pomwick/core/ParameterLayout.h"
+#include "pomwick/model/MidiMapping.h"
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/model/SafetyStage.h"
 #include "pomwick/model/TypedControls.h"
@@ -12,6 +12,7 @@
 #include "pomwick/sources/LiveRegionWorker.h"
 
 #include <cmath>
+#include <random>
 #include <sched.h>
 #include <stdexcept>
 
@@ -382,6 +383,58 @@ pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t positio
     {
         pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
         result = control->loadFactoryPreset(position);
+    }
+    if (result.succeeded())
+    {
+        ++stateGeneration;
+        control->awaitRegionSettled();
+    }
+    return result;
+}
+
+std::uint64_t PomwickProcessor::nextRandomSeed()
+{
+    constexpr std::uint64_t step = 0x9E3779B97F4A7C15ull;
+    if (seedWord.load() == 0)
+    {
+        std::uint64_t start = 0;
+        try
+        {
+            std::random_device device("/dev/urandom");
+            const std::uint64_t a = device();
+            const std::uint64_t b = device();
+            start = ((a << 32) | b) ^ 1u;
+        }
+        catch (const std::exception&)
+        {
+            // Without the device the sequence still has to start somewhere different on every run.
+            start = static_cast<std::uint64_t>(juce::Time::getHighResolutionTicks()) ^
+                    static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64()) ^ 1u;
+        }
+        std::uint64_t expected = 0;
+        seedWord.compare_exchange_strong(expected, start); // a concurrent first caller's value wins
+    }
+    return seedWord.fetch_add(step);
+}
+
+void PomwickProcessor::newDrawing(bool fresh)
+{
+    control->newDrawing(fresh);
+}
+
+void PomwickProcessor::chooseDrawing(std::size_t n)
+{
+    control->chooseDrawing(n);
+}
+
+pomwick::control::Result PomwickProcessor::randomizeSound(std::uint64_t seed)
+{
+    if (importBusy.load())
+        return {pomwick::control::Result::superseded, "A sound is opening. Try again when it finishes.", 0};
+    pomwick::control::Result result;
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        result = control->randomizeSound(seed);
     }
     if (result.succeeded())
     {

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/MasterTrim.h"
+#include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/library/UserPresets.h"
+#include "pomwick/model/BodyPhaseRenderContext.h"
 #include "pomwick/model/Controls.h"
 #include "pomwick/model/LimiterParameters.h"
 #include "pomwick/model/NoteEvent.h"
@@ -11,10 +15,6 @@
 #include "pomwick/model/RackParameters.h"
 #include "pomwick/model/SampleReadRenderContext.h"
 #include "pomwick/model/Timing.h"
-#include "pomwick/fx/FxRenderContext.h"
-#include "pomwick/fx/MasterTrim.h"
-#include "pomwick/fx/NativeEffectsRack.h"
-#include "pomwick/library/UserPresets.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
@@ -144,6 +144,13 @@ public:
     void cancelDrawerChoice(std::uint64_t token);
     pomwick::control::Result revealDrawerChoice(std::uint64_t token);
 
+    // Ready-made sketches and randomised sounds (message thread). The sketches report through the
+    // status line only.
+    std::uint64_t nextRandomSeed();
+    void newDrawing(bool fresh);
+    void chooseDrawing(std::size_t n);
+    pomwick::control::Result randomizeSound(std::uint64_t seed);
+
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
     void loadUserPresets();
@@ -164,6 +171,8 @@ public:
     std::atomic<bool> characterCueVariant{false};
     std::optional<pomwick::presets::UserPresets> userPresets;
     std::atomic<std::uint64_t> stateGeneration{0};
+    // Raised while an imported file is being opened; a randomised sound waits for it.
+    std::atomic<bool> importBusy{false};
     std::atomic<std::uint64_t> cueState{0};
     std::atomic<std::uint64_t> cueLength{0};
     std::atomic<float> cuePeak{0.0f};
@@ -230,6 +239,7 @@ private:
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
     ParamSnapshot::RawValues rawParameters{};
+    std::atomic<std::uint64_t> seedWord{0}; // the Weyl sequence behind `nextRandomSeed`
     double hostTempo = 0.0;
     double currentRate = 48000.0;
 
