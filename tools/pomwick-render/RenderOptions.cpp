@@ -1,6 +1,8 @@
 #include "RenderOptions.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace pomwick::render
 {
@@ -15,6 +17,20 @@ std::optional<double> number(const juce::String& text)
     const auto utf8 = t.toStdString();
     const double v = std::strtod(utf8.c_str(), &end);
     if (end == nullptr || *end != '\0' || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<std::uint64_t> whole(const juce::String& text, std::uint64_t most)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || !t.containsOnly("0123456789"))
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const auto utf8 = t.toStdString();
+    const auto v = std::strtoull(utf8.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v > most)
         return std::nullopt;
     return v;
 }
@@ -41,7 +57,8 @@ juce::String usage()
            "       pomwick-render --info [--rate HZ]\n"
            "       pomwick-render [--state FILE] [--set ID=VALUE]... [--midi FILE.mid]\n"
            "                      [--note NOTE:START:LENGTH[:VELOCITY]]... [--seconds S] [--rate HZ]\n"
-           "                      [--block N] [--out FILE.wav] [--save-state FILE]";
+           "                      [--block N] [--out FILE.wav] [--save-state FILE]\n"
+           "                      [--surprise SEED] [--sketch-picture N[:SEED]] [--sketch-style N:SEED]";
 }
 
 Parsed parseOptions(const juce::StringArray& args)
@@ -120,6 +137,28 @@ Parsed parseOptions(const juce::StringArray& args)
                     return fail("--block needs a whole number of samples from 1 to 65536.");
                 o.block = static_cast<int>(*n);
             }
+        }
+        else if (arg == "--sketch-picture" || arg == "--sketch-style")
+        {
+            const bool picture = arg == "--sketch-picture";
+            const auto v = value().value_or("");
+            const auto colon = v.indexOfChar(':');
+            const auto n = whole(colon < 0 ? v : v.substring(0, colon), picture ? 53 : 5);
+            const auto seed = colon < 0 ? std::nullopt : whole(v.substring(colon + 1), 0xFFFFFFFFu);
+            if (!n || (colon >= 0 && !seed) || (!picture && !seed))
+                return fail(picture ? "--sketch-picture needs N[:SEED] (picture 0..53, seed 0..4294967295)."
+                                    : "--sketch-style needs N:SEED (style 0..5, seed 0..4294967295).");
+            (picture ? o.sketchPicture : o.sketchStyle) = static_cast<int>(*n);
+            (picture ? o.sketchStyle : o.sketchPicture).reset();
+            o.sketchSeed =
+                seed ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*seed)) : std::nullopt;
+        }
+        else if (arg == "--surprise")
+        {
+            const auto seed = whole(value().value_or(""), ~std::uint64_t{0});
+            if (!seed)
+                return fail("--surprise needs a seed from 0 to 18446744073709551615.");
+            o.surprise = *seed;
         }
         else
             return fail("Unknown argument '" + arg + "'.");

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,12 @@ struct Options
     int block = 512;
     std::optional<juce::File> out;
     std::optional<juce::File> saveState;
+    // A ready-made sketch: catalogue picture 0..53 (centred, or placed by a seed) or gesture style
+    // 0..5 with a seed; and a randomised sound drawn from a seed.
+    std::optional<int> sketchPicture;
+    std::optional<int> sketchStyle;
+    std::optional<std::uint32_t> sketchSeed;
+    std::optional<std::uint64_t> surprise;
 };
 
 // Parses the command line (without the program name). On failure returns the one-line message for

@@ -4,6 +4,10 @@
 #include "RenderOptions.h"
 
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/library/Catalog.h"
+#include "pomwick/library/Deck.h"
+#include "pomwick/library/Gestures.h"
+#include "pomwick/library/Picture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -87,6 +91,25 @@ int main(int argc, char** argv)
     processor->setNonRealtime(true);
     if (o.state)
         processor->setStateInformation(stateBytes.getData(), static_cast<int>(stateBytes.getSize()));
+    if (o.surprise)
+        if (const auto r = processor->randomizeSound(*o.surprise); !r.succeeded())
+            return failWith(r.message);
+    if (o.sketchPicture && !o.sketchSeed)
+        processor->chooseDrawing(static_cast<std::size_t>(*o.sketchPicture));
+    else if (o.sketchPicture)
+    {
+        const auto n = static_cast<std::size_t>(*o.sketchPicture);
+        processor->controlState().applyDrawing(
+            {pomwick::drawings::picture(n, *o.sketchSeed, true, pomwick::drawings::canvasAspect),
+             pomwick::drawings::catalog[n].name, true});
+    }
+    else if (o.sketchStyle)
+    {
+        const auto style = static_cast<std::uint32_t>(*o.sketchStyle);
+        auto sketch = pomwick::newSketch(pomwick::drawings::Deck::styleSeed(*o.sketchSeed, style));
+        sketch.seed = *o.sketchSeed;
+        processor->controlState().applyDrawing({sketch, pomwick::drawings::musicalNames[style], false});
+    }
     for (const auto& [id, value] : o.sets)
     {
         auto* parameter = findParameter(*processor, id);
