@@ -8,17 +8,11 @@ namespace pomwick::render
 {
 namespace
 {
-std::optional<double> number(const juce::String& text)
+using Error = std::optional<juce::String>;
+
+juce::File fileArgument(const juce::String& value)
 {
-    const auto t = text.trim();
-    if (t.isEmpty() || !t.containsOnly("0123456789.-+eE"))
-        return std::nullopt;
-    char* end = nullptr;
-    const auto utf8 = t.toStdString();
-    const double v = std::strtod(utf8.c_str(), &end);
-    if (end == nullptr || *end != '\0' || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return juce::File::getCurrentWorkingDirectory().getChildFile(value);
 }
 
 std::optional<std::uint64_t> whole(const juce::String& text, std::uint64_t most)
@@ -35,134 +29,277 @@ std::optional<std::uint64_t> whole(const juce::String& text, std::uint64_t most)
     return v;
 }
 
+// "N" or "N:SEED" for a ready-made sketch; the last sketch option wins.
+Error sketchOption(Options& o, const juce::String& v, bool picture)
+{
+    const auto colon = v.indexOfChar(':');
+    const auto n = whole(colon < 0 ? v : v.substring(0, colon), picture ? 53 : 5);
+    const auto seed = colon < 0 ? std::nullopt : whole(v.substring(colon + 1), 0xFFFFFFFFu);
+    if (!n || (colon >= 0 && !seed) || (!picture && !seed))
+        return juce::String(picture
+                                ? "--sketch-picture needs N[:SEED] (picture 0..53, seed 0..4294967295), not '"
+                                : "--sketch-style needs N:SEED (style 0..5, seed 0..4294967295), not '") +
+               v + "'.";
+    (picture ? o.sketchPicture : o.sketchStyle) = static_cast<int>(*n);
+    (picture ? o.sketchStyle : o.sketchPicture).reset();
+    o.sketchSeed = seed ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*seed)) : std::nullopt;
+    return std::nullopt;
+}
+
 std::optional<NoteRequest> noteRequest(const juce::String& text)
 {
     const auto parts = juce::StringArray::fromTokens(text, ":", "");
     if (parts.size() < 3 || parts.size() > 4)
         return std::nullopt;
-    const auto note = number(parts[0]);
-    const auto start = number(parts[1]);
-    const auto length = number(parts[2]);
-    const auto velocity = parts.size() == 4 ? number(parts[3]) : std::optional<double>(0.8);
+    const auto note = parseNumber(parts[0]);
+    const auto start = parseNumber(parts[1]);
+    const auto length = parseNumber(parts[2]);
+    const auto velocity = parts.size() == 4 ? parseNumber(parts[3]) : std::optional<double>(0.8);
     if (!note || !start || !length || !velocity || *note != std::floor(*note) || *note < 0 || *note > 127 ||
-        *start < 0 || *length <= 0 || *velocity < 0 || *velocity > 1)
+        *start < 0 || *length <= 0 || *start + *length > Limits::maxSeconds || *velocity < 0 || *velocity > 1)
         return std::nullopt;
     return NoteRequest{static_cast<int>(*note), *start, *length, static_cast<float>(*velocity)};
 }
+
+// A row for an option that takes a file name.
+OptionSpec fileOption(const char* name, const char* help, unsigned modes,
+                      std::optional<juce::File> Options::*field)
+{
+    return {name, "FILE", help, modes,
+            [field](Options& o, const juce::String& v) -> Error
+            {
+                o.*field = fileArgument(v);
+                return std::nullopt;
+            }};
+}
+
+const char* modeName(Options::Mode mode)
+{
+    switch (mode)
+    {
+    case Options::Mode::listParameters:
+        return "--list-parameters";
+    case Options::Mode::info:
+        return "--info";
+    case Options::Mode::render:
+        break;
+    }
+    return "a render";
+}
+
+Error chooseMode(Options& o, Options::Mode mode)
+{
+    if (o.mode != Options::Mode::render && o.mode != mode)
+        return juce::String("--info and --list-parameters cannot be used together.");
+    o.mode = mode;
+    return std::nullopt;
+}
+
+unsigned modeBit(Options::Mode mode)
+{
+    switch (mode)
+    {
+    case Options::Mode::listParameters:
+        return OptionSpec::listMode;
+    case Options::Mode::info:
+        return OptionSpec::infoMode;
+    case Options::Mode::render:
+        break;
+    }
+    return OptionSpec::renderMode;
+}
 } // namespace
 
-juce::String usage()
+std::optional<double> parseNumber(const juce::String& text)
 {
-    return "usage: pomwick-render [--state FILE] [--set ID=VALUE]... --list-parameters\n"
-           "       pomwick-render --info [--rate HZ]\n"
-           "       pomwick-render [--state FILE] [--set ID=VALUE]... [--midi FILE.mid]\n"
-           "                      [--note NOTE:START:LENGTH[:VELOCITY]]... [--seconds S] [--rate HZ]\n"
-           "                      [--block N] [--out FILE.wav] [--save-state FILE]\n"
-           "                      [--surprise SEED] [--sketch-picture N[:SEED]] [--sketch-style N:SEED]";
+    const auto t = text.trim();
+    if (t.isEmpty() || !t.containsOnly("0123456789.-+eE"))
+        return std::nullopt;
+    char* end = nullptr;
+    const auto utf8 = t.toStdString();
+    const double v = std::strtod(utf8.c_str(), &end);
+    if (end == nullptr || *end != '\0' || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::vector<juce::File> Options::inputs() const
+{
+    std::vector<juce::File> files;
+    for (const auto* f : {&state, &midi})
+        if (*f)
+            files.push_back(**f);
+    return files;
+}
+
+std::vector<juce::File> Options::outputs() const
+{
+    std::vector<juce::File> files;
+    for (const auto* f : {&out, &saveState})
+        if (*f)
+            files.push_back(**f);
+    return files;
+}
+
+const std::vector<OptionSpec>& optionTable()
+{
+    using S = OptionSpec;
+    static const std::vector<OptionSpec> table{
+        {"--list-parameters", nullptr,
+         "print every parameter: ID, name, minimum, maximum, default, automatable, value", S::listMode,
+         [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::listParameters); }},
+        {"--info", nullptr, "print the name, the latency in samples and the tail in seconds", S::infoMode,
+         [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
+        fileOption("--state", "start from a saved state (at most 16 MiB)", S::soundModes, &Options::state),
+        {"--set", "ID=VALUE", "set a parameter (within its range; see --list-parameters)", S::soundModes,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto eq = v.indexOfChar('=');
+             const auto n = eq > 0 ? parseNumber(v.substring(eq + 1)) : std::nullopt;
+             if (!n)
+                 return "--set needs ID=VALUE with a number, not '" + v + "'.";
+             o.sets.emplace_back(v.substring(0, eq), static_cast<float>(*n));
+             return std::nullopt;
+         }},
+        fileOption("--midi", "play a standard MIDI file (at most 64 MiB, events within 3600 s)",
+                   S::renderMode, &Options::midi),
+        {"--note", "NOTE:START:LENGTH[:VELOCITY]",
+         "play a note (0..127; start and length in seconds, ending by 3600 s; velocity 0..1, default 0.8)",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto n = noteRequest(v);
+             if (!n)
+                 return "--note needs NOTE:START:LENGTH[:VELOCITY] (note 0..127, start and length in seconds "
+                        "ending by 3600, velocity 0..1), not '" +
+                        v + "'.";
+             o.notes.push_back(*n);
+             return std::nullopt;
+         }},
+        {"--seconds", "S",
+         "render exactly S seconds (0 to 3600); without it the render runs until the sound has died away",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto n = parseNumber(v);
+             if (!n || *n < 0 || *n > Limits::maxSeconds)
+                 return juce::String("--seconds needs a length from 0 to 3600, not '") + v + "'.";
+             o.seconds = *n;
+             return std::nullopt;
+         }},
+        {"--rate", "HZ", "sample rate, a whole number from 8000 to 384000 (default 48000)",
+         S::renderMode | S::infoMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto n = parseNumber(v);
+             if (!n || *n < Limits::minRate || *n > Limits::maxRate || *n != std::floor(*n))
+                 return "--rate needs a whole number of hertz from 8000 to 384000, not '" + v + "'.";
+             o.rate = *n;
+             return std::nullopt;
+         }},
+        {"--block", "N", "block size, a whole number of samples from 1 to 65536 (default 512)",
+         S::renderMode | S::infoMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto n = parseNumber(v);
+             if (!n || *n < 1 || *n > Limits::maxBlock || *n != std::floor(*n))
+                 return "--block needs a whole number of samples from 1 to 65536, not '" + v + "'.";
+             o.block = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+        {"--surprise", "SEED",
+         "start from a randomised sound drawn from SEED (0 to 2^64 - 1), as Surprise me does", S::soundModes,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto seed = whole(v, ~std::uint64_t{0});
+             if (!seed)
+                 return "--surprise needs a seed from 0 to 18446744073709551615, not '" + v + "'.";
+             o.surprise = *seed;
+             return std::nullopt;
+         }},
+        {"--sketch-picture", "N[:SEED]",
+         "perform catalogue picture N (0..53): centred as the sketch menu places it, or placed by SEED as "
+         "the "
+         "deck deals it",
+         S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, true); }},
+        {"--sketch-style", "N:SEED",
+         "perform gesture style N (0..5: Steps, Waves, Coil, Zigzag, Bounces, Scribble) drawn from SEED, "
+         "snapped to the scale guide",
+         S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, false); }},
+        fileOption("--out", "write the render as a 32-bit float stereo WAV file", S::renderMode,
+                   &Options::out),
+        fileOption("--save-state", "save the state after the render", S::renderMode, &Options::saveState),
+    };
+    return table;
 }
 
 Parsed parseOptions(const juce::StringArray& args)
 {
     Options o;
     const auto fail = [](juce::String message) { return Parsed{std::nullopt, std::move(message)}; };
+    const auto& table = optionTable();
+    std::vector<const OptionSpec*> used;
 
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto value = [&]() -> std::optional<juce::String>
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return arg == s.name; });
+        if (row == table.end())
+            return fail("Unknown argument '" + arg + "' (see --help).");
+        juce::String value;
+        if (row->value != nullptr)
         {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args[++i];
-        };
-
-        if (arg == "--list-parameters")
-            o.mode = Options::Mode::listParameters;
-        else if (arg == "--info")
-            o.mode = Options::Mode::info;
-        else if (arg == "--state" || arg == "--midi" || arg == "--out" || arg == "--save-state")
-        {
-            const auto v = value();
-            if (!v || v->isEmpty())
-                return fail(arg + " needs a file name.");
-            const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(*v);
-            if (arg == "--state")
-                o.state = file;
-            else if (arg == "--midi")
-                o.midi = file;
-            else if (arg == "--out")
-                o.out = file;
-            else
-                o.saveState = file;
+            if (i + 1 >= args.size() || args[i + 1].isEmpty())
+                return fail(arg + " needs " + row->value + ".");
+            value = args[++i];
         }
-        else if (arg == "--set")
-        {
-            const auto v = value();
-            const auto eq = v ? v->indexOfChar('=') : -1;
-            const auto n = v && eq > 0 ? number(v->substring(eq + 1)) : std::nullopt;
-            if (!n)
-                return fail("--set needs ID=VALUE with a number, not '" + v.value_or("") + "'.");
-            o.sets.emplace_back(v->substring(0, eq), static_cast<float>(*n));
-        }
-        else if (arg == "--note")
-        {
-            const auto v = value();
-            const auto n = v ? noteRequest(*v) : std::nullopt;
-            if (!n)
-                return fail(
-                    "--note needs NOTE:START:LENGTH[:VELOCITY] (note 0..127, times in seconds, velocity "
-                    "0..1), not '" +
-                    v.value_or("") + "'.");
-            o.notes.push_back(*n);
-        }
-        else if (arg == "--seconds" || arg == "--rate" || arg == "--block")
-        {
-            const auto v = value();
-            const auto n = v ? number(*v) : std::nullopt;
-            if (arg == "--seconds")
-            {
-                if (!n || *n < 0 || *n > 3600)
-                    return fail("--seconds needs a length from 0 to 3600.");
-                o.seconds = *n;
-            }
-            else if (arg == "--rate")
-            {
-                if (!n || *n < 8000 || *n > 384000)
-                    return fail("--rate needs a sample rate from 8000 to 384000 Hz.");
-                o.rate = *n;
-            }
-            else
-            {
-                if (!n || *n < 1 || *n > 65536 || *n != std::floor(*n))
-                    return fail("--block needs a whole number of samples from 1 to 65536.");
-                o.block = static_cast<int>(*n);
-            }
-        }
-        else if (arg == "--sketch-picture" || arg == "--sketch-style")
-        {
-            const bool picture = arg == "--sketch-picture";
-            const auto v = value().value_or("");
-            const auto colon = v.indexOfChar(':');
-            const auto n = whole(colon < 0 ? v : v.substring(0, colon), picture ? 53 : 5);
-            const auto seed = colon < 0 ? std::nullopt : whole(v.substring(colon + 1), 0xFFFFFFFFu);
-            if (!n || (colon >= 0 && !seed) || (!picture && !seed))
-                return fail(picture ? "--sketch-picture needs N[:SEED] (picture 0..53, seed 0..4294967295)."
-                                    : "--sketch-style needs N:SEED (style 0..5, seed 0..4294967295).");
-            (picture ? o.sketchPicture : o.sketchStyle) = static_cast<int>(*n);
-            (picture ? o.sketchStyle : o.sketchPicture).reset();
-            o.sketchSeed =
-                seed ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*seed)) : std::nullopt;
-        }
-        else if (arg == "--surprise")
-        {
-            const auto seed = whole(value().value_or(""), ~std::uint64_t{0});
-            if (!seed)
-                return fail("--surprise needs a seed from 0 to 18446744073709551615.");
-            o.surprise = *seed;
-        }
-        else
-            return fail("Unknown argument '" + arg + "'.");
+        if (auto error = row->apply(o, value))
+            return fail(*error);
+        used.push_back(&*row);
     }
+
+    for (const auto* row : used)
+        if ((row->modes & modeBit(o.mode)) == 0)
+            return fail(juce::String(row->name) + " does nothing with " + modeName(o.mode) + ".");
     return Parsed{o, {}};
+}
+
+juce::String usage()
+{
+    juce::String text = "usage: pomwick-render [OPTION]...\n"
+                        "Drives the instrument with no window and no audio device: renders notes and MIDI\n"
+                        "files to a WAV file, lists the parameters or reports the latency.\n\n";
+    constexpr int column = 32;
+    const auto line = [&text](juce::String left, const juce::String& help)
+    {
+        // The help wraps at 100 columns, each line starting in the help column.
+        text << (left.length() >= column ? left + "\n" + juce::String::repeatedString(" ", column)
+                                         : left.paddedRight(' ', column));
+        int width = column;
+        for (const auto& word : juce::StringArray::fromTokens(help, " ", ""))
+        {
+            if (width > column && width + 1 + word.length() > 100)
+            {
+                text << "\n" << juce::String::repeatedString(" ", column);
+                width = column;
+            }
+            text << (width > column ? " " : "") << word;
+            width += (width > column ? 1 : 0) + word.length();
+        }
+        text << "\n";
+    };
+    for (const auto& row : optionTable())
+        line(juce::String("  ") + row.name + (row.value != nullptr ? juce::String(" ") + row.value : ""),
+             row.help);
+    line("  --help", "print this help");
+    text << "\nLimits: a render lasts at most 3600 s and every note or MIDI event must fall within it.\n"
+            "Without --seconds the render goes on after the last event until the output has stayed\n"
+            "below -96 dBFS for 2.5 s, and at most for the tail the instrument reports (12 s, or 600 s\n"
+            "with a delay on). Output files are written whole or not at all: each goes to a temporary\n"
+            "file beside it and replaces the old file only once everything succeeded. Only regular files\n"
+            "(or new paths) are written, never an input of the same run.\n\n"
+            "Exit status: 0 on success, 2 on any error (with one line on stderr).";
+    return text;
 }
 } // namespace pomwick::render

@@ -3,12 +3,28 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace pomwick::render
 {
+// The documented limits of the command line.
+struct Limits
+{
+    static constexpr double maxSeconds = 3600.0; // the longest render, and the latest event
+    static constexpr int minRate = 8000;
+    static constexpr int maxRate = 384000;
+    static constexpr int maxBlock = 65536;
+    static constexpr std::int64_t maxMidiFileBytes = 64 * 1024 * 1024;
+    static constexpr std::int64_t maxStateFileBytes = 16 * 1024 * 1024;
+    // Without --seconds a render ends once the output has stayed below this level for this long
+    // after the last event (longer than the longest delay), or when the processor's tail is over.
+    static constexpr double silenceDecibels = -96.0;
+    static constexpr double silenceSeconds = 2.5;
+};
+
 struct NoteRequest
 {
     int note = 60;
@@ -42,7 +58,34 @@ struct Options
     std::optional<int> sketchStyle;
     std::optional<std::uint32_t> sketchSeed;
     std::optional<std::uint64_t> surprise;
+
+    // Every file the run reads and every file it writes, for the checks that keep them apart.
+    std::vector<juce::File> inputs() const;
+    std::vector<juce::File> outputs() const;
 };
+
+// One command-line option: its name, the placeholder of its value (none for a switch), its help
+// line, the modes in which it does something and how it changes the options. `apply` returns the
+// one-line error, or nothing. Add an option by adding a row to `optionTable()`.
+struct OptionSpec
+{
+    enum Modes : unsigned
+    {
+        renderMode = 1u << 0,
+        listMode = 1u << 1,
+        infoMode = 1u << 2,
+        soundModes = renderMode | listMode, // options that change the sound, which --list-parameters shows
+        anyMode = renderMode | listMode | infoMode,
+    };
+
+    const char* name;
+    const char* value;
+    const char* help;
+    unsigned modes;
+    std::function<std::optional<juce::String>(Options&, const juce::String& value)> apply;
+};
+
+const std::vector<OptionSpec>& optionTable();
 
 // Parses the command line (without the program name). On failure returns the one-line message for
 // stderr instead.
@@ -53,6 +96,9 @@ struct Parsed
 };
 
 Parsed parseOptions(const juce::StringArray& args);
+
+// Reads a number: finite, nothing after it.
+std::optional<double> parseNumber(const juce::String& text);
 
 juce::String usage();
 } // namespace pomwick::render

@@ -1,31 +1,40 @@
 // pomwick-render: drives the real processor with no window and no audio device, for end-to-end
-// checks and measurements. See `usage()` for the command line.
+// checks and measurements. See `usage()` for the command line and its limits.
+//
+// Every run reads and checks all its inputs before it builds anything, renders straight into
+// temporary files beside its outputs, and replaces the outputs only when everything succeeded: a
+// failure leaves every file as it was, prints one line on stderr and exits with 2.
 
+#include "EventSchedule.h"
+#include "MidiFileReader.h"
 #include "RenderOptions.h"
+#include "Renderer.h"
+#include "WavFileOutput.h"
 
+#include "ovk/files/AtomicFileWriter.h"
+#include "ovk/files/FileIdentity.h"
+#include "ovk/files/InputFile.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/library/Catalog.h"
 #include "pomwick/library/Deck.h"
 #include "pomwick/library/Gestures.h"
 #include "pomwick/library/Picture.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 namespace
 {
+using pomwick::render::Limits;
 using pomwick::render::Options;
 
-struct TimedMessage
-{
-    double seconds;
-    juce::MidiMessage message;
-};
+// A step that can fail gives its one-line message.
+using Failure = std::optional<juce::String>;
 
 int failWith(const juce::String& message)
 {
@@ -33,33 +42,174 @@ int failWith(const juce::String& message)
     return 2;
 }
 
-juce::RangedAudioParameter* findParameter(PomwickProcessor& p, const juce::String& id)
-{
-    return p.parameters().getParameter(id);
-}
-
-std::optional<juce::MidiMessageSequence> readMidi(const juce::File& file)
-{
-    juce::FileInputStream in(file);
-    juce::MidiFile midi;
-    if (!in.openedOk() || !midi.readFrom(in, true))
-        return std::nullopt;
-    midi.convertTimestampTicksToSeconds();
-    juce::MidiMessageSequence all;
-    for (int t = 0; t < midi.getNumTracks(); ++t)
-        all.addSequence(*midi.getTrack(t), 0.0);
-    all.sort();
-    return all;
-}
-
 juce::String formatNumber(double v)
 {
     return juce::String(v, 6).trimCharactersAtEnd("0").trimCharactersAtEnd(".");
+}
+
+// Outputs must be writable kinds of file, and no file may be written twice or be read by the run.
+Failure checkFiles(const Options& o)
+{
+    const auto outputs = o.outputs();
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+    {
+        if (const auto check = ovk::files::AtomicFileWriter::checkTarget(outputs[i]); !check.succeeded())
+            return check.message;
+        for (const auto& input : o.inputs())
+            if (ovk::files::FileIdentity::same(outputs[i], input))
+                return "Will not write " + outputs[i].getFullPathName() + ": it is an input of this run.";
+        for (std::size_t j = 0; j < i; ++j)
+            if (ovk::files::FileIdentity::same(outputs[i], outputs[j]))
+                return "Will not write " + outputs[i].getFullPathName() + " twice in one run.";
+    }
+    return std::nullopt;
+}
+
+struct Inputs
+{
+    juce::MemoryBlock state;
+    std::vector<pomwick::render::TimedEvent> midi;
+};
+
+Failure readInputs(const Options& o, Inputs& in)
+{
+    if (o.state)
+    {
+        const auto read = ovk::files::InputFile::read(*o.state, Limits::maxStateFileBytes, in.state);
+        if (!read.succeeded())
+            return read.message;
+    }
+    if (o.midi)
+    {
+        juce::MemoryBlock bytes;
+        const auto read = ovk::files::InputFile::read(*o.midi, Limits::maxMidiFileBytes, bytes);
+        if (!read.succeeded())
+            return read.message;
+        auto midi = pomwick::render::MidiFileReader::read(bytes.getData(), bytes.getSize());
+        if (!midi.ok())
+            return "Could not read the MIDI file " + o.midi->getFullPathName() + ": " + midi.error + ".";
+        in.midi = std::move(midi.events);
+    }
+    return std::nullopt;
+}
+
+// A state this processor wrote: its own type, every value a finite number.
+Failure checkState(const juce::MemoryBlock& bytes, const juce::File& file)
+{
+    const auto fail = [&](const char* why)
+    { return "Could not read the state file " + file.getFullPathName() + ": " + why + "."; };
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(bytes.getData(), static_cast<int>(bytes.getSize()));
+    if (xml == nullptr)
+        return fail("it is damaged or not a state file");
+    if (!xml->hasTagName(PomwickProcessor::stateType))
+        return fail("it is the state of something else");
+    for (const auto* child : xml->getChildIterator())
+        if (child->hasAttribute("value") && !std::isfinite(child->getDoubleAttribute("value")))
+            return fail("it holds a value that is not a finite number");
+    return std::nullopt;
+}
+
+Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& in)
+{
+    if (o.state)
+    {
+        if (auto failure = checkState(in.state, *o.state))
+            return failure;
+        processor.setStateInformation(in.state.getData(), static_cast<int>(in.state.getSize()));
+    }
+    if (o.surprise)
+        if (const auto r = processor.randomizeSound(*o.surprise); !r.succeeded())
+            return r.message;
+    if (o.sketchPicture && !o.sketchSeed)
+        processor.chooseDrawing(static_cast<std::size_t>(*o.sketchPicture));
+    else if (o.sketchPicture)
+    {
+        const auto n = static_cast<std::size_t>(*o.sketchPicture);
+        processor.controlState().applyDrawing(
+            {pomwick::drawings::picture(n, *o.sketchSeed, true, pomwick::drawings::canvasAspect),
+             pomwick::drawings::catalog[n].name, true});
+    }
+    else if (o.sketchStyle)
+    {
+        const auto style = static_cast<std::uint32_t>(*o.sketchStyle);
+        auto sketch = pomwick::newSketch(pomwick::drawings::Deck::styleSeed(*o.sketchSeed, style));
+        sketch.seed = *o.sketchSeed;
+        processor.controlState().applyDrawing({sketch, pomwick::drawings::musicalNames[style], false});
+    }
+    for (const auto& [id, value] : o.sets)
+    {
+        auto* parameter = processor.parameters().getParameter(id);
+        if (parameter == nullptr)
+            return "Unknown parameter ID '" + id + "' (see --list-parameters).";
+        const auto& range = parameter->getNormalisableRange();
+        if (value < range.start || value > range.end)
+            return "--set " + id + " needs a value from " + formatNumber(range.start) + " to " +
+                   formatNumber(range.end) + ", not " + formatNumber(value) + ".";
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+    }
+    return std::nullopt;
+}
+
+void listParameters(PomwickProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
+        {
+            const auto& range = ranged->getNormalisableRange();
+            std::cout << ranged->getParameterID() << '\t' << ranged->getName(256) << '\t'
+                      << formatNumber(range.start) << '\t' << formatNumber(range.end) << '\t'
+                      << formatNumber(ranged->convertFrom0to1(ranged->getDefaultValue())) << '\t'
+                      << (ranged->isAutomatable() ? 1 : 0) << '\t'
+                      << formatNumber(ranged->convertFrom0to1(ranged->getValue())) << '\n';
+        }
+}
+
+std::vector<pomwick::render::TimedEvent> eventsOf(const Options& o, Inputs& in)
+{
+    auto events = std::move(in.midi);
+    for (const auto& n : o.notes)
+    {
+        events.push_back({n.start, juce::MidiMessage::noteOn(1, n.note, n.velocity), std::nullopt});
+        events.push_back({n.start + n.length, juce::MidiMessage::noteOff(1, n.note), n.start});
+    }
+    return events;
+}
+
+pomwick::render::Renderer::Plan planOf(const Options& o, const PomwickProcessor& processor,
+                                       const pomwick::render::EventSchedule& events)
+{
+    pomwick::render::Renderer::Plan plan;
+    plan.blockSize = o.block;
+    const auto limit = static_cast<std::int64_t>(std::llround(Limits::maxSeconds * o.rate));
+    if (o.seconds)
+        plan.frames = static_cast<std::int64_t>(std::llround(*o.seconds * o.rate));
+    const auto tail = static_cast<std::int64_t>(
+        std::llround(std::min(processor.getTailLengthSeconds(), Limits::maxSeconds) * o.rate));
+    plan.maxFrames = std::min(limit, std::max<std::int64_t>(0, events.lastSample() + 1) + tail +
+                                         processor.getLatencySamples());
+    plan.silenceLevel = juce::Decibels::decibelsToGain(static_cast<float>(Limits::silenceDecibels));
+    plan.silenceFrames = static_cast<std::int64_t>(std::llround(Limits::silenceSeconds * o.rate));
+    return plan;
+}
+
+// The saved state, checked: never a value that is not a finite number.
+Failure stateOf(PomwickProcessor& processor, juce::MemoryBlock& state)
+{
+    for (auto* p : processor.getParameters())
+        if (!std::isfinite(p->getValue()))
+            return juce::String("Will not save a state that holds a value that is not a finite number.");
+    processor.getStateInformation(state);
+    return std::nullopt;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A file-size limit or a closed pipe must turn into a failed write, not kill the process midway.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add(juce::String::fromUTF8(argv[i]));
@@ -74,62 +224,21 @@ int main(int argc, char** argv)
         return failWith(parsed.error);
     const Options& o = *parsed.options;
 
-    // Read everything first: a bad file or ID must leave nothing written.
-    juce::MemoryBlock stateBytes;
-    if (o.state && (!o.state->existsAsFile() || !o.state->loadFileAsData(stateBytes)))
-        return failWith("Could not read the state file " + o.state->getFullPathName() + ".");
-    std::optional<juce::MidiMessageSequence> midi;
-    if (o.midi)
-    {
-        midi = readMidi(*o.midi);
-        if (!midi)
-            return failWith("Could not read the MIDI file " + o.midi->getFullPathName() + ".");
-    }
+    Inputs inputs;
+    if (auto failure = checkFiles(o))
+        return failWith(*failure);
+    if (auto failure = readInputs(o, inputs))
+        return failWith(*failure);
 
     juce::ScopedJuceInitialiser_GUI juce;
     auto processor = PomwickProcessor::createForApplication();
     processor->setNonRealtime(true);
-    if (o.state)
-        processor->setStateInformation(stateBytes.getData(), static_cast<int>(stateBytes.getSize()));
-    if (o.surprise)
-        if (const auto r = processor->randomizeSound(*o.surprise); !r.succeeded())
-            return failWith(r.message);
-    if (o.sketchPicture && !o.sketchSeed)
-        processor->chooseDrawing(static_cast<std::size_t>(*o.sketchPicture));
-    else if (o.sketchPicture)
-    {
-        const auto n = static_cast<std::size_t>(*o.sketchPicture);
-        processor->controlState().applyDrawing(
-            {pomwick::drawings::picture(n, *o.sketchSeed, true, pomwick::drawings::canvasAspect),
-             pomwick::drawings::catalog[n].name, true});
-    }
-    else if (o.sketchStyle)
-    {
-        const auto style = static_cast<std::uint32_t>(*o.sketchStyle);
-        auto sketch = pomwick::newSketch(pomwick::drawings::Deck::styleSeed(*o.sketchSeed, style));
-        sketch.seed = *o.sketchSeed;
-        processor->controlState().applyDrawing({sketch, pomwick::drawings::musicalNames[style], false});
-    }
-    for (const auto& [id, value] : o.sets)
-    {
-        auto* parameter = findParameter(*processor, id);
-        if (parameter == nullptr)
-            return failWith("Unknown parameter ID '" + id + "'.");
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-    }
+    if (auto failure = applySound(*processor, o, inputs))
+        return failWith(*failure);
 
     if (o.mode == Options::Mode::listParameters)
     {
-        for (auto* p : processor->getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
-            {
-                const auto& range = ranged->getNormalisableRange();
-                std::cout << ranged->getParameterID() << '\t' << ranged->getName(256) << '\t'
-                          << formatNumber(range.start) << '\t' << formatNumber(range.end) << '\t'
-                          << formatNumber(ranged->convertFrom0to1(ranged->getDefaultValue())) << '\t'
-                          << (ranged->isAutomatable() ? 1 : 0) << '\t'
-                          << formatNumber(ranged->convertFrom0to1(ranged->getValue())) << '\n';
-            }
+        listParameters(*processor);
         return 0;
     }
 
@@ -144,78 +253,51 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::vector<TimedMessage> events;
-    double lastEnd = 0.0;
-    if (midi)
-        for (const auto* holder : *midi)
-        {
-            events.push_back({holder->message.getTimeStamp(), holder->message});
-            lastEnd = std::max(lastEnd, holder->message.getTimeStamp());
-        }
-    for (const auto& n : o.notes)
-    {
-        events.push_back({n.start, juce::MidiMessage::noteOn(1, n.note, n.velocity)});
-        events.push_back({n.start + n.length, juce::MidiMessage::noteOff(1, n.note)});
-        lastEnd = std::max(lastEnd, n.start + n.length);
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedMessage& a, const TimedMessage& b) { return a.seconds < b.seconds; });
+    pomwick::render::EventSchedule events(eventsOf(o, inputs), o.rate,
+                                          PomwickProcessor::maxMidiEventsPerBlock);
+    const auto plan = planOf(o, *processor, events);
 
-    const double seconds = o.seconds.value_or(lastEnd + 2.0);
-    const auto frames = static_cast<juce::int64>(std::llround(seconds * o.rate));
-
-    juce::AudioBuffer<float> block(2, o.block);
-    juce::AudioBuffer<float> rendered(2, o.out ? static_cast<int>(frames) : 0);
-    juce::MidiBuffer midiBlock;
-    std::size_t nextEvent = 0;
-
-    const auto started = std::chrono::steady_clock::now();
-    for (juce::int64 at = 0; at < frames; at += o.block)
-    {
-        const int n = static_cast<int>(std::min<juce::int64>(o.block, frames - at));
-        block.setSize(2, n, false, false, true);
-        midiBlock.clear();
-        while (nextEvent < events.size())
-        {
-            const auto sample = static_cast<juce::int64>(std::llround(events[nextEvent].seconds * o.rate));
-            if (sample >= at + n)
-                break;
-            midiBlock.addEvent(events[nextEvent].message,
-                               static_cast<int>(std::max<juce::int64>(0, sample - at)));
-            ++nextEvent;
-        }
-        processor->processBlock(block, midiBlock);
-        if (o.out)
-            for (int c = 0; c < 2; ++c)
-                rendered.copyFrom(c, static_cast<int>(at), block, c, 0, n);
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
+    std::optional<pomwick::render::WavFileOutput> wav;
     if (o.out)
     {
-        o.out->deleteFile();
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::OutputStream> stream(o.out->createOutputStream().release());
-        if (stream == nullptr)
-            return failWith("Could not write " + o.out->getFullPathName() + ".");
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(stream.get(), o.rate, 2, 32, {}, 0));
-        if (writer == nullptr)
-            return failWith("Could not write " + o.out->getFullPathName() + ".");
-        stream.release(); // the writer owns the stream now
-        if (!writer->writeFromAudioSampleBuffer(rendered, 0, rendered.getNumSamples()))
-            return failWith("Could not write " + o.out->getFullPathName() + ".");
+        wav.emplace(*o.out, o.rate, 2);
+        if (!wav->status().succeeded())
+            return failWith(wav->status().message);
     }
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = pomwick::render::Renderer::run(*processor, events, plan,
+                                                        [&](const juce::AudioBuffer<float>& block, int frames)
+                                                        { return !wav || wav->write(block, frames); });
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!outcome.completed)
+        return failWith(wav->status().message);
+
+    // Everything is finished before anything is replaced, so a failure leaves all outputs as they were.
+    std::optional<ovk::files::AtomicFileWriter> stateFile;
     if (o.saveState)
     {
         juce::MemoryBlock state;
-        processor->getStateInformation(state);
-        if (!o.saveState->replaceWithData(state.getData(), state.getSize()))
-            return failWith("Could not write " + o.saveState->getFullPathName() + ".");
+        if (auto failure = stateOf(*processor, state))
+            return failWith(*failure);
+        stateFile.emplace(*o.saveState);
+        stateFile->write(state.getData(), state.getSize());
+        if (const auto done = stateFile->finish(); !done.succeeded())
+            return failWith(done.message);
     }
+    if (wav)
+        if (const auto done = wav->finish(); !done.succeeded())
+            return failWith(done.message);
+    if (wav)
+        if (const auto done = wav->commit(); !done.succeeded())
+            return failWith(done.message);
+    if (stateFile)
+        if (const auto done = stateFile->commit(); !done.succeeded())
+            return failWith(done.message);
 
-    const double audioSeconds = static_cast<double>(frames) / o.rate;
-    std::printf("rendered %lld frames at %s Hz in %.3f s (%.1f x realtime)\n", static_cast<long long>(frames),
-                formatNumber(o.rate).toRawUTF8(), elapsed, elapsed > 0.0 ? audioSeconds / elapsed : 0.0);
+    const double audioSeconds = static_cast<double>(outcome.frames) / o.rate;
+    std::printf("rendered %lld frames at %s Hz in %.3f s (%.1f x realtime)\n",
+                static_cast<long long>(outcome.frames), formatNumber(o.rate).toRawUTF8(), elapsed,
+                elapsed > 0.0 ? audioSeconds / elapsed : 0.0);
     return 0;
 }

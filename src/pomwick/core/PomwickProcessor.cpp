@@ -32,8 +32,6 @@ constexpr std::uint64_t cueOption2 = 1u << 9;
 constexpr std::uint64_t cueOption3 = 1u << 10;
 constexpr std::uint64_t cueWithSampleParameters = 1u << 11;
 
-constexpr int maxMidiEventsPerBlock = 1024;
-
 NoteEvent allNotesOff()
 {
     return NoteEvent{NoteEvent::allNotesOff, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
@@ -642,7 +640,7 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
     int taken = 0;
     for (const auto metadata : midi)
     {
-        if (taken == maxMidiEventsPerBlock)
+        if (taken == PomwickProcessor::maxMidiEventsPerBlock)
         {
             instrument->event(allNotesOff(), blockControls);
             break;

@@ -56,6 +56,8 @@ public:
 
     static constexpr const char* stateType = "PomwickTumblet";
     static constexpr int parameterCount = 221;
+    // More MIDI events in one block turn all notes off and end the block's event handling.
+    static constexpr int maxMidiEventsPerBlock = 1024;
 
     PomwickProcessor(pomwick::SampleReadRenderContext, pomwick::FxRenderContext);
     PomwickProcessor(pomwick::BodyPhaseRenderContext, pomwick::SampleReadRenderContext);
