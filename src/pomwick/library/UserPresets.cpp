@@ -1,9 +1,223 @@
 #include "pomwick/library/UserPresets.h"
 
+#include "ovk/adapters/JucePresetJsonCodec.h"
+#include "ovk/files/AtomicFileWriter.h"
+#include "ovk/files/InputFile.h"
+#include "ovk/preset/PresetText.h"
+#include "ovk/preset/PresetUuid.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+
+#include <sys/stat.h>
+
 namespace pomwick::presets
 {
+namespace
+{
+using Codec = ovk::adapters::JucePresetJsonCodec;
+
+constexpr const char* badName = "Give the preset a name of 1 to 64 characters.";
+constexpr const char* fileNameTooLong = "That name is too long for a file. Use a shorter name.";
+constexpr const char* soundTooLarge =
+    "This sound is too large for a preset. Use Save sound as... to keep it as a file.";
+constexpr const char* inTheWay =
+    "Another file is in the way in your presets folder. Choose another name, or move that file.";
+constexpr const char* savingFailed =
+    "Saving failed. Check that your Library folder is writable and try again.";
+
+struct Document
+{
+    juce::File file;
+    ovk::preset::PresetRecord record;
+};
+
+juce::String text(const std::string& utf8)
+{
+    return juce::String::fromUTF8(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+std::string utf8(const juce::String& s)
+{
+    return s.toStdString();
+}
+
+juce::String segmentOf(const juce::String& name)
+{
+    return text(ovk::preset::safePresetPathSegment(utf8(name), "Untitled"));
+}
+
+// The whole file when it is a regular file (links followed) of 1 byte to the document limit.
+std::optional<std::vector<std::byte>> readWhole(const juce::File& file)
+{
+    juce::MemoryBlock block;
+    if (!ovk::files::InputFile::read(file, static_cast<std::int64_t>(Codec::largestDocument), block).succeeded() ||
+        block.getSize() == 0)
+        return std::nullopt;
+    const auto* first = static_cast<const std::byte*>(block.getData());
+    return std::vector<std::byte>(first, first + block.getSize());
+}
+
+std::optional<Document> readDocument(const juce::File& file)
+{
+    auto bytes = readWhole(file);
+    if (!bytes)
+        return std::nullopt;
+    ovk::preset::PresetEncodedDocument encoded;
+    encoded.bytes = std::move(*bytes);
+    auto decoded = Codec{}.decode(encoded);
+    if (!decoded.succeeded() || decoded.value.metadata.identity.pluginId != UserPresets::pluginId ||
+        decoded.value.state.bytes.empty())
+        return std::nullopt;
+    return Document{file, std::move(decoded.value)};
+}
+
+juce::File canonicalFile(const juce::File& root, const ovk::preset::PresetRecord& record)
+{
+    const auto& identity = record.metadata.identity;
+    return root.getChildFile(text(identity.category))
+        .getChildFile(segmentOf(text(identity.name)) + UserPresets::suffix);
+}
+
+// Accepted documents, the canonical copy of every preset id first, sorted by name.
+std::vector<Document> scan(const juce::File& root)
+{
+    std::vector<Document> documents;
+    if (!root.isDirectory())
+        return documents;
+
+    auto folders = juce::Array<juce::File>{root};
+    folders.addArray(root.findChildFiles(juce::File::findDirectories, false, "*"));
+    bool full = false;
+    for (const auto& folder : folders)
+    {
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        {
+            if (!file.getFileName().endsWithIgnoreCase(UserPresets::suffix))
+                continue;
+            if (documents.size() == UserPresets::mostDocuments)
+            {
+                full = true;
+                break;
+            }
+            if (auto document = readDocument(file))
+                documents.push_back(std::move(*document));
+        }
+        if (full)
+            break;
+    }
+
+    const auto isCanonical = [&root](const Document& d)
+    { return d.file.getFullPathName().equalsIgnoreCase(canonicalFile(root, d.record).getFullPathName()); };
+    std::stable_sort(documents.begin(), documents.end(),
+                     [&](const Document& a, const Document& b)
+                     {
+                         const bool ca = isCanonical(a), cb = isCanonical(b);
+                         if (ca != cb)
+                             return ca;
+                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                     });
+
+    std::vector<Document> unique;
+    std::unordered_set<std::string> seen;
+    for (auto& d : documents)
+        if (seen.insert(d.record.metadata.identity.presetId).second)
+            unique.push_back(std::move(d));
+
+    std::stable_sort(unique.begin(), unique.end(),
+                     [](const Document& a, const Document& b)
+                     {
+                         const auto order = text(a.record.metadata.identity.name)
+                                                .compareNatural(text(b.record.metadata.identity.name), false);
+                         if (order != 0)
+                             return order < 0;
+                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                     });
+    return unique;
+}
+
+const Document* savedNamed(const std::vector<Document>& documents, const juce::String& name)
+{
+    const auto wanted = segmentOf(name.trim()).toLowerCase();
+    for (const auto& d : documents)
+        if (d.record.metadata.identity.category == UserPresets::savedCategory &&
+            segmentOf(text(d.record.metadata.identity.name)).toLowerCase() == wanted)
+            return &d;
+    return nullptr;
+}
+
+// Anything at all at the path, a dangling link included.
+bool occupied(const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+} // namespace
+
 std::vector<SoundPreset> UserPresets::list() const
 {
+    std::vector<SoundPreset> presets;
+    for (const auto& d : scan(root))
+    {
+        const auto& identity = d.record.metadata.identity;
+        SoundPreset p;
+        p.presetId = text(identity.presetId);
+        p.name = text(identity.name);
+        p.category = text(identity.category);
+        p.sortOrder = 0;
+        p.state.append(d.record.state.bytes.data(), d.record.state.bytes.size());
+        presets.push_back(std::move(p));
+    }
+    return presets;
+}
+
+juce::String UserPresets::existingName(const juce::String& name) const
+{
+    const auto documents = scan(root);
+    const auto* match = savedNamed(documents, name);
+    return match != nullptr ? text(match->record.metadata.identity.name) : juce::String();
+}
+
+juce::String UserPresets::save(const juce::String& name, const juce::MemoryBlock& state) const
+{
+    const auto trimmed = text(ovk::preset::trimmedPresetText(utf8(name)));
+    if (trimmed.isEmpty() || trimmed.length() > longestName)
+        return badName;
+    const auto fileName = segmentOf(trimmed) + suffix;
+    if (fileName.getNumBytesAsUTF8() > longestFileName)
+        return fileNameTooLong;
+    if (state.getSize() == 0 || state.getSize() > Codec::largestState)
+        return soundTooLarge;
+
+    const auto documents = scan(root);
+    ovk::preset::PresetRecord record;
+    auto& m = record.metadata;
+    m.identity = {ovk::preset::generateUuidV4(), pluginId, utf8(trimmed), savedCategory};
+    m.source = ovk::preset::PresetSource::user;
+    auto target = root.getChildFile(savedCategory).getChildFile(fileName);
+    if (const auto* match = savedNamed(documents, trimmed))
+    {
+        m = match->record.metadata;
+        target = match->file;
+    }
+    else if (occupied(target))
+        return inTheWay;
+
+    record.state = ovk::preset::PresetStateBytes(state.getData(), state.getSize());
+    const auto encoded = Codec{}.encode(record);
+    // The next scan would skip a document over the size limit, so none is written.
+    if (encoded.message == Codec::documentTooLarge)
+        return soundTooLarge;
+    if (!encoded.succeeded() || encoded.value.bytes.empty())
+        return savingFailed;
+    if (!target.getParentDirectory().createDirectory())
+        return savingFailed;
+    if (!ovk::files::AtomicFileWriter::replace(target, encoded.value.bytes.data(), encoded.value.bytes.size())
+             .succeeded())
+        return savingFailed;
     return {};
 }
 } // namespace pomwick::presets

@@ -2,17 +2,37 @@
 
 #include "pomwick/library/SoundPreset.h"
 
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
 #include <vector>
 
 namespace pomwick::presets
 {
-// The user preset folder.
+// The user's own presets: one ".ovpreset.json" file per preset in a folder per category under the
+// root. Every call reads the disk afresh; nothing is cached.
 class UserPresets
 {
 public:
+    static constexpr const char* pluginId = "OvkPomwickTumblet";
+    static constexpr const char* savedCategory = "My sounds";
+    static constexpr const char* suffix = ".ovpreset.json";
+    static constexpr std::size_t mostDocuments = 4000;
+    static constexpr int longestName = 64;
+    static constexpr std::size_t longestFileName = 200;
+
     explicit UserPresets(juce::File folder) : root(std::move(folder)) {}
 
+    // The accepted presets, de-duplicated by preset id and sorted by name (digits by value, case
+    // ignored); sort order always 0.
     std::vector<SoundPreset> list() const;
+    // The stored name of the saved sound ("My sounds") a save under `name` would replace; empty when
+    // there is none.
+    juce::String existingName(const juce::String& name) const;
+    // Saves the state under the name into "My sounds", replacing the saved sound of that name; the
+    // empty text on success, else the sentence for the user.
+    juce::String save(const juce::String& name, const juce::MemoryBlock& state) const;
+
     const juce::File& folder() const { return root; }
 
 private:

@@ -1,0 +1,312 @@
+#include "ovk/adapters/JucePresetJsonCodec.h"
+#include "ovk/preset/PresetBase64.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+using ovk::adapters::JucePresetJsonCodec;
+using namespace ovk::preset;
+
+namespace
+{
+constexpr const char* missing = "preset JSON is missing required identity or state";
+constexpr const char* wrongType = "preset JSON has a member of the wrong type";
+constexpr const char* badSortOrder = "preset JSON has a sort order out of range";
+
+PresetEncodedDocument documentOf(const std::string& text)
+{
+    PresetEncodedDocument d;
+    for (const char c : text)
+        d.bytes.push_back(static_cast<std::byte>(c));
+    return d;
+}
+
+// A valid user document with members replaced (a raw JSON value) or removed (nullopt).
+std::string documentText(const std::map<std::string, std::optional<std::string>>& changes = {})
+{
+    std::vector<std::pair<std::string, std::string>> members{
+        {"schema_version", "1"},
+        {"plugin_id", "\"OvkPomwickTumblet\""},
+        {"plugin_name", "\"OvkPomwickTumblet\""},
+        {"name", "\"Warm Pad\""},
+        {"category", "\"My sounds\""},
+        {"author", "\"\""},
+        {"description", "\"\""},
+        {"timestamp", "\"\""},
+        {"factory", "false"},
+        {"state_blob_b64", "\"QUJD\""},
+        {"metadata", "{\"preset_id\": \"abc\"}"},
+    };
+    std::string text = "{";
+    auto emit = [&](const std::string& key, const std::string& value)
+    {
+        if (text.size() > 1)
+            text += ", ";
+        text += "\"" + key + "\": " + value;
+    };
+    for (const auto& [key, value] : members)
+    {
+        const auto change = changes.find(key);
+        if (change == changes.end())
+            emit(key, value);
+        else if (change->second)
+            emit(key, *change->second);
+    }
+    for (const auto& [key, value] : changes)
+        if (value &&
+            std::none_of(members.begin(), members.end(), [&](const auto& m) { return m.first == key; }))
+            emit(key, *value);
+    return text + "}";
+}
+
+PresetStorageValueResult<PresetRecord> decode(const std::string& text)
+{
+    return JucePresetJsonCodec{}.decode(documentOf(text));
+}
+
+std::string nested(int depth)
+{
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string base64OfSize(std::size_t size)
+{
+    return encodeBase64(std::vector<std::byte>(size, std::byte{7}));
+}
+} // namespace
+
+TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::int32_t kind;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"valid", documentText(), 0, ""},
+        {"no plugin_id, plugin_name instead", documentText({{"plugin_id", "\"  \""}}), 0, ""},
+        {"no plugin id at all", documentText({{"plugin_id", std::nullopt}, {"plugin_name", std::nullopt}}), 3,
+         missing},
+        {"no name", documentText({{"name", std::nullopt}}), 3, missing},
+        {"blank name", documentText({{"name", "\" \\t \""}}), 3, missing},
+        {"no state", documentText({{"state_blob_b64", std::nullopt}}), 3, missing},
+        {"no category", documentText({{"category", std::nullopt}}), 0, ""},
+        {"no author, factory, metadata",
+         documentText({{"author", std::nullopt}, {"factory", std::nullopt}, {"metadata", std::nullopt}}), 0,
+         ""},
+        {"null name", documentText({{"name", "null"}}), 3, missing},
+        {"name a number", documentText({{"name", "5"}}), 3, wrongType},
+        {"name an object", documentText({{"name", "{}"}}), 3, wrongType},
+        {"plugin_id an array", documentText({{"plugin_id", "[]"}}), 3, wrongType},
+        {"state a number", documentText({{"state_blob_b64", "123"}}), 3, wrongType},
+        {"author a bool", documentText({{"author", "true"}}), 3, wrongType},
+        {"factory a string", documentText({{"factory", "\"true\""}}), 3, wrongType},
+        {"preset_id a number", documentText({{"metadata", "{\"preset_id\": 1}"}}), 3, wrongType},
+        {"tags with a number", documentText({{"metadata", "{\"tags\": [\"a\", 1]}"}}), 3, wrongType},
+        {"clean starter a string", documentText({{"metadata", "{\"is_clean_starter\": \"yes\"}"}}), 3,
+         wrongType},
+        {"metadata a string", documentText({{"metadata", "\"x\""}}), 0, ""},
+        {"sort_order a string", documentText({{"sort_order", "\"3\""}}), 3, badSortOrder},
+        {"sort_order 1e300", documentText({{"sort_order", "1e300"}}), 3, badSortOrder},
+        {"sort_order 2^31", documentText({{"sort_order", "2147483648"}}), 3, badSortOrder},
+        {"sort_order 1.5", documentText({{"sort_order", "1.5"}}), 3, badSortOrder},
+        {"sort_order -2^31", documentText({{"sort_order", "-2147483648"}}), 0, ""},
+        {"25-digit integer", documentText({{"sort_order", "1234567890123456789012345"}}), 5,
+         "preset JSON has a number out of range"},
+        {"25 digits in a string", documentText({{"description", "\"1234567890123456789012345\""}}), 0, ""},
+        {"state too long", documentText({{"state_blob_b64", "\"" + base64OfSize(3145729) + "\""}}), 3,
+         missing},
+        {"state at its limit", documentText({{"state_blob_b64", "\"" + base64OfSize(3145728) + "\""}}), 0,
+         ""},
+        {"state with stray bits", documentText({{"state_blob_b64", "\"QR==\""}}), 3, missing},
+        {"state with a line break", documentText({{"state_blob_b64", "\"QUJD\\nQUJD\""}}), 3, missing},
+        {"state with a space", documentText({{"state_blob_b64", "\"QUJ D\""}}), 3, missing},
+        {"state of three characters", documentText({{"state_blob_b64", "\"QQ=\""}}), 3, missing},
+        {"state with inner padding", documentText({{"state_blob_b64", "\"Q=Q=\""}}), 3, missing},
+        {"nesting 32", documentText({{"extra", nested(31)}}), 0, ""},
+        {"nesting 33", documentText({{"extra", nested(32)}}), 5, "preset JSON is nested too deeply"},
+        {"brackets in strings",
+         documentText({{"description", "\"" + std::string(40, '[') + "\\\"" + std::string(40, '{') + "\""}}),
+         0, ""},
+        {"factory without id", documentText({{"factory", "true"}, {"metadata", std::nullopt}}), 3,
+         "factory preset is missing stable identity"},
+        {"factory with blank id", documentText({{"factory", "true"}, {"metadata", "{\"preset_id\": \" \"}"}}),
+         3, "factory preset is missing stable identity"},
+        {"size 0", "", 4, ""},
+        {"size 1", "{", 5, "preset JSON is not an object"},
+        {"an array", "[1, 2]", 5, "preset JSON is not an object"},
+        {"not JSON", "hello", 5, "preset JSON is not an object"},
+        {"size 5,242,881", documentText() + std::string(5242881 - documentText().size(), ' '), 5,
+         "preset JSON is too large"},
+        {"size 5,242,880", documentText() + std::string(5242880 - documentText().size(), ' '), 0, ""},
+        {"invalid UTF-8", documentText({{"description", "\"\xC3\""}}), 5, "preset JSON is not UTF-8 text"},
+        {"a zero byte", documentText() + std::string(1, '\0'), 5, "preset JSON is not UTF-8 text"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = decode(c.text);
+        EXPECT_EQ(result.kind, c.kind) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+        if (result.kind != 0)
+        {
+            EXPECT_TRUE(result.value.metadata.identity.name.empty()) << c.what;
+            EXPECT_TRUE(result.value.state.bytes.empty()) << c.what;
+            EXPECT_EQ(result.value.metadata.sortOrder, PresetMetadata::noSortOrder) << c.what;
+        }
+    }
+}
+
+TEST(JucePresetJsonCodec, WrongFormatIsUnsupported)
+{
+    auto document = documentOf(documentText());
+    document.format = 2;
+    JucePresetJsonCodec codec;
+    EXPECT_FALSE(codec.canDecode(document));
+    EXPECT_EQ(codec.decode(document).kind, 4);
+    EXPECT_TRUE(codec.canDecode(documentOf(documentText())));
+    EXPECT_EQ(codec.format(), 1);
+}
+
+TEST(JucePresetJsonCodec, ReadsWhatTheDocumentSays)
+{
+    const auto result = decode(documentText({
+        {"plugin_id", "\"\""},
+        {"plugin_name", "\" OvkPomwickTumblet \""},
+        {"category", "\"  Pads \""},
+        {"author", "\" Ann \""},
+        {"description", "\" warm \""},
+        {"sort_order", "0"},
+        {"state_blob_b64", "\"QQ==\""},
+        {"metadata", "{\"preset_id\": \" id-1 \", \"engine\": \" e \", \"intensity\": \" Balanced \", "
+                     "\"tags\": [\" Bass\", \"bass\", \"\", \"Lead \"], \"is_clean_starter\": true}"},
+    }));
+    ASSERT_EQ(result.kind, 0) << result.message;
+    const auto& m = result.value.metadata;
+    EXPECT_EQ(m.identity.pluginId, "OvkPomwickTumblet");
+    EXPECT_EQ(m.identity.presetId, "id-1");
+    EXPECT_EQ(m.identity.category, "Pads");
+    EXPECT_EQ(m.author, " Ann ");
+    EXPECT_EQ(m.description, " warm ");
+    EXPECT_EQ(m.sortOrder, 0);
+    EXPECT_EQ(m.engine, "e");
+    EXPECT_EQ(m.intensity, 2);
+    EXPECT_EQ(m.tags, (std::vector<std::string>{"bass", "lead"}));
+    EXPECT_TRUE(m.isCleanStarter);
+    EXPECT_EQ(m.source, PresetSource::user);
+    EXPECT_EQ(result.value.state.bytes, std::vector<std::byte>{std::byte{0x41}});
+
+    const auto defaults = decode(documentText({{"category", "\"   \""},
+                                               {"metadata", "{\"tags\": \"bass\"}"},
+                                               {"factory", "true"},
+                                               {"author", "\"\""}}));
+    EXPECT_EQ(defaults.kind, 3); // factory without an id
+    const auto user = decode(documentText({{"category", "\"   \""}, {"metadata", "{\"tags\": \"bass\"}"}}));
+    ASSERT_EQ(user.kind, 0);
+    EXPECT_EQ(user.value.metadata.identity.category, "Uncategorized");
+    EXPECT_EQ(user.value.metadata.author, "User");
+    EXPECT_TRUE(user.value.metadata.tags.empty());
+    EXPECT_EQ(user.value.metadata.sortOrder, PresetMetadata::noSortOrder);
+
+    const auto factory = decode(documentText({{"factory", "true"}}));
+    ASSERT_EQ(factory.kind, 0);
+    EXPECT_EQ(factory.value.metadata.author, "Ovelkin Studios");
+    EXPECT_EQ(factory.value.metadata.source, PresetSource::factory);
+}
+
+namespace
+{
+PresetRecord loadableRecord()
+{
+    PresetRecord r;
+    r.metadata.identity = {"", "OvkPomwickTumblet", "Warm Pad", "My sounds"};
+    r.metadata.source = PresetSource::user;
+    r.state = PresetStateBytes("ABC", 3);
+    return r;
+}
+
+std::string textOf(const PresetEncodedDocument& d)
+{
+    return {reinterpret_cast<const char*>(d.bytes.data()), d.bytes.size()};
+}
+} // namespace
+
+TEST(JucePresetJsonCodec, EncodesOnOneLineInOrder)
+{
+    auto record = loadableRecord();
+    const auto plain = JucePresetJsonCodec{}.encode(record);
+    ASSERT_EQ(plain.kind, 0);
+    EXPECT_EQ(plain.value.format, 1);
+    EXPECT_EQ(textOf(plain.value),
+              "{\"schema_version\": 1, \"plugin_id\": \"OvkPomwickTumblet\", \"plugin_name\": "
+              "\"OvkPomwickTumblet\", "
+              "\"name\": \"Warm Pad\", \"category\": \"My sounds\", \"author\": \"\", \"description\": \"\", "
+              "\"timestamp\": \"\", \"factory\": false, \"state_blob_b64\": \"QUJD\", \"metadata\": {}}");
+
+    record.metadata.identity.presetId = "id-1";
+    record.metadata.sortOrder = 0;
+    record.metadata.intensity = 2;
+    record.metadata.tags = {"bass", "lead"};
+    record.metadata.isCleanStarter = true;
+    record.metadata.source = PresetSource::factory;
+    const auto full = JucePresetJsonCodec{}.encode(record);
+    ASSERT_EQ(full.kind, 0);
+    const auto text = textOf(full.value);
+    EXPECT_NE(text.find("\"factory\": true, \"sort_order\": 0, \"state_blob_b64\""), std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("\"metadata\": {\"preset_id\": \"id-1\", \"intensity\": \"balanced\", \"tags\": [\"bass\", "
+                  "\"lead\"], \"is_clean_starter\": true}"),
+        std::string::npos)
+        << text;
+
+    const auto back = JucePresetJsonCodec{}.decode(full.value);
+    ASSERT_EQ(back.kind, 0);
+    EXPECT_EQ(back.value.metadata.identity.presetId, "id-1");
+    EXPECT_EQ(back.value.metadata.sortOrder, 0);
+    EXPECT_EQ(back.value.metadata.tags, record.metadata.tags);
+    EXPECT_EQ(back.value.state.bytes, record.state.bytes);
+}
+
+TEST(JucePresetJsonCodec, EncodeRefusesWhatDecodeWouldRefuse)
+{
+    std::vector<std::pair<const char*, std::function<void(PresetRecord&)>>> changes{
+        {"empty state", [](PresetRecord& r) { r.state = {}; }},
+        {"no preset or plug-in id", [](PresetRecord& r) { r.metadata.identity.pluginId.clear(); }},
+        {"only a preset id",
+         [](PresetRecord& r) {
+             r.metadata.identity = {"id", "", "n", "c"};
+         }},
+        {"blank plug-in id", [](PresetRecord& r) { r.metadata.identity.pluginId = "  "; }},
+        {"blank name", [](PresetRecord& r) { r.metadata.identity.name = " \t"; }},
+        {"empty category", [](PresetRecord& r) { r.metadata.identity.category.clear(); }},
+        {"factory without id", [](PresetRecord& r) { r.metadata.source = PresetSource::factory; }},
+        {"state over 3 MiB", [](PresetRecord& r) { r.state.bytes.assign(3145729, std::byte{1}); }},
+        {"invalid UTF-8 name", [](PresetRecord& r) { r.metadata.identity.name = "a\xC3"; }},
+        {"zero byte in a description",
+         [](PresetRecord& r) { r.metadata.description = std::string("a\0b", 3); }},
+        {"document over 5 MiB",
+         [](PresetRecord& r)
+         {
+             r.state.bytes.assign(3145728, std::byte{1});
+             r.metadata.description.assign(1200000, 'x');
+         }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        auto record = loadableRecord();
+        change(record);
+        const auto result = JucePresetJsonCodec{}.encode(record);
+        EXPECT_EQ(result.kind, 3) << what;
+        EXPECT_TRUE(result.value.bytes.empty()) << what;
+    }
+    auto largest = loadableRecord();
+    largest.state.bytes.assign(3145728, std::byte{1});
+    const auto encoded = JucePresetJsonCodec{}.encode(largest);
+    ASSERT_EQ(encoded.kind, 0);
+    EXPECT_EQ(JucePresetJsonCodec{}.decode(encoded.value).kind, 0);
+}

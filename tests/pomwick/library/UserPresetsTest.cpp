@@ -1,0 +1,291 @@
+#include "pomwick/library/UserPresets.h"
+
+#include "ovk/preset/PresetBase64.h"
+
+#include <pomwick_test/TestEnvironment.h>
+#include <pomwick_test/WritableFolder.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using pomwick::presets::SoundPreset;
+using pomwick::presets::UserPresets;
+
+// Documents are written with designated initialisers that name only what differs from a valid one.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace
+{
+constexpr const char* inTheWay =
+    "Another file is in the way in your presets folder. Choose another name, or move that file.";
+constexpr const char* tooLarge =
+    "This sound is too large for a preset. Use Save sound as... to keep it as a file.";
+constexpr const char* savingFailed =
+    "Saving failed. Check that your Library folder is writable and try again.";
+
+struct Doc
+{
+    juce::String name = "Warm Pad";
+    juce::String category = "My sounds";
+    juce::String presetId = "id";
+    juce::String pluginId = "OvkPomwickTumblet";
+    juce::String state = "QUJD";
+    juce::String padding;
+};
+
+juce::String textOf(const Doc& d)
+{
+    return "{\"plugin_id\": \"" + d.pluginId + "\", \"name\": \"" + d.name + "\", \"category\": \"" +
+           d.category + "\", \"state_blob_b64\": \"" + d.state + "\", \"metadata\": {\"preset_id\": \"" +
+           d.presetId + "\"}}" + d.padding;
+}
+
+juce::MemoryBlock block(const char* text)
+{
+    return {text, std::strlen(text)};
+}
+
+std::vector<juce::String> names(const std::vector<SoundPreset>& list)
+{
+    std::vector<juce::String> result;
+    for (const auto& p : list)
+        result.push_back(p.name);
+    return result;
+}
+
+class UserPresetsTest : public ::testing::Test
+{
+protected:
+    juce::File write(const juce::String& relative, const Doc& doc)
+    {
+        const auto file = root.getChildFile(relative);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE(file.replaceWithText(textOf(doc)));
+        return file;
+    }
+
+    int fileCount() const
+    {
+        return root.findChildFiles(juce::File::findFilesAndDirectories, true, "*").size();
+    }
+
+    pomwick::test::TemporaryHome home;
+    juce::File root{
+        juce::File(home.data().string()).getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User")};
+    UserPresets presets{root};
+};
+} // namespace
+
+TEST_F(UserPresetsTest, AMissingFolderListsNothing)
+{
+    EXPECT_TRUE(presets.list().empty());
+    EXPECT_EQ(presets.existingName("x"), "");
+}
+
+TEST_F(UserPresetsTest, ListsOnlyWholeValidFilesOfThisInstrument)
+{
+    write("My sounds/a.ovpreset.json", {.name = "Kept", .presetId = "a"});
+    write("b.OVPRESET.JSON", {.name = "Root file", .presetId = "b"});
+    write("My sounds/deep/c.ovpreset.json", {.name = "Too deep", .presetId = "c"});
+    write("My sounds/d.ovpreset.json", {.name = "Foreign", .presetId = "d", .pluginId = "ovkpomwicktumblet"});
+    write("My sounds/e.json", {.name = "Other suffix", .presetId = "e"});
+    write("My sounds/f.ovpreset.json", {.name = "Bad state", .presetId = "f", .state = "QR=="});
+    root.getChildFile("My sounds/empty.ovpreset.json").create();
+    Doc limit{.name = "At the limit", .presetId = "g"};
+    limit.padding = juce::String::repeatedString(" ", 5242880 - textOf(limit).length());
+    write("Big/limit.ovpreset.json", limit);
+    Doc over{.name = "Over the limit", .presetId = "h"};
+    over.padding = juce::String::repeatedString(" ", 5242881 - textOf(over).length());
+    write("Big/over.ovpreset.json", over);
+    write("Deep/nested.ovpreset.json", {.name = "Nested\", \"x\": " + juce::String::repeatedString("[", 33) +
+                                                juce::String::repeatedString("]", 33) + ", \"y\": \"",
+                                        .presetId = "i"});
+    // An unreadable file: a folder's name (as root, modes do not stop reading).
+    root.getChildFile("My sounds/unreadable.ovpreset.json").createDirectory();
+    if (::geteuid() != 0)
+    {
+        const auto locked = write("My sounds/locked.ovpreset.json", {.name = "Unreadable", .presetId = "j"});
+        ::chmod(locked.getFullPathName().toRawUTF8(), 0);
+    }
+    // A FIFO must be skipped, not waited on.
+    ::mkfifo(root.getChildFile("My sounds/pipe.ovpreset.json").getFullPathName().toRawUTF8(), 0600);
+    // A link loop, as a file and as a folder.
+    ::symlink("loop2.ovpreset.json", root.getChildFile("loop1.ovpreset.json").getFullPathName().toRawUTF8());
+    ::symlink("loop1.ovpreset.json", root.getChildFile("loop2.ovpreset.json").getFullPathName().toRawUTF8());
+    ::symlink(".", root.getChildFile("Self").getFullPathName().toRawUTF8());
+
+    const auto list = presets.list();
+    EXPECT_EQ(names(list), (std::vector<juce::String>{"At the limit", "Kept", "Root file"}));
+    for (const auto& p : list)
+        EXPECT_EQ(p.sortOrder, 0);
+    EXPECT_EQ(list[1].presetId, "a");
+    EXPECT_EQ(list[1].category, "My sounds");
+    EXPECT_EQ(list[1].state.toString(), "ABC");
+}
+
+TEST_F(UserPresetsTest, OnePresetPerIdCanonicalFirst)
+{
+    write("My sounds/Copy.ovpreset.json", {.name = "Warm Pad", .presetId = "same"});
+    write("My sounds/Warm Pad.ovpreset.json", {.name = "Warm Pad", .presetId = "same", .state = "QUFB"});
+    write("Pads/x.ovpreset.json", {.name = "Other", .presetId = "twin"});
+    write("Pads/w.ovpreset.json", {.name = "Other", .presetId = "twin", .state = "QUFB"});
+    write("Pads/b.ovpreset.json", {.name = "No id B", .presetId = ""});
+    write("Pads/a.ovpreset.json", {.name = "No id A", .presetId = ""});
+
+    const auto list = presets.list();
+    ASSERT_EQ(names(list), (std::vector<juce::String>{"No id A", "Other", "Warm Pad"}));
+    EXPECT_EQ(list[1].state.toString(), "AAA"); // neither canonical: the smaller path, w
+    EXPECT_EQ(list[2].state.toString(), "AAA"); // the canonical file
+}
+
+TEST_F(UserPresetsTest, NaturalOrderIgnoringCase)
+{
+    write("My sounds/1.ovpreset.json", {.name = "pad 10", .presetId = "1"});
+    write("My sounds/2.ovpreset.json", {.name = "Pad 2", .presetId = "2"});
+    write("My sounds/3.ovpreset.json", {.name = "bass", .presetId = "3"});
+    write("My sounds/4.ovpreset.json", {.name = "Bass", .presetId = "4"});
+    const auto list = presets.list();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].name.toLowerCase(), "bass");
+    EXPECT_EQ(list[1].name.toLowerCase(), "bass");
+    EXPECT_EQ(list[2].name, "Pad 2");
+    EXPECT_EQ(list[3].name, "pad 10");
+    // Two names differing only in case are two presets; the first found answers for the name.
+    EXPECT_EQ(presets.existingName(" BASS ").toLowerCase(), "bass");
+}
+
+TEST_F(UserPresetsTest, StopsAtFourThousandAcceptedDocumentsStillSortedAndUnique)
+{
+    for (int i = 0; i < 50; ++i)
+        write("Junk/" + juce::String(i) + ".ovpreset.json", {.pluginId = "Other"});
+    for (int i = 0; i < 4001; ++i)
+        write("My sounds/" + juce::String(i) + ".ovpreset.json",
+              {.name = "P " + juce::String(4000 - i), .presetId = juce::String(i)});
+    const auto list = presets.list();
+    ASSERT_EQ(list.size(), 4000u);
+    std::set<juce::String> ids;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        ids.insert(list[i].presetId);
+        if (i > 0)
+        {
+            EXPECT_LE(list[i - 1].name.compareNatural(list[i].name, false), 0);
+        }
+    }
+    EXPECT_EQ(ids.size(), list.size());
+
+    root.getChildFile("My sounds/4000.ovpreset.json").deleteFile();
+    EXPECT_EQ(presets.list().size(), 4000u);
+}
+
+TEST_F(UserPresetsTest, SavesATrimmedNameIntoMySounds)
+{
+    EXPECT_EQ(presets.save("  Warm: Pad  ", block("state one")), "");
+    const auto file = root.getChildFile("My sounds/Warm_ Pad.ovpreset.json");
+    ASSERT_TRUE(file.existsAsFile());
+    const auto list = presets.list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "Warm: Pad");
+    EXPECT_EQ(list[0].category, "My sounds");
+    EXPECT_EQ(list[0].state.toString(), "state one");
+    EXPECT_EQ(list[0].presetId.length(), 36);
+    EXPECT_EQ(presets.existingName("warm_ pad"), "Warm: Pad");
+
+    // The same name in other letters, or with another reserved character, replaces the state only.
+    EXPECT_EQ(presets.save("WARM? PAD", block("state two")), "");
+    const auto after = presets.list();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].name, "Warm: Pad");
+    EXPECT_EQ(after[0].presetId, list[0].presetId);
+    EXPECT_EQ(after[0].state.toString(), "state two");
+    EXPECT_EQ(root.getChildFile("My sounds").getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"),
+              1);
+}
+
+TEST_F(UserPresetsTest, SavingKeepsTheMetadataOfAReplacedPreset)
+{
+    const auto elsewhere = root.getChildFile("Mine.ovpreset.json");
+    root.createDirectory();
+    elsewhere.replaceWithText(
+        "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"Lead\", \"category\": \"My sounds\", "
+        "\"author\": \"Ann\", \"sort_order\": 4, \"state_blob_b64\": \"QUJD\", \"metadata\": "
+        "{\"preset_id\": \"keep\", \"tags\": [\"x\"]}}");
+    EXPECT_EQ(presets.save("lead", block("new")), "");
+    const auto text = elsewhere.loadFileAsString();
+    EXPECT_TRUE(text.contains("\"author\": \"Ann\"")) << text;
+    EXPECT_TRUE(text.contains("\"sort_order\": 4")) << text;
+    EXPECT_TRUE(text.contains("\"preset_id\": \"keep\"")) << text;
+    EXPECT_TRUE(text.contains("\"name\": \"Lead\"")) << text;
+    EXPECT_FALSE(root.getChildFile("My sounds").exists());
+}
+
+TEST_F(UserPresetsTest, RefusesBadNamesAndStates)
+{
+    struct Case
+    {
+        juce::String name;
+        juce::MemoryBlock state;
+        const char* answer;
+    };
+    const juce::String four = juce::String::fromUTF8("\xF0\x9F\x8E\xB5");
+    const std::vector<Case> cases{
+        {"   ", block("s"), "Give the preset a name of 1 to 64 characters."},
+        {juce::String::repeatedString("a", 65), block("s"), "Give the preset a name of 1 to 64 characters."},
+        {juce::String::repeatedString(four, 50), block("s"),
+         "That name is too long for a file. Use a shorter name."},
+        {"Empty", juce::MemoryBlock(), tooLarge},
+        {"Huge", juce::MemoryBlock(3145729, true), tooLarge},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(presets.save(c.name, c.state), c.answer) << c.name;
+    EXPECT_FALSE(root.exists());
+    EXPECT_EQ(presets.save(juce::String::repeatedString("a", 64), juce::MemoryBlock(3145728, true)), "");
+}
+
+TEST_F(UserPresetsTest, SomethingInTheWay)
+{
+    root.getChildFile("My sounds/Folder.ovpreset.json").createDirectory();
+    write("My sounds/Pads.ovpreset.json", {.name = "Pads", .category = "Pads", .presetId = "p"});
+    write("My sounds/Broken.ovpreset.json", {.state = "QR=="});
+    ::symlink("nowhere", root.getChildFile("My sounds/Dangling.ovpreset.json").getFullPathName().toRawUTF8());
+    for (const char* name : {"Folder", "Pads", "Broken", "Dangling"})
+        EXPECT_EQ(presets.save(name, block("s")), inTheWay) << name;
+    EXPECT_EQ(write("My sounds/Pads.ovpreset.json", {.name = "Pads", .category = "Pads", .presetId = "p"})
+                  .loadFileAsString(),
+              textOf({.name = "Pads", .category = "Pads", .presetId = "p"}));
+}
+
+TEST_F(UserPresetsTest, AFailedSaveLeavesTheFolderAsItWas)
+{
+    ASSERT_EQ(presets.save("Keep", block("old")), "");
+    const auto folder = root.getChildFile("My sounds");
+    const auto before = fileCount();
+    if (!pomwick::test::setWritable(folder, false))
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    EXPECT_EQ(presets.save("Keep", block("new")), savingFailed);
+    EXPECT_EQ(presets.save("Other", block("new")), savingFailed);
+    pomwick::test::setWritable(folder, true);
+    EXPECT_EQ(fileCount(), before);
+    ASSERT_EQ(presets.list().size(), 1u);
+    EXPECT_EQ(presets.list()[0].state.toString(), "old");
+}
+
+TEST_F(UserPresetsTest, ADocumentTheScanWouldSkipIsNeverWritten)
+{
+    // An existing preset whose description leaves no room for a 3 MiB state under the scan limit.
+    const auto file = root.getChildFile("My sounds/Long.ovpreset.json");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText(
+        "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"Long\", \"category\": \"My sounds\", "
+        "\"description\": \"" +
+        juce::String::repeatedString("x", 1200000) +
+        "\", \"state_blob_b64\": \"QUJD\", \"metadata\": {\"preset_id\": \"l\"}}");
+    const auto before = file.loadFileAsString();
+    EXPECT_EQ(presets.save("Long", juce::MemoryBlock(3145728, true)), tooLarge);
+    EXPECT_EQ(file.loadFileAsString(), before);
+    EXPECT_EQ(presets.save("Long", block("small")), "");
+}
