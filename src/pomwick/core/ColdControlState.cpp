@@ -10,6 +10,8 @@
 #include "pomwick/model/ControlNumbers.h"
 #include "pomwick/model/ValueRule.h"
 #include "pomwick/sources/Source.h"
+#include "pomwick/state/StateBlob.h"
+#include "pomwick/state/StoredSound.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +28,8 @@ using control::Result;
 constexpr const char* unavailableMessage = "Sound unavailable. Choose another drawer item.";
 constexpr const char* noSlotMessage = "Still finishing the last sketch. Release notes and try again.";
 constexpr const char* staleImportMessage = "Import cancelled by a newer sound or patch choice.";
+constexpr const char* pairTooLargeMessage =
+    "These two A/B sounds would be too large to save together. Choose a shorter sound.";
 constexpr const char* recallInterrupted = "A newer sound choice interrupted sound recall. Try again.";
 constexpr const char* presetUnavailable = "Preset unavailable. Choose another musical starting point.";
 constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo again.";
@@ -48,7 +52,6 @@ constexpr std::array<sound::Id, 10> sampleWindow{
     sound::Id::sampleEnd,      sound::Id::sampleFadeIn,  sound::Id::sampleFadeOut, sound::Id::sampleGain,
     sound::Id::sampleTracking, sound::Id::samplePlayback};
 
-constexpr std::size_t longestSource = 1440000; // 30 seconds at 48 kHz
 constexpr std::size_t sampleRootNumber = control::number(sound::Id::sampleRoot);
 
 // How far outside 0..1 a sketch coordinate may stray by rounding (normalising a pointer position,
@@ -61,14 +64,6 @@ bool clampSketchCoordinate(float& v)
         return false;
     v = std::clamp(v, 0.0f, 1.0f);
     return true;
-}
-
-// Same rate and sample-for-sample equal channels; a NaN sample never matches.
-bool sameAudio(const Source& a, const Source& b)
-{
-    return a.sampleRate == b.sampleRate && a.left.size() == b.left.size() &&
-           a.right.size() == b.right.size() && std::equal(a.left.begin(), a.left.end(), b.left.begin()) &&
-           std::equal(a.right.begin(), a.right.end(), b.right.begin());
 }
 
 bool hasPreparedData(const Patch& p)
@@ -260,21 +255,18 @@ void ColdControlState::endHostGestures(const Mask& mask)
 bool ColdControlState::publishable(Patch& p) const
 {
     const auto* source = p.source.get();
-    if (source == nullptr || source->left.size() < 2 || source->left.size() > longestSource)
+    if (source == nullptr || source->left.size() < 2 || source->left.size() > state::longestSource)
         return false;
     if (!source->right.empty() && source->right.size() != source->left.size())
         return false;
-    if (static_cast<std::uint8_t>(p.bodyKind) > 1 || p.sketch.count > Sketch::capacity)
-        return false;
-    if (p.drawerIndex < -1 || p.drawerIndex > 8)
-        return false;
-    // Every published sound must be one the state reader takes back.
-    if (p.rootNote < 0 || p.rootNote > 127)
+    if (p.sketch.count > Sketch::capacity)
         return false;
     for (std::size_t i = 0; i < p.sketch.count; ++i)
         if (!clampSketchCoordinate(p.sketch.points[i].x) || !clampSketchCoordinate(p.sketch.points[i].y))
             return false;
-    return true;
+    // Every published sound must be one the state reader takes back (its samples are checked in
+    // `publishImpl`, only when the source changes).
+    return state::storablePatchFields(p);
 }
 
 control::Result ColdControlState::publish(Patch next, std::uint64_t importToken, bool record)
@@ -317,7 +309,16 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
             next.bodyKind = currentPatch.bodyKind;
         }
 
-        // The size bound of saving an A/B pair together is checked once the state format exists.
+        // A new recording must read back from a saved state; the current one already passed.
+        if (sourceChanges && !state::referencedByObject(*next.source) &&
+            !state::storableSamples(*next.source))
+            return {Result::unavailable, unavailableMessage, 0};
+
+        // The A/B pair must stay small enough to be saved together, unless this change replaces it.
+        if (otherSlot && (adoption == nullptr || !adoption->slots) && sourceChanges &&
+            otherSlot->patch.source != nullptr &&
+            state::pairSizeBound(*next.source, *otherSlot->patch.source) > state::maximumBlobSize)
+            return {Result::tooLarge, pairTooLargeMessage, 0};
 
         slot = publication.stage(next);
         if (slot < 0)

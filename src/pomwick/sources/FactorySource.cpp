@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <numbers>
 
 namespace pomwick
@@ -66,11 +67,9 @@ double recipe(int object, double t, int p, double nu)
     }
     }
 }
-} // namespace
 
-std::shared_ptr<const Source> factorySource(int index)
+std::shared_ptr<const Source> synthesise(int object)
 {
-    const int object = std::clamp(index, 0, 8);
     Source source;
     source.name = factoryNames[static_cast<std::size_t>(object)];
     source.objectIndex = object;
@@ -93,5 +92,22 @@ std::shared_ptr<const Source> factorySource(int index)
     }
     prepareSource(source);
     return std::make_shared<const Source>(std::move(source));
+}
+} // namespace
+
+std::shared_ptr<const Source> factorySource(int index)
+{
+    // Sounds still alive are handed out again, so a restored sound shares the drawer's copy and
+    // reading many saved sounds does not synthesise the same four seconds over and over.
+    static std::mutex lock;
+    static std::array<std::weak_ptr<const Source>, 9> alive;
+    const int object = std::clamp(index, 0, 8);
+    std::lock_guard guard(lock);
+    auto& slot = alive[static_cast<std::size_t>(object)];
+    if (auto existing = slot.lock())
+        return existing;
+    auto made = synthesise(object);
+    slot = made;
+    return made;
 }
 } // namespace pomwick

@@ -1,5 +1,6 @@
 #include "pomwick/sources/Source.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -87,5 +88,11 @@ void prepareSource(Source& source)
     buildMipLevels(source.left, source.leftMips);
     if (!source.right.empty())
         buildMipLevels(source.right, source.rightMips);
+}
+bool sameAudio(const Source& a, const Source& b)
+{
+    return a.sampleRate == b.sampleRate && a.left.size() == b.left.size() &&
+           a.right.size() == b.right.size() && std::equal(a.left.begin(), a.left.end(), b.left.begin()) &&
+           std::equal(a.right.begin(), a.right.end(), b.right.begin());
 }
 } // namespace pomwick

@@ -42,4 +42,8 @@ void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels
 
 // Builds the mip levels of both channels (the right one only when present).
 void prepareSource(Source& source);
+
+// Same rate and sample-for-sample equal channels; a NaN sample never matches. Stops at the first
+// difference.
+bool sameAudio(const Source& a, const Source& b);
 } // namespace pomwick

@@ -185,6 +185,27 @@ TEST(ColdControlStatePublication, RefusesWithItsCodesAndSentencesAndChangesNothi
                  p.source = s;
              }),
          0, Result::unavailable, unavailable},
+        {"recording that would not read back",
+         withSource(
+             [](Patch& p)
+             {
+                 auto s = std::make_shared<pomwick::Source>();
+                 s->left.assign(100, 0.5f);
+                 s->left[40] = 1.0001f;
+                 p.source = s;
+             }),
+         0, Result::unavailable, unavailable},
+        {"recording with a NaN",
+         withSource(
+             [](Patch& p)
+             {
+                 auto s = std::make_shared<pomwick::Source>();
+                 s->left.assign(100, 0.5f);
+                 s->right.assign(100, 0.5f);
+                 s->right[99] = notANumber;
+                 p.source = s;
+             }),
+         0, Result::unavailable, unavailable},
         {"body kind 2", withSource([](Patch& p) { p.bodyKind = static_cast<pomwick::BodyKind>(2); }), 0,
          Result::unavailable, unavailable},
         {"drawer index 9", withSource([](Patch& p) { p.drawerIndex = 9; }), 0, Result::unavailable,
@@ -339,6 +360,44 @@ TEST(ColdControlStatePublication, AnAdoptionWritesItsValuesAndAppliesItsFlags)
     // The same source again does not enter the drawer twice.
     ASSERT_EQ(f.s().publishImpl(patch, 0, false, &adoption).code, Result::success);
     EXPECT_EQ(f.s().drawerNames().size(), 10u);
+}
+
+TEST(ColdControlStatePublication, KeepsTheABPairSmallEnoughToSaveTogether)
+{
+    ControlStateFixture f;
+    // Two different stereo recordings of 30 seconds cannot be saved together; one of them with a
+    // drawer object, or the same recording twice, can.
+    const auto longRecording = [](float level)
+    {
+        auto s = std::make_shared<pomwick::Source>();
+        s->left.assign(1440000, level);
+        s->right.assign(1440000, level);
+        return std::shared_ptr<const pomwick::Source>(s);
+    };
+    const auto first = longRecording(0.25f), second = longRecording(0.5f);
+    auto other = f.s().observe().snapshot;
+    other.patch.source = first;
+    auto adoption = ColdControlState::adoptionOf(f.s().observe().snapshot);
+    adoption.slots = ColdControlState::Adoption::Slots{other, false};
+    ASSERT_EQ(f.s().publishImpl(f.s().patch(), 0, false, &adoption).code, Result::success);
+
+    auto patch = f.s().patch();
+    const auto before = patch.source;
+    patch.source = second;
+    const auto refused = f.s().publish(patch, 0, true);
+    EXPECT_EQ(refused.code, Result::tooLarge);
+    EXPECT_EQ(refused.message.toStdString(),
+              "These two A/B sounds would be too large to save together. Choose a shorter sound.");
+    EXPECT_EQ(f.s().patch().source, before);
+
+    // A change that replaces the pair itself is not held back by the old one.
+    auto replacing = ColdControlState::adoptionOf(f.s().observe().snapshot);
+    replacing.slots = ColdControlState::Adoption::Slots{};
+    EXPECT_EQ(f.s().publishImpl(patch, 0, false, &replacing).code, Result::success);
+    ASSERT_EQ(f.s().publishImpl(f.s().patch(), 0, false, &adoption).code, Result::success);
+
+    patch.source = first;
+    EXPECT_EQ(f.s().publish(patch, 0, true).code, Result::success) << "the same recording is stored once";
 }
 
 TEST(ColdControlStateStartingPoints, LoadingAPositionBeyondTheListIsRefused)

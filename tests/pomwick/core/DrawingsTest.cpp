@@ -3,6 +3,7 @@
 #include "pomwick/library/Picture.h"
 #include "pomwick/library/Randomize.h"
 #include "pomwick/model/ControlNumbers.h"
+#include "pomwick/state/StateBlob.h"
 
 #include <gtest/gtest.h>
 
@@ -190,4 +191,51 @@ TEST(RandomizedSound, RefusesWhileAnotherChangeIsUnderWay)
     p.cancelDrawerChoice(*token);
 
     EXPECT_EQ(p.randomizeSound(7).code, Result::success);
+}
+
+TEST(RandomizedSound, DrawnSoundsSurviveTheStateBlobUnchanged)
+{
+    ProcessorFixture f;
+    const auto base = f.processor->observation().snapshot;
+    ASSERT_NE(base.patch.source, nullptr);
+    pomwick::randomize::Values values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = pomwick::ControlHistory::value(base, n);
+
+    for (std::uint64_t seed = 0; seed < 1000; ++seed)
+    {
+        auto sound = base;
+        const auto drawn = pomwick::randomize::draw(seed * 0x9E3779B97F4A7C15ull + 3, values);
+        for (std::size_t n = 0; n < drawn.size(); ++n)
+            pomwick::ControlHistory::setValue(sound, n, drawn[n]);
+        sound.patch.drawerIndex = static_cast<std::int32_t>(seed % 9);
+        sound.patch.waveLayer = true;
+        sound.savedSoundIndex = -1;
+
+        juce::MemoryBlock blob, again;
+        ASSERT_TRUE(pomwick::state::encode(sound, blob, nullptr, std::nullopt).succeeded()) << seed;
+        pomwick::state::Prepared read;
+        const auto r = pomwick::state::prepare(blob.getData(), blob.getSize(), read, nullptr);
+        ASSERT_TRUE(r.succeeded()) << seed << ": " << r.message;
+        ASSERT_EQ(read.controls, sound.controls) << seed;
+        ASSERT_EQ(read.sound, sound.sound) << seed;
+        ASSERT_EQ(read.patch.drawerIndex, sound.patch.drawerIndex);
+        ASSERT_TRUE(read.patch.waveLayer);
+        ASSERT_EQ(read.patch.sketch.points, sound.patch.sketch.points);
+        ASSERT_TRUE(pomwick::state::encode(read, again, nullptr, std::nullopt).succeeded());
+        ASSERT_EQ(again, blob) << seed;
+    }
+
+    // The whole way: a randomised sound saved and restored by another processor comes back the same.
+    for (const std::uint64_t seed : {5ull, 0xC0FFEEull})
+    {
+        ASSERT_TRUE(f.processor->randomizeSound(seed).succeeded());
+        juce::MemoryBlock saved, restored;
+        f.processor->getStateInformation(saved);
+        ProcessorFixture other;
+        other.processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        other.processor->getStateInformation(restored);
+        EXPECT_EQ(restored, saved) << seed;
+        EXPECT_EQ(valuesOf(*other.processor), valuesOf(*f.processor)) << seed;
+    }
 }

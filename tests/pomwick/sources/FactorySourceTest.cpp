@@ -19,6 +19,17 @@ TEST(FactorySource, ClampsItsIndexAndIsRepeatable)
     EXPECT_NE(factorySource(4)->left, factorySource(5)->left);
 }
 
+TEST(FactorySource, SharesAnObjectWhileItIsAlive)
+{
+    auto held = factorySource(3);
+    EXPECT_EQ(factorySource(3), held);
+    const auto samples = held->left;
+    held.reset();
+    // Once nobody holds it, a new one is made with the same sound.
+    const auto again = factorySource(3);
+    EXPECT_EQ(again->left, samples);
+}
+
 TEST(FactorySource, EveryObjectIsFourSecondsOfCleanPlucks)
 {
     for (int k = 0; k < 9; ++k)

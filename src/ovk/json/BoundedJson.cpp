@@ -1,0 +1,44 @@
+#include "ovk/json/BoundedJson.h"
+
+namespace ovk::json
+{
+int BoundedJson::nestingDepth(const juce::String& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = juce::jmax(deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return deepest;
+}
+
+bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
+{
+    if (nestingDepth(text) > maximumDepth)
+        return false;
+    juce::var parsed;
+    if (juce::JSON::parse(text, parsed).failed())
+        return false;
+    result = std::move(parsed);
+    return true;
+}
+} // namespace ovk::json

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace ovk::json
+{
+// JSON reading for outside files. JUCE's reader recurses once per nested array or object, so a
+// hostile text of a few kilobytes of brackets would exhaust the stack; this reader refuses any
+// text nested deeper than the limit before JUCE sees it.
+class BoundedJson
+{
+public:
+    static constexpr int defaultDepth = 32;
+
+    // Nesting depth of arrays and objects, ignoring brackets inside strings.
+    static int nestingDepth(const juce::String& text);
+
+    // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.
+    static bool parse(const juce::String& text, juce::var& result, int maximumDepth = defaultDepth);
+};
+} // namespace ovk::json

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "pomwick/stage/DrawerSettings.h"
+#include "pomwick/stage/Input.h"
+#include "pomwick/stage/Settings.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace pomwick::stage
+{
+// The passive component that draws the paper scene behind the editor's controls. It never calls
+// the processor: the editor pushes the scene every frame and asks it about positions.
+class PaperStageView : public juce::Component
+{
+public:
+    // What lies under a point.
+    enum Target
+    {
+        none = 0,
+        soundObject = 1,
+        mascotTarget = 2,
+        drawerTarget = 3,
+    };
+
+    PaperStageView();
+    ~PaperStageView() override;
+
+    static Settings defaults();
+    static juce::String serialize(const Settings& settings, Input input);
+    static bool parse(const juce::String& text, Settings& settings, Input& input, juce::String& message);
+
+    // The per-frame hand-over; a viewport without a positive size keeps the previous framing.
+    void update(const Settings& settings, Input input, juce::Rectangle<float> viewport);
+    void setViewportFraming(juce::Rectangle<float> viewport);
+    void updateOutgoing(const Part& part, int material);
+    void updateHeader(const juce::Image& image, juce::Rectangle<float> bounds);
+    void updateSketch(const juce::Image& image, juce::Rectangle<float> bounds);
+    void updateSlate(const juce::Image& image, juce::Rectangle<float> bounds);
+    void updateDrawer(const drawer::Settings& settings, float openness, bool shown);
+    // The rectangles of the editor's controls. The stage is an ordinary component beneath the
+    // controls, so they draw over it without a mask; the list is only kept.
+    void setControlOverlays(const juce::RectangleList<int>& rectangles);
+
+    juce::Point<float> worldPosition(juce::Point<float> local) const;
+    juce::Point<float> localPosition(juce::Point<float> world) const;
+    juce::Point<float> drawingWorldPosition(juce::Point<float> local) const;
+    juce::Rectangle<int> sketchLocalBounds() const;
+    int targetAt(juce::Point<float> local) const;
+
+    juce::Rectangle<float> framing() const;
+    const juce::RectangleList<int>& controlOverlays() const;
+
+    void resized() override;
+
+    struct Native;
+
+private:
+    std::unique_ptr<Native> native;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PaperStageView)
+};
+} // namespace pomwick::stage
