@@ -5,19 +5,26 @@
 #include "pomwick/library/Picture.h"
 #include "pomwick/library/Randomize.h"
 #include "pomwick/library/ScaleSnap.h"
+#include "ovk/rt/AudioThreadScope.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
 #include "pomwick/model/ControlNumbers.h"
+#include "pomwick/model/TypedControls.h"
 #include "pomwick/model/ValueRule.h"
+#include "pomwick/sources/PreparedFlexBank.h"
+#include "pomwick/sources/PreparedSampleRegion.h"
+#include "pomwick/sources/SampleWindow.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/state/StateBlob.h"
 #include "pomwick/state/StoredSound.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 namespace pomwick
 {
@@ -933,12 +940,116 @@ control::Result ColdControlState::revealDrawerChoice(std::uint64_t token)
     return result;
 }
 
+// ------------------------------------------------------------------------------------------------
+// Region requests
+
+SampleParameters ColdControlState::requestedSampleLocked() const
+{
+    sound::Values values{};
+    for (std::size_t i = 0; i < sound::count; ++i)
+        values[i] = valueOf(control::firstSoundNumber + i);
+    SampleParameters w = sampleParametersFrom(values);
+    if (currentPatch.source != nullptr)
+        SampleWindow::widenToTwoFrames(w.sampleStart, w.sampleEnd, currentPatch.source->frames());
+    return w;
+}
+
+std::optional<ColdControlState::RegionRequest> ColdControlState::regionRequest() const
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    const SampleParameters w = requestedSampleLocked();
+    if (!w.sampleFlex && !liveRegions.load() && currentPatch.flexBank == nullptr)
+        return std::nullopt;
+    // Equal field for field, and a NaN never equal: the sound already holds what the window needs.
+    if (currentPatch.preparedFor.has_value() && *currentPatch.preparedFor == w)
+        return std::nullopt;
+    return RegionRequest{currentPatch.source, w, soundChoiceGeneration.load(), currentPatch.preparedRegion,
+                         currentPatch.flexBank};
+}
+
+bool ColdControlState::requestCurrentLocked(const RegionRequest& r) const
+{
+    return r.source != nullptr && r.source == currentPatch.source &&
+           r.generation == soundChoiceGeneration.load() && r.window == requestedSampleLocked();
+}
+
+bool ColdControlState::republishLocked(Patch next)
+{
+    publication.collect();
+    if (!publication.publish(next))
+        return false;
+    currentPatch = std::move(next);
+    return true;
+}
+
+bool ColdControlState::bypassFlex(const RegionRequest& r)
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    if (r.window.sampleFlex || currentPatch.flexBank == nullptr || !requestCurrentLocked(r))
+        return false;
+    Patch next = currentPatch;
+    next.flexBank.reset();
+    if (!liveRegions.load())
+    {
+        next.activeRegion.reset();
+        next.preparedRegion.reset();
+        next.preparedFor.reset();
+    }
+    else if (next.preparedFor.has_value())
+    {
+        next.preparedFor->sampleFlex = false;
+    }
+    return republishLocked(std::move(next));
+}
+
+bool ColdControlState::commitRegion(const RegionRequest& r,
+                                    std::shared_ptr<const PreparedSampleRegion> region,
+                                    std::shared_ptr<const PreparedFlexBank> flex)
+{
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    if (!liveRegions.load() && !r.window.sampleFlex && currentPatch.flexBank == nullptr)
+        return false;
+    if (!requestCurrentLocked(r))
+        return false;
+
+    const Source& source = *r.source;
+    const auto matches = [&](const SampleRegionKey& key, const Source* origin, const SampleWindow& w)
+    {
+        return origin == &source && key.token == r.generation &&
+               key.first == static_cast<std::uint64_t>(w.first) &&
+               key.last == static_cast<std::uint64_t>(w.first + w.length - 1.0);
+    };
+    SampleParameters forced = r.window;
+    forced.sampleRegion = true;
+    SampleWindow cut;
+    if (!cut.configure(forced, source.frames(), source.sampleRate, currentPatch.rootNote) ||
+        region == nullptr || !matches(region->key, region->origin, cut))
+        return false;
+    if (r.window.sampleFlex)
+    {
+        SampleWindow played;
+        const float cents = r.window.sampleRegion ? r.window.sampleFine : 0.0f;
+        if (!played.configure(r.window, source.frames(), source.sampleRate, currentPatch.rootNote) ||
+            flex == nullptr || flex->cents != cents || !matches(flex->key, flex->origin, played))
+            return false;
+    }
+
+    Patch next = currentPatch;
+    next.flexBank = r.window.sampleFlex ? std::move(flex) : nullptr;
+    next.activeRegion = r.window.sampleRegion ? region : nullptr;
+    next.preparedRegion = std::move(region);
+    next.preparedFor = r.window;
+    return republishLocked(std::move(next));
+}
+
 void ColdControlState::setLiveRegions(bool on)
 {
     liveRegions.store(on);
 }
 
-void ColdControlState::awaitRegionSettled() {}
 // ------------------------------------------------------------------------------------------------
 // Ready-made sketches and the randomised sound
 
@@ -1042,5 +1153,36 @@ control::Result ColdControlState::randomizeSound(std::uint64_t seed)
     if (!result.succeeded())
         setStatus(result.message);
     return result;
+}
+
+void ColdControlState::setRegionReadiness(std::function<RegionReadiness()> readiness)
+{
+    std::lock_guard operation(operationLock);
+    regionReadiness = std::move(readiness);
+}
+
+void ColdControlState::awaitRegionSettled()
+{
+    using Clock = std::chrono::steady_clock;
+    // The audio thread never waits, and a writer must not hold the audio thread's adoption meanwhile.
+    if (!liveRegions.load() || ovk::rt::AudioThreadScope::isAudioThread() ||
+        publication.epoch.heldByCurrentThread())
+        return;
+    std::function<RegionReadiness()> readiness;
+    {
+        std::lock_guard operation(operationLock);
+        readiness = regionReadiness;
+    }
+    if (!readiness)
+        return;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(250);
+    if (readiness() != RegionReadiness::preparing)
+        return;
+    while (Clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (readiness() != RegionReadiness::preparing)
+            return;
+    }
 }
 } // namespace pomwick

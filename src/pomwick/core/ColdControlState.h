@@ -8,6 +8,8 @@
 #include "pomwick/model/Patch.h"
 #include "pomwick/model/PatchPublication.h"
 #include "pomwick/model/Result.h"
+#include "pomwick/sources/RegionReadiness.h"
+#include "pomwick/sources/RegionRequests.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,11 +31,15 @@ namespace pomwick
 // Two locks, always taken in this order: the recursive operation lock for a whole operation, then the
 // short state lock around the data members. Parameter writes, host gestures and the adoption hook run
 // without the state lock. The audio thread never touches this object.
-class ColdControlState
+//
+// It is also the region worker's only party: it says what prepared sample data the current sound
+// still needs and republishes the sound with that data attached.
+class ColdControlState : public RegionRequests
 {
 public:
     using Snapshot = ControlHistory::Snapshot;
     using Mask = ControlHistory::Mask;
+    using RegionRequest = pomwick::RegionRequest;
 
     struct DrawerItem
     {
@@ -87,7 +93,7 @@ public:
     // the first drawer item, and whole-sound changes rely on the hook.
     ColdControlState(juce::AudioProcessorValueTreeState& parameters, PatchPublication& publication,
                      std::function<void()> adoptionHook, std::vector<DrawerItem> drawerItems);
-    ~ColdControlState();
+    ~ColdControlState() override;
     ColdControlState(const ColdControlState&) = delete;
     ColdControlState& operator=(const ColdControlState&) = delete;
 
@@ -112,7 +118,7 @@ public:
     control::Result publishImpl(Patch patch, std::uint64_t importToken, bool record,
                                 const Adoption* adoption);
     static Adoption adoptionOf(const Snapshot& snapshot);
-    void collect();
+    void collect() override;
 
     // UI edits.
     std::uint64_t beginUiEdit();
@@ -176,8 +182,22 @@ public:
     // Raised while an A/B request is being carried out; whole-sound changes then ask to wait.
     std::atomic<bool> abBusy{false};
 
+    // Region requests: what the current sound's window needs prepared, and its republication with
+    // the prepared data (called by the region worker's thread).
+    // The requested window from the live parameters, its region snapped to at least two frames of the
+    // current source. The caller holds the state lock.
+    SampleParameters requestedSampleLocked() const;
+    std::optional<RegionRequest> regionRequest() const override;
+    bool bypassFlex(const RegionRequest& request) override;
+    bool commitRegion(const RegionRequest& request, std::shared_ptr<const PreparedSampleRegion> region,
+                      std::shared_ptr<const PreparedFlexBank> flex) override;
+
     void setLiveRegions(bool on);
-    // Waits (briefly) while the region worker is preparing; returns at once on an audio thread.
+    bool liveRegionsOn() const { return liveRegions.load(); }
+    // How the processor reads the region readiness for `awaitRegionSettled`; without one it never waits.
+    void setRegionReadiness(std::function<RegionReadiness()> readiness);
+    // Waits (at most 250 ms) while the region worker is preparing; returns at once with live regions
+    // off, on an audio thread and inside the publication's writer section.
     void awaitRegionSettled();
 
     juce::String status() const;
@@ -196,6 +216,10 @@ private:
     std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
     bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
     bool publishable(Patch& patch) const;
+    // Whether `request` still describes the current sound and its requested window. State lock held.
+    bool requestCurrentLocked(const RegionRequest& request) const;
+    // Frees retired slots and publishes `next`, making it current when staged. State lock held.
+    bool republishLocked(Patch next);
     void setStatus(const juce::String& text);
 
     juce::AudioProcessorValueTreeState& tree;
@@ -224,6 +248,7 @@ private:
     float sessionStartTrim = 0.0f;
     juce::String statusLine{"Draw a sound. Play your sketch."};
     std::atomic<bool> liveRegions{false};
+    std::function<RegionReadiness()> regionReadiness;
     std::atomic<std::uint64_t> writeSerial{0};
     std::unique_ptr<std::atomic<std::uint64_t>[]> lastWrite; // by the processor's parameter index
     int parameterCount = 0;

@@ -104,6 +104,7 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         control->setLiveRegions(true);
 
     regionWorker = std::make_unique<pomwick::LiveRegionWorker>(*control, std::size_t{67108864});
+    control->setRegionReadiness([this] { return regionReadiness(); });
 }
 
 std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
@@ -122,6 +123,26 @@ PomwickProcessor::~PomwickProcessor()
     if (importPool != nullptr)
         importPool->removeAllJobs(true, -1);
     importPool.reset();
+}
+
+PomwickProcessor::RegionView PomwickProcessor::regionView() const
+{
+    using pomwick::RegionReadiness;
+    if (regionWorker == nullptr)
+        return {};
+    if (!liveRegions && control->parameter(pomwick::sound::row(pomwick::sound::Id::sampleFlex).id) < 0.5f &&
+        control->patch().flexBank == nullptr)
+        return {};
+    const auto request = control->regionRequest();
+    if (!request)
+        return {RegionReadiness::ready};
+    const auto status = regionWorker->status();
+    if (!status.request || !status.request->sameWork(*request))
+        return {RegionReadiness::preparing, status.failure};
+    // The worker is done, but while a request exists the sound does not hold the result yet.
+    const auto readiness =
+        status.readiness == RegionReadiness::ready ? RegionReadiness::preparing : status.readiness;
+    return {readiness, status.failure};
 }
 
 std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()

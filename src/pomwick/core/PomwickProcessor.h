@@ -16,6 +16,8 @@
 #include "pomwick/model/SampleReadRenderContext.h"
 #include "pomwick/model/Timing.h"
 #include "pomwick/sources/PreparedSampleReadKernel.h"
+#include "pomwick/sources/RegionReadiness.h"
+#include "pomwick/sources/SampleRegionFailure.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/CharacterCue.h"
@@ -102,6 +104,16 @@ public:
     std::uint32_t slateAction();
 
     Frame frame() const;
+
+    // How far the current sound's prepared sample data is; the failure means something only with
+    // readiness `failed`.
+    struct RegionView
+    {
+        pomwick::RegionReadiness readiness = pomwick::RegionReadiness::none;
+        pomwick::SampleRegionFailure failure = pomwick::SampleRegionFailure::invalidBounds;
+    };
+    RegionView regionView() const;
+    pomwick::RegionReadiness regionReadiness() const { return regionView().readiness; }
 
     // Publication and the parameter snapshot.
     pomwick::control::Result publish(pomwick::Patch patch, std::uint64_t importToken, bool record);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <random>
+#include <set>
+#include <thread>
 
 namespace
 {
@@ -167,6 +171,70 @@ TEST_F(AudioThreadSafety, SixteenVoicesWithEveryLayerOnNeverAllocate)
         checked.render(*f.processor, buffer, midi);
     }
     EXPECT_EQ(f.processor->frame().voices, 16);
+    EXPECT_EQ(checked.allocations, 0u);
+    EXPECT_EQ(checked.frees, 0u);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE(std::isfinite(buffer.getSample(c, i)));
+}
+
+// The region worker republishes the sound whenever it has cut a region or rendered a flex bank; the
+// audio thread adopts each while notes play, and never waits for the worker.
+TEST_F(AudioThreadSafety, AdoptingPreparedRegionsAndFlexBanksNeverAllocates)
+{
+    ProcessorFixture f;
+    f.setParameter("balance", 1.0f);
+    auto patch = f.processor->patch();
+    auto tone = std::make_shared<pomwick::Source>();
+    for (int i = 0; i < 4800; ++i)
+        tone->left.push_back(0.5f * static_cast<float>(std::sin(i * 0.0576)));
+    pomwick::prepareSource(*tone);
+    patch.source = tone;
+    ASSERT_TRUE(f.processor->publish(patch, 0, true).succeeded());
+    f.setParameter("objectLoop", 1.0f);
+    f.prepare(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+    CheckedBlock checked;
+
+    // Renders until the worker's newest result has been adopted by the audio thread.
+    const auto renderUntilAdopted = [&]
+    {
+        for (int block = 0; block < 20000; ++block)
+        {
+            midi.clear();
+            if (block % 40 == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 40 + block % 30, static_cast<juce::uint8>(90)), 0);
+            checked.render(*f.processor, buffer, midi);
+            const auto* adopted = f.processor->publication().adoptedPatch();
+            if (f.processor->regionReadiness() == pomwick::RegionReadiness::ready && adopted != nullptr &&
+                adopted->preparedFor == f.processor->patch().preparedFor)
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    };
+
+    f.setParameter("sampleRegion", 1.0f);
+    std::set<const void*> regions;
+    for (int edit = 0; edit < 8; ++edit)
+    {
+        f.setParameter("sampleStart", 5.0f * static_cast<float>(edit));
+        ASSERT_TRUE(renderUntilAdopted()) << "edit " << edit;
+        const auto* adopted = f.processor->publication().adoptedPatch();
+        ASSERT_NE(adopted, nullptr);
+        regions.insert(adopted->activeRegion.get());
+    }
+    f.setParameter("sampleFlex", 1.0f);
+    ASSERT_TRUE(renderUntilAdopted());
+    const auto* withFlex = f.processor->publication().adoptedPatch();
+    ASSERT_NE(withFlex, nullptr);
+    EXPECT_NE(withFlex->flexBank, nullptr);
+    f.setParameter("sampleFlex", 0.0f);
+    ASSERT_TRUE(renderUntilAdopted());
+
+    EXPECT_EQ(regions.size(), 8u);
     EXPECT_EQ(checked.allocations, 0u);
     EXPECT_EQ(checked.frees, 0u);
     for (int c = 0; c < 2; ++c)
