@@ -27,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 namespace
 {
@@ -193,6 +194,19 @@ pomwick::render::Renderer::Plan planOf(const Options& o, const PomwickProcessor&
     return plan;
 }
 
+// Waits, within a bound, while the region worker prepares what the sound's sample settings ask for
+// (a selected region, a flex bank), so that the render plays the sound as it will be heard.
+void awaitPreparedSample(const PomwickProcessor& processor)
+{
+    using pomwick::RegionReadiness;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (auto r = processor.regionReadiness();
+         (r == RegionReadiness::preparing || r == RegionReadiness::waitingForMemory) &&
+         std::chrono::steady_clock::now() < deadline;
+         r = processor.regionReadiness())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // The saved state, checked: never a value that is not a finite number.
 Failure stateOf(PomwickProcessor& processor, juce::MemoryBlock& state)
 {
@@ -244,6 +258,7 @@ int main(int argc, char** argv)
 
     processor->setPlayConfigDetails(0, 2, o.rate, o.block);
     processor->prepareToPlay(o.rate, o.block);
+    awaitPreparedSample(*processor);
 
     if (o.mode == Options::Mode::info)
     {

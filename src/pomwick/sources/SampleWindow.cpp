@@ -61,20 +61,27 @@ bool SampleWindow::widenToTwoFrames(float& start, float& end, std::size_t frames
     if (frames < 2 || !std::isfinite(start) || !std::isfinite(end) || start < 0.0f || end > 1.0f ||
         !(start < end))
         return false;
+    // Judged in single precision exactly as `configure` finds the frames, so that every widened
+    // region configures.
+    const auto w = static_cast<float>(frames - 1);
     const auto g = static_cast<double>(frames - 1);
     bool changed = false;
-    double lastFrame = std::floor(static_cast<double>(end) * g);
-    if (lastFrame < 1.0)
+    float lastFrame = std::floor(end * w);
+    if (lastFrame < 1.0f)
     {
         // Toward 1, never past it: a two-frame source ends exactly at 1.
         end = std::nextafter(static_cast<float>(1.0 / g), 1.0f);
-        lastFrame = std::floor(static_cast<double>(end) * g);
+        while (std::floor(end * w) < 1.0f && end < 1.0f)
+            end = std::nextafter(end, 1.0f);
+        lastFrame = std::floor(end * w);
         changed = true;
     }
-    if (std::floor(static_cast<double>(start) * g) >= lastFrame)
+    if (std::floor(start * w) >= lastFrame)
     {
         // Toward 0, never below it: a region ending at frame 1 starts exactly at 0.
-        start = std::nextafter(static_cast<float>((lastFrame - 1.0) / g), 0.0f);
+        start = std::nextafter(static_cast<float>((static_cast<double>(lastFrame) - 1.0) / g), 0.0f);
+        while (std::floor(start * w) >= lastFrame && start > 0.0f)
+            start = std::nextafter(start, 0.0f);
         changed = true;
     }
     return changed;

@@ -60,6 +60,12 @@ juce::Point<float> DrawingSurface::planeToScreen(juce::Point<float> flat) const
     return {x / k, y / k};
 }
 
+float DrawingSurface::planeWeight(juce::Point<float> flat) const
+{
+    const float t = (flat.y - frontY) / (cliffBottom - frontY);
+    return kTop + t * (kBottom - kTop);
+}
+
 juce::Point<float> DrawingSurface::planeToFlat(juce::Point<float> screen) const
 {
     // px (kTop + t dk) = TLx kTop + u ex + t fx, and the same for y, solved for (u, t).

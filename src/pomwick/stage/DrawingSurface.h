@@ -30,6 +30,8 @@ public:
     // The tilted plane alone (used by the renderers for the cliff's drawing area).
     juce::Point<float> planeToScreen(juce::Point<float> flat) const;
     juce::Point<float> planeToFlat(juce::Point<float> screen) const;
+    // The perspective weight of a flat point's row on the plane.
+    float planeWeight(juce::Point<float> flat) const;
 
     // The placed board alone.
     juce::Point<float> boardToScreen(juce::Point<float> point) const;

@@ -2,10 +2,18 @@
 
 #include "pomwick/stage/DefaultScene.h"
 #include "pomwick/stage/DrawerGeometry.h"
+#include "pomwick/stage/DrawerPicture.h"
 #include "pomwick/stage/DrawingSurface.h"
 #include "pomwick/stage/Framing.h"
 #include "pomwick/stage/Projection.h"
+#include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SceneFile.h"
+#include "pomwick/stage/SoftwareRenderer.h"
+#include "pomwick/stage/StageDrawList.h"
+#include "pomwick/stage/StageFrame.h"
+#include "pomwick/stage/TapePicture.h"
+
+#include "pomwick/controls/PaperStyle.h"
 
 #include <cmath>
 
@@ -15,24 +23,38 @@ struct PaperStageView::Native
 {
     juce::RectangleList<int> overlays;
 
-    juce::Image slateImage, drawerImage, headerImage, tapeImage, sketchImage;
-    juce::Rectangle<float> headerBounds, sketchBounds, slateBounds;
-
-    Part outgoing = []
+    StageFrame frame = []
     {
-        Part part;
-        part.opacity = 1.0f;
-        return part;
+        StageFrame initial;
+        initial.settings = DefaultScene::settings();
+        return initial;
     }();
-    int outgoingMaterial = -1;
+    StagePictures pictures = SceneArtwork::pictures();
+    std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
+    skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
+
+    // The tape picture's inputs when it was last rendered.
+    tape::Point tapeAnchor{-10000.0f, -10000.0f};
+    bool tapeShown = false, tapeAttached = false, tapeTorn = false;
+    float tapeCurl = 0.0f, tapePieceAlpha = 0.0f;
+    int tapeRenders = 0;
 
     drawer::Settings drawer;
     float drawerOpenness = -1.0f;
     bool drawerShown = false;
+    int drawerRenders = 0;
 
-    Settings settings = DefaultScene::settings();
-    Input input;
-    juce::Rectangle<float> framing{0.0f, 0.0f, worldWidth, worldHeight};
+    StageDrawList drawList;
+    SoftwareRenderer renderer;
+
+    void setPicture(int texture, const juce::Image& image)
+    {
+        pictures.images[static_cast<std::size_t>(texture)] = image;
+        renderer.pictureChanged(texture);
+    }
+
+    const Settings& settings() const { return frame.settings; }
+    const Input& input() const { return frame.input; }
 };
 
 namespace
@@ -78,8 +100,8 @@ bool PaperStageView::parse(const juce::String& text, Settings& settings, Input& 
 
 void PaperStageView::update(const Settings& settings, Input input, juce::Rectangle<float> viewport)
 {
-    native->settings = settings;
-    native->input = input;
+    native->frame.settings = settings;
+    native->frame.input = input;
     setViewportFraming(viewport);
     repaint();
 }
@@ -87,31 +109,31 @@ void PaperStageView::update(const Settings& settings, Input input, juce::Rectang
 void PaperStageView::setViewportFraming(juce::Rectangle<float> viewport)
 {
     if (viewport.getWidth() > 0.0f && viewport.getHeight() > 0.0f)
-        native->framing = viewport;
+        native->frame.framing = viewport;
 }
 
 void PaperStageView::updateOutgoing(const Part& part, int material)
 {
-    native->outgoing = part;
-    native->outgoingMaterial = material;
+    native->frame.outgoing = part;
+    native->frame.outgoingMaterial = material;
 }
 
 void PaperStageView::updateHeader(const juce::Image& image, juce::Rectangle<float> bounds)
 {
-    native->headerImage = image;
-    native->headerBounds = bounds;
+    native->setPicture(headerTexture, image);
+    native->frame.headerBounds = bounds;
 }
 
 void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<float> bounds)
 {
-    native->sketchImage = image;
-    native->sketchBounds = bounds;
+    native->setPicture(sketchTexture, image);
+    native->frame.sketchBounds = bounds;
 }
 
 void PaperStageView::updateSlate(const juce::Image& image, juce::Rectangle<float> bounds)
 {
-    native->slateImage = image;
-    native->slateBounds = image.isValid() ? bounds : juce::Rectangle<float>();
+    native->setPicture(slateTexture, image);
+    native->frame.slateBounds = image.isValid() ? bounds : juce::Rectangle<float>();
 }
 
 void PaperStageView::updateDrawer(const drawer::Settings& settings, float openness, bool shown)
@@ -128,7 +150,70 @@ void PaperStageView::updateDrawer(const drawer::Settings& settings, float openne
     native->drawerOpenness = o;
     native->drawer = settings;
     if (!shown)
-        native->drawerImage = {};
+    {
+        native->setPicture(drawerTexture, {});
+        return;
+    }
+    const juce::Font label(pomwick::ui::PaperStyle::handwritingTypeface());
+    native->setPicture(drawerTexture, drawer::DrawerPicture::render(settings, o, label));
+    ++native->drawerRenders;
+}
+
+void PaperStageView::updateTape(tape::State state, const Settings& settings, Input input)
+{
+    auto& n = *native;
+    if (!state.shown)
+    {
+        n.setPicture(tapeTexture, {});
+        n.tapeAnchor = {-10000.0f, -10000.0f};
+        return;
+    }
+    const auto anchor = tape::TapePicture::anchor(state, settings, input);
+    if (n.pictures.images[tapeTexture].isValid() && anchor == n.tapeAnchor && state.torn == n.tapeTorn &&
+        state.curl == n.tapeCurl && state.pieceAlpha == n.tapePieceAlpha)
+        return;
+    n.tapeAnchor = anchor;
+    n.tapeShown = state.shown;
+    n.tapeAttached = state.attached;
+    n.tapeTorn = state.torn;
+    n.tapeCurl = state.curl;
+    n.tapePieceAlpha = state.pieceAlpha;
+    if (n.tapeArt[0] == nullptr || n.tapeArt[1] == nullptr || n.tapeArt[2] == nullptr)
+        return;
+    n.setPicture(tapeTexture,
+                 tape::TapePicture::render(n.tapeArt, anchor, state.torn, state.curl, state.pieceAlpha));
+    ++n.tapeRenders;
+}
+
+const StageFrame& PaperStageView::currentFrame() const
+{
+    return native->frame;
+}
+
+juce::Image PaperStageView::tapePicture() const
+{
+    return native->pictures.images[tapeTexture];
+}
+juce::Image PaperStageView::drawerPicture() const
+{
+    return native->pictures.images[drawerTexture];
+}
+int PaperStageView::tapeRenders() const
+{
+    return native->tapeRenders;
+}
+int PaperStageView::drawerRenders() const
+{
+    return native->drawerRenders;
+}
+
+void PaperStageView::paint(juce::Graphics& g)
+{
+    auto& n = *native;
+    for (std::size_t i = 0; i < textureCount; ++i)
+        n.frame.present[i] = n.pictures.images[i].isValid();
+    n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    n.renderer.paint(g, n.pictures, n.drawList, getWidth(), getHeight());
 }
 
 void PaperStageView::setControlOverlays(const juce::RectangleList<int>& rectangles)
@@ -144,7 +229,7 @@ const juce::RectangleList<int>& PaperStageView::controlOverlays() const
 
 juce::Rectangle<float> PaperStageView::framing() const
 {
-    return native->framing;
+    return native->frame.framing;
 }
 
 void PaperStageView::resized()
@@ -156,32 +241,34 @@ juce::Point<float> PaperStageView::worldPosition(juce::Point<float> local) const
 {
     if (getWidth() < 1 || getHeight() < 1)
         return {};
-    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->framing)
+    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()),
+                        native->frame.framing)
         .toWorld(local);
 }
 
 juce::Point<float> PaperStageView::localPosition(juce::Point<float> world) const
 {
-    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->framing)
+    return Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()),
+                        native->frame.framing)
         .toLocal(world);
 }
 
 juce::Point<float> PaperStageView::drawingWorldPosition(juce::Point<float> local) const
 {
     const auto world = worldPosition(local);
-    if (!DrawingSurface::applies(native->input))
+    if (!DrawingSurface::applies(native->input()))
         return world;
-    return DrawingSurface(native->settings, native->input).toFlat(world);
+    return DrawingSurface(native->settings(), native->input()).toFlat(world);
 }
 
 juce::Rectangle<int> PaperStageView::sketchLocalBounds() const
 {
     const auto framing =
-        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->framing);
+        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->frame.framing);
     juce::Rectangle<float> area;
-    if (!DrawingSurface::applies(native->input))
+    if (!DrawingSurface::applies(native->input()))
     {
-        const auto& b = native->sketchBounds;
+        const auto& b = native->frame.sketchBounds;
         const auto a = framing.toLocal(b.getTopLeft());
         const auto c = framing.toLocal(b.getBottomRight());
         area = juce::Rectangle<float>(juce::jmin(a.x, c.x), juce::jmin(a.y, c.y), std::abs(c.x - a.x),
@@ -189,8 +276,8 @@ juce::Rectangle<int> PaperStageView::sketchLocalBounds() const
     }
     else
     {
-        const DrawingSurface surface(native->settings, native->input);
-        const auto source = surface.onBoard() ? surface.boardArea() : native->sketchBounds;
+        const DrawingSurface surface(native->settings(), native->input());
+        const auto source = surface.onBoard() ? surface.boardArea() : native->frame.sketchBounds;
         const juce::Point<float> corners[] = {source.getTopLeft(), source.getTopRight(),
                                               source.getBottomLeft(), source.getBottomRight()};
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
@@ -211,25 +298,25 @@ juce::Rectangle<int> PaperStageView::sketchLocalBounds() const
 int PaperStageView::targetAt(juce::Point<float> local) const
 {
     const auto framing =
-        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->framing);
+        Framing::fit(static_cast<float>(getWidth()), static_cast<float>(getHeight()), native->frame.framing);
     if (!(framing.scale > 0.0f))
         return none;
     const auto world = worldPosition(local);
 
     for (const std::size_t node : {Node::feet, Node::body, Node::wing, Node::head, Node::band})
     {
-        const Quad quad = project(node, native->settings, native->input);
+        const Quad quad = project(node, native->settings(), native->input());
         if (!(quad.opacity > 0.0f))
             continue;
         if (polygonContains(quad, world))
             return node == Node::band ? soundObject : mascotTarget;
     }
 
-    if (native->outgoing.opacity > 0.0f)
+    if (native->frame.outgoing.opacity > 0.0f)
     {
-        Settings withOutgoing = native->settings;
-        withOutgoing.parts[Node::band] = native->outgoing;
-        if (polygonContains(project(Node::band, withOutgoing, native->input), world))
+        Settings withOutgoing = native->settings();
+        withOutgoing.parts[Node::band] = native->frame.outgoing;
+        if (polygonContains(project(Node::band, withOutgoing, native->input()), world))
             return soundObject;
     }
 

@@ -3,6 +3,8 @@
 #include "pomwick/stage/DrawerSettings.h"
 #include "pomwick/stage/Input.h"
 #include "pomwick/stage/Settings.h"
+#include "pomwick/stage/StageFrame.h"
+#include "pomwick/stage/TapeState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +29,8 @@ public:
     PaperStageView();
     ~PaperStageView() override;
 
+    void paint(juce::Graphics& g) override;
+
     static Settings defaults();
     static juce::String serialize(const Settings& settings, Input input);
     static bool parse(const juce::String& text, Settings& settings, Input& input, juce::String& message);
@@ -39,6 +43,8 @@ public:
     void updateSketch(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateSlate(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateDrawer(const drawer::Settings& settings, float openness, bool shown);
+    // Renders the tape dispenser picture when the dispenser's state changed.
+    void updateTape(tape::State state, const Settings& settings, Input input);
     // The rectangles of the editor's controls. The stage is an ordinary component beneath the
     // controls, so they draw over it without a mask; the list is only kept.
     void setControlOverlays(const juce::RectangleList<int>& rectangles);
@@ -50,6 +56,14 @@ public:
     int targetAt(juce::Point<float> local) const;
 
     juce::Rectangle<float> framing() const;
+    // The values the next frame is drawn from.
+    const StageFrame& currentFrame() const;
+    // The current layer pictures the stage rendered itself (empty while hidden).
+    juce::Image tapePicture() const;
+    juce::Image drawerPicture() const;
+    // How many times the tape and drawer pictures were rendered.
+    int tapeRenders() const;
+    int drawerRenders() const;
     const juce::RectangleList<int>& controlOverlays() const;
 
     void resized() override;

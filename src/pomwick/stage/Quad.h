@@ -11,6 +11,8 @@ struct Quad
     {
         float x = 0.0f;
         float y = 0.0f;
+
+        bool operator==(const Point&) const = default;
     };
 
     std::array<Point, 4> corners{}; // top-left, top-right, bottom-left, bottom-right of the image

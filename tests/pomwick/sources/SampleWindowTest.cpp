@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleWindowWidening,
                                          Widening{"regionAtFrameOne", 3, 0.5f, 0.50001f, true},
                                          Widening{"regionAtFrameOneLong", 1001, 0.001f, 0.0015f, true},
                                          Widening{"alreadyWide", 1000, 0.25f, 0.75f, false},
-                                         Widening{"lastTwoFrames", 101, 0.99f, 1.0f, false}),
+                                         Widening{"lastTwoFrames", 101, 0.99f, 1.0f, false},
+                                         // Equal frames only in single precision: 0.7f * 10 rounds to 7.
+                                         Widening{"sameFrameInFloat", 11, 0.7f, 0.701f, true}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(SampleWindow, WideningLeavesBoundsItCannotJudge)

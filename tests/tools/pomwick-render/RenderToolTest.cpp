@@ -138,6 +138,37 @@ TEST_F(RenderTool, BadInputIsOneLineOnStderrExitTwoAndWritesNothing)
     }
 }
 
+// The tool waits for the region worker, so the selected region and its flex bank are what the render
+// plays: with flex on, an octave up lasts as long as the root note.
+TEST_F(RenderTool, PlaysTheSelectedRegionWithItsFlexBank)
+{
+    const auto lastAudibleSecond = [&](const juce::String& note, const juce::String& flex) -> double
+    {
+        const auto wav = dir.getChildFile("region" + note + flex + ".wav");
+        const auto run = runTool({"--set", "balance=1", "--set", "objectEnvelope=0", "--set", "sampleRegion=1",
+                                  "--set", "sampleEnd=20", "--set", "sampleFlex=" + flex, "--note", note + ":0:4",
+                                  "--seconds", "4", "--out", wav.getFullPathName()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            format.createReaderFor(wav.createInputStream().release(), true));
+        if (reader == nullptr)
+            return -1.0;
+        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        const float threshold = audio.getMagnitude(0, 0, audio.getNumSamples()) * 0.001f;
+        int last = 0;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (std::abs(audio.getSample(0, i)) > threshold)
+                last = i;
+        return last / 48000.0;
+    };
+    const double root = lastAudibleSecond("43", "0");
+    ASSERT_GT(root, 0.05);
+    EXPECT_NEAR(lastAudibleSecond("55", "0") / root, 0.5, 0.1);
+    EXPECT_NEAR(lastAudibleSecond("55", "1") / root, 1.0, 0.1);
+}
+
 TEST_F(RenderTool, PlaysLibrarySketchesAndSurpriseSounds)
 {
     const auto plain = lines(runTool({"--list-parameters"}).output);

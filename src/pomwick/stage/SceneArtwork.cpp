@@ -1,0 +1,92 @@
+#include "pomwick/stage/SceneArtwork.h"
+
+#include "pomwick/stage/NodeIds.h"
+
+#include "PomwickSceneAssets.h"
+
+namespace pomwick::stage
+{
+namespace
+{
+constexpr const char* nodeResources[nodeCount] = {"back_png",   "floor_png", "band_png", nullptr,
+                                                  "feet_png",   "body_png",  "wing_png", "head_png",
+                                                  "pencil_png", "cloud_png"};
+constexpr const char* objectResources[9] = {"source_clip_png",    "source_ruler_png", "source_pencil_png",
+                                            "source_coin_png",    "source_pen_png",   "source_string_png",
+                                            "source_receipt_png", "source_tape_png",  "source_sample_png"};
+
+// Keeps the children of the drawing's top-level group that `keep` accepts (visited from last to
+// first, as removing changes the later indices only).
+std::unique_ptr<juce::Drawable> tapePart(const juce::XmlElement& svg,
+                                         const std::function<bool(const juce::XmlElement&)>& keep)
+{
+    auto copy = std::make_unique<juce::XmlElement>(svg);
+    if (auto* group = copy->getChildByName("g"))
+        for (int i = group->getNumChildElements() - 1; i >= 0; --i)
+            if (auto* child = group->getChildElement(i); !keep(*child))
+                group->removeChildElement(child, true);
+    return juce::Drawable::createFromSVG(*copy);
+}
+} // namespace
+
+juce::Image SceneArtwork::load(const char* resourceName)
+{
+    int size = 0;
+    const char* data = PomwickSceneAssets::getNamedResource(resourceName, size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom(data, static_cast<std::size_t>(size));
+}
+
+const StagePictures& SceneArtwork::pictures()
+{
+    static const StagePictures loaded = []
+    {
+        StagePictures pictures;
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            if (nodeResources[i] != nullptr)
+                pictures.images[nodeTexture + i] = load(nodeResources[i]);
+        for (std::size_t i = 0; i < 9; ++i)
+            pictures.images[objectTexture + 1 + i] = load(objectResources[i]);
+        pictures.images[chalkTexture] = load("chalk_png");
+        pictures.images[groundTexture] = load("ground_png");
+        pictures.images[foldTexture] = load("foldstrip_png");
+        pictures.cutQuarters();
+        pictures.images[boardFrameTexture] = load("boardframe_png");
+        return pictures;
+    }();
+    return loaded;
+}
+
+skin::Snapshot SceneArtwork::bundledSkin()
+{
+    const auto& loaded = pictures();
+    skin::Snapshot snapshot;
+    snapshot.name = "Bundled";
+    for (std::size_t i = 0; i < nodeCount; ++i)
+        snapshot.images[i] = loaded.images[nodeTexture + i];
+    snapshot.images[skin::Snapshot::groundImage] = loaded.images[groundTexture];
+    snapshot.images[skin::Snapshot::foldImage] = loaded.images[foldTexture];
+    return snapshot;
+}
+
+std::array<std::unique_ptr<juce::Drawable>, 3> SceneArtwork::tapeArt()
+{
+    std::array<std::unique_ptr<juce::Drawable>, 3> parts;
+    int size = 0;
+    const char* data = PomwickSceneAssets::getNamedResource("source_tape_svg", size);
+    if (data == nullptr)
+        return parts;
+    const auto svg = juce::parseXML(juce::String::fromUTF8(data, size));
+    if (svg == nullptr)
+        return parts;
+    const auto id = [](const juce::XmlElement& e) { return e.getStringAttribute("id"); };
+    parts[0] = tapePart(*svg, [&id](const juce::XmlElement& e)
+                        { return !e.hasTagName("g") || id(e) == "rear-housing"; });
+    parts[1] = tapePart(*svg, [&id](const juce::XmlElement& e) { return id(e) == "tape-roll"; });
+    parts[2] =
+        tapePart(*svg, [&id](const juce::XmlElement& e)
+                 { return id(e) == "front-housing" || id(e) == "cutting-edge" || id(e) == "weighted-foot"; });
+    return parts;
+}
+} // namespace pomwick::stage

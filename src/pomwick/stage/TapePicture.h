@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pomwick/stage/Input.h"
+#include "pomwick/stage/Settings.h"
+#include "pomwick/stage/TapeState.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+namespace pomwick::tape
+{
+// The tape dispenser picture with its strip pulled out to the free end.
+class TapePicture
+{
+public:
+    static constexpr int width = 1440;
+    static constexpr int height = 600;
+
+    // The strip's free end in the drawing's units: at the mascot's beak when attached (found on the
+    // dispenser's projected quad), otherwise at the cutting edge.
+    static Point anchor(const State& state, const pomwick::stage::Settings& settings,
+                        pomwick::stage::Input input);
+
+    static juce::Image render(const std::array<std::unique_ptr<juce::Drawable>, 3>& art, Point anchor,
+                              bool torn, float curl, float pieceAlpha);
+};
+} // namespace pomwick::tape

@@ -1,0 +1,178 @@
+#include "ImageComparison.h"
+
+#include "pomwick/stage/PaperStageView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace pomwick::stage
+{
+namespace
+{
+// Golden pictures are painted at a third of the component's size to keep them small.
+constexpr float goldenScale = 1.0f / 3.0f;
+
+juce::File goldenFolder()
+{
+    return juce::File(POMWICK_STAGE_GOLDEN_DIR);
+}
+
+juce::Image paintAt(PaperStageView& view, float scale)
+{
+    juce::Image image(juce::Image::RGB, juce::roundToInt(static_cast<float>(view.getWidth()) * scale),
+                      juce::roundToInt(static_cast<float>(view.getHeight()) * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    view.paint(g);
+    return image;
+}
+
+bool writePng(const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(image, out);
+}
+
+// A chalk scribble standing in for the performer's sketch.
+juce::Image sketchPicture()
+{
+    juce::Image image(juce::Image::ARGB, 600, 200, true);
+    juce::Graphics g(image);
+    juce::Path line;
+    line.startNewSubPath(20.0f, 100.0f);
+    for (float x = 20.0f; x < 580.0f; x += 5.0f)
+        line.lineTo(x, 100.0f - 70.0f * std::sin(x * 0.03f));
+    g.setColour(juce::Colour(0xfff1dda0));
+    g.strokePath(line,
+                 juce::PathStrokeType(9.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour(juce::Colour(0xff334348));
+    g.drawRect(image.getBounds(), 4);
+    return image;
+}
+
+struct Scene
+{
+    const char* name;
+    int width = 1200, height = 680;
+    std::function<void(PaperStageView&, Settings&, Input&)> setUp;
+};
+
+Input lively()
+{
+    Input input;
+    input.time = 0.3f;
+    input.energy = 0.6f;
+    return input;
+}
+
+const Scene scenes[] = {
+    {"plain", 1200, 680, [](PaperStageView&, Settings&, Input&) {}},
+    {"instrument", 1200, 680, [](PaperStageView&, Settings&, Input& input) { input.instrumentScene = true; }},
+    {"cliff-plane", 1200, 680,
+     [](PaperStageView& view, Settings&, Input& input)
+     {
+         input.instrumentScene = true;
+         input.verticalCliff = true;
+         input.surface = 1;
+         view.updateSketch(sketchPicture(), {100.0f, 470.0f, 1000.0f, 200.0f});
+     }},
+    {"cliff-board", 1200, 680,
+     [](PaperStageView& view, Settings&, Input& input)
+     {
+         input.instrumentScene = true;
+         input.verticalCliff = true;
+         input.surface = 0;
+         input.board.rotation = -4.0f;
+         input.board.lift = 24.0f;
+         view.updateSketch(sketchPicture(), {100.0f, 470.0f, 1000.0f, 200.0f});
+     }},
+    {"outgoing", 1200, 680,
+     [](PaperStageView& view, Settings& settings, Input& input)
+     {
+         Part leaving = settings.parts[Node::band];
+         leaving.x += 260.0f;
+         leaving.y -= 40.0f;
+         leaving.rotation = 12.0f;
+         leaving.opacity = 0.7f;
+         view.updateOutgoing(leaving, 4);
+         input.object = 2;
+     }},
+    {"tape", 1200, 680,
+     [](PaperStageView& view, Settings& settings, Input& input)
+     {
+         input.object = 8;
+         view.updateTape({true, false, false, 0.0f, 0.0f}, settings, input);
+     }},
+    {"drawer", 1200, 680, [](PaperStageView& view, Settings&, Input&) { view.updateDrawer({}, 1.0f, true); }},
+    {"letterbox", 2400, 680, [](PaperStageView&, Settings&, Input&) {}},
+};
+
+TEST(SoftwareRenderer, PaintsEveryGoldenScene)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const bool update = juce::SystemStats::getEnvironmentVariable("POMWICK_UPDATE_GOLDENS", {}).isNotEmpty();
+    for (const auto& scene : scenes)
+    {
+        SCOPED_TRACE(scene.name);
+        PaperStageView view;
+        view.setSize(scene.width, scene.height);
+        Settings settings = PaperStageView::defaults();
+        Input input = lively();
+        scene.setUp(view, settings, input);
+        view.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+        const auto painted = paintAt(view, goldenScale);
+        const auto file = goldenFolder().getChildFile(juce::String(scene.name) + ".png");
+        if (update)
+        {
+            ASSERT_TRUE(writePng(painted, file));
+            continue;
+        }
+        const auto golden = juce::ImageFileFormat::loadFrom(file);
+        ASSERT_TRUE(golden.isValid()) << "missing " << file.getFullPathName();
+        const auto difference = test::ImageDifference::between(painted, golden);
+        EXPECT_TRUE(difference.sameSize);
+        EXPECT_LT(difference.meanDifference, 1.5);
+        EXPECT_LT(difference.differingShare, 0.005);
+        if (difference.meanDifference >= 1.5 || difference.differingShare >= 0.005)
+            writePng(painted,
+                     juce::File(juce::SystemStats::getEnvironmentVariable("POMWICK_TEST_ROOT", "/tmp"))
+                         .getChildFile(juce::String("actual-") + scene.name + ".png"));
+    }
+}
+
+TEST(SoftwareRenderer, RepaintsTheSameFrameFromWhatItKept)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaperStageView view;
+    view.setSize(600, 340);
+    Input input = lively();
+    view.update(PaperStageView::defaults(), input, {0.0f, 0.0f, 1200.0f, 680.0f});
+    const auto first = paintAt(view, 1.0f);
+    const auto second = paintAt(view, 1.0f); // from the kept picture
+    EXPECT_EQ(test::ImageDifference::between(first, second, 0).differingShare, 0.0);
+
+    // The mascot moves: the kept wall and floor stay, the rest is painted again.
+    input.time = 0.4f;
+    view.update(PaperStageView::defaults(), input, {0.0f, 0.0f, 1200.0f, 680.0f});
+    const auto moved = paintAt(view, 1.0f);
+    const auto again = paintAt(view, 1.0f);
+    PaperStageView fresh;
+    fresh.setSize(600, 340);
+    fresh.update(PaperStageView::defaults(), input, {0.0f, 0.0f, 1200.0f, 680.0f});
+    const auto reference = paintAt(fresh, 1.0f);
+    EXPECT_LT(test::ImageDifference::between(moved, reference, 2).differingShare, 0.0005);
+    EXPECT_LT(test::ImageDifference::between(again, reference, 2).differingShare, 0.0005);
+    EXPECT_GT(test::ImageDifference::between(first, moved, 8).differingShare, 0.001);
+
+    // A new header picture shows at once.
+    juce::Image header(juce::Image::RGB, 40, 20, true);
+    header.clear(header.getBounds(), juce::Colours::red);
+    view.updateHeader(header, {0.0f, 0.0f, 200.0f, 100.0f});
+    const auto withHeader = paintAt(view, 1.0f);
+    EXPECT_EQ(withHeader.getPixelAt(20, 20), juce::Colours::red);
+}
+} // namespace
+} // namespace pomwick::stage

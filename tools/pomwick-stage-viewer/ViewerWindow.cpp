@@ -1,0 +1,78 @@
+#include "ViewerWindow.h"
+
+#include <cmath>
+
+namespace pomwick::viewer
+{
+ViewerWindow::ViewerWindow(const SceneOptions& opts)
+    : juce::DocumentWindow("Pomwick stage", juce::Colours::black, juce::DocumentWindow::closeButton),
+      options(opts),
+      time(opts.time)
+{
+    auto view = std::make_unique<stage::PaperStageView>();
+    stageView = view.get();
+    view->setSize(options.width, options.height);
+    setUsingNativeTitleBar(true);
+    setContentOwned(view.release(), true);
+    setResizable(true, false);
+    centreWithSize(getWidth(), getHeight());
+    feed(*stageView, options, time);
+    setVisible(true);
+    if (options.animate)
+        startTimerHz(60);
+}
+
+void ViewerWindow::feed(stage::PaperStageView& view, const SceneOptions& options, float time)
+{
+    auto input = options.input;
+    input.time = time;
+    // A slow swell of energy and a glance around, so every motion of the scene shows.
+    input.energy = options.energy * (0.6f + 0.4f * std::sin(time * 0.7f));
+    input.lookX = 0.4f * std::sin(time * 0.31f);
+    input.lookY = 0.3f * std::sin(time * 0.23f);
+    const auto settings = stage::PaperStageView::defaults();
+    if (options.tape)
+    {
+        input.object = 8;
+        view.updateTape({true, false, false, 0.0f, 0.0f}, settings, input);
+    }
+    view.updateDrawer({}, 0.5f + 0.5f * std::sin(time), options.drawer);
+    view.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+}
+
+bool ViewerWindow::saveFrame(stage::PaperStageView& view, const juce::File& file)
+{
+    juce::Image frame(juce::Image::RGB, view.getWidth(), view.getHeight(), true);
+    {
+        juce::Graphics g(frame);
+        view.paintEntireComponent(g, true);
+    }
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream(frame, out);
+}
+
+void ViewerWindow::timerCallback()
+{
+    time += 1.0f / 60.0f;
+    feed(*stageView, options, time);
+}
+
+bool ViewerWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getTextCharacter() == 's' || key.getTextCharacter() == 'S')
+    {
+        const auto file =
+            juce::File::getCurrentWorkingDirectory().getNonexistentChildFile("stage-frame", ".png");
+        saveFrame(*stageView, file);
+        return true;
+    }
+    return false;
+}
+
+void ViewerWindow::closeButtonPressed()
+{
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+} // namespace pomwick::viewer
