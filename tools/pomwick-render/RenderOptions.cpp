@@ -46,6 +46,43 @@ Error sketchOption(Options& o, const juce::String& v, bool picture)
     return std::nullopt;
 }
 
+// "KIND[:OPTIONS]@SECONDS" for --cue, "short|long@SECONDS" for --mascot.
+std::optional<SceneRequest> sceneRequest(const juce::String& text, bool mascot)
+{
+    const auto at = text.lastIndexOfChar('@');
+    const auto seconds = at > 0 ? parseNumber(text.substring(at + 1)) : std::nullopt;
+    if (!seconds || *seconds < 0 || *seconds > Limits::maxSeconds)
+        return std::nullopt;
+    auto name = text.substring(0, at);
+    juce::String options;
+    if (const auto colon = name.indexOfChar(':'); colon >= 0)
+    {
+        options = name.substring(colon + 1);
+        name = name.substring(0, colon);
+    }
+    using K = SceneRequest::Kind;
+    SceneRequest r;
+    r.seconds = *seconds;
+    if (mascot && (name == "short" || name == "long") && options.isEmpty())
+        r.kind = name == "long" ? K::longCall : K::call;
+    else if (!mascot && name == "object" && options.containsOnly("123"))
+    {
+        r.kind = K::object;
+        r.option1 = options.containsChar('1');
+        r.option2 = options.containsChar('2');
+        r.option3 = options.containsChar('3');
+    }
+    else if (!mascot && options.isEmpty() &&
+             (name == "audition" || name == "drawer-open" || name == "drawer-close" || name == "slate"))
+        r.kind = name == "audition"       ? K::audition
+                 : name == "drawer-open"  ? K::drawerOpen
+                 : name == "drawer-close" ? K::drawerClose
+                                          : K::slate;
+    else
+        return std::nullopt;
+    return r;
+}
+
 std::optional<NoteRequest> noteRequest(const juce::String& text)
 {
     const auto parts = juce::StringArray::fromTokens(text, ":", "");
@@ -226,6 +263,31 @@ const std::vector<OptionSpec>& optionTable()
          "perform gesture style N (0..5: Steps, Waves, Coil, Zigzag, Bounces, Scribble) drawn from SEED, "
          "snapped to the scale guide",
          S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, false); }},
+        {"--cue", "KIND[:OPTIONS]@S",
+         "ask for a scene sound at S seconds: object (OPTIONS any of 1, 2, 3; the tape dispenser's object "
+         "gives the tape cue), audition, drawer-open, drawer-close or slate",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto r = sceneRequest(v, false);
+             if (!r)
+                 return "--cue needs KIND[:OPTIONS]@SECONDS (object[:123], audition, drawer-open, "
+                        "drawer-close, "
+                        "slate; 0 to 3600 s), not '" +
+                        v + "'.";
+             o.sceneRequests.push_back(*r);
+             return std::nullopt;
+         }},
+        {"--mascot", "short|long@S", "click the mascot at S seconds: its short call, or its long one",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto r = sceneRequest(v, true);
+             if (!r)
+                 return "--mascot needs short@SECONDS or long@SECONDS (0 to 3600 s), not '" + v + "'.";
+             o.sceneRequests.push_back(*r);
+             return std::nullopt;
+         }},
         fileOption("--out", "write the render as a 32-bit float stereo WAV file", S::renderMode,
                    &Options::out),
         fileOption("--save-state", "save the state after the render", S::renderMode, &Options::saveState),

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxEditResult.h"
 #include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/Instance.h"
+#include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/MasterTrim.h"
 #include "pomwick/fx/NativeEffectsRack.h"
 #include "pomwick/library/UserPresets.h"
@@ -150,6 +153,11 @@ public:
     void redo();
     pomwick::control::Result loadFactoryPreset(std::size_t position);
 
+    // Effect instances: add, duplicate and remove are each one undoable UI edit; a move is previewed
+    // inside a UI edit the caller opened and closes.
+    pomwick::fx::FxEditResult editFxInstance(pomwick::fx::InstanceAction action, int selected);
+    bool previewFxMove(unsigned long long editId, int moved, int target);
+
     // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
     std::vector<std::string> drawerNames() const;
     std::optional<std::uint64_t> stageRummage();
@@ -211,6 +219,8 @@ private:
         std::atomic<float> pressure{0.0f}, wheel{0.0f}, expression{0.0f}, expressionGain{0.0f};
     };
 
+    pomwick::fx::InstanceLayout fxLayout() const;
+    bool fxInstancePresent(pomwick::fx::Instance instance) const;
     void copyRawValues(ParamSnapshot& into) const noexcept;
     void takeSnapshotAndAdopt() noexcept;
     void dropCues() noexcept;

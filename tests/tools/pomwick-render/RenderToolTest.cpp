@@ -213,3 +213,31 @@ TEST_F(RenderTool, PlaysLibrarySketchesAndSurpriseSounds)
     EXPECT_GT(b, 1.0);
     EXPECT_GT(spiral.getMagnitude(0, spiral.getNumSamples()), 0.01f);
 }
+
+TEST_F(RenderTool, PlaysSceneCuesAndMascotCallsAtTheirTimes)
+{
+    const auto wav = dir.getChildFile("cues.wav");
+    const auto run = runTool({"--cue", "object:1@0.5", "--mascot", "long@2.2", "--seconds", "3", "--block",
+                              "256", "--out", wav.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(wav.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    const auto latency = 129 * 48000 / 44100; // about the rack's look-ahead
+    // Nothing before the tap; the tapped object (no wait after a first tap) right after it.
+    EXPECT_EQ(audio.getMagnitude(0, 0, 24000), 0.0f);
+    EXPECT_GT(audio.getMagnitude(0, 24000, 4800 + latency), 1e-3f);
+    // The long call starts at 2.2 s, after the safety stage, so without the rack's delay.
+    const int call = 105600;
+    EXPECT_GT(audio.getMagnitude(0, call, 4800), 1e-3f);
+
+    for (const char* bad : {"object:4@1", "drawer@1", "slate@x", "slate", "object@-1", "audition:1@1"})
+    {
+        const auto refused = runTool({"--cue", bad, "--seconds", "1"});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+    }
+    EXPECT_EQ(runTool({"--mascot", "medium@1", "--seconds", "1"}).exitCode, 2);
+}
