@@ -94,30 +94,14 @@ Failure readInputs(const Options& o, Inputs& in)
     return std::nullopt;
 }
 
-// A state this processor wrote: its own type, every value a finite number.
-Failure checkState(const juce::MemoryBlock& bytes, const juce::File& file)
-{
-    const auto fail = [&](const char* why)
-    { return "Could not read the state file " + file.getFullPathName() + ": " + why + "."; };
-    const auto xml =
-        juce::AudioProcessor::getXmlFromBinary(bytes.getData(), static_cast<int>(bytes.getSize()));
-    if (xml == nullptr)
-        return fail("it is damaged or not a state file");
-    if (!xml->hasTagName(PomwickProcessor::stateType))
-        return fail("it is the state of something else");
-    for (const auto* child : xml->getChildIterator())
-        if (child->hasAttribute("value") && !std::isfinite(child->getDoubleAttribute("value")))
-            return fail("it holds a value that is not a finite number");
-    return std::nullopt;
-}
-
 Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& in)
 {
     if (o.state)
     {
-        if (auto failure = checkState(in.state, *o.state))
-            return failure;
-        processor.setStateInformation(in.state.getData(), static_cast<int>(in.state.getSize()));
+        // Read as host state: a refused blob changes nothing and names itself.
+        const auto restored = processor.restoreState(in.state.getData(), in.state.getSize(), true);
+        if (!restored.succeeded())
+            return "Could not open the state file " + o.state->getFullPathName() + ": " + restored.message;
     }
     if (o.surprise)
         if (const auto r = processor.randomizeSound(*o.surprise); !r.succeeded())

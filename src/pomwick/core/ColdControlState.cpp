@@ -38,6 +38,10 @@ constexpr const char* staleImportMessage = "Import cancelled by a newer sound or
 constexpr const char* pairTooLargeMessage =
     "These two A/B sounds would be too large to save together. Choose a shorter sound.";
 constexpr const char* recallInterrupted = "A newer sound choice interrupted sound recall. Try again.";
+constexpr const char* busyMessage = "Finishing the last change. Try again.";
+constexpr const char* openedMessage = "Sketch opened, including its sound.";
+constexpr const char* switchInterrupted = "A newer sound choice interrupted the A/B switch. Try again.";
+constexpr const char* resetMessage = "Pocket Pluck restored. Imported sounds stay in the drawer.";
 constexpr const char* presetUnavailable = "Preset unavailable. Choose another musical starting point.";
 constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo again.";
 constexpr const char* redoInterrupted = "A newer edit interrupted Redo. Try Redo again.";
@@ -1117,7 +1121,7 @@ void ColdControlState::applyDrawing(const drawings::Generated& generated)
 control::Result ColdControlState::randomizeSound(std::uint64_t seed)
 {
     std::lock_guard operation(operationLock);
-    if (abBusy.load())
+    if (abBusy)
         return {Result::busy, abStillBusy, 0};
     Snapshot now;
     {
@@ -1184,5 +1188,134 @@ void ColdControlState::awaitRegionSettled()
         if (readiness() != RegionReadiness::preparing)
             return;
     }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Whole-state application
+
+ColdControlState::SaveCapture ColdControlState::captureForSave() const
+{
+    std::lock_guard operation(operationLock);
+    const float trimValue = trim.raw != nullptr ? trim.raw->load() : 0.0f;
+    std::lock_guard lock(stateLock);
+    return {editStateLocked(), otherSlot, bActive, sound::legalValue(session::masterTrim, trimValue)};
+}
+
+control::Result ColdControlState::applyPrepared(state::Prepared prepared, std::optional<float> masterTrim)
+{
+    return applyPreparedWith(std::move(prepared), Adoption::Slots{}, masterTrim);
+}
+
+control::Result ColdControlState::applyPreparedPair(state::Prepared current, state::Prepared other, bool b,
+                                                    std::optional<float> masterTrim)
+{
+    if (other.patch.source == nullptr)
+        return state::cannotOpen();
+    return applyPreparedWith(std::move(current), Adoption::Slots{std::move(other), b}, masterTrim);
+}
+
+control::Result ColdControlState::applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
+                                                    std::optional<float> masterTrim)
+{
+    if (prepared.patch.source == nullptr)
+        return state::cannotOpen();
+    // The trim belongs to the same change as the sound: the caller's epoch section keeps the audio
+    // thread from seeing one without the other.
+    if (masterTrim && !publication.epoch.heldByCurrentThread())
+        return {Result::busy, busyMessage, 0};
+
+    std::lock_guard operation(operationLock);
+    {
+        // Equal audio exists once: the drawer's copy, or the adopted sound's for the other slot.
+        std::lock_guard lock(stateLock);
+        if (auto held = heldCopy(*prepared.patch.source))
+            prepared.patch.source = std::move(held);
+        prepared.savedSoundIndex = presetIndexLocked(prepared);
+        if (slots.other)
+        {
+            auto& other = *slots.other;
+            if (sameAudio(*other.patch.source, *prepared.patch.source))
+                other.patch.source = prepared.patch.source;
+            else if (auto held = heldCopy(*other.patch.source))
+                other.patch.source = std::move(held);
+            other.savedSoundIndex = presetIndexLocked(other);
+        }
+    }
+
+    auto adoption = adoptionOf(prepared);
+    adoption.resetInstrument = true;
+    adoption.addToDrawer = true;
+    adoption.resetHistory = true;
+    adoption.masterTrim = masterTrim;
+    adoption.slots = std::move(slots);
+    const auto result = publishImpl(std::move(prepared.patch), 0, false, &adoption);
+    if (!result.succeeded())
+        return result;
+    return {Result::success, openedMessage, 0};
+}
+
+void ColdControlState::resetPatch()
+{
+    std::lock_guard operation(operationLock);
+    if (loadFactoryPreset(0).succeeded())
+    {
+        history.reset();
+        setStatus(resetMessage);
+    }
+}
+
+// ------------------------------------------------------------------------------------------------
+// A/B slots
+
+std::uint16_t ColdControlState::abState() const
+{
+    std::lock_guard lock(stateLock);
+    return static_cast<std::uint16_t>((bActive ? 0x1 : 0) | (otherSlot ? 0x100 : 0));
+}
+
+bool ColdControlState::abBlocked() const
+{
+    return abBusy || AdoptionEpoch::writers(publication.epoch.load()) != 0;
+}
+
+control::Result ColdControlState::switchAb()
+{
+    std::lock_guard operation(operationLock);
+    if (abBlocked())
+        return {Result::busy, busyMessage, 0};
+    abBusy = true;
+    const struct Idle
+    {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } idle{abBusy};
+
+    // An unfinished drag becomes an undo step of the sound it belongs to.
+    if (const auto open = history.openEdit())
+        commitUiEdit(*open);
+
+    Snapshot current, target;
+    bool b = false;
+    {
+        std::lock_guard lock(stateLock);
+        current = editStateLocked();
+        b = bActive;
+        target = otherSlot ? *otherSlot : current;
+    }
+    auto adoption = adoptionOf(target);
+    adoption.resetHistory = true;
+    adoption.interruptedMessage = switchInterrupted;
+    adoption.slots = Adoption::Slots{std::move(current), !b};
+    return publishImpl(std::move(target.patch), 0, false, &adoption);
+}
+
+control::Result ColdControlState::copyAb()
+{
+    std::lock_guard operation(operationLock);
+    if (abBlocked())
+        return {Result::busy, busyMessage, 0};
+    std::lock_guard lock(stateLock);
+    otherSlot = editStateLocked();
+    return {};
 }
 } // namespace pomwick

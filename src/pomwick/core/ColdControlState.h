@@ -10,6 +10,7 @@
 #include "pomwick/model/Result.h"
 #include "pomwick/sources/RegionReadiness.h"
 #include "pomwick/sources/RegionRequests.h"
+#include "pomwick/state/Prepared.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -71,6 +72,15 @@ public:
         std::int32_t savedSoundIndex = -1;
         std::optional<float> masterTrim;
         std::optional<Slots> slots;
+    };
+
+    // What saving needs, taken in one go.
+    struct SaveCapture
+    {
+        Snapshot current;
+        std::optional<Snapshot> other; // the other A/B sound, when there is one
+        bool bActive = false;          // the current sound is slot B
+        float masterTrim = 0.0f;       // dB, made legal
     };
 
     // Ends, when it goes out of scope, the host gestures an operation has to end, whichever way the
@@ -179,9 +189,20 @@ public:
     void applyDrawing(const drawings::Generated& generated);
     control::Result randomizeSound(std::uint64_t seed);
 
-    // Raised while an A/B request is being carried out; whole-sound changes then ask to wait.
-    std::atomic<bool> abBusy{false};
+    // Whole-state application: a decoded sound (and the other A/B sound) replaces the current one, its
+    // parameters, the A/B slots and the history at once. A given trim needs the caller inside the
+    // publication's adoption epoch.
+    SaveCapture captureForSave() const;
+    control::Result applyPrepared(state::Prepared prepared, std::optional<float> masterTrim);
+    control::Result applyPreparedPair(state::Prepared current, state::Prepared other, bool bActive,
+                                      std::optional<float> masterTrim);
+    // Back to the first starting point, with a fresh history; the drawer and the A/B slots stay.
+    void resetPatch();
 
+    // A/B slots. `abState`: bit 0 the current sound is B, bit 8 the other slot exists.
+    std::uint16_t abState() const;
+    control::Result switchAb();
+    control::Result copyAb();
     // Region requests: what the current sound's window needs prepared, and its republication with
     // the prepared data (called by the region worker's thread).
     // The requested window from the live parameters, its region snapped to at least two frames of the
@@ -216,6 +237,10 @@ private:
     std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
     bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
     bool publishable(Patch& patch) const;
+    control::Result applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
+                                      std::optional<float> masterTrim);
+    // Code 8 while an A/B switch runs or any writer is inside the publication's epoch.
+    bool abBlocked() const;
     // Whether `request` still describes the current sound and its requested window. State lock held.
     bool requestCurrentLocked(const RegionRequest& request) const;
     // Frees retired slots and publishes `next`, making it current when staged. State lock held.
@@ -242,6 +267,7 @@ private:
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
     std::optional<Snapshot> otherSlot;
     bool bActive = false;
+    bool abBusy = false; // an A/B switch is being carried out
     std::int32_t savedSoundIndex = -1;
     int sessionState = 0; // 0 none, 1 open, 2 interrupted by a whole-state change
     std::uint64_t sessionEditId = 0, sessionCounter = 0;

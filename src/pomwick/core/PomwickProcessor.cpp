@@ -1,8 +1,11 @@
 #include "pomwick/core/PomwickProcessor.h"
 
+#include "ovk/files/AtomicFileWriter.h"
+#include "ovk/files/InputFile.h"
 #include "ovk/rt/AudioThreadScope.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/core/AbRequest.h"
 #include "pomwick/core/ParameterLayout.h"
 #include "pomwick/fx/Family.h"
 #include "pomwick/fx/FieldMap.h"
@@ -13,6 +16,8 @@
 #include "pomwick/model/TypedControls.h"
 #include "pomwick/sources/BundledSounds.h"
 #include "pomwick/sources/LiveRegionWorker.h"
+#include "pomwick/state/StateBlob.h"
+#include "pomwick/state/StoredSound.h"
 
 #include <cmath>
 #include <random>
@@ -39,6 +44,20 @@ NoteEvent allNotesOff()
 {
     return NoteEvent{NoteEvent::allNotesOff, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
 }
+
+constexpr const char* patchExtension = ".pomwicktumblet";
+constexpr const char* onlyCurrentSaved =
+    "Only the current sound was saved: the two A/B sounds are too large to save together.";
+constexpr const char* patchTooLarge = "This patch is too large to save. Choose a shorter sound.";
+constexpr const char* savingFailed = "Saving failed. Choose a writable folder and try again.";
+constexpr const char* patchSaved = "Sketch saved with its sound.";
+constexpr const char* openingFailed = "Opening failed. Check that the patch is available and try again.";
+constexpr const char* readingFailed = "Reading failed. Check that the patch is available and try again.";
+constexpr const char* patchLargerThanLimit = "This patch is larger than 16 MiB. Choose another patch.";
+constexpr const char* needsDynamicsProfile =
+    "This sound needs the native dynamics profile. Open Velmora Rack192.";
+constexpr const char* needsTwoSaturationProfile =
+    "This sound needs the fixed-latency two-saturation profile. Open the Tessaly Rack preview.";
 
 bool rateIsUsable(double rate)
 {
@@ -107,6 +126,8 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         control->setLiveRegions(true);
 
     regionWorker = std::make_unique<pomwick::LiveRegionWorker>(*control, std::size_t{67108864});
+    abRequest = std::make_unique<AbRequest>(*this);
+    randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
     control->setRegionReadiness([this] { return regionReadiness(); });
 }
 
@@ -121,6 +142,7 @@ std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer(
 
 PomwickProcessor::~PomwickProcessor()
 {
+    abRequest.reset();
     // Both background threads stop before the control state they work on goes away.
     regionWorker.reset();
     if (importPool != nullptr)
@@ -153,6 +175,7 @@ std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
     auto processor = std::make_unique<PomwickProcessor>(
         pomwick::SampleReadRenderContext{true, true},
         pomwick::FxRenderContext{pomwick::SaturationQuality::chosen, true, true});
+    processor->setRefusedStateFolder(ovk::ui::Locations::applicationSupportFolder());
     processor->setUserPresetFolder(ovk::ui::Locations::userLibraryFolder().getChildFile(
         "OvelkinStudios/OvkPomwickTumblet/Presets/User"));
     return processor;
@@ -256,15 +279,170 @@ void PomwickProcessor::loadUserPresets()
 
 void PomwickProcessor::getStateInformation(juce::MemoryBlock& destination)
 {
-    if (auto xml = tree.copyState().createXml())
-        copyXmlToBinary(*xml, destination);
+    encodeState(destination, true);
 }
 
 void PomwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary(data, sizeInBytes);
-        xml != nullptr && xml->hasTagName(tree.state.getType()))
-        tree.replaceState(juce::ValueTree::fromXml(*xml));
+    const auto size = static_cast<std::size_t>(std::max(sizeInBytes, 0));
+    auto result = restoreState(data, size, true);
+    if (result.succeeded())
+    {
+        ++stateGeneration;
+        control->awaitRegionSettled();
+    }
+    else if (const auto kept = keepRefusedState(data, size); kept.isNotEmpty())
+    {
+        result.message << " The session it could not open was kept as \"" << kept << "\".";
+    }
+    control->report(result);
+}
+
+pomwick::control::Result PomwickProcessor::encodeState(juce::MemoryBlock& out, bool withSession)
+{
+    const auto capture = control->captureForSave();
+    std::optional<float> trim;
+    if (withSession && std::abs(capture.masterTrim) > 0.0001f)
+        trim = capture.masterTrim;
+    const auto result = pomwick::state::encodeForSave(
+        capture.current, capture.other ? &*capture.other : nullptr, capture.bActive, trim, out);
+    if (result.succeeded())
+        return result;
+    const pomwick::control::Result onlyCurrent{pomwick::control::Result::tooLarge, onlyCurrentSaved, 0};
+    control->report(onlyCurrent);
+    return onlyCurrent;
+}
+
+pomwick::control::Result PomwickProcessor::restoreState(const void* data, std::size_t size, bool fromHost)
+{
+    namespace state = pomwick::state;
+    // Everything is read and checked before anything changes; the change itself is one epoch
+    // section, so the audio thread never mixes the old sound with the new values.
+    state::SessionView view;
+    if (auto opened = state::openSession(data, size, view); !opened.succeeded())
+        return opened;
+    std::optional<float> trim;
+    if (fromHost)
+        trim = view.masterTrim.value_or(0.0f);
+
+    if (state::isPairBlob(view.data, view.size))
+    {
+        state::PreparedPair pair;
+        if (auto read = state::preparePair(view.data, view.size, pair); !read.succeeded())
+            return read;
+        for (const auto* sound : {&pair.first, &pair.second})
+            if (auto profileResult = checkProfile(*sound); !profileResult.succeeded())
+                return profileResult;
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        return control->applyPreparedPair(std::move(pair.first), std::move(pair.second), pair.bActive, trim);
+    }
+
+    state::Prepared prepared;
+    const auto read = state::prepare(view.data, view.size, prepared, nullptr);
+    if (!read.succeeded())
+        return read;
+    if (auto profileResult = checkProfile(prepared); !profileResult.succeeded())
+        return profileResult;
+    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+    return control->applyPrepared(std::move(prepared), trim);
+}
+
+pomwick::control::Result PomwickProcessor::checkProfile(const pomwick::ControlHistory::Snapshot& sound) const
+{
+    using pomwick::sound::Id;
+    const auto differs = [&](Id id)
+    {
+        const auto& row = pomwick::sound::row(id);
+        const float tolerance = row.step == 1.0f ? 0.001f : 0.0001f;
+        return !(std::abs(sound.sound[pomwick::sound::index(id)] - row.defaultValue) <= tolerance);
+    };
+    constexpr Id dynamics[] = {Id::fxCompOn,       Id::fxCompThreshold, Id::fxCompRatio,  Id::fxCompAttack,
+                               Id::fxCompRelease,  Id::fxCompKnee,      Id::fxCompMakeup, Id::fxCompMix,
+                               Id::fxCompPosition, Id::fxLimitOn,       Id::fxLimitDrive, Id::fxLimitCeiling,
+                               Id::fxLimitRelease};
+    if (!profile.nativeDynamicsProfile && std::any_of(std::begin(dynamics), std::end(dynamics), differs))
+        return {pomwick::control::Result::refused, needsDynamicsProfile, 0};
+    if (!profile.twoSaturationProfile && sound.sound[pomwick::sound::index(Id::fxSat2Present)] > 0.5f)
+        return {pomwick::control::Result::refused, needsTwoSaturationProfile, 0};
+    return {};
+}
+
+juce::String PomwickProcessor::keepRefusedState(const void* data, std::size_t size) const
+{
+    if (refusedStateFolder == juce::File() || data == nullptr || size == 0)
+        return {};
+    const auto name = "Refused session " + juce::Time::getCurrentTime().formatted("%Y-%m-%d %H.%M.%S");
+    const auto file = refusedStateFolder.getChildFile(name + patchExtension).getNonexistentSibling();
+    if (!refusedStateFolder.createDirectory() ||
+        !ovk::files::AtomicFileWriter::replace(file, data, size).succeeded())
+        return {};
+    return file.getFullPathName();
+}
+
+pomwick::control::Result PomwickProcessor::savePatchFile(const juce::File& file)
+{
+    using pomwick::control::Result;
+    juce::MemoryBlock block;
+    const bool pairDropped = !encodeState(block, false).succeeded();
+    Result result;
+    if (block.getSize() > pomwick::state::maximumBlobSize)
+        result = {Result::tooLarge, patchTooLarge, 0};
+    else if (!ovk::files::AtomicFileWriter::replace(file, block.getData(), block.getSize()).succeeded())
+        result = {Result::failed, savingFailed, 0};
+    else if (pairDropped)
+        // The file holds a sound, but not the pair the user sees: not a plain success.
+        result = {Result::tooLarge, onlyCurrentSaved, 0};
+    else
+        result = {Result::success, patchSaved, 0};
+    control->report(result);
+    return result;
+}
+
+pomwick::control::Result PomwickProcessor::loadPatchFile(const juce::File& file)
+{
+    using pomwick::control::Result;
+    using Code = ovk::files::FileResult::Code;
+    juce::MemoryBlock bytes;
+    Result result;
+    switch (
+        ovk::files::InputFile::read(file, static_cast<std::int64_t>(pomwick::state::maximumBlobSize), bytes)
+            .code)
+    {
+    case Code::ok:
+        result = restoreState(bytes.getData(), bytes.getSize(), false);
+        if (result.succeeded())
+        {
+            ++stateGeneration;
+            control->awaitRegionSettled();
+        }
+        break;
+    case Code::tooLarge:
+        result = {Result::tooLarge, patchLargerThanLimit, 0};
+        break;
+    case Code::readFailed:
+        result = {Result::failed, readingFailed, 0};
+        break;
+    default:
+        result = {Result::failed, openingFailed, 0};
+        break;
+    }
+    control->report(result);
+    return result;
+}
+
+void PomwickProcessor::resetPatch()
+{
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        control->resetPatch();
+    }
+    ++stateGeneration;
+    control->awaitRegionSettled();
+}
+
+std::uint16_t PomwickProcessor::abState() const
+{
+    return static_cast<std::uint16_t>(control->abState() & 0x101);
 }
 
 // ------------------------------------------------------------------------------------------------

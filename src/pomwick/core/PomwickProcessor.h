@@ -173,6 +173,26 @@ public:
     void chooseDrawing(std::size_t n);
     pomwick::control::Result randomizeSound(std::uint64_t seed);
 
+    // Whole state (message thread): host state and patch files are state blobs; a restore replaces the
+    // sound, its parameters, the A/B slots and the history at once, or nothing.
+    // Fails (code 6, out holding the current sound alone) when the A/B pair is too large to save.
+    pomwick::control::Result encodeState(juce::MemoryBlock& out, bool withSession);
+    pomwick::control::Result restoreState(const void* data, std::size_t size, bool fromHost);
+    pomwick::control::Result savePatchFile(const juce::File& file);
+    pomwick::control::Result loadPatchFile(const juce::File& file);
+    void resetPatch();
+    // Where a refused host state is kept (a dated patch file), so that saving over it at quit does not
+    // lose the user's session; none by default, the application's settings folder in the application.
+    void setRefusedStateFolder(const juce::File& folder) { refusedStateFolder = folder; }
+
+    // A/B slots: bit 0 the current sound is B, bit 8 the other slot exists. The editor posts its
+    // requests to `abRequests()`.
+    class AbRequest;
+    std::uint16_t abState() const;
+    AbRequest& abRequests() { return *abRequest; }
+    // What a random-sound request runs; none until the randomiser provides it.
+    std::function<pomwick::control::Result(std::uint64_t seed)> randomSoundRequest;
+
     // User presets.
     void setUserPresetFolder(const juce::File& folder);
     void loadUserPresets();
@@ -233,6 +253,9 @@ private:
     std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
+    // Code 2 when the sound needs an effect profile this processor was not built with.
+    pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
+    juce::String keepRefusedState(const void* data, std::size_t size) const;
 
     // Members in construction order.
     std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balanceParameter;
@@ -262,6 +285,8 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
+    std::unique_ptr<AbRequest> abRequest;
+    juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};
     std::atomic<std::uint64_t> seedWord{0}; // the Weyl sequence behind `nextRandomSeed`
     double hostTempo = 0.0;

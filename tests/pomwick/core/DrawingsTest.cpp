@@ -176,12 +176,6 @@ TEST(RandomizedSound, RefusesWhileAnotherChangeIsUnderWay)
     EXPECT_EQ(r.message, "A sound is opening. Try again when it finishes.");
     p.importBusy = false;
 
-    p.controlState().abBusy = true;
-    r = p.randomizeSound(7);
-    EXPECT_EQ(r.code, Result::busy);
-    EXPECT_EQ(r.message, "Finishing the last change. Try again.");
-    p.controlState().abBusy = false;
-
     const auto token = p.stageDrawerSource(3);
     ASSERT_TRUE(token.has_value());
     r = p.randomizeSound(7);

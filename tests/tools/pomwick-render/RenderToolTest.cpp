@@ -117,6 +117,19 @@ TEST_F(RenderTool, SavedStateRestoresTheValues)
     const auto run = runTool({"--state", state.getFullPathName(), "--list-parameters"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(lines(run.output)[1].endsWith("\t150")) << lines(run.output)[1];
+
+    // The file is the state blob; a damaged one is refused and nothing is written.
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(state.loadFileAsData(bytes));
+    EXPECT_EQ(bytes.toString().substring(0, 4), "1KTP");
+    const auto damaged = dir.getChildFile("damaged.bin");
+    ASSERT_TRUE(damaged.replaceWithData(bytes.getData(), bytes.getSize() - 1));
+    const auto out = dir.getChildFile("never.wav");
+    const auto refused = runTool({"--state", damaged.getFullPathName(), "--out", out.getFullPathName()});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(lines(refused.output).size(), 1) << refused.output;
+    EXPECT_TRUE(refused.output.contains("This sketch could not be opened.")) << refused.output;
+    EXPECT_FALSE(out.exists());
 }
 
 TEST_F(RenderTool, BadInputIsOneLineOnStderrExitTwoAndWritesNothing)
