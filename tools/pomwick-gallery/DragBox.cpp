@@ -1,6 +1,7 @@
 #include "DragBox.h"
 
 #include "ovk/ui/Fonts.h"
+#include "ovk/ui/adapters/ModifierKeysAdapter.h"
 
 namespace pomwick::gallery
 {
@@ -29,12 +30,7 @@ DragBox::DragBox() : interaction(*this, resetPolicy(), frequency(), {})
 
 ovk::ui::kernel::ModSet DragBox::modsOf(const juce::MouseEvent& e)
 {
-    ovk::ui::kernel::ModSet mods;
-    mods.command = e.mods.isCommandDown() ? 1 : 0;
-    mods.alt = e.mods.isAltDown() ? 1 : 0;
-    mods.shift = e.mods.isShiftDown() ? 1 : 0;
-    mods.control = e.mods.isCtrlDown() ? 1 : 0;
-    return mods;
+    return ovk::ui::adapters::modSetOf(e.mods);
 }
 
 void DragBox::setValueNormalized(float v)

@@ -1,16 +1,19 @@
 #include "GalleryWindow.h"
 
+#include "ControlsPage.h"
 #include "PaperPage.h"
 #include "ToolkitPage.h"
 
 namespace pomwick::gallery
 {
-GalleryWindow::GalleryWindow(const juce::String& firstPage)
-    : juce::DocumentWindow("Pomwick Gallery", juce::Colours::darkgrey, juce::DocumentWindow::allButtons)
+GalleryWindow::GalleryWindow(const juce::String& firstPage, bool openDevices)
+    : juce::DocumentWindow("Pomwick Gallery", juce::Colours::darkgrey, juce::DocumentWindow::allButtons),
+      live(std::make_unique<LiveInstrument>(openDevices))
 {
     auto tabbed = std::make_unique<juce::TabbedComponent>(juce::TabbedButtonBar::TabsAtTop);
     tabbed->addTab("toolkit", juce::Colour(0xff111827), new ToolkitPage(), true);
     tabbed->addTab("paper", juce::Colour(0xffe8e7df), new PaperPage(), true);
+    tabbed->addTab("controls", juce::Colour(0xffe8e7df), new ControlsPage(*live), true);
     tabs = tabbed.get();
     for (int i = 0; i < tabs->getNumTabs(); ++i)
         if (tabs->getTabNames()[i] == firstPage)
@@ -23,7 +26,10 @@ GalleryWindow::GalleryWindow(const juce::String& firstPage)
     setVisible(true);
 }
 
-GalleryWindow::~GalleryWindow() = default;
+GalleryWindow::~GalleryWindow()
+{
+    clearContentComponent(); // the pages go before the instrument they are bound to
+}
 
 void GalleryWindow::closeButtonPressed()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LiveInstrument.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -10,7 +12,8 @@ namespace pomwick::gallery
 class GalleryWindow : public juce::DocumentWindow
 {
 public:
-    explicit GalleryWindow(const juce::String& firstPage);
+    // With openDevices the live instrument plays through the audio device and MIDI inputs.
+    GalleryWindow(const juce::String& firstPage, bool openDevices);
     ~GalleryWindow() override;
 
     void closeButtonPressed() override;
@@ -19,6 +22,7 @@ public:
     juce::Result saveScreenshot(const juce::File& file, juce::Rectangle<int> crop = {}, float scale = 1.0f);
 
 private:
+    std::unique_ptr<LiveInstrument> live;
     juce::TabbedComponent* tabs = nullptr;
 };
 } // namespace pomwick::gallery

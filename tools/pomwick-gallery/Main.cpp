@@ -52,7 +52,8 @@ public:
             }
         }
 
-        window = std::make_unique<pomwick::gallery::GalleryWindow>(page);
+        // Screenshots need no sound: the devices stay closed then.
+        window = std::make_unique<pomwick::gallery::GalleryWindow>(page, screenshot.isEmpty());
         if (screenshot.isNotEmpty())
         {
             // Let the window appear and lay out before it is painted.
