@@ -32,13 +32,6 @@ Stereo render(CharacterCue& cue, int count, int block, std::vector<int> triggers
     return out;
 }
 
-float largestStep(const std::vector<float>& s, std::size_t from, std::size_t to)
-{
-    float step = 0.0f;
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i)
-        step = std::max(step, std::abs(s[i] - s[i - 1]));
-    return step;
-}
 } // namespace
 
 TEST(CharacterCue, TablesAreTheSameOnEveryBuildAndMatchTheirFormulas)
@@ -82,26 +75,27 @@ TEST(CharacterCue, PlaysAtItsSynthesisedPitchAtAnyRate)
 
 TEST(CharacterCue, RetriggeringThreeTimesWithinTheFadeDoesNotClick)
 {
-    // Reference: the long call alone, its largest sample-to-sample step.
-    const auto clean = std::make_unique<CharacterCue>();
-    clean->prepare(48000.0);
-    clean->trigger(true);
-    const auto alone = render(*clean, 40800, 64);
-    const float own = largestStep(alone.left, 0, alone.left.size());
-    ASSERT_GT(own, 0.0f);
-
-    // Three more calls 4 ms apart, from the loud middle of the first one.
-    for (const int block : {64, 192, 32})
+    // A cut-off call shows as a kink: the second difference of the output jumps. The long call's own
+    // largest second difference in the 0.1 s before the clicks is the yardstick.
+    const auto curvature = [](const std::vector<float>& s, std::size_t from, std::size_t to)
     {
-        const auto cue = std::make_unique<CharacterCue>();
-        cue->prepare(48000.0);
-        cue->trigger(true);
-        const int first = 14400 / block * block;
-        const auto out =
-            render(*cue, 30000, block, {first, first + 192 / block * block, first + 384 / block * block});
-        EXPECT_LT(largestStep(out.left, static_cast<std::size_t>(first), out.left.size()), 1.5f * own)
-            << "block " << block;
-    }
+        float most = 0.0f;
+        for (std::size_t i = std::max<std::size_t>(from, 2); i < to; ++i)
+            most = std::max(most, std::abs(s[i] - 2.0f * s[i - 1] + s[i - 2]));
+        return most;
+    };
+    for (const int start : {9600, 24000})
+        for (const int block : {32, 64})
+        {
+            const auto cue = std::make_unique<CharacterCue>();
+            cue->prepare(48000.0);
+            cue->trigger(true);
+            // Three more calls one block apart, all within the 12 ms fade of the first.
+            const auto out = render(*cue, 40000, block, {start, start + block, start + 2 * block});
+            const auto from = static_cast<std::size_t>(start);
+            EXPECT_LT(curvature(out.left, from, from + 1200), curvature(out.left, from - 4800, from))
+                << "from " << start << " in blocks of " << block;
+        }
 }
 
 TEST(CharacterCue, MixesWithHeadroomAndFallsSilent)
