@@ -163,7 +163,7 @@ std::optional<double> parseNumber(const juce::String& text)
 std::vector<juce::File> Options::inputs() const
 {
     std::vector<juce::File> files;
-    for (const auto* f : {&state, &midi})
+    for (const auto* f : {&state, &midi, &import})
         if (*f)
             files.push_back(**f);
     return files;
@@ -288,6 +288,10 @@ const std::vector<OptionSpec>& optionTable()
              o.sceneRequests.push_back(*r);
              return std::nullopt;
          }},
+        fileOption("--import",
+                   "import a WAV or AIFF file (up to 30 s) as the instrument does and play it as the Object "
+                   "layer",
+                   S::renderMode, &Options::import),
         fileOption("--out", "write the render as a 32-bit float stereo WAV file", S::renderMode,
                    &Options::out),
         fileOption("--save-state", "save the state after the render", S::renderMode, &Options::saveState),

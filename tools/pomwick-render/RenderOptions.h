@@ -62,6 +62,7 @@ struct Options
 
     Mode mode = Mode::render;
     std::optional<juce::File> state;
+    std::optional<juce::File> import;
     std::vector<std::pair<juce::String, float>> sets;
     std::optional<juce::File> midi;
     std::vector<NoteRequest> notes;

@@ -133,6 +133,18 @@ Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& 
                    formatNumber(range.end) + ", not " + formatNumber(value) + ".";
         parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
     }
+    if (o.import)
+    {
+        // The instrument's own import: decoded on its import thread, committed to the drawer, and
+        // reported on the status line.
+        const auto before = processor.patch().source;
+        processor.importFile(*o.import);
+        while (processor.importing())
+            juce::Thread::sleep(1);
+        if (processor.patch().source == before)
+            return "Could not import " + o.import->getFullPathName() + ": " +
+                   processor.controlState().status();
+    }
     return std::nullopt;
 }
 

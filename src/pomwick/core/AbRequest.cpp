@@ -61,8 +61,12 @@ void PomwickProcessor::AbRequest::timerCallback()
         }
         break;
     case randomSound:
-        result =
-            processor->randomSoundRequest ? processor->randomSoundRequest(value) : pomwick::control::Result{};
+        // An import in flight would be overtaken by the random sound; the user tries again after it.
+        if (processor->importing())
+            result = {pomwick::control::Result::superseded, "A sound is opening. Try again when it finishes.",
+                      0};
+        else if (processor->randomSoundRequest)
+            result = processor->randomSoundRequest(value);
         break;
     }
     if (result.code == pomwick::control::Result::busy && clock() < deadline)

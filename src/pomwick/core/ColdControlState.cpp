@@ -860,6 +860,27 @@ control::Result ColdControlState::selectDrawerSource(int n)
     return publishImpl(std::move(next), 0, true, &adoption);
 }
 
+std::uint64_t ColdControlState::beginImport()
+{
+    return ++soundChoiceGeneration;
+}
+
+control::Result ColdControlState::commitImport(std::shared_ptr<const Source> source, std::uint64_t token)
+{
+    std::lock_guard operation(operationLock);
+    Patch next = patch();
+    next.source = source;
+    next.drawerIndex = -1;
+    auto result = publish(std::move(next), token, true);
+    if (result.succeeded())
+    {
+        std::lock_guard lock(stateLock);
+        drawerItems.push_back(
+            DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
+    }
+    return result;
+}
+
 int ColdControlState::nextRummageIndex()
 {
     std::lock_guard lock(stateLock);

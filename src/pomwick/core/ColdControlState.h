@@ -180,6 +180,12 @@ public:
     void cancelDrawerChoice(std::uint64_t token);
     control::Result revealDrawerChoice(std::uint64_t token);
 
+    // Imports: `beginImport` takes a token (a new sound-choice generation); `commitImport` makes the
+    // decoded source the sound (one undo step, nothing else of the sound changes) and appends it to the
+    // drawer, unless a newer sound choice came in between (code 1).
+    std::uint64_t beginImport();
+    control::Result commitImport(std::shared_ptr<const Source> source, std::uint64_t token);
+
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
 

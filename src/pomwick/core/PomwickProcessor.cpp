@@ -14,6 +14,7 @@
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/model/SafetyStage.h"
 #include "pomwick/model/TypedControls.h"
+#include "pomwick/sources/AudioFileInput.h"
 #include "pomwick/sources/BundledSounds.h"
 #include "pomwick/sources/LiveRegionWorker.h"
 #include "pomwick/state/StateBlob.h"
@@ -443,6 +444,73 @@ void PomwickProcessor::resetPatch()
 std::uint16_t PomwickProcessor::abState() const
 {
     return static_cast<std::uint16_t>(control->abState() & 0x101);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Imports
+
+void PomwickProcessor::importFile(juce::File file, std::function<void()> onImported)
+{
+    using pomwick::control::Result;
+    if (importBusy.exchange(true))
+    {
+        control->report({Result::superseded, "A sound is already opening. Try again when it finishes.", 0});
+        return;
+    }
+    const auto token = control->beginImport();
+    try
+    {
+        startImportJob(std::move(file), token, std::move(onImported));
+    }
+    catch (...)
+    {
+        importBusy.store(false);
+        control->report({Result::unavailable, pomwick::audiofile::preparingFailedMessage, 0});
+    }
+}
+
+void PomwickProcessor::startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported)
+{
+    using pomwick::control::Result;
+    importPool->addJob(
+        [this, file = std::move(file), token, onImported = std::move(onImported)]
+        {
+            // The flag clears after the outcome is reported, whichever way the job ends; a job that
+            // throws (out of memory) reports a failure instead of leaving imports refused for good or
+            // ending the process.
+            struct Idle
+            {
+                std::atomic<bool>& busy;
+                ~Idle() { busy.store(false); }
+            } idle{importBusy};
+            try
+            {
+                const auto prepared = pomwick::audiofile::prepare(file);
+                if (prepared.code != Result::success)
+                {
+                    control->report({prepared.code, prepared.message, 0});
+                    return;
+                }
+                if (onImported)
+                    onImported();
+                const auto result = control->commitImport(prepared.source, token);
+                control->report(result.succeeded() ? Result{Result::success,
+                                                            "Sound added to the drawer. Set Original note in "
+                                                            "Details if needed.",
+                                                            result.generation}
+                                                   : result);
+            }
+            catch (...)
+            {
+                try
+                {
+                    control->report({Result::unavailable, pomwick::audiofile::preparingFailedMessage, 0});
+                }
+                catch (...)
+                {
+                }
+            }
+        });
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -173,6 +173,12 @@ public:
     void chooseDrawing(std::size_t n);
     pomwick::control::Result randomizeSound(std::uint64_t seed);
 
+    // Imports a WAV or AIFF file as a new drawer sound: decoded on the import pool's one thread, which
+    // then commits it (unless a newer sound choice came first) and reports the outcome on the status
+    // line. At most one import runs at a time; `onImported`, when set, runs on the pool thread once
+    // the file is decoded, before the commit.
+    void importFile(juce::File file, std::function<void()> onImported = {});
+    bool importing() const { return importBusy.load(); }
     // Whole state (message thread): host state and patch files are state blobs; a restore replaces the
     // sound, its parameters, the A/B slots and the history at once, or nothing.
     // Fails (code 6, out holding the current sound alone) when the A/B pair is too large to save.
@@ -213,8 +219,6 @@ public:
     std::atomic<bool> characterCueVariant{false};
     std::optional<pomwick::presets::UserPresets> userPresets;
     std::atomic<std::uint64_t> stateGeneration{0};
-    // Raised while an imported file is being opened; a randomised sound waits for it.
-    std::atomic<bool> importBusy{false};
     std::atomic<std::uint64_t> cueState{0};
     std::atomic<std::uint64_t> cueLength{0};
     std::atomic<float> cuePeak{0.0f};
@@ -252,6 +256,7 @@ private:
     void retireSlots() noexcept;
     std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
+    void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
     // Code 2 when the sound needs an effect profile this processor was not built with.
     pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
@@ -285,6 +290,7 @@ private:
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
     std::unique_ptr<juce::ThreadPool> importPool;
+    std::atomic<bool> importBusy{false};
     std::unique_ptr<AbRequest> abRequest;
     juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};

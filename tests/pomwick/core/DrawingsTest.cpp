@@ -170,15 +170,10 @@ TEST(RandomizedSound, RefusesWhileAnotherChangeIsUnderWay)
     auto& p = *f.processor;
     const auto texture = p.parameter("texture");
 
-    p.importBusy = true;
-    auto r = p.randomizeSound(7);
-    EXPECT_EQ(r.code, Result::superseded);
-    EXPECT_EQ(r.message, "A sound is opening. Try again when it finishes.");
-    p.importBusy = false;
 
     const auto token = p.stageDrawerSource(3);
     ASSERT_TRUE(token.has_value());
-    r = p.randomizeSound(7);
+    auto r = p.randomizeSound(7);
     EXPECT_EQ(r.code, Result::superseded);
     EXPECT_EQ(r.message, "A sound choice is waiting. Try again when it finishes.");
     EXPECT_EQ(p.parameter("texture"), texture);

@@ -1,32 +1,40 @@
+#include "MidiBytes.h"
+#include "RenderOptions.h"
+#include "pomwick_test/FrequencyAnalysis.h"
+#include "pomwick_test/Subprocess.h"
 #include "pomwick_test/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace
 {
-struct Run
+using pomwick::test::Subprocess;
+
+struct ToolRun
 {
     int exitCode = -1;
-    juce::String output;
+    juce::String output; // stdout
+    juce::String errors; // stderr
 };
 
-// Runs the tool with a temporary home; stderr is merged into the output.
-Run runTool(const juce::StringArray& arguments)
+ToolRun runTool(const juce::StringArray& arguments, Subprocess::Options options = {})
 {
-    juce::StringArray command;
-    command.add(POMWICK_RENDER_PATH);
-    command.addArray(arguments);
-    juce::ChildProcess process;
-    Run run;
-    if (!process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(60000);
-    run.exitCode = static_cast<int>(process.getExitCode());
-    return run;
+    std::vector<std::string> args;
+    for (const auto& a : arguments)
+        args.push_back(a.toStdString());
+    const auto run = Subprocess::run(POMWICK_RENDER_PATH, args, options);
+    EXPECT_FALSE(run.timedOut) << arguments.joinIntoString(" ");
+    return {run.exitCode, juce::String::fromUTF8(run.out.c_str()), juce::String::fromUTF8(run.err.c_str())};
 }
 
 juce::StringArray lines(const juce::String& text)
@@ -42,12 +50,79 @@ class RenderTool : public ::testing::Test
 protected:
     pomwick::test::TemporaryHome home;
     juce::File dir{juce::String(home.root().string())};
+
+    juce::File write(const char* name, const pomwick::test::Bytes& bytes)
+    {
+        const auto f = dir.getChildFile(name);
+        EXPECT_TRUE(f.replaceWithData(bytes.data(), bytes.size()));
+        return f;
+    }
+
+    // An existing output the failed runs must leave alone.
+    juce::File previous(const char* name)
+    {
+        const auto f = dir.getChildFile(name);
+        EXPECT_TRUE(f.replaceWithText("previous"));
+        return f;
+    }
+
+    // The folder's files, hidden ones included: a failed run leaves no temporary file.
+    juce::StringArray files() const
+    {
+        juce::StringArray names;
+        for (const auto& e :
+             juce::RangedDirectoryIterator(dir, false, "*", juce::File::findFilesAndDirectories))
+            names.add(e.getFile().getFileName());
+        names.sort(false);
+        return names;
+    }
+
+    // A refused run: exit 2, one line on stderr that says why, nothing on stdout.
+    static void expectRefused(const ToolRun& run, const juce::String& what, const juce::String& reason)
+    {
+        EXPECT_EQ(run.exitCode, 2) << what;
+        EXPECT_EQ(lines(run.errors).size(), 1) << what << ": " << run.errors;
+        EXPECT_TRUE(run.errors.startsWith("pomwick-render: ")) << what << ": " << run.errors;
+        EXPECT_TRUE(run.errors.contains(reason)) << what << ": " << run.errors;
+        EXPECT_TRUE(run.output.isEmpty()) << what << ": " << run.output;
+    }
 };
+
+namespace
+{
+struct Audio
+{
+    juce::AudioBuffer<float> samples;
+    double rate = 0.0;
+};
+
+Audio readWav(const juce::File& file)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(file.createInputStream().release(), true));
+    Audio audio;
+    if (reader == nullptr)
+        return audio;
+    audio.rate = reader->sampleRate;
+    audio.samples.setSize(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio.samples, 0, audio.samples.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+float peakOf(const juce::AudioBuffer<float>& audio, int start, int count)
+{
+    float peak = 0.0f;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        peak = std::max(peak, audio.getMagnitude(c, start, count));
+    return peak;
+}
+} // namespace
 
 TEST_F(RenderTool, ListsTheParametersInOrderWithTheirRanges)
 {
     const auto run = runTool({"--set", "balance=0.5", "--list-parameters"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
     const auto rows = lines(run.output);
     ASSERT_EQ(rows.size(), 221);
     const auto first = juce::StringArray::fromTokens(rows[0], "\t", "");
@@ -64,7 +139,7 @@ TEST_F(RenderTool, ListsTheParametersInOrderWithTheirRanges)
 TEST_F(RenderTool, InfoGivesNameLatencyAndTail)
 {
     const auto run = runTool({"--info", "--rate", "44100"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(lines(run.output).joinIntoString("|"), "name: Pomwick Tumblet|latency: 129|tail: 12");
 }
 
@@ -88,7 +163,7 @@ TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
     const auto wav = dir.getChildFile("dense.wav");
     const auto run = runTool({"--midi", midiFile.getFullPathName(), "--seconds", "4", "--block", "256",
                               "--out", wav.getFullPathName()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(lines(run.output).strings.getLast().startsWith("rendered 192000 frames at 48000 Hz in "))
         << run.output;
 
@@ -115,7 +190,7 @@ TEST_F(RenderTool, SavedStateRestoresTheValues)
         runTool({"--set", "texture=150", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
         0);
     const auto run = runTool({"--state", state.getFullPathName(), "--list-parameters"});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(lines(run.output)[1].endsWith("\t150")) << lines(run.output)[1];
 
     // The file is the state blob; a damaged one is refused and nothing is written.
@@ -127,8 +202,8 @@ TEST_F(RenderTool, SavedStateRestoresTheValues)
     const auto out = dir.getChildFile("never.wav");
     const auto refused = runTool({"--state", damaged.getFullPathName(), "--out", out.getFullPathName()});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(lines(refused.output).size(), 1) << refused.output;
-    EXPECT_TRUE(refused.output.contains("This sketch could not be opened.")) << refused.output;
+    EXPECT_EQ(lines(refused.errors).size(), 1) << refused.errors;
+    EXPECT_TRUE(refused.errors.contains("This sketch could not be opened.")) << refused.errors;
     EXPECT_FALSE(out.exists());
 }
 
@@ -146,9 +221,312 @@ TEST_F(RenderTool, BadInputIsOneLineOnStderrExitTwoAndWritesNothing)
     {
         const auto run = runTool(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.joinIntoString(" ");
-        EXPECT_EQ(lines(run.output).size(), 1) << run.output;
+        EXPECT_EQ(lines(run.errors).size(), 1) << run.errors;
+        EXPECT_TRUE(run.output.isEmpty()) << run.output;
         EXPECT_FALSE(out.exists());
     }
+}
+
+TEST_F(RenderTool, RefusesLengthsItCannotRenderBeforeStarting)
+{
+    using namespace pomwick::test;
+    const auto out = previous("out.wav");
+    // An event an hour and a bit in: the slowest tempo, one tick a quarter note, the longest delta.
+    const auto late =
+        write("late.mid",
+              file({header(0, 1, 1), track(concat({tempo(0, 0xffffff), event(0x0fffffff, {0x90, 60, 1})}))}));
+    const juce::StringArray cases[] = {
+        {"--seconds", "nan"},     {"--seconds", "inf"},    {"--seconds", "-1"},
+        {"--seconds", "1e300"},   {"--seconds", "3600.5"}, {"--note", "60:3599:2"},
+        {"--note", "60:1e308:1"}, {"--note", "60:0:inf"},  {"--midi", late.getFullPathName()},
+    };
+    for (auto arguments : cases)
+    {
+        const auto what = arguments.joinIntoString(" ");
+        arguments.addArray({"--out", out.getFullPathName()});
+        const auto run = runTool(arguments);
+        expectRefused(run, what, "3600");
+        EXPECT_EQ(out.loadFileAsString(), "previous") << what;
+    }
+}
+
+TEST_F(RenderTool, StreamsLongRendersWithoutHoldingThemInMemory)
+{
+    // Twenty minutes at 8 kHz would be 58 MB more than five minutes if the render were kept in
+    // memory. Both runs last long enough for the background preparation of the sound to finish.
+    const auto out = dir.getChildFile("long.wav");
+    const auto shortRun =
+        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "300",
+                                              "--out", out.getFullPathName().toStdString()});
+    ASSERT_EQ(shortRun.exitCode, 0) << shortRun.err;
+    const auto longRun =
+        Subprocess::run(POMWICK_RENDER_PATH, {"--rate", "8000", "--block", "4096", "--seconds", "1200",
+                                              "--out", out.getFullPathName().toStdString()});
+    ASSERT_EQ(longRun.exitCode, 0) << longRun.err;
+    EXPECT_GE(out.getSize(), 9600000 * 8); // the whole render is there
+    EXPECT_LT(longRun.peakMemoryKilobytes - shortRun.peakMemoryKilobytes, 16 * 1024)
+        << shortRun.peakMemoryKilobytes << " kB then " << longRun.peakMemoryKilobytes << " kB";
+}
+
+TEST_F(RenderTool, RefusesDamagedMidiFilesAndPlaysNothing)
+{
+    using namespace pomwick::test;
+    const auto out = previous("out.wav");
+    const Bytes note = concat({event(0, {0x90, 60, 100}), event(96, {0x80, 60, 0})});
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        {"past-end.mid", file({header(0, 1, 96), chunk("MTrk", note, 4096)}),
+         "a chunk runs past the end of the file"},
+        {"overlong.mid",
+         file({header(0, 1, 96), track(concat({{0xff, 0xff, 0xff, 0xff, 0x7f}, {0x90, 60, 1}}))}),
+         "a variable-length number is longer than four bytes"},
+        {"division.mid", file({header(0, 1, 0), track(note)}), "its time division is 0"},
+        {"timecode.mid", file({header(0, 1, 0xe200), track(note)}), "its time division is 0"},
+        {"tempo.mid", file({header(0, 1, 96), track(concat({tempo(0, 0), note}))}),
+         "a tempo change sets a tempo of 0"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto midi = write(c.name, c.bytes);
+        const auto run = runTool({"--midi", midi.getFullPathName(), "--out", out.getFullPathName()});
+        expectRefused(run, c.name,
+                      "Could not read the MIDI file " + midi.getFullPathName() + ": " + c.reason + ".");
+        EXPECT_EQ(out.loadFileAsString(), "previous");
+    }
+}
+
+TEST_F(RenderTool, AZeroLengthNoteInAMidiFileEnds)
+{
+    using namespace pomwick::test;
+    // The note-off comes first in the file, at the note-on's tick: played in that order the note
+    // would hold and the render would run to the end of the tail.
+    const auto midi =
+        write("zero.mid", file({header(1, 2, 96), track(event(0, {0x80, 60, 0})),
+                                track(concat({event(0, {0x90, 60, 100}), event(0, {0x80, 60, 0})}))}));
+    const auto out = dir.getChildFile("zero.wav");
+    const auto run = runTool({"--midi", midi.getFullPathName(), "--out", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_LT(readWav(out).samples.getNumSamples(), 5 * 48000);
+}
+
+TEST_F(RenderTool, WritesOnlyRegularFilesAndNeverAnInput)
+{
+    const auto fifo = dir.getChildFile("fifo.wav");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = dir.getChildFile("folder.wav");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto kept = previous("kept.wav");
+    const auto link = dir.getChildFile("link.wav");
+    ASSERT_EQ(::symlink(kept.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    const auto midi =
+        write("in.mid", pomwick::test::file({pomwick::test::header(0, 1, 96), pomwick::test::track({})}));
+    const auto hardLink = dir.getChildFile("hard.wav");
+    ASSERT_EQ(::link(midi.getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
+    const auto state = dir.getChildFile("state.bin");
+    ASSERT_EQ(runTool({"--seconds", "0", "--save-state", state.getFullPathName()}).exitCode, 0);
+    const auto stateBefore = state.loadFileAsString();
+    const auto newState = dir.getChildFile("new.bin");
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* reason;
+    };
+    std::vector<Case> cases{
+        {{"--out", fifo.getFullPathName()}, "it is a FIFO, not a regular file"},
+        {{"--out", folder.getFullPathName()}, "it is a folder"},
+        {{"--out", link.getFullPathName()}, "it is a symbolic link"},
+        {{"--midi", midi.getFullPathName(), "--out", midi.getFullPathName()}, "it is an input of this run"},
+        {{"--midi", midi.getFullPathName(), "--out", hardLink.getFullPathName()},
+         "it is an input of this run"},
+        {{"--state", state.getFullPathName(), "--save-state", state.getFullPathName()},
+         "it is an input of this run"},
+        {{"--out", kept.getFullPathName(), "--save-state", kept.getFullPathName()}, "twice"},
+        // One bad output stops the other from being written too.
+        {{"--save-state", newState.getFullPathName(), "--out", fifo.getFullPathName()}, "FIFO"},
+    };
+    if (::geteuid() == 0)
+    {
+        const auto device = dir.getChildFile("null.wav");
+        ASSERT_EQ(::mknod(device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        cases.push_back({{"--out", device.getFullPathName()}, "it is a device"});
+    }
+    const auto before = files();
+    for (auto& c : cases)
+    {
+        c.arguments.addArray({"--seconds", "0.1"});
+        expectRefused(runTool(c.arguments), c.arguments.joinIntoString(" "), c.reason);
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(kept.loadFileAsString(), "previous");
+    EXPECT_TRUE(link.isSymbolicLink());
+    EXPECT_EQ(state.loadFileAsString(), stateBefore);
+    EXPECT_EQ(midi.getSize(), 26);
+}
+
+TEST_F(RenderTool, AFailedWriteExitsTwoAndLeavesThePreviousFiles)
+{
+    const auto out = previous("out.wav");
+    const auto state = dir.getChildFile("state.bin");
+    const auto before = files();
+    // A 200 kB file-size limit stops the WAV file a second in; the state would fit but must not be
+    // written either.
+    const auto run = runTool({"--note", "60:0:1", "--seconds", "10", "--out", out.getFullPathName(),
+                              "--save-state", state.getFullPathName()},
+                             Subprocess::Options{200000, 120});
+    expectRefused(run, "file-size limit", "Could not write " + out.getFullPathName() + ": File too large.");
+    EXPECT_EQ(out.loadFileAsString(), "previous");
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(RenderTool, RefusesStateFilesItCannotUseBeforeWritingAnything)
+{
+    const auto good = dir.getChildFile("good.bin");
+    ASSERT_EQ(
+        runTool({"--set", "texture=150", "--seconds", "0", "--save-state", good.getFullPathName()}).exitCode,
+        0);
+    juce::MemoryBlock saved;
+    ASSERT_TRUE(good.loadFileAsData(saved));
+    const auto variant = [&](const char* name, const std::function<void(juce::MemoryBlock&)>& change)
+    {
+        juce::MemoryBlock bytes(saved);
+        change(bytes);
+        const auto file = dir.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+        return file;
+    };
+
+    const auto fifo = dir.getChildFile("fifo.bin");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto truncated = variant("truncated.bin", [](juce::MemoryBlock& b) { b.setSize(b.getSize() / 2); });
+    const auto garbage = write("garbage.bin", {0x13, 0x37, 0x00, 0xff, 0x42});
+    const auto foreign = variant("foreign.bin", [](juce::MemoryBlock& b) { b.copyFrom("XXXX", 0, 4); });
+    // The stored 150 of "texture" made not a number.
+    bool found = false;
+    const auto notANumber =
+        variant("nan.bin",
+                [&](juce::MemoryBlock& b)
+                {
+                    const float from = 150.0f, to = std::numeric_limits<float>::quiet_NaN();
+                    for (std::size_t i = 0; i + 4 <= b.getSize() && !found; ++i)
+                        if (std::memcmp(static_cast<char*>(b.getData()) + i, &from, 4) == 0)
+                        {
+                            b.copyFrom(&to, i, 4);
+                            found = true;
+                        }
+                });
+    ASSERT_TRUE(found);
+
+    const auto out = previous("out.wav");
+    const std::pair<juce::File, const char*> cases[] = {
+        {dir.getChildFile("missing.bin"), "No such file"},
+        {fifo, "not a regular file"},
+        {dir, "not a regular file"},
+        {truncated, "Could not open the state file"},
+        {garbage, "Could not open the state file"},
+        {foreign, "Could not open the state file"},
+        {notANumber, "Could not open the state file"},
+    };
+    for (const auto& [file, reason] : cases)
+    {
+        const auto run =
+            runTool({"--state", file.getFullPathName(), "--seconds", "0.1", "--out", out.getFullPathName()});
+        expectRefused(run, file.getFileName(), reason);
+        EXPECT_TRUE(run.errors.contains(file.getFullPathName())) << run.errors;
+        EXPECT_EQ(out.loadFileAsString(), "previous");
+    }
+}
+
+TEST_F(RenderTool, RefusesOptionsThatWouldDoNothingOrAreOutOfRange)
+{
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        {{"--list-parameters", "--out", "x.wav"}, "--out does nothing with --list-parameters."},
+        {{"--info", "--note", "60:0:1"}, "--note does nothing with --info."},
+        {{"--info", "--list-parameters"}, "cannot be used together"},
+        {{"--set", "texture=999"}, "--set texture needs a value from 25 to 220, not 999."},
+        {{"--set", "balance=-0.5"}, "from 0 to 1"},
+        {{"--rate", "44100.5"}, "--rate needs a whole number of hertz from 8000 to 384000"},
+        {{"--block", "70000"}, "from 1 to 65536"},
+    };
+    for (const auto& [arguments, reason] : cases)
+        expectRefused(runTool(arguments), arguments.joinIntoString(" "), reason);
+    EXPECT_FALSE(dir.getChildFile("x.wav").exists());
+}
+
+TEST_F(RenderTool, WithoutALengthRendersUntilTheSoundHasDiedAway)
+{
+    const auto dry = dir.getChildFile("dry.wav");
+    const auto echoes = dir.getChildFile("echoes.wav");
+    ASSERT_EQ(runTool({"--note", "60:0:0.2", "--out", dry.getFullPathName()}).exitCode, 0);
+    // Echoes a second apart: the gaps between them are silent but shorter than the wait for silence.
+    const auto run =
+        runTool({"--note", "60:0:0.2", "--set", "fxDelayOn=1", "--set", "fxDelayTime=1000", "--set",
+                 "fxDelayFeedback=60", "--set", "fxDelayMix=50", "--out", echoes.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    for (const auto& file : {dry, echoes})
+    {
+        const auto audio = readWav(file);
+        const int n = audio.samples.getNumSamples();
+        const int silence = static_cast<int>(2.5 * 48000);
+        ASSERT_GT(n, silence) << file.getFileName();
+        EXPECT_GT(peakOf(audio.samples, 0, n - silence), 0.0f);
+        EXPECT_LE(peakOf(audio.samples, n - silence, silence), juce::Decibels::decibelsToGain(-96.0f))
+            << file.getFileName();
+    }
+    // The tail the instrument reports is 12 s, or 600 s with a delay on.
+    EXPECT_LT(readWav(dry).samples.getNumSamples(), (0.2 + 12.0) * 48000);
+    const auto dryLength = readWav(dry).samples.getNumSamples();
+    const auto echoLength = readWav(echoes).samples.getNumSamples();
+    EXPECT_GT(echoLength, dryLength + 2 * 48000) << dryLength << " then " << echoLength;
+}
+
+TEST_F(RenderTool, HelpDescribesEveryOptionAndTheLimits)
+{
+    const auto run = runTool({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const auto& row : pomwick::render::optionTable())
+        EXPECT_TRUE(run.output.contains(row.name)) << row.name;
+    for (const char* limit : {"3600 s", "-96 dBFS", "16 MiB", "64 MiB", "8000 to 384000", "1 to 65536"})
+        EXPECT_TRUE(run.output.contains(limit)) << limit;
+}
+
+TEST_F(RenderTool, ImportsAFileAndPlaysItAsTheObjectLayer)
+{
+    // A 1 kHz tone at 44.1 kHz, played at the sample root note with only the Object layer heard.
+    const auto tone = dir.getChildFile("tone.wav");
+    {
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            format.createWriterFor(tone.createOutputStream().release(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        juce::AudioBuffer<float> audio(1, 44100);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(0, i,
+                            0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi *
+                                                               1000.0 * i / 44100.0)));
+        ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
+    }
+    const auto out = dir.getChildFile("imported.wav");
+    const auto run = runTool({"--import", tone.getFullPathName(), "--set", "balance=1", "--note", "43:0:0.5",
+                              "--seconds", "0.5", "--out", out.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const auto audio = readWav(out);
+    std::vector<float> left(audio.samples.getReadPointer(0),
+                            audio.samples.getReadPointer(0) + audio.samples.getNumSamples());
+    EXPECT_GT(peakOf(audio.samples, 0, audio.samples.getNumSamples()), 0.01f);
+    EXPECT_NEAR(pomwick::test::FrequencyAnalysis(left, 48000.0).peakFrequency(), 1000.0, 5.0);
+
+    const auto mp3 = write("tone.mp3", {'R', 'I', 'F', 'F'});
+    expectRefused(runTool({"--import", mp3.getFullPathName(), "--out", out.getFullPathName()}), "mp3",
+                  "Could not import " + mp3.getFullPathName() +
+                      ": Choose a WAV or AIFF sound, up to 30 seconds.");
+    expectRefused(runTool({"--import", tone.getFullPathName(), "--out", tone.getFullPathName()}),
+                  "import as output", "it is an input of this run");
 }
 
 // The tool waits for the region worker, so the selected region and its flex bank are what the render
@@ -158,10 +536,10 @@ TEST_F(RenderTool, PlaysTheSelectedRegionWithItsFlexBank)
     const auto lastAudibleSecond = [&](const juce::String& note, const juce::String& flex) -> double
     {
         const auto wav = dir.getChildFile("region" + note + flex + ".wav");
-        const auto run = runTool({"--set", "balance=1", "--set", "objectEnvelope=0", "--set", "sampleRegion=1",
-                                  "--set", "sampleEnd=20", "--set", "sampleFlex=" + flex, "--note", note + ":0:4",
-                                  "--seconds", "4", "--out", wav.getFullPathName()});
-        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const auto run = runTool({"--set", "balance=1", "--set", "objectEnvelope=0", "--set",
+                                  "sampleRegion=1", "--set", "sampleEnd=20", "--set", "sampleFlex=" + flex,
+                                  "--note", note + ":0:4", "--seconds", "4", "--out", wav.getFullPathName()});
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
         juce::WavAudioFormat format;
         std::unique_ptr<juce::AudioFormatReader> reader(
             format.createReaderFor(wav.createInputStream().release(), true));
