@@ -1,6 +1,8 @@
 #include "RenderOptions.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace pomwick::render
 {
@@ -11,6 +13,74 @@ using Error = std::optional<juce::String>;
 juce::File fileArgument(const juce::String& value)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile(value);
+}
+
+std::optional<std::uint64_t> whole(const juce::String& text, std::uint64_t most)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() || !t.containsOnly("0123456789"))
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const auto utf8 = t.toStdString();
+    const auto v = std::strtoull(utf8.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v > most)
+        return std::nullopt;
+    return v;
+}
+
+// "N" or "N:SEED" for a ready-made sketch; the last sketch option wins.
+Error sketchOption(Options& o, const juce::String& v, bool picture)
+{
+    const auto colon = v.indexOfChar(':');
+    const auto n = whole(colon < 0 ? v : v.substring(0, colon), picture ? 53 : 5);
+    const auto seed = colon < 0 ? std::nullopt : whole(v.substring(colon + 1), 0xFFFFFFFFu);
+    if (!n || (colon >= 0 && !seed) || (!picture && !seed))
+        return juce::String(picture
+                                ? "--sketch-picture needs N[:SEED] (picture 0..53, seed 0..4294967295), not '"
+                                : "--sketch-style needs N:SEED (style 0..5, seed 0..4294967295), not '") +
+               v + "'.";
+    (picture ? o.sketchPicture : o.sketchStyle) = static_cast<int>(*n);
+    (picture ? o.sketchStyle : o.sketchPicture).reset();
+    o.sketchSeed = seed ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(*seed)) : std::nullopt;
+    return std::nullopt;
+}
+
+// "KIND[:OPTIONS]@SECONDS" for --cue, "short|long@SECONDS" for --mascot.
+std::optional<SceneRequest> sceneRequest(const juce::String& text, bool mascot)
+{
+    const auto at = text.lastIndexOfChar('@');
+    const auto seconds = at > 0 ? parseNumber(text.substring(at + 1)) : std::nullopt;
+    if (!seconds || *seconds < 0 || *seconds > Limits::maxSeconds)
+        return std::nullopt;
+    auto name = text.substring(0, at);
+    juce::String options;
+    if (const auto colon = name.indexOfChar(':'); colon >= 0)
+    {
+        options = name.substring(colon + 1);
+        name = name.substring(0, colon);
+    }
+    using K = SceneRequest::Kind;
+    SceneRequest r;
+    r.seconds = *seconds;
+    if (mascot && (name == "short" || name == "long") && options.isEmpty())
+        r.kind = name == "long" ? K::longCall : K::call;
+    else if (!mascot && name == "object" && options.containsOnly("123"))
+    {
+        r.kind = K::object;
+        r.option1 = options.containsChar('1');
+        r.option2 = options.containsChar('2');
+        r.option3 = options.containsChar('3');
+    }
+    else if (!mascot && options.isEmpty() &&
+             (name == "audition" || name == "drawer-open" || name == "drawer-close" || name == "slate"))
+        r.kind = name == "audition"       ? K::audition
+                 : name == "drawer-open"  ? K::drawerOpen
+                 : name == "drawer-close" ? K::drawerClose
+                                          : K::slate;
+    else
+        return std::nullopt;
+    return r;
 }
 
 std::optional<NoteRequest> noteRequest(const juce::String& text)
@@ -181,6 +251,50 @@ const std::vector<OptionSpec>& optionTable()
              if (!n || *n < 1 || *n > Limits::maxBlock || *n != std::floor(*n))
                  return "--block needs a whole number of samples from 1 to 65536, not '" + v + "'.";
              o.block = static_cast<int>(*n);
+             return std::nullopt;
+         }},
+        {"--surprise", "SEED",
+         "start from a randomised sound drawn from SEED (0 to 2^64 - 1), as Surprise me does", S::soundModes,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto seed = whole(v, ~std::uint64_t{0});
+             if (!seed)
+                 return "--surprise needs a seed from 0 to 18446744073709551615, not '" + v + "'.";
+             o.surprise = *seed;
+             return std::nullopt;
+         }},
+        {"--sketch-picture", "N[:SEED]",
+         "perform catalogue picture N (0..53): centred as the sketch menu places it, or placed by SEED as "
+         "the "
+         "deck deals it",
+         S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, true); }},
+        {"--sketch-style", "N:SEED",
+         "perform gesture style N (0..5: Steps, Waves, Coil, Zigzag, Bounces, Scribble) drawn from SEED, "
+         "snapped to the scale guide",
+         S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, false); }},
+        {"--cue", "KIND[:OPTIONS]@S",
+         "ask for a scene sound at S seconds: object (OPTIONS any of 1, 2, 3; the tape dispenser's object "
+         "gives the tape cue), audition, drawer-open, drawer-close or slate",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto r = sceneRequest(v, false);
+             if (!r)
+                 return "--cue needs KIND[:OPTIONS]@SECONDS (object[:123], audition, drawer-open, "
+                        "drawer-close, "
+                        "slate; 0 to 3600 s), not '" +
+                        v + "'.";
+             o.sceneRequests.push_back(*r);
+             return std::nullopt;
+         }},
+        {"--mascot", "short|long@S", "click the mascot at S seconds: its short call, or its long one",
+         S::renderMode,
+         [](Options& o, const juce::String& v) -> Error
+         {
+             const auto r = sceneRequest(v, true);
+             if (!r)
+                 return "--mascot needs short@SECONDS or long@SECONDS (0 to 3600 s), not '" + v + "'.";
+             o.sceneRequests.push_back(*r);
              return std::nullopt;
          }},
         fileOption("--import",

@@ -33,6 +33,24 @@ struct NoteRequest
     float velocity = 0.8f;
 };
 
+// A scene sound asked for at a moment of the render, as the editor asks for it.
+struct SceneRequest
+{
+    enum class Kind
+    {
+        object, // the tapped object (the tape cue for the tape dispenser), options 1..3
+        audition,
+        drawerOpen,
+        drawerClose,
+        slate,
+        call,     // the mascot's short call
+        longCall, // the mascot's long call
+    };
+    Kind kind = Kind::object;
+    bool option1 = false, option2 = false, option3 = false;
+    double seconds = 0.0;
+};
+
 struct Options
 {
     enum class Mode
@@ -54,6 +72,13 @@ struct Options
     int block = 512;
     std::optional<juce::File> out;
     std::optional<juce::File> saveState;
+    // A ready-made sketch: catalogue picture 0..53 (centred, or placed by a seed) or gesture style
+    // 0..5 with a seed; and a randomised sound drawn from a seed.
+    std::optional<int> sketchPicture;
+    std::optional<int> sketchStyle;
+    std::optional<std::uint32_t> sketchSeed;
+    std::optional<std::uint64_t> surprise;
+    std::vector<SceneRequest> sceneRequests;
 
     // Every file the run reads and every file it writes, for the checks that keep them apart.
     std::vector<juce::File> inputs() const;

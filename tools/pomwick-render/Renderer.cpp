@@ -12,15 +12,22 @@ Renderer::Outcome Renderer::run(juce::AudioProcessor& processor, EventSchedule& 
     juce::AudioBuffer<float> block(channels, plan.blockSize);
     juce::MidiBuffer midi;
     const auto end = plan.frames.value_or(plan.maxFrames);
-    const auto lastEvent = events.lastSample();
+    auto lastEvent = events.lastSample();
+    if (!plan.requests.empty())
+        lastEvent = std::max(lastEvent, plan.requests.back().first);
     std::int64_t silentSince = std::max<std::int64_t>(0, lastEvent + 1);
+    std::size_t nextRequest = 0;
 
     Outcome outcome;
     while (outcome.frames < end)
     {
         const auto at = outcome.frames;
-        const int wanted = static_cast<int>(std::min<std::int64_t>(plan.blockSize, end - at));
-        const int n = events.take(at, wanted, midi);
+        while (nextRequest < plan.requests.size() && plan.requests[nextRequest].first <= at)
+            plan.requests[nextRequest++].second();
+        auto wanted = std::min<std::int64_t>(plan.blockSize, end - at);
+        if (nextRequest < plan.requests.size())
+            wanted = std::min(wanted, plan.requests[nextRequest].first - at);
+        const int n = events.take(at, static_cast<int>(wanted), midi);
         block.setSize(channels, n, false, false, true);
         processor.processBlock(block, midi);
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace pomwick::render
 {
@@ -24,6 +26,9 @@ public:
         std::int64_t maxFrames = 0;         // the latest end without a fixed length
         float silenceLevel = 0.0f;          // a sample at or below this is silent
         std::int64_t silenceFrames = 0;     // how long the output must stay silent to end
+        // Requests made from the message side before the block that starts at their sample (blocks
+        // are split there), in time order.
+        std::vector<std::pair<std::int64_t, std::function<void()>>> requests;
     };
 
     // Returns false with the frames written so far if the sink refuses a block.

@@ -16,6 +16,10 @@
 #include "ovk/files/InputFile.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/library/StartingPoints.h"
+#include "pomwick/library/Catalog.h"
+#include "pomwick/library/Deck.h"
+#include "pomwick/library/Gestures.h"
+#include "pomwick/library/Picture.h"
 
 #include <juce_events/juce_events.h>
 
@@ -140,6 +144,25 @@ Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& 
     if (o.preset)
         if (auto failure = choosePreset(processor, *o.preset))
             return failure;
+    if (o.surprise)
+        if (const auto r = processor.randomizeSound(*o.surprise); !r.succeeded())
+            return r.message;
+    if (o.sketchPicture && !o.sketchSeed)
+        processor.chooseDrawing(static_cast<std::size_t>(*o.sketchPicture));
+    else if (o.sketchPicture)
+    {
+        const auto n = static_cast<std::size_t>(*o.sketchPicture);
+        processor.controlState().applyDrawing(
+            {pomwick::drawings::picture(n, *o.sketchSeed, true, pomwick::drawings::canvasAspect),
+             pomwick::drawings::catalog[n].name, true});
+    }
+    else if (o.sketchStyle)
+    {
+        const auto style = static_cast<std::uint32_t>(*o.sketchStyle);
+        auto sketch = pomwick::newSketch(pomwick::drawings::Deck::styleSeed(*o.sketchSeed, style));
+        sketch.seed = *o.sketchSeed;
+        processor.controlState().applyDrawing({sketch, pomwick::drawings::musicalNames[style], false});
+    }
     for (const auto& [id, value] : o.sets)
     {
         auto* parameter = processor.parameters().getParameter(id);
@@ -221,6 +244,47 @@ void awaitPreparedSample(const PomwickProcessor& processor)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// The scene sounds, each asked for as the editor does at the first sample at or after its time.
+std::vector<std::pair<std::int64_t, std::function<void()>>> sceneRequestsOf(const Options& o,
+                                                                            PomwickProcessor& p)
+{
+    using K = pomwick::render::SceneRequest::Kind;
+    auto requests = o.sceneRequests;
+    std::stable_sort(requests.begin(), requests.end(),
+                     [](const auto& a, const auto& b) { return a.seconds < b.seconds; });
+    std::vector<std::pair<std::int64_t, std::function<void()>>> timed;
+    for (const auto& r : requests)
+    {
+        const auto sample = static_cast<std::int64_t>(std::ceil(r.seconds * o.rate));
+        timed.emplace_back(sample,
+                           [r, &p]
+                           {
+                               switch (r.kind)
+                               {
+                               case K::object:
+                                   p.objectAction(r.option1, r.option2, r.option3);
+                                   break;
+                               case K::audition:
+                                   p.auditionRegion();
+                                   break;
+                               case K::drawerOpen:
+                               case K::drawerClose:
+                                   p.drawerAction(r.kind == K::drawerOpen);
+                                   break;
+                               case K::slate:
+                                   p.slateAction();
+                                   break;
+                               case K::call:
+                               case K::longCall:
+                                   p.characterCueVariant = r.kind == K::longCall;
+                                   p.characterCueRequest = true;
+                                   break;
+                               }
+                           });
+    }
+    return timed;
+}
+
 // The saved state, checked: never a value that is not a finite number.
 Failure stateOf(PomwickProcessor& processor, juce::MemoryBlock& state)
 {
@@ -284,7 +348,8 @@ int main(int argc, char** argv)
 
     pomwick::render::EventSchedule events(eventsOf(o, inputs), o.rate,
                                           PomwickProcessor::maxMidiEventsPerBlock);
-    const auto plan = planOf(o, *processor, events);
+    auto plan = planOf(o, *processor, events);
+    plan.requests = sceneRequestsOf(o, *processor);
 
     std::optional<pomwick::render::WavFileOutput> wav;
     if (o.out)

@@ -1,5 +1,10 @@
 #include "pomwick/core/ColdControlState.h"
 
+#include "pomwick/library/Catalog.h"
+#include "pomwick/library/Gestures.h"
+#include "pomwick/library/Picture.h"
+#include "pomwick/library/Randomize.h"
+#include "pomwick/library/ScaleSnap.h"
 #include "ovk/rt/AudioThreadScope.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
@@ -17,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -41,6 +47,14 @@ constexpr const char* undoInterrupted = "A newer edit interrupted Undo. Try Undo
 constexpr const char* redoInterrupted = "A newer edit interrupted Redo. Try Redo again.";
 constexpr const char* sourceRecallInterrupted =
     "A newer sound choice interrupted source recall. Choose the sound again.";
+constexpr const char* sketchRandomFailed =
+    "Could not randomize this sketch. Try again or choose a fixed sketch.";
+constexpr const char* abStillBusy = "Finishing the last change. Try again.";
+constexpr const char* choiceWaiting = "A sound choice is waiting. Try again when it finishes.";
+// Catalogue pictures and gesture styles chosen by number n carry the seed sketchSeedBase | n.
+constexpr std::uint32_t sketchSeedBase = 0x50540000;
+constexpr std::size_t styleBase = drawings::catalogSize;
+constexpr std::size_t lastDrawing = styleBase + drawings::musicalNames.size() - 1;
 constexpr const char* drawerChoiceCancelled = "Drawer choice cancelled by a newer sound choice.";
 
 // The sample window a newly chosen source starts with: every setting at its default.
@@ -1174,6 +1188,111 @@ bool ColdControlState::commitRegion(const RegionRequest& r,
 void ColdControlState::setLiveRegions(bool on)
 {
     liveRegions.store(on);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Ready-made sketches and the randomised sound
+
+void ColdControlState::newDrawing(bool fresh)
+{
+    std::lock_guard operation(operationLock);
+    std::uint32_t seed = 0;
+    try
+    {
+        std::random_device device("/dev/urandom");
+        seed = device();
+    }
+    catch (const std::exception&)
+    {
+        setStatus(sketchRandomFailed);
+        return;
+    }
+    seed = seed == 0 ? 1u : seed;
+    if (fresh)
+    {
+        applyDrawing({drawings::procedural(seed), drawings::Deck::freshName, false});
+        return;
+    }
+    std::int32_t object = -1;
+    {
+        std::lock_guard lock(stateLock);
+        object = currentPatch.drawerIndex;
+        if (object < 0)
+            object = currentPatch.source != nullptr ? currentPatch.source->objectIndex : -1;
+    }
+    applyDrawing(deck.next(seed, object));
+}
+
+void ColdControlState::chooseDrawing(std::size_t n)
+{
+    if (n > lastDrawing)
+        return;
+    std::lock_guard operation(operationLock);
+    const auto seed = sketchSeedBase | static_cast<std::uint32_t>(n);
+    if (n >= styleBase)
+    {
+        const auto style = static_cast<std::uint32_t>(n - styleBase);
+        auto sketch = newSketch(seed - seed % 6 + style);
+        sketch.seed = seed;
+        applyDrawing({sketch, drawings::musicalNames[style], false});
+        return;
+    }
+    applyDrawing(
+        {drawings::picture(n, seed, false, drawings::canvasAspect), drawings::catalog[n].name, true});
+}
+
+void ColdControlState::applyDrawing(const drawings::Generated& generated)
+{
+    std::lock_guard operation(operationLock);
+    auto sketch = generated.sketch;
+    if (!generated.picture)
+        drawings::snapToScale(sketch, static_cast<int>(valueOf(control::number(control::Id::scale))));
+    auto next = patch();
+    next.sketch = sketch;
+    const auto result = publish(std::move(next), 0, true);
+    setStatus(result.succeeded() ? "Sketch: " + juce::String(std::string(generated.name)) + "."
+                                 : result.message);
+}
+
+control::Result ColdControlState::randomizeSound(std::uint64_t seed)
+{
+    std::lock_guard operation(operationLock);
+    if (abBusy)
+        return {Result::busy, abStillBusy, 0};
+    Snapshot now;
+    {
+        std::lock_guard lock(stateLock);
+        if (choiceStaged)
+            return {Result::superseded, choiceWaiting, 0};
+        now = editStateLocked();
+        if (!builtinItems.empty())
+        {
+            // The object comes from the top half of the seed's golden-ratio product.
+            auto b = static_cast<std::size_t>((seed * 0x9E3779B97F4A7C15ull) >> 32);
+            if (b >= builtinItems.size())
+                b %= builtinItems.size();
+            const auto& item = builtinItems[b];
+            now.patch.source = item.source;
+            now.patch.drawerIndex = item.drawerIndex;
+            now.patch.rootNote = item.rootNote;
+            now.patch.fixedPitch = item.fixedPitch;
+        }
+    }
+    now.patch.waveLayer = true;
+
+    randomize::Values values{};
+    for (std::size_t n = 0; n < values.size(); ++n)
+        values[n] = ControlHistory::value(now, n);
+    values = randomize::draw(seed, values);
+    for (std::size_t n = 0; n < values.size(); ++n)
+        ControlHistory::setValue(now, n, values[n]);
+
+    ++soundChoiceGeneration;
+    const auto adoption = adoptionOf(now);
+    const auto result = publishImpl(std::move(now.patch), 0, true, &adoption);
+    if (!result.succeeded())
+        setStatus(result.message);
+    return result;
 }
 
 void ColdControlState::setRegionReadiness(std::function<RegionReadiness()> readiness)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/library/Deck.h"
+#include "pomwick/library/Generated.h"
 #include "pomwick/library/SoundPreset.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Observation.h"
@@ -204,6 +206,12 @@ public:
     // The sound-choice generation: grows with every sound choice; tokens equal to it are current.
     std::uint64_t soundChoice() const { return soundChoiceGeneration.load(); }
 
+    // Ready-made sketches and the randomised sound. The sketches report through the status line only.
+    void newDrawing(bool fresh);
+    void chooseDrawing(std::size_t n);
+    void applyDrawing(const drawings::Generated& generated);
+    control::Result randomizeSound(std::uint64_t seed);
+
     // Whole-state application: a decoded sound (and the other A/B sound) replaces the current one, its
     // parameters, the A/B slots and the history at once. A given trim needs the caller inside the
     // publication's adoption epoch.
@@ -275,6 +283,7 @@ private:
     std::vector<int> rummageBag;
     std::size_t rummageItemCount = 0;
     juce::Random random; // randomly seeded
+    drawings::Deck deck;
     bool choiceStaged = false;
     std::uint64_t stagedToken = 0;
     int stagedIndex = -1;

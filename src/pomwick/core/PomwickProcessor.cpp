@@ -8,6 +8,9 @@
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/HostTiming.h"
 #include "pomwick/core/ParameterLayout.h"
+#include "pomwick/fx/Family.h"
+#include "pomwick/fx/FieldMap.h"
+#include "pomwick/fx/ModuleDescriptor.h"
 #include "pomwick/model/MidiMapping.h"
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/model/SafetyStage.h"
@@ -19,6 +22,7 @@
 #include "pomwick/state/StoredSound.h"
 
 #include <cmath>
+#include <random>
 #include <sched.h>
 #include <stdexcept>
 
@@ -125,6 +129,7 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
 
     regionWorker = std::make_unique<pomwick::LiveRegionWorker>(*control, std::size_t{67108864});
     abRequest = std::make_unique<AbRequest>(*this);
+    randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
     control->setRegionReadiness([this] { return regionReadiness(); });
 }
 
@@ -710,6 +715,276 @@ std::int32_t PomwickProcessor::factoryPresetIndex() const
 std::int32_t PomwickProcessor::browsePresetIndex() const
 {
     return control->browsePresetIndex();
+}
+
+std::uint64_t PomwickProcessor::nextRandomSeed()
+{
+    constexpr std::uint64_t step = 0x9E3779B97F4A7C15ull;
+    if (seedWord.load() == 0)
+    {
+        std::uint64_t start = 0;
+        try
+        {
+            std::random_device device("/dev/urandom");
+            const std::uint64_t a = device();
+            const std::uint64_t b = device();
+            start = ((a << 32) | b) ^ 1u;
+        }
+        catch (const std::exception&)
+        {
+            // Without the device the sequence still has to start somewhere different on every run.
+            start = static_cast<std::uint64_t>(juce::Time::getHighResolutionTicks()) ^
+                    static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64()) ^ 1u;
+        }
+        std::uint64_t expected = 0;
+        seedWord.compare_exchange_strong(expected, start); // a concurrent first caller's value wins
+    }
+    return seedWord.fetch_add(step);
+}
+
+void PomwickProcessor::newDrawing(bool fresh)
+{
+    control->newDrawing(fresh);
+}
+
+void PomwickProcessor::chooseDrawing(std::size_t n)
+{
+    control->chooseDrawing(n);
+}
+
+pomwick::control::Result PomwickProcessor::randomizeSound(std::uint64_t seed)
+{
+    if (importBusy.load())
+        return {pomwick::control::Result::superseded, "A sound is opening. Try again when it finishes.", 0};
+    pomwick::control::Result result;
+    {
+        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+        result = control->randomizeSound(seed);
+    }
+    if (result.succeeded())
+    {
+        ++stateGeneration;
+        control->awaitRegionSettled();
+    }
+    return result;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Effect instances
+
+namespace
+{
+constexpr const char* selectIndependentModule = "Select an independent effect module first.";
+constexpr const char* saturationNeedsProfile =
+    "Independent saturation requires the fixed-latency two-unit profile. Open the Tessaly Rack preview.";
+constexpr const char* bothSlotsInUse =
+    "Both slots of this effect are in use. Remove one before adding another.";
+constexpr const char* rackChanged = "The rack changed during this edit. Try again.";
+constexpr float lastGeneration = 16777215.0f;
+
+// The seven layout parameters in the order they are written.
+constexpr std::array<pomwick::sound::Id, 7> layoutIds{
+    pomwick::sound::Id::fxOrder,          pomwick::sound::Id::fxDelay2Position,
+    pomwick::sound::Id::fxCrush2Position, pomwick::sound::Id::fxFlange2Position,
+    pomwick::sound::Id::fxPhase2Position, pomwick::sound::Id::fxSat2Position,
+    pomwick::sound::Id::fxCompPosition};
+
+std::array<std::int32_t*, 7> fieldsOf(pomwick::fx::InstanceLayout& l)
+{
+    return {&l.fxOrder,          &l.fxDelay2Position, &l.fxCrush2Position, &l.fxFlange2Position,
+            &l.fxPhase2Position, &l.fxSat2Position,   &l.fxCompPosition};
+}
+
+const char* idOf(pomwick::sound::Id id)
+{
+    return pomwick::sound::row(id).id;
+}
+
+const pomwick::fx::Family* familyOfInstance(int instance)
+{
+    const auto* descriptor = instance >= 0 && instance < pomwick::fx::instanceCount
+                                 ? pomwick::fx::descriptorOf(instance)
+                                 : nullptr;
+    return descriptor != nullptr ? pomwick::fx::familyOf(descriptor->kind) : nullptr;
+}
+
+// Ends the edit when the operation leaves early: cancelling a committed or cancelled edit does nothing.
+class FxEditLease
+{
+public:
+    FxEditLease(PomwickProcessor& p, pomwick::PatchPublication& pub, std::uint64_t edit)
+        : processor(p),
+          publication(pub),
+          id(edit)
+    {
+    }
+    ~FxEditLease()
+    {
+        pomwick::AdoptionEpoch::Section section(publication.epoch);
+        processor.cancelUiEdit(id);
+    }
+    FxEditLease(const FxEditLease&) = delete;
+    FxEditLease& operator=(const FxEditLease&) = delete;
+
+private:
+    PomwickProcessor& processor;
+    pomwick::PatchPublication& publication;
+    std::uint64_t id;
+};
+} // namespace
+
+pomwick::fx::InstanceLayout PomwickProcessor::fxLayout() const
+{
+    pomwick::fx::InstanceLayout layout;
+    const auto fields = fieldsOf(layout);
+    for (std::size_t i = 0; i < layoutIds.size(); ++i)
+        *fields[i] = static_cast<std::int32_t>(control->parameter(idOf(layoutIds[i])));
+    return layout;
+}
+
+bool PomwickProcessor::fxInstancePresent(pomwick::fx::Instance instance) const
+{
+    using pomwick::fx::Instance;
+    if (instance == Instance::characterSpace)
+        return true;
+    if (instance == Instance::compressor)
+        return profile.nativeDynamicsProfile;
+    const auto* family = familyOfInstance(static_cast<int>(instance));
+    return family != nullptr && control->parameter(idOf(family->presentOf(instance))) > 0.5f;
+}
+
+pomwick::fx::FxEditResult PomwickProcessor::editFxInstance(pomwick::fx::InstanceAction action, int selected)
+{
+    using namespace pomwick::fx;
+    using pomwick::control::Result;
+    const auto refuse = [selected](const char* message) {
+        return FxEditResult{Result::refused, message, 0, selected};
+    };
+    const bool duplicate = action == InstanceAction::duplicate;
+    const bool removal = action == InstanceAction::remove;
+
+    const Family* family = nullptr;
+    if (duplicate || removal)
+    {
+        family = familyOfInstance(selected);
+        if (family == nullptr || !fxInstancePresent(static_cast<Instance>(selected)))
+            return refuse(selectIndependentModule);
+    }
+    else
+        for (const auto& f : families)
+            if (f.action == action)
+                family = &f;
+    if (family == nullptr)
+        return refuse(selectIndependentModule);
+    if (family->module == Module::saturation && !profile.twoSaturationProfile)
+        return refuse(saturationNeedsProfile);
+
+    auto target = static_cast<Instance>(selected);
+    if (!removal)
+    {
+        if (!fxInstancePresent(family->first))
+            target = family->first;
+        else if (!fxInstancePresent(family->second))
+            target = family->second;
+        else
+            return refuse(bothSlotsInUse);
+    }
+
+    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+    const auto id = beginUiEdit();
+    FxEditLease lease(*this, patchPublication, id);
+    // What each write changed, so that an edit made stale by another one can still be undone: a
+    // stale edit's own cancellation does nothing.
+    struct Written
+    {
+        const char* id;
+        float before, after;
+    };
+    std::array<Written, pomwick::fx::FieldRow{}.size() + layoutIds.size() + 2> written{};
+    std::size_t writtenCount = 0;
+    bool ok = true;
+    const auto write = [&](pomwick::sound::Id parameter, float value)
+    {
+        if (!ok)
+            return;
+        const char* name = idOf(parameter);
+        const float before = control->parameter(name);
+        ok = previewUiParameter(id, name, value);
+        written[writtenCount++] = {name, before, control->parameter(name)};
+    };
+
+    if (!removal)
+    {
+        const auto& to = fieldMap[static_cast<std::size_t>(target)];
+        const auto& from = fieldMap[static_cast<std::size_t>(duplicate ? selected : 0)];
+        for (std::size_t k = 0; k < fieldCount(to); ++k)
+        {
+            float value = pomwick::sound::row(to[k]).defaultValue;
+            if (duplicate)
+                value = control->parameter(idOf(from[k]));
+            else if (k == 0)
+                value = 1.0f;
+            write(to[k], value);
+        }
+
+        // The new instance goes directly after its anchor: the source of a duplicate, else the last
+        // instance in processing order that is there.
+        const auto layout = fxLayout();
+        const auto order = resolve(layout);
+        auto anchor = static_cast<Instance>(selected);
+        if (!duplicate)
+            for (const auto instance : order)
+                if (instance != target && fxInstancePresent(instance))
+                    anchor = instance;
+        const auto slotOf = [&order](Instance instance)
+        { return static_cast<int>(std::find(order.begin(), order.end(), instance) - order.begin()); };
+        const int a = slotOf(anchor);
+        const int destination = slotOf(target) < a ? a : std::min(a + 1, instanceCount - 1);
+        auto moved = moveInstance(layout, static_cast<int>(target),
+                                  static_cast<int>(order[static_cast<std::size_t>(destination)]));
+        const auto fields = fieldsOf(moved);
+        for (std::size_t i = 0; i < layoutIds.size(); ++i)
+            write(layoutIds[i], static_cast<float>(*fields[i]));
+    }
+
+    write(family->presentOf(target), removal ? 0.0f : 1.0f);
+    const float revision = control->parameter(idOf(family->generationOf(target)));
+    write(family->generationOf(target), revision >= lastGeneration ? 0.0f : revision + 1.0f);
+
+    if (!ok)
+    {
+        pomwick::AdoptionEpoch::Section restoring(patchPublication.epoch);
+        cancelUiEdit(id);
+        // Values nothing newer has overwritten go back to what they were.
+        for (std::size_t i = writtenCount; i-- > 0;)
+            if (const auto& w = written[i]; control->parameter(w.id) == w.after)
+                control->parameter(w.id, w.before);
+        return {Result::superseded, rackChanged, 0, selected};
+    }
+    commitUiEdit(id);
+    return {Result::success, {}, 0, removal ? 0 : static_cast<int>(target)};
+}
+
+bool PomwickProcessor::previewFxMove(unsigned long long editId, int moved, int target)
+{
+    const auto outside = [this](int instance)
+    {
+        return instance < 0 || instance >= pomwick::fx::instanceCount ||
+               (instance == static_cast<int>(pomwick::fx::Instance::compressor) &&
+                !profile.nativeDynamicsProfile);
+    };
+    if (moved == target || outside(moved) || outside(target))
+        return false;
+    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
+    const auto layout = fxLayout();
+    auto next = pomwick::fx::moveInstance(layout, moved, target);
+    if (next == layout)
+        return false;
+    const auto fields = fieldsOf(next);
+    bool ok = true;
+    for (std::size_t i = 0; i < layoutIds.size() && ok; ++i)
+        ok = previewUiParameter(editId, idOf(layoutIds[i]), static_cast<float>(*fields[i]));
+    return ok;
 }
 
 std::vector<std::string> PomwickProcessor::drawerNames() const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/fx/FxEditResult.h"
 #include "pomwick/fx/FxRenderContext.h"
+#include "pomwick/fx/Instance.h"
+#include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/MasterTrim.h"
 #include "pomwick/fx/NativeEffectsRack.h"
 #include "pomwick/library/UserPresets.h"
@@ -156,6 +159,11 @@ public:
     // The current sound alone as saving writes it: never an A/B pair, never the session's trim.
     pomwick::control::Result encodeSound(juce::MemoryBlock& out) const;
 
+    // Effect instances: add, duplicate and remove are each one undoable UI edit; a move is previewed
+    // inside a UI edit the caller opened and closes.
+    pomwick::fx::FxEditResult editFxInstance(pomwick::fx::InstanceAction action, int selected);
+    bool previewFxMove(unsigned long long editId, int moved, int target);
+
     // The drawer: a choice is staged with a token, then revealed unless a newer sound choice came.
     std::vector<std::string> drawerNames() const;
     std::optional<std::uint64_t> stageRummage();
@@ -163,6 +171,13 @@ public:
     bool drawerChoiceCurrent(std::uint64_t token) const;
     void cancelDrawerChoice(std::uint64_t token);
     pomwick::control::Result revealDrawerChoice(std::uint64_t token);
+
+    // Ready-made sketches and randomised sounds (message thread). The sketches report through the
+    // status line only.
+    std::uint64_t nextRandomSeed();
+    void newDrawing(bool fresh);
+    void chooseDrawing(std::size_t n);
+    pomwick::control::Result randomizeSound(std::uint64_t seed);
 
     // Imports a WAV or AIFF file as a new drawer sound: decoded on the import pool's one thread, which
     // then commits it (unless a newer sound choice came first) and reports the outcome on the status
@@ -243,6 +258,8 @@ private:
         std::atomic<float> pressure{0.0f}, wheel{0.0f}, expression{0.0f}, expressionGain{0.0f};
     };
 
+    pomwick::fx::InstanceLayout fxLayout() const;
+    bool fxInstancePresent(pomwick::fx::Instance instance) const;
     void copyRawValues(ParamSnapshot& into) const noexcept;
     void takeSnapshotAndAdopt() noexcept;
     void dropCues() noexcept;
@@ -292,6 +309,7 @@ private:
     std::unique_ptr<AbRequest> abRequest;
     juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};
+    std::atomic<std::uint64_t> seedWord{0}; // the Weyl sequence behind `nextRandomSeed`
     double hostTempo = 0.0;
     double currentRate = 48000.0;
 

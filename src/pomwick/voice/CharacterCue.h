@@ -1,14 +1,50 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 namespace pomwick
 {
-// The mascot's call (silent until its tables are synthesised).
+// The mascot's call: two short vocal calls synthesised once into tables and read at the output rate,
+// mixed into the finished output with headroom. A new call cuts in over the sounding one, which fades
+// out in 12 ms; calls that are still fading when yet another comes keep fading too, so quick repeated
+// clicks never cut a call off. Audio thread only after construction: no allocation, no locks.
 class CharacterCue
 {
 public:
-    void prepare(double) {}
-    void trigger(bool) {}
-    void silence() {}
-    void render(float*, float*, int, float) {}
+    static constexpr std::size_t tableLength = 40800; // 0.85 s at 48 kHz
+    static constexpr double tableRate = 48000.0;
+
+    CharacterCue();
+
+    void prepare(double sampleRate);
+    // Restarts the call: the long one for the variant, else the short one.
+    void trigger(bool variant);
+    void silence();
+    // Adds the calls into both channels at `level` ("output").
+    void render(float* left, float* right, int count, float level);
+
+    const std::vector<float>& table(bool variant) const { return variant ? longCall : shortCall; }
+    // The current call's read position in table samples; `tableLength` once it has ended.
+    double position() const { return current.position; }
+    bool sounding() const;
+
+private:
+    struct Call
+    {
+        const std::vector<float>* table = nullptr;
+        double position = static_cast<double>(tableLength);
+        float fade = 0.0f;
+    };
+    // Calls cut off by a newer one and still fading out.
+    static constexpr std::size_t fadingSlots = 8;
+
+    static float read(const Call& call);
+
+    std::vector<float> shortCall, longCall;
+    Call current;
+    std::array<Call, fadingSlots> fading{};
+    double rate = tableRate;
 };
 } // namespace pomwick

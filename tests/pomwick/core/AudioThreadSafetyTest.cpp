@@ -242,3 +242,50 @@ TEST_F(AudioThreadSafety, AdoptingPreparedRegionsAndFlexBanksNeverAllocates)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_TRUE(std::isfinite(buffer.getSample(c, i)));
 }
+
+TEST_F(AudioThreadSafety, CuesAuditionsAndMascotCallsNeverAllocate)
+{
+    ProcessorFixture f;
+    f.prepare(48000.0, 64);
+    f.setParameter("sampleRegion", 1.0f);
+    f.setParameter("sampleEnd", 40.0f);
+    f.setParameter("sampleFine", 30.0f);
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    CheckedBlock checked;
+    const auto block = [&] { checked.render(*f.processor, buffer, midi); };
+    block();
+
+    // Every cue kind, the cue instrument's whole note, both calls, and notes that cut cues off.
+    for (int round = 0; round < 2; ++round)
+    {
+        f.processor->objectAction(true, false, true);
+        for (int i = 0; i < 400; ++i)
+            block();
+        f.processor->auditionRegion();
+        for (int i = 0; i < 300; ++i)
+            block();
+        f.processor->drawerAction(false);
+        for (int i = 0; i < 700; ++i)
+        {
+            if (i == 500)
+                f.processor->slateAction();
+            block();
+        }
+        f.processor->characterCueVariant = round == 1;
+        for (int i = 0; i < 3; ++i)
+        {
+            f.processor->characterCueRequest = true;
+            f.processor->objectAction(i == 0, i == 1, false);
+            block();
+            block();
+        }
+        f.processor->addNote({pomwick::NoteEvent::noteOn, 60, 0, 0.8f, pomwick::NoteOrigin::interface});
+        for (int i = 0; i < 200; ++i)
+            block();
+        f.processor->controlState().selectDrawerSource(8);
+        block();
+    }
+    EXPECT_EQ(checked.allocations, 0u);
+    EXPECT_EQ(checked.frees, 0u);
+}

@@ -51,3 +51,31 @@ TEST(RenderOptions, RefusesBadArgumentsWithOneLine)
         EXPECT_FALSE(parsed.error.containsChar('\n')) << line;
     }
 }
+
+TEST(RenderOptions, ReadsReadyMadeSketchesAndSurpriseSeeds)
+{
+    auto parsed = parseOptions(args("--sketch-picture 12 --surprise 18446744073709551615"));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->sketchPicture, 12);
+    EXPECT_FALSE(parsed.options->sketchSeed);
+    EXPECT_EQ(parsed.options->surprise, ~std::uint64_t{0});
+
+    parsed = parseOptions(args("--sketch-picture 53:4294967295"));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->sketchSeed, 4294967295u);
+
+    parsed = parseOptions(args("--sketch-picture 3 --sketch-style 5:7"));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_FALSE(parsed.options->sketchPicture); // the last sketch option wins
+    EXPECT_EQ(parsed.options->sketchStyle, 5);
+    EXPECT_EQ(parsed.options->sketchSeed, 7u);
+
+    for (const char* line : {"--sketch-picture 54", "--sketch-picture -1", "--sketch-picture 1:4294967296",
+                             "--sketch-style 6:1", "--sketch-style 2", "--sketch-style 2:x", "--surprise",
+                             "--surprise 18446744073709551616", "--surprise -3", "--sketch-picture"})
+    {
+        const auto bad = parseOptions(args(line));
+        EXPECT_FALSE(bad.options) << line;
+        EXPECT_FALSE(bad.error.containsChar('\n')) << line;
+    }
+}

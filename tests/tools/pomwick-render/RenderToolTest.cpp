@@ -586,3 +586,76 @@ TEST_F(RenderTool, PlaysTheSelectedRegionWithItsFlexBank)
     EXPECT_NEAR(lastAudibleSecond("55", "0") / root, 0.5, 0.1);
     EXPECT_NEAR(lastAudibleSecond("55", "1") / root, 1.0, 0.1);
 }
+
+TEST_F(RenderTool, PlaysLibrarySketchesAndSurpriseSounds)
+{
+    const auto plain = lines(runTool({"--list-parameters"}).output);
+    const auto surprised = runTool({"--surprise", "77", "--list-parameters"});
+    ASSERT_EQ(surprised.exitCode, 0) << surprised.output;
+    const auto rows = lines(surprised.output);
+    ASSERT_EQ(rows.size(), plain.size());
+    EXPECT_EQ(rows[0], plain[0]); // "pace" is never drawn
+    int changed = 0;
+    for (int i = 0; i < rows.size(); ++i)
+        changed += rows[i] != plain[i] ? 1 : 0;
+    EXPECT_GT(changed, 40);
+
+    // The sketch moves the sound while a note is held, so two pictures render differently.
+    const auto render = [this](const char* option, const char* value, const char* name)
+    {
+        const auto wav = dir.getChildFile(name);
+        const auto run = runTool({option, value, "--set", "sketchAmount=1", "--note", "48:0:1.5", "--seconds",
+                                  "1.5", "--out", wav.getFullPathName()});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            format.createReaderFor(wav.createInputStream().release(), true));
+        juce::AudioBuffer<float> audio(2, reader != nullptr ? static_cast<int>(reader->lengthInSamples) : 0);
+        if (reader != nullptr)
+            reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return audio;
+    };
+    const auto spiral = render("--sketch-picture", "51", "spiral.wav");
+    const auto lightning = render("--sketch-picture", "45:9", "lightning.wav");
+    const auto scribble = render("--sketch-style", "5:123", "scribble.wav");
+    ASSERT_EQ(spiral.getNumSamples(), 72000);
+    ASSERT_EQ(lightning.getNumSamples(), 72000);
+    ASSERT_EQ(scribble.getNumSamples(), 72000);
+    double a = 0.0, b = 0.0;
+    for (int i = 0; i < spiral.getNumSamples(); ++i)
+    {
+        a += std::abs(static_cast<double>(spiral.getSample(0, i) - lightning.getSample(0, i)));
+        b += std::abs(static_cast<double>(spiral.getSample(0, i) - scribble.getSample(0, i)));
+    }
+    EXPECT_GT(a, 1.0);
+    EXPECT_GT(b, 1.0);
+    EXPECT_GT(spiral.getMagnitude(0, spiral.getNumSamples()), 0.01f);
+}
+
+TEST_F(RenderTool, PlaysSceneCuesAndMascotCallsAtTheirTimes)
+{
+    const auto wav = dir.getChildFile("cues.wav");
+    const auto run = runTool({"--cue", "object:1@0.5", "--mascot", "long@2.2", "--seconds", "3", "--block",
+                              "256", "--out", wav.getFullPathName()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        format.createReaderFor(wav.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    const auto latency = 129 * 48000 / 44100; // about the rack's look-ahead
+    // Nothing before the tap; the tapped object (no wait after a first tap) right after it.
+    EXPECT_EQ(audio.getMagnitude(0, 0, 24000), 0.0f);
+    EXPECT_GT(audio.getMagnitude(0, 24000, 4800 + latency), 1e-3f);
+    // The long call starts at 2.2 s, after the safety stage, so without the rack's delay.
+    const int call = 105600;
+    EXPECT_GT(audio.getMagnitude(0, call, 4800), 1e-3f);
+
+    for (const char* bad : {"object:4@1", "drawer@1", "slate@x", "slate", "object@-1", "audition:1@1"})
+    {
+        const auto refused = runTool({"--cue", bad, "--seconds", "1"});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+    }
+    EXPECT_EQ(runTool({"--mascot", "medium@1", "--seconds", "1"}).exitCode, 2);
+}
