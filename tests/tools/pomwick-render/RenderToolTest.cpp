@@ -186,7 +186,7 @@ TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
 TEST_F(RenderTool, PresetsAreChosenByNameIdOrPosition)
 {
     // "glideTime" is 55 in "Chalk Current" (row 21) and 0 in the opening sound.
-    const auto glide = [](const ::Run& run)
+    const auto glide = [](const ToolRun& run)
     {
         for (const auto& line : lines(run.output))
             if (line.startsWith("glideTime\t"))
