@@ -363,14 +363,14 @@ Signal tapeDispenser()
     Signal out = silence(1.0);
     Signal ticks = silence(1.0);
     crackle(ticks, noise, dispenserRate, 1.0, 0.0004, 0.0025);
-    juce::IIRFilter tape = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 2100.0, 1.2));
-    juce::IIRFilter stick = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 900.0, 0.9));
-    juce::IIRFilter hissBand = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3800.0, 0.8));
+    juce::IIRFilter tape = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 1900.0, 4.0));
+    juce::IIRFilter stick = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 650.0, 3.0));
+    juce::IIRFilter hissBand = filter(juce::IIRCoefficients::makeBandPass(sampleRate, 3800.0, 2.0));
     for (std::size_t n = 0; n < out.size(); ++n)
     {
         const double level = dispenserLevel(timeOf(n));
         out[n] = level * (1.3 * through(tape, ticks[n]) + 0.8 * through(stick, ticks[n]) +
-                          0.12 * through(hissBand, noise.next()));
+                          0.04 * through(hissBand, noise.next()));
     }
     for (int tooth = 0; tooth < 6; ++tooth)
         burst(out, noise, 3800.0, 1.5, 1.2, 0.0012, 0.8 + 0.011 * tooth);
