@@ -1,4 +1,5 @@
 #include "ovk/ceiling/CeilingLimiterCore.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace ovk::ceiling
 {
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 constexpr int lookAhead = 72;
 
 void configureFor(CeilingLimiterCore& core, float releaseMs)

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 // The left channel of the opening sound playing note 48 with `sketch` drawn, for `samples` samples,
 // with the processor's latency taken off its start.

@@ -236,7 +236,8 @@ TEST_F(WholeState, RefusedRestoresChangeNothing)
                      {
                          auto b = bytes;
                          const std::uint8_t t[4] = {0, 0, 0x50, 0x41}; // 13.0f
-                         std::copy(std::begin(t), std::end(t), b.begin() + 12);
+                         for (std::size_t i = 0; i < 4; ++i)
+                             b.at(12 + i) = t[i];
                          return b;
                      }(),
                      Result::cannotOpen});

@@ -1,4 +1,5 @@
 #include "pomwick/fx/NativeCompressor.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace pomwick
 {
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 double decibels(double gain)
 {

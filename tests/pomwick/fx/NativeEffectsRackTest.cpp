@@ -56,12 +56,12 @@ RackParameters everythingOn()
 
 using test::setLayout;
 
-std::vector<float> tone(std::size_t length, double rate)
+std::vector<float> tone(std::size_t length, double sampleRate)
 {
     std::vector<float> x(length);
     for (std::size_t n = 0; n < length; ++n)
     {
-        const double t = static_cast<double>(n) / rate;
+        const double t = static_cast<double>(n) / sampleRate;
         x[n] = static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * 220.0 * t) +
                                   0.2 * std::sin(2.0 * std::numbers::pi * 1870.0 * t));
     }
@@ -81,17 +81,17 @@ class RackCrossfadeTest : public ::testing::TestWithParam<double>
 // (pi / 2L) x the largest gap between them: no discontinuity of its own.
 TEST_P(RackCrossfadeTest, OrderChangeBlendsOverExactlyTenMilliseconds)
 {
-    const double rate = GetParam();
-    const int fadeLength = static_cast<int>(0.01 * rate);
+    const double sampleRate = GetParam();
+    const int fadeLength = static_cast<int>(0.01 * sampleRate);
     NativeEffectsRack rack;
-    rack.prepare(rate, fullProfile);
+    rack.prepare(sampleRate, fullProfile);
     ASSERT_EQ(rack.crossfadeLength(), fadeLength);
     RackGraph oldOrder, newOrder;
-    oldOrder.prepare(rate, fullProfile);
-    newOrder.prepare(rate, fullProfile);
+    oldOrder.prepare(sampleRate, fullProfile);
+    newOrder.prepare(sampleRate, fullProfile);
 
     auto parameters = everythingOn();
-    const auto input = tone(9600, rate);
+    const auto input = tone(9600, sampleRate);
     constexpr int block = 96;
     constexpr std::size_t change = 96 * 40;
     std::vector<float> heard(input), before(input), after(input);

@@ -15,15 +15,15 @@ namespace pomwick
 {
 namespace
 {
-struct Rendered
+struct Limited
 {
     std::vector<float> left, right, meter;
 };
 
-Rendered render(NativeLimiter& limiter, bool on, const LimiterParameters& p, const std::vector<float>& left,
-                const std::vector<float>& right, int block = 128)
+Limited render(NativeLimiter& limiter, bool on, const LimiterParameters& p, const std::vector<float>& left,
+               const std::vector<float>& right, int block = 128)
 {
-    Rendered out{left, right, {}};
+    Limited out{left, right, {}};
     for (std::size_t n = 0; n < left.size(); ++n)
     {
         if (n % static_cast<std::size_t>(block) == 0)
@@ -114,9 +114,9 @@ TEST(LimiterCeilingTest, HoldsEveryCeilingItIsMovedToWhileTheSignalRuns)
     limiter.prepare(48000.0);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> noise(-plus24, plus24);
-    const LimiterParameters settings[] = {
-        {12.0f, -1.0f, 50.0f}, {0.0f, -12.0f, 400.0f}, {24.0f, -24.0f, 5.0f}, {6.0f, -6.0f, 1000.0f},
-        {18.0f, 0.0f, 20.0f},  {3.0f, -18.0f, 120.0f}};
+    const LimiterParameters settings[] = {{12.0f, -1.0f, 50.0f}, {0.0f, -12.0f, 400.0f},
+                                          {24.0f, -24.0f, 5.0f}, {6.0f, -6.0f, 1000.0f},
+                                          {18.0f, 0.0f, 20.0f},  {3.0f, -18.0f, 120.0f}};
     constexpr int block = 128, blocksPerSetting = 8;
     std::vector<float> ceilings;
     for (int b = 0; b < 6 * blocksPerSetting * 3; ++b)

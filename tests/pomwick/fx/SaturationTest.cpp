@@ -1,4 +1,5 @@
 #include "pomwick/fx/SaturationInstance.h"
+#include "pomwick_test/TestConstants.h"
 
 #include "pomwick_test/FrequencyAnalysis.h"
 
@@ -13,7 +14,7 @@ namespace pomwick
 {
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 struct Stereo
 {

@@ -31,7 +31,7 @@ const pomwick::sound::Parameter& rowAt(std::size_t i)
     return i < count ? pomwick::control::parameters[i] : pomwick::sound::parameters[i - count];
 }
 
-bool drawn(std::size_t i)
+bool isDrawn(std::size_t i)
 {
     return i < count ? randomize::controlIncluded(static_cast<CId>(i))
                      : randomize::soundIncluded(pomwick::sound::parameters[i - count]);
@@ -108,7 +108,7 @@ TEST(Randomize, TenThousandSeedsStayInsideTheirWindowsOnTheGrid)
         {
             const auto& row = rowAt(i);
             const float v = out[i];
-            if (!drawn(i) || isVoiceParameter(i))
+            if (!isDrawn(i) || isVoiceParameter(i))
             {
                 if (!isVoiceParameter(i))
                 {

@@ -1,4 +1,5 @@
 #include "pomwick/model/ControlHistory.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using pomwick::ControlHistory;
 
 namespace
 {
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+using pomwick::test::notANumber;
 const std::size_t pace = pomwick::control::number(pomwick::control::Id::pace);
 const std::size_t cutoff = pomwick::control::number(pomwick::sound::Id::bodyCutoff);
 } // namespace

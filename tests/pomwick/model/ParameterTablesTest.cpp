@@ -210,11 +210,11 @@ TEST(ParameterTables, RowsCarryTheirValues)
 
 TEST(ParameterTables, PaceAndMasterTrimRows)
 {
-    const auto& pace = control::row(control::Id::pace);
-    EXPECT_EQ(pace.step, 0.0f);
-    EXPECT_EQ(pace.minimum, 2.0f);
-    EXPECT_EQ(pace.maximum, 16.0f);
-    EXPECT_EQ(pace.defaultValue, 4.0f);
+    const auto& paceRow = control::row(control::Id::pace);
+    EXPECT_EQ(paceRow.step, 0.0f);
+    EXPECT_EQ(paceRow.minimum, 2.0f);
+    EXPECT_EQ(paceRow.maximum, 16.0f);
+    EXPECT_EQ(paceRow.defaultValue, 4.0f);
     const auto& balance = control::row(control::Id::balance);
     EXPECT_STREQ(balance.name, "Object / Wave");
     EXPECT_EQ(balance.defaultValue, 0.35f);
@@ -248,7 +248,7 @@ TEST(ControlNumbers, NumberEveryStoredValueAndNothingElse)
 
 TEST(ValueRule, NonFiniteGivesTheDefaultAndOthersAreClamped)
 {
-    const auto& cutoff = sound::row(sound::Id::bodyCutoff);
+    const auto& cutoffRow = sound::row(sound::Id::bodyCutoff);
     struct Case
     {
         float in, out;
@@ -257,6 +257,6 @@ TEST(ValueRule, NonFiniteGivesTheDefaultAndOthersAreClamped)
     const Case cases[] = {{std::nanf(""), 12000.0f}, {inf, 12000.0f}, {-inf, 12000.0f}, {5.0f, 20.0f},
                           {30000.0f, 20000.0f},      {440.5f, 440.5f}};
     for (const auto& c : cases)
-        EXPECT_EQ(sound::legalValue(cutoff, c.in), c.out) << c.in;
+        EXPECT_EQ(sound::legalValue(cutoffRow, c.in), c.out) << c.in;
 }
 } // namespace

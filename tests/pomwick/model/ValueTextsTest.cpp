@@ -1,5 +1,6 @@
 #include "pomwick/model/ValueTexts.h"
 #include "pomwick/model/FiniteRange.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace
 namespace objectwave = pomwick::objectwave;
 namespace session = pomwick::session;
 
-const float nan = std::numeric_limits<float>::quiet_NaN();
-const float inf = std::numeric_limits<float>::infinity();
+using pomwick::test::infinity;
+using pomwick::test::notANumber;
 
 TEST(BalanceText, ShowsWholePercentagesOfBothLayers)
 {
@@ -23,9 +24,10 @@ TEST(BalanceText, ShowsWholePercentagesOfBothLayers)
         const char* text;
     };
     const Case cases[] = {
-        {0.35f, "35 Object / 65 Wave"}, {0.125f, "13 Object / 87 Wave"}, {nan, "0 Object / 100 Wave"},
-        {2.0f, "100 Object / 0 Wave"},  {-1.0f, "0 Object / 100 Wave"},  {1.0f, "100 Object / 0 Wave"},
-        {0.0f, "0 Object / 100 Wave"},  {inf, "100 Object / 0 Wave"},
+        {0.35f, "35 Object / 65 Wave"},      {0.125f, "13 Object / 87 Wave"},
+        {notANumber, "0 Object / 100 Wave"}, {2.0f, "100 Object / 0 Wave"},
+        {-1.0f, "0 Object / 100 Wave"},      {1.0f, "100 Object / 0 Wave"},
+        {0.0f, "0 Object / 100 Wave"},       {infinity, "100 Object / 0 Wave"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(objectwave::text(c.value), c.text) << c.value;
@@ -127,8 +129,9 @@ TEST(MasterText, ShowsSignedDecibelsWithOneDecimal)
         const char* text;
     };
     const Case cases[] = {
-        {2.46f, "+2.5 dB"}, {-0.04f, "0.0 dB"}, {0.04f, "0.0 dB"}, {20.0f, "+12.0 dB"},  {-3.0f, "-3.0 dB"},
-        {nan, "0.0 dB"},    {-inf, "0.0 dB"},   {-0.0f, "0.0 dB"}, {-12.5f, "-12.0 dB"},
+        {2.46f, "+2.5 dB"},    {-0.04f, "0.0 dB"}, {0.04f, "0.0 dB"},
+        {20.0f, "+12.0 dB"},   {-3.0f, "-3.0 dB"}, {notANumber, "0.0 dB"},
+        {-infinity, "0.0 dB"}, {-0.0f, "0.0 dB"},  {-12.5f, "-12.0 dB"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(session::masterText(c.dB), c.text) << c.dB;
@@ -172,8 +175,17 @@ TEST(FiniteRange, NothingNonFiniteGetsThrough)
         float plain, toProportion;        // convertTo0to1
     };
     const Case cases[] = {
-        {"NaN proportion gives the fallback", {0, 100, 1}, 30, false, nan, 30, nan, 30, nan, 0.3f},
-        {"rounded fallback", {-12, 12, 0.1f}, 0, true, nan, 0, inf, 0, -inf, 0.5f},
+        {"NaN proportion gives the fallback",
+         {0, 100, 1},
+         30,
+         false,
+         notANumber,
+         30,
+         notANumber,
+         30,
+         notANumber,
+         0.3f},
+        {"rounded fallback", {-12, 12, 0.1f}, 0, true, notANumber, 0, infinity, 0, -infinity, 0.5f},
         {"rounding counts from zero", {1, 10, 2}, 3, true, 0.5f, 6, 4.9f, 4, 4, 1.0f / 3.0f},
         {"snapping counts from the start", {1, 10, 2}, 3, false, 0.5f, 5.5f, 4.9f, 5, 5, 4.0f / 9.0f},
         {"rounded below the start", {1, 10, 2}, 3, true, 0.0f, 2, 0.2f, 1, -50, 0.0f},

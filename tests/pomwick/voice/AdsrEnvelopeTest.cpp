@@ -1,4 +1,5 @@
 #include "pomwick/voice/AdsrEnvelope.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using pomwick::AdsrParameters;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 AdsrEnvelope started(const AdsrParameters& p)
 {

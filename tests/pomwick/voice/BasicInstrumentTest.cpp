@@ -1,5 +1,6 @@
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/NoteSeed.h"
+#include "pomwick_test/TestConstants.h"
 
 #include "InstrumentHarness.h"
 #include "VoiceTestSupport.h"
@@ -29,7 +30,7 @@ using pomwick::test::strongest;
 
 namespace
 {
-constexpr double rate = pomwick::test::Harness::rate;
+using pomwick::test::rate;
 
 std::string join(const std::vector<int>& v)
 {
@@ -589,7 +590,7 @@ TEST(BasicInstrument, AScrubbedSampleThatPlaysOutUnderANoteOffFadesInsteadOfStop
         sine->left.resize(12000); // a quarter of a second
         for (std::size_t n = 0; n < sine->left.size(); ++n)
             sine->left[n] = 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 220.0 *
-                                                                 static_cast<double>(n) / Harness::rate));
+                                                               static_cast<double>(n) / Harness::rate));
         Harness h;
         h.source = sine;
         h.patch.source = sine;

@@ -2,6 +2,7 @@
 #include "pomwick/voice/HarmonicBody.h"
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
+#include "pomwick_test/TestConstants.h"
 
 #include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/SignalMeasures.h"
@@ -24,7 +25,7 @@ using pomwick::test::strongest;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 class WaveLayer : public ::testing::Test
 {

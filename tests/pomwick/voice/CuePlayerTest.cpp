@@ -1,4 +1,5 @@
 #include "pomwick/voice/CuePlayer.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using pomwick::scene::CuePlayer;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 std::shared_ptr<const Source> constant(float value, double seconds)
 {

@@ -1,4 +1,5 @@
 #include "pomwick/voice/LayerAmplitude.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using pomwick::LayerEnvelopeSettings;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 struct Trace
 {

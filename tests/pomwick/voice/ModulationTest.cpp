@@ -3,6 +3,7 @@
 #include "pomwick/voice/LfoClock.h"
 #include "pomwick/voice/ModulationVoice.h"
 #include "pomwick/voice/NoteSeed.h"
+#include "pomwick_test/TestConstants.h"
 
 #include "FrequencyReadings.h"
 #include "InstrumentHarness.h"
@@ -28,7 +29,7 @@ using pomwick::test::sketchOf;
 
 namespace
 {
-constexpr double rate = Harness::rate;
+using pomwick::test::rate;
 
 LfoParameters sineLfo(float hz)
 {
@@ -70,7 +71,8 @@ Harness objectSine()
     auto sine = std::make_shared<Source>();
     sine->left.resize(static_cast<std::size_t>(rate * 4.0));
     for (std::size_t n = 0; n < sine->left.size(); ++n)
-        sine->left[n] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / rate));
+        sine->left[n] = 0.5f * static_cast<float>(
+                                   std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(n) / rate));
     Harness h;
     h.source = sine;
     h.patch.source = sine;

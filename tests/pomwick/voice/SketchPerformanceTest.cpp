@@ -2,6 +2,7 @@
 #include "pomwick/voice/GestureRouteState.h"
 #include "pomwick/voice/GestureRouting.h"
 #include "pomwick/voice/GestureState.h"
+#include "pomwick_test/TestConstants.h"
 
 #include "InstrumentHarness.h"
 #include "PitchCurve.h"
@@ -20,7 +21,7 @@ using pomwick::test::sketchOf;
 
 namespace
 {
-constexpr double rate = Harness::rate;
+using pomwick::test::rate;
 
 // The pad playing, with its position in parameter terms (y already turned over) and both axes
 // aimed at destinations of their own.

@@ -1,6 +1,7 @@
 #include "pomwick/voice/UtilityVoice.h"
 #include "pomwick/voice/BodyFilter.h"
 #include "pomwick/voice/BodyVoice.h"
+#include "pomwick_test/TestConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using pomwick::UtilityVoice;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using pomwick::test::rate;
 
 UtilityParameters enabled(std::uint32_t colour)
 {

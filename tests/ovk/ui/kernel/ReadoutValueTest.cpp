@@ -45,9 +45,9 @@ public:
         {
             const auto folder = std::filesystem::temp_directory_path() / "pomwick-locales";
             std::filesystem::create_directories(folder);
-            const auto command =
+            const auto makeLocale =
                 "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-            [[maybe_unused]] const int ignored = std::system(command.c_str());
+            [[maybe_unused]] const int ignored = std::system(makeLocale.c_str());
             ::setenv("LOCPATH", folder.c_str(), 1);
             std::setlocale(LC_ALL, "de_DE.UTF-8");
         }
