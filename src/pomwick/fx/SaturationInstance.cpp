@@ -137,6 +137,19 @@ bool SaturationInstance::process(float& left, float& right) noexcept
 
 void SaturationInstance::render(float* left, float* right, int count) noexcept
 {
+    // Off and settled: the input only passes through the latency (no notes costs next to nothing).
+    if (!wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !drive.moving() &&
+        !trim.moving())
+    {
+        if (stage.latency() > 0)
+            for (int i = 0; i < count; ++i)
+            {
+                left[i] = delayedDry(0, left[i]);
+                right[i] = delayedDry(1, right[i]);
+                dryPosition = (dryPosition + 1) & 31;
+            }
+        return;
+    }
     for (int i = 0; i < count;)
     {
         // A wet share that holds still and a stage with nothing to crossfade: every sample of the
