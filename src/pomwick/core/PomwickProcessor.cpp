@@ -1133,9 +1133,8 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
-    blockControls = pomwick::controlsFrom(
-        snapshot, patchPublication.adoptedPatch(),
-        {phaseOptions, liveRegions, readKernel, basicBank, extendedBank});
+    blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(),
+                                          {phaseOptions, liveRegions, readKernel, basicBank, extendedBank});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
 
     // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a

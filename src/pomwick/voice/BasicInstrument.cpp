@@ -671,8 +671,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
         snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
         snap(smoothedSketchAmount, amountTarget, smoothing, true);
-        const std::array<float, 2> shared{sharedClocks[0].next(lfo1, step1, rate, timing, s, 0x4C464F31u, true),
-                                          sharedClocks[1].next(lfo2, step2, rate, timing, s, 0x4C464F32u, true)};
+        const std::array<float, 2> shared{
+            sharedClocks[0].next(lfo1, step1, rate, timing, s, 0x4C464F31u, true),
+            sharedClocks[1].next(lfo2, step2, rate, timing, s, 0x4C464F32u, true)};
         const GestureState::Reading reading = pad.next(g);
         const double vibratoPhase = wheelPhase;
         wheelPhase += vibratoStep;

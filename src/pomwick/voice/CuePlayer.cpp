@@ -358,9 +358,10 @@ void CuePlayer::render(float* left, float* right, int count, float target, const
     }
     // Nothing to play, nothing due and the levels settled: every sample would add a silent frame
     // (cues that are not playing cost next to nothing).
-    const bool nothingPlays = !running && !instrumentRunning && !(noteFlag && (pendingPatch != nullptr || noteSounding)) &&
-                              std::none_of(pending.begin(), pending.end(), [](bool p) { return p; }) &&
-                              std::all_of(slots.begin(), slots.end(), [](const Slot& s) { return s.source == nullptr; });
+    const bool nothingPlays =
+        !running && !instrumentRunning && !(noteFlag && (pendingPatch != nullptr || noteSounding)) &&
+        std::none_of(pending.begin(), pending.end(), [](bool p) { return p; }) &&
+        std::all_of(slots.begin(), slots.end(), [](const Slot& s) { return s.source == nullptr; });
     if (nothingPlays && level == target && gain == gainTarget)
     {
         // Adding the silent frame turns a negative zero positive, as the full path would.

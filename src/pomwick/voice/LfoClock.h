@@ -43,8 +43,8 @@ struct LfoClock
     float next(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                int sampleIndex, unsigned seed, bool shared)
     {
-        const float value = parameters.on ? valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared)
-                                          : 0.0f;
+        const float value =
+            parameters.on ? valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared) : 0.0f;
         phase += step.increment;
         if (phase >= 1.0)
         {
