@@ -14,8 +14,8 @@ namespace pomwick::stage
 {
 using namespace juce::gl;
 
-const juce::Colour GlStageLayer::clearColour = juce::Colour::fromFloatRGBA(245.0f / 255.0f, 241.0f / 255.0f,
-                                                                           227.0f / 255.0f, 1.0f);
+const juce::Colour GlStageLayer::clearColour =
+    juce::Colour::fromFloatRGBA(245.0f / 255.0f, 241.0f / 255.0f, 227.0f / 255.0f, 1.0f);
 
 namespace
 {
@@ -468,7 +468,8 @@ bool GlStageLayer::render(const StageDrawList& list, juce::Image& target)
     GLint first = 0;
     for (const auto& draw : list)
     {
-        const GLuint texture = hasTexture(draw.texture) ? d.textures[static_cast<std::size_t>(draw.texture)] : 0;
+        const GLuint texture =
+            hasTexture(draw.texture) ? d.textures[static_cast<std::size_t>(draw.texture)] : 0;
         if (texture != 0)
         {
             const float values[11] = {draw.opacity,
