@@ -655,6 +655,10 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         if (voices[i].active)
             ownClocks[i] = voices[i].modulation.clocksFor(controls.modulation, timing);
 
+    // No voice sounds now, so none will in this call (notes start between calls): the clocks and
+    // smoothers still move, and the silence is written as is (no notes costs next to nothing).
+    const bool anyVoice = std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; });
+
     std::uint64_t highestPublished = 0;
     float peak = 0.0f;
     const auto snap = [](float& value, float target, float k, bool snaps)
@@ -679,6 +683,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         wheelPhase += vibratoStep;
         if (wheelPhase >= 1.0)
             wheelPhase -= 1.0;
+        if (!anyVoice)
+        {
+            left[s] = right[s] = 0.0f; // the output shape of a zero sum
+            continue;
+        }
 
         double sumLeft = 0.0, sumRight = 0.0;
         for (Voice& v : voices)
