@@ -1,0 +1,169 @@
+#include "pomwick/stage/AffineImageFill.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace pomwick::stage
+{
+namespace
+{
+// Source positions are 16.16 fixed point; the sampler weighs by their top 8 fraction bits.
+constexpr double one = 65536.0;
+
+std::uint32_t load(const std::uint8_t* pixel)
+{
+    std::uint32_t value;
+    std::memcpy(&value, pixel, sizeof value);
+    return value;
+}
+
+// Eight 16-bit lanes: the four channels of two neighbouring pixels (compiled to SSE2 or NEON).
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+Lanes widen(std::uint32_t left, std::uint32_t right)
+{
+    const std::uint64_t both = left | (static_cast<std::uint64_t>(right) << 32);
+    Bytes bytes;
+    std::memcpy(&bytes, &both, sizeof bytes);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+// A source picture's pixels, read with its edge pixels repeated outside.
+struct Source
+{
+    const std::uint8_t* data;
+    std::size_t lineStride;
+    int maxX, maxY;
+
+    // The bilinear sample at 16.16 position (u, v), weighed by 8-bit fractions: first between the
+    // rows, then between the columns.
+    std::uint32_t sample(std::int64_t u, std::int64_t v) const
+    {
+        const auto lx = static_cast<int>(u >> 16), ly = static_cast<int>(v >> 16);
+        std::uint32_t p00, p01, p10, p11;
+        if (static_cast<unsigned>(lx) < static_cast<unsigned>(maxX) &&
+            static_cast<unsigned>(ly) < static_cast<unsigned>(maxY))
+        {
+            const std::uint8_t* p =
+                data + static_cast<std::size_t>(ly) * lineStride + static_cast<std::size_t>(lx) * 4;
+            p00 = load(p);
+            p01 = load(p + 4);
+            p10 = load(p + lineStride);
+            p11 = load(p + lineStride + 4);
+        }
+        else
+        {
+            const auto at = [this](int x, int y)
+            {
+                return load(data + static_cast<std::size_t>(juce::jlimit(0, maxY, y)) * lineStride +
+                            static_cast<std::size_t>(juce::jlimit(0, maxX, x)) * 4);
+            };
+            p00 = at(lx, ly);
+            p01 = at(lx + 1, ly);
+            p10 = at(lx, ly + 1);
+            p11 = at(lx + 1, ly + 1);
+        }
+        if ((p00 | p01 | p10 | p11) == 0)
+            return 0;
+        const auto fx = static_cast<std::uint16_t>((u >> 8) & 0xff);
+        const auto fy = static_cast<std::uint16_t>((v >> 8) & 0xff);
+        const auto gx = static_cast<std::uint16_t>(256 - fx), gy = static_cast<std::uint16_t>(256 - fy);
+        // Each product stays below 65536: a channel (< 256) times a weight (<= 256), and the two
+        // weights of a pair add up to 256.
+        const Lanes rows = (widen(p00, p01) * gy + widen(p10, p11) * fy) >> 8;
+        const Lanes columns = rows * Lanes{gx, gx, gx, gx, fx, fx, fx, fx};
+        const Lanes sum =
+            (columns + __builtin_shufflevector(columns, columns, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
+        return static_cast<std::uint32_t>(sum[0]) | static_cast<std::uint32_t>(sum[1]) << 8 |
+               static_cast<std::uint32_t>(sum[2]) << 16 | static_cast<std::uint32_t>(sum[3]) << 24;
+    }
+};
+
+// The edge table callback: samples the source for every covered target pixel and blends it the
+// way JUCE's own fill does.
+struct Filler
+{
+    Source source;
+    std::uint8_t* targetData;
+    std::size_t targetLineStride;
+    int extraAlpha;
+    // Source position of target pixel (x, y): u = ux * x + uy * y + u0 (the same for v).
+    std::int64_t ux, uy, u0, vx, vy, v0;
+    std::int64_t rowU = 0, rowV = 0;
+    std::uint8_t* line = nullptr;
+
+    void setEdgeTableYPos(int y)
+    {
+        line = targetData + static_cast<std::size_t>(y) * targetLineStride;
+        rowU = uy * y + u0;
+        rowV = vy * y + v0;
+    }
+    // Coverage that only misses full by rounding counts as full, as it does for JUCE's runs of
+    // pixels; its lone pixels would otherwise show a seam where a clip cuts a picture.
+    int alphaFor(int level) const { return level >= 0xfe ? extraAlpha : (level * extraAlpha) >> 8; }
+    void handleEdgeTablePixel(int x, int level) { span(x, 1, alphaFor(level)); }
+    void handleEdgeTablePixelFull(int x) { span(x, 1, extraAlpha); }
+    void handleEdgeTableLine(int x, int width, int level) { span(x, width, alphaFor(level)); }
+    void handleEdgeTableLineFull(int x, int width) { handleEdgeTableLine(x, width, 0xff); }
+
+    void span(int x, int width, int alpha) const
+    {
+        // Locals, so that the writes below cannot make the compiler read the fields again.
+        const Source from = source;
+        const std::int64_t du = ux, dv = vx;
+        std::int64_t u = rowU + du * x, v = rowV + dv * x;
+        auto* pixel = line + static_cast<std::size_t>(x) * 3;
+        for (int i = 0; i < width; ++i, pixel += 3, u += du, v += dv)
+        {
+            const std::uint32_t argb = from.sample(u, v);
+            if (argb == 0)
+                continue; // fully transparent: blending leaves the pixel as it is
+            auto* out = reinterpret_cast<juce::PixelRGB*>(pixel);
+            const juce::PixelARGB in(static_cast<juce::uint8>(argb >> 24),
+                                     static_cast<juce::uint8>(argb >> 16),
+                                     static_cast<juce::uint8>(argb >> 8), static_cast<juce::uint8>(argb));
+            if (alpha == 0x100 && (argb >> 24) == 0xffu)
+                out->set(in);
+            else
+                out->blend(in, static_cast<juce::uint32>(alpha));
+        }
+    }
+};
+} // namespace
+
+bool AffineImageFill::handles(const juce::Image& source, const juce::Image& target)
+{
+    return source.isValid() && target.isValid() && source.getFormat() == juce::Image::ARGB &&
+           target.getFormat() == juce::Image::RGB;
+}
+
+void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
+                           const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha)
+{
+    if (!handles(source, target) || transform.isSingularity())
+        return;
+    const juce::Image::BitmapData to(target, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from(source, 0, 0, source.getWidth(), source.getHeight());
+    if (to.pixelStride != 3 || from.pixelStride != 4)
+        return;
+    // Each target pixel samples at its centre, moved half a source pixel so that the sample lies
+    // between the four source pixels it weighs.
+    const auto inverse = transform.inverted();
+    const auto fixed = [](double value) { return static_cast<std::int64_t>(std::llround(value * one)); };
+    const double a = inverse.mat00, b = inverse.mat01, c = inverse.mat02;
+    const double d = inverse.mat10, e = inverse.mat11, f = inverse.mat12;
+    Filler filler{{from.data, static_cast<std::size_t>(from.lineStride), from.width - 1, from.height - 1},
+                  to.data,
+                  static_cast<std::size_t>(to.lineStride),
+                  juce::jlimit(0, 255, alpha) + 1,
+                  fixed(a),
+                  fixed(b),
+                  fixed(0.5 * a + 0.5 * b + c - 0.5),
+                  fixed(d),
+                  fixed(e),
+                  fixed(0.5 * d + 0.5 * e + f - 0.5)};
+    coverage.iterate(filler);
+}
+} // namespace pomwick::stage
