@@ -62,5 +62,6 @@ BENCHMARK(frame)
     ->Args({1, cold})
     ->Args({2, cold})
     ->Args({1, instrument})
+    ->Args({2, instrument})
     ->Unit(benchmark::kMillisecond);
 } // namespace
