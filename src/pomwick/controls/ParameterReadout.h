@@ -40,6 +40,7 @@ public:
     // The text entry, for tests and owners that place it.
     juce::TextEditor& exactEditor();
     const juce::String& title() const { return titleText; }
+    const juce::String& unitText() const { return unit; }
     const char* parameterId() const { return value.parameterId; }
 
     void mouseEnter(const juce::MouseEvent&) override;

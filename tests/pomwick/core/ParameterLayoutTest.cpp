@@ -144,6 +144,18 @@ TEST_F(ParameterLayout, RowsAreRoundedWhereTheGridCountsFromZero)
     EXPECT_FLOAT_EQ(hostSets("bodyFine", 0.5123f), 2.5f);
     EXPECT_FLOAT_EQ(hostSets("masterTrim", 0.6025f), 2.5f);
     EXPECT_FLOAT_EQ(hostSets("fxDelayTime", 0.5f), 1000.5f);
+
+    // Halfway between two steps below zero, counting from zero rounds away from it, while counting
+    // from the row's minimum would round towards zero: -99.5 is -100, not -99.
+    struct TieCase
+    {
+        const char* id;
+        float proportion, stored;
+    };
+    for (const auto& c :
+         {TieCase{"bodyKeyTracking", 0.0025f, -100.0f}, TieCase{"gestureXDepth", 0.0025f, -100.0f},
+          TieCase{"modRoute1Depth", 0.00075f, -99.9f}, TieCase{"sketchBodyCutoff", 0.0005f, -5.0f}})
+        EXPECT_FLOAT_EQ(hostSets(c.id, c.proportion), c.stored) << c.id;
 }
 
 TEST_F(ParameterLayout, BalanceTextsAndUnreadableEntries)
