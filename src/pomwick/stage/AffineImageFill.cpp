@@ -11,22 +11,29 @@ namespace
 // Source positions are 16.16 fixed point; the sampler weighs by their top 8 fraction bits.
 constexpr double one = 65536.0;
 
-std::uint32_t load(const std::uint8_t* pixel)
+// Eight 16-bit lanes: the four channels of two neighbouring pixels (compiled to SSE2 or NEON).
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// Two neighbouring pixels.
+std::uint64_t loadPair(const std::uint8_t* pixel)
+{
+    std::uint64_t value;
+    std::memcpy(&value, pixel, sizeof value);
+    return value;
+}
+
+std::uint64_t loadPixel(const std::uint8_t* pixel)
 {
     std::uint32_t value;
     std::memcpy(&value, pixel, sizeof value);
     return value;
 }
 
-// Eight 16-bit lanes: the four channels of two neighbouring pixels (compiled to SSE2 or NEON).
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
-using Bytes = std::uint8_t __attribute__((vector_size(8)));
-
-Lanes widen(std::uint32_t left, std::uint32_t right)
+Lanes widen(std::uint64_t pair)
 {
-    const std::uint64_t both = left | (static_cast<std::uint64_t>(right) << 32);
     Bytes bytes;
-    std::memcpy(&bytes, &both, sizeof bytes);
+    std::memcpy(&bytes, &pair, sizeof bytes);
     return __builtin_convertvector(bytes, Lanes);
 }
 
@@ -42,42 +49,40 @@ struct Source
     std::uint32_t sample(std::int64_t u, std::int64_t v) const
     {
         const auto lx = static_cast<int>(u >> 16), ly = static_cast<int>(v >> 16);
-        std::uint32_t p00, p01, p10, p11;
+        std::uint64_t top, bottom;
         if (static_cast<unsigned>(lx) < static_cast<unsigned>(maxX) &&
             static_cast<unsigned>(ly) < static_cast<unsigned>(maxY))
         {
             const std::uint8_t* p =
                 data + static_cast<std::size_t>(ly) * lineStride + static_cast<std::size_t>(lx) * 4;
-            p00 = load(p);
-            p01 = load(p + 4);
-            p10 = load(p + lineStride);
-            p11 = load(p + lineStride + 4);
+            top = loadPair(p);
+            bottom = loadPair(p + lineStride);
         }
         else
         {
             const auto at = [this](int x, int y)
             {
-                return load(data + static_cast<std::size_t>(juce::jlimit(0, maxY, y)) * lineStride +
-                            static_cast<std::size_t>(juce::jlimit(0, maxX, x)) * 4);
+                return loadPixel(data + static_cast<std::size_t>(juce::jlimit(0, maxY, y)) * lineStride +
+                                 static_cast<std::size_t>(juce::jlimit(0, maxX, x)) * 4);
             };
-            p00 = at(lx, ly);
-            p01 = at(lx + 1, ly);
-            p10 = at(lx, ly + 1);
-            p11 = at(lx + 1, ly + 1);
+            top = at(lx, ly) | at(lx + 1, ly) << 32;
+            bottom = at(lx, ly + 1) | at(lx + 1, ly + 1) << 32;
         }
-        if ((p00 | p01 | p10 | p11) == 0)
+        if ((top | bottom) == 0)
             return 0;
         const auto fx = static_cast<std::uint16_t>((u >> 8) & 0xff);
         const auto fy = static_cast<std::uint16_t>((v >> 8) & 0xff);
         const auto gx = static_cast<std::uint16_t>(256 - fx), gy = static_cast<std::uint16_t>(256 - fy);
         // Each product stays below 65536: a channel (< 256) times a weight (<= 256), and the two
         // weights of a pair add up to 256.
-        const Lanes rows = (widen(p00, p01) * gy + widen(p10, p11) * fy) >> 8;
+        const Lanes rows = (widen(top) * gy + widen(bottom) * fy) >> 8;
         const Lanes columns = rows * Lanes{gx, gx, gx, gx, fx, fx, fx, fx};
         const Lanes sum =
             (columns + __builtin_shufflevector(columns, columns, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
-        return static_cast<std::uint32_t>(sum[0]) | static_cast<std::uint32_t>(sum[1]) << 8 |
-               static_cast<std::uint32_t>(sum[2]) << 16 | static_cast<std::uint32_t>(sum[3]) << 24;
+        const Bytes bytes = __builtin_convertvector(sum, Bytes);
+        std::uint32_t argb;
+        std::memcpy(&argb, &bytes, sizeof argb);
+        return argb;
     }
 };
 

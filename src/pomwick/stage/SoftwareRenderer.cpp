@@ -454,10 +454,9 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
 
     redrawn = redrawAll ? juce::RectangleList<int>(whole) : changedArea(list);
     redrawn.clipTo(whole);
-    if (redrawn.getNumRectangles() > 8)
-        redrawn = redrawn.getBounds(); // one larger area beats many small passes over the list
-    else
-        redrawn.consolidate();
+    redrawn.consolidate();
+    if (redrawn.getNumRectangles() > 32)
+        redrawn = redrawn.getBounds(); // one larger area beats very many passes over the list
     for (const auto& area : redrawn)
     {
         if (cachedCount > 0)
