@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace pomwick::stage
 {
@@ -96,6 +97,7 @@ struct Filler
     int extraAlpha;
     // Source position of target pixel (x, y): u = ux * x + uy * y + u0 (the same for v).
     std::int64_t ux, uy, u0, vx, vy, v0;
+    const VisibleBlocks* blocks;
     std::int64_t rowU = 0, rowV = 0;
     std::uint8_t* line = nullptr;
 
@@ -115,12 +117,54 @@ struct Filler
 
     void span(int x, int width, int alpha) const
     {
+        std::int64_t u = rowU + ux * x, v = rowV + vx * x;
+        auto* pixel = line + static_cast<std::size_t>(x) * 3;
+        if (blocks == nullptr)
+        {
+            pixels(pixel, width, u, v, alpha);
+            return;
+        }
+        // Block by block: the pixels whose samples lie in one block of the picture at a time,
+        // those in blocks with nothing visible skipped.
+        const auto& map = *blocks;
+        while (width > 0)
+        {
+            const int column =
+                juce::jlimit(0, source.maxX, static_cast<int>(u >> 16)) >> VisibleBlocks::shift;
+            const int row = juce::jlimit(0, source.maxY, static_cast<int>(v >> 16)) >> VisibleBlocks::shift;
+            const auto run = static_cast<int>(std::min<std::int64_t>(
+                {width, stepsWithin(u, ux, column, map.columns()), stepsWithin(v, vx, row, map.rows())}));
+            if (map.visible(column, row))
+                pixels(pixel, run, u, v, alpha);
+            pixel += static_cast<std::size_t>(run) * 3;
+            u += ux * run;
+            v += vx * run;
+            width -= run;
+        }
+    }
+
+    // How many steps of `step` from `position` stay in block `block` of `count` (the first and
+    // last blocks reach on without end: the picture's edge pixels repeat there).
+    static std::int64_t stepsWithin(std::int64_t position, std::int64_t step, int block, int count)
+    {
+        constexpr int blockShift = VisibleBlocks::shift + 16;
+        constexpr auto endless = std::numeric_limits<std::int64_t>::max();
+        if (step > 0)
+            return block == count - 1
+                       ? endless
+                       : ((static_cast<std::int64_t>(block + 1) << blockShift) - 1 - position) / step + 1;
+        if (step < 0)
+            return block == 0 ? endless
+                              : (position - (static_cast<std::int64_t>(block) << blockShift)) / -step + 1;
+        return endless;
+    }
+
+    void pixels(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
+    {
         // Locals, so that the writes below cannot make the compiler read the fields again.
         const Source from = source;
         const std::int64_t du = ux, dv = vx;
-        std::int64_t u = rowU + du * x, v = rowV + dv * x;
-        auto* pixel = line + static_cast<std::size_t>(x) * 3;
-        for (int i = 0; i < width; ++i, pixel += 3, u += du, v += dv)
+        for (int i = 0; i < count; ++i, pixel += 3, u += du, v += dv)
         {
             const std::uint32_t argb = from.sample(u, v);
             if (argb == 0)
@@ -145,7 +189,8 @@ bool AffineImageFill::handles(const juce::Image& source, const juce::Image& targ
 }
 
 void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
-                           const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha)
+                           const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha,
+                           const VisibleBlocks* blocks)
 {
     if (!handles(source, target) || transform.isSingularity())
         return;
@@ -168,7 +213,8 @@ void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
                   fixed(0.5 * a + 0.5 * b + c - 0.5),
                   fixed(d),
                   fixed(e),
-                  fixed(0.5 * d + 0.5 * e + f - 0.5)};
+                  fixed(0.5 * d + 0.5 * e + f - 0.5),
+                  blocks != nullptr && blocks->columns() > 0 ? blocks : nullptr};
     coverage.iterate(filler);
 }
 } // namespace pomwick::stage

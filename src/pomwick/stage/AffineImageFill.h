@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pomwick/stage/VisibleBlocks.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace pomwick::stage
@@ -16,8 +18,8 @@ public:
     static bool handles(const juce::Image& source, const juce::Image& target);
 
     // `transform` maps the source's pixel space onto the target's; `alpha` scales the source's
-    // opacity (0..255).
+    // opacity (0..255). With the source's visible blocks, its invisible ones are skipped.
     static void fill(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,
-                     const juce::EdgeTable& coverage, int alpha);
+                     const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr);
 };
 } // namespace pomwick::stage

@@ -153,7 +153,17 @@ struct Canvas
     juce::Image& target;
     juce::AffineTransform device;
     juce::Rectangle<int> clip;
+    std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks;
 };
+
+const VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks,
+                              const juce::Image& image)
+{
+    for (const auto& entry : blocks)
+        if (entry.first == image)
+            return entry.second;
+    return blocks.emplace_back(image, VisibleBlocks(image)).second;
+}
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
 // given: the same coverage JUCE gives a picture drawn into a path's clip. False when the fast
@@ -174,7 +184,8 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
         coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
     if (!coverage.isEmpty())
         AffineImageFill::fill(canvas.target, image, transform, coverage,
-                              juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha());
+                              juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
+                              &blocksOf(canvas.blocks, image));
     return true;
 }
 
@@ -401,12 +412,12 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
 }
 
 void SoftwareRenderer::drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
-                                const StageDrawList& list, std::size_t from, std::size_t to) const
+                                const StageDrawList& list, std::size_t from, std::size_t to)
 {
     juce::Graphics g(image);
     g.reduceClipRegion(area);
     g.addTransform(device);
-    drawRange({g, image, device, area}, pictures, list, from, to);
+    drawRange({g, image, device, area, visibleBlocks}, pictures, list, from, to);
 }
 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
@@ -466,6 +477,8 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         drawArea(frame, area, pictures, list, cachedCount, list.size());
     }
     replaced.fill(false);
+    // Forget the blocks of pictures no one else holds any more (replaced layer pictures).
+    std::erase_if(visibleBlocks, [](const auto& entry) { return entry.first.getReferenceCount() <= 1; });
     g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
     previous = list;
     havePrevious = true;

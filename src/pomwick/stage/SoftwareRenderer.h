@@ -2,8 +2,12 @@
 
 #include "pomwick/stage/StageDrawList.h"
 #include "pomwick/stage/StagePictures.h"
+#include "pomwick/stage/VisibleBlocks.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <utility>
+#include <vector>
 
 namespace pomwick::stage
 {
@@ -37,7 +41,7 @@ public:
 
 private:
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
-                  const StageDrawList& list, std::size_t from, std::size_t to) const;
+                  const StageDrawList& list, std::size_t from, std::size_t to);
     juce::RectangleList<int> changedArea(const StageDrawList& list) const;
 
     StageDrawList previous;
@@ -52,5 +56,7 @@ private:
     // Picture slots replaced since the last paint.
     std::array<bool, textureCount> replaced{};
     juce::RectangleList<int> redrawn;
+    // The visible blocks of the pictures drawn by the fast fill, while they are in use.
+    std::vector<std::pair<juce::Image, VisibleBlocks>> visibleBlocks;
 };
 } // namespace pomwick::stage

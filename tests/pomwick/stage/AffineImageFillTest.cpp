@@ -8,20 +8,22 @@ namespace pomwick::stage
 {
 namespace
 {
-// A picture with an opaque gradient, a soft translucent disc and a transparent hole: every kind of
-// premultiplied pixel the fill blends.
+// A picture with an opaque gradient, a soft translucent disc and a transparent hole, inside a
+// transparent border that ends one pixel into the second of the blocks the fill may skip: every
+// kind of premultiplied pixel the fill blends.
 juce::Image sourcePicture()
 {
-    juce::Image image(juce::Image::ARGB, 64, 48, true);
+    juce::Image image(juce::Image::ARGB, 104, 84, true);
     juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::translation(17.0f, 17.0f));
     g.setGradientFill(juce::ColourGradient(juce::Colours::orange, 0.0f, 0.0f, juce::Colours::darkblue, 64.0f,
                                            48.0f, false));
     g.fillRect(0, 0, 64, 30);
     g.setColour(juce::Colours::green.withAlpha(0.5f));
     g.fillEllipse(20.0f, 14.0f, 36.0f, 30.0f);
-    image.clear({8, 8, 10, 10});
     g.setColour(juce::Colours::white);
     g.drawLine(0.0f, 47.0f, 63.0f, 0.0f, 1.5f);
+    image.clear({25, 25, 10, 10});
     return image;
 }
 
@@ -81,6 +83,14 @@ TEST(AffineImageFill, DrawsAsJuceDoesForEveryKindOfTransform)
         EXPECT_EQ(difference.differingShare, 0.0);
         EXPECT_LT(difference.meanDifference, 0.3);
         EXPECT_GT(test::ImageDifference::between(background(), actual, 8).differingShare, 0.05);
+
+        // Skipping the picture's invisible blocks changes nothing.
+        const VisibleBlocks blocks(source);
+        auto skipping = background();
+        AffineImageFill::fill(skipping, source, c.transform,
+                              coverageOf(source, c.transform, skipping.getBounds()),
+                              juce::roundToInt(c.opacity * 255.0f), &blocks);
+        EXPECT_EQ(test::ImageDifference::between(actual, skipping, 0).differingShare, 0.0);
     }
 }
 
