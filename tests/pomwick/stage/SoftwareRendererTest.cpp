@@ -143,6 +143,21 @@ TEST(SoftwareRenderer, PaintsEveryGoldenScene)
     }
 }
 
+TEST(SoftwareRenderer, DrawsAStageThatAskedForOpenGlWithoutADisplay)
+{
+    // These tests run without a display, so no OpenGL context can be made; nothing is reported.
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaperStageView asked(true), software(false);
+    EXPECT_FALSE(asked.drawsWithGpu());
+    for (auto* view : {&asked, &software})
+    {
+        view->setSize(600, 340);
+        view->update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    }
+    EXPECT_EQ(test::ImageDifference::between(paintAt(asked, 1.0f), paintAt(software, 1.0f), 0).differingShare,
+              0.0);
+}
+
 TEST(SoftwareRenderer, RepaintsTheSameFrameFromWhatItKept)
 {
     juce::ScopedJuceInitialiser_GUI gui;
