@@ -26,7 +26,7 @@ set(POMWICK_JUCE_ARCHIVE "" CACHE FILEPATH
     "A pomwick_juce archive built by another configuration of this tree (its Release build), linked instead of compiling JUCE again")
 set(pomwick_juce_modules
     juce_core juce_audio_basics juce_audio_formats juce_events juce_data_structures juce_graphics
-    juce_gui_basics juce_gui_extra juce_audio_devices juce_audio_processors juce_audio_utils)
+    juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices juce_audio_processors juce_audio_utils)
 
 add_library(pomwick_juce STATIC)
 if(POMWICK_JUCE_ARCHIVE)
@@ -48,7 +48,7 @@ target_link_libraries(pomwick_juce
     PRIVATE
         juce::juce_core juce::juce_audio_basics juce::juce_audio_formats
         juce::juce_events juce::juce_data_structures juce::juce_graphics juce::juce_gui_basics
-        juce::juce_gui_extra juce::juce_audio_devices juce::juce_audio_processors
+        juce::juce_gui_extra juce::juce_opengl juce::juce_audio_devices juce::juce_audio_processors
         juce::juce_audio_utils
     PUBLIC
         juce::juce_recommended_config_flags)

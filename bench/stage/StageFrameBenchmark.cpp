@@ -33,6 +33,14 @@ void frame(benchmark::State& state)
     input.instrumentScene = mode == instrument;
     input.verticalCliff = mode == instrument;
     view->updateDrawer({}, 0.6f, true);
+    if (mode != cold)
+    {
+        // The first frame draws everything: the frames measured are the ones after it.
+        view->update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+        juce::Graphics g(target);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        view->paint(g);
+    }
     for (auto _ : state)
     {
         if (mode == cold)
@@ -62,5 +70,6 @@ BENCHMARK(frame)
     ->Args({1, cold})
     ->Args({2, cold})
     ->Args({1, instrument})
+    ->Args({2, instrument})
     ->Unit(benchmark::kMillisecond);
 } // namespace

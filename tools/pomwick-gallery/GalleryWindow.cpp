@@ -4,6 +4,7 @@
 #include "PanelsPage.h"
 #include "PaperPage.h"
 #include "ToolkitPage.h"
+#include "WorkshopPage.h"
 
 namespace pomwick::gallery
 {
@@ -15,6 +16,7 @@ GalleryWindow::GalleryWindow(const juce::String& firstPage, bool openDevices)
     tabbed->addTab("toolkit", juce::Colour(0xff111827), new ToolkitPage(), true);
     tabbed->addTab("paper", juce::Colour(0xffe8e7df), new PaperPage(), true);
     tabbed->addTab("controls", juce::Colour(0xffe8e7df), new ControlsPage(*live), true);
+    tabbed->addTab("workshop", juce::Colour(0xfff5e9ce), new WorkshopPage(*live), true);
     panels = new PanelsPage();
     tabbed->addTab("panels", juce::Colour(0xff0f172a), panels, true);
     tabs = tabbed.get();

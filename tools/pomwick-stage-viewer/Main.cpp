@@ -26,7 +26,9 @@ public:
         }
         if (options.frameFile.isNotEmpty())
         {
-            pomwick::stage::PaperStageView view;
+            pomwick::stage::PaperStageView view(options.gpu);
+            if (options.gpu && !view.drawsWithGpu())
+                std::cerr << "No OpenGL context: drawing in software." << std::endl;
             view.setSize(options.width, options.height);
             juce::String message;
             if (!pomwick::viewer::ViewerWindow::applySkin(view, options, message))
@@ -38,7 +40,7 @@ public:
             }
             pomwick::viewer::ViewerWindow::feed(view, options, options.time);
             const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(options.frameFile);
-            const bool saved = pomwick::viewer::ViewerWindow::saveFrame(view, file);
+            const bool saved = pomwick::viewer::ViewerWindow::saveFrame(view, file, options.scale);
             if (!saved)
                 std::cerr << "Could not write " << file.getFullPathName() << std::endl;
             setApplicationReturnValue(saved ? 0 : 1);

@@ -7,7 +7,7 @@ const char* SceneOptions::usage()
     return "usage: pomwick-stage-viewer [--frame FILE.png] [--size WxH] [--time SECONDS] [--energy 0..1]\n"
            "       [--skin thanksgiving|FILE] [--object N] [--instrument] [--cliff] [--surface N] "
            "[--face-left] [--drawer] [--tape] "
-           "[--still]";
+           "[--still] [--gpu] [--scale 1|2]";
 }
 
 SceneOptions SceneOptions::parse(const juce::StringArray& args)
@@ -45,6 +45,10 @@ SceneOptions SceneOptions::parse(const juce::StringArray& args)
             options.drawer = true;
         else if (arg == "--tape")
             options.tape = true;
+        else if (arg == "--gpu")
+            options.gpu = true;
+        else if (arg == "--scale" && hasValue)
+            options.scale = juce::jlimit(1.0f, 4.0f, args[++i].getFloatValue());
         else if (arg == "--still")
             options.animate = false;
         else

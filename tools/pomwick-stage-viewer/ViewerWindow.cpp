@@ -9,7 +9,7 @@ ViewerWindow::ViewerWindow(const SceneOptions& opts)
       options(opts),
       time(opts.time)
 {
-    auto view = std::make_unique<stage::PaperStageView>();
+    auto view = std::make_unique<stage::PaperStageView>(options.gpu);
     stageView = view.get();
     view->setSize(options.width, options.height);
     juce::String message;
@@ -51,11 +51,13 @@ void ViewerWindow::feed(stage::PaperStageView& view, const SceneOptions& options
     view.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
 }
 
-bool ViewerWindow::saveFrame(stage::PaperStageView& view, const juce::File& file)
+bool ViewerWindow::saveFrame(stage::PaperStageView& view, const juce::File& file, float scale)
 {
-    juce::Image frame(juce::Image::RGB, view.getWidth(), view.getHeight(), true);
+    juce::Image frame(juce::Image::RGB, juce::roundToInt(static_cast<float>(view.getWidth()) * scale),
+                      juce::roundToInt(static_cast<float>(view.getHeight()) * scale), true);
     {
         juce::Graphics g(frame);
+        g.addTransform(juce::AffineTransform::scale(scale));
         view.paintEntireComponent(g, true);
     }
     file.deleteFile();

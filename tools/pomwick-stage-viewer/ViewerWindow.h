@@ -16,7 +16,7 @@ public:
     explicit ViewerWindow(const SceneOptions& options);
 
     // Paints the current frame into a PNG.
-    static bool saveFrame(stage::PaperStageView& view, const juce::File& file);
+    static bool saveFrame(stage::PaperStageView& view, const juce::File& file, float scale = 1.0f);
     // Dresses the stage in the chosen skin; false with the reason on failure.
     static bool applySkin(stage::PaperStageView& view, const SceneOptions& options, juce::String& message);
     // Feeds the stage the scene at `time`.

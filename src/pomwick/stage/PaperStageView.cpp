@@ -5,6 +5,7 @@
 #include "pomwick/stage/DrawerPicture.h"
 #include "pomwick/stage/DrawingSurface.h"
 #include "pomwick/stage/Framing.h"
+#include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/Projection.h"
 #include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SceneFile.h"
@@ -48,11 +49,26 @@ struct PaperStageView::Native
 
     StageDrawList drawList;
     SoftwareRenderer renderer;
+    // The OpenGL layer, when it draws; the frame it read back last.
+    std::unique_ptr<GlStageLayer> gpu;
+    juce::Image gpuFrame;
 
     void setPicture(int texture, const juce::Image& image)
     {
         pictures.images[static_cast<std::size_t>(texture)] = image;
         renderer.pictureChanged(texture);
+        if (gpu != nullptr)
+            gpu->setPicture(texture, image);
+    }
+
+    void startGpu()
+    {
+        gpu = GlStageLayer::create();
+        if (gpu == nullptr)
+            return;
+        // A picture whose texture cannot be made stays undrawn; the rest of the scene goes on.
+        for (std::size_t slot = 0; slot < textureCount; ++slot)
+            gpu->setPicture(static_cast<int>(slot), pictures.images[slot]);
     }
 
     const Settings& settings() const { return frame.settings; }
@@ -78,9 +94,16 @@ int roundHalfEven(float value)
 }
 } // namespace
 
-PaperStageView::PaperStageView() : native(std::make_unique<Native>())
+PaperStageView::PaperStageView(bool gpu) : native(std::make_unique<Native>())
 {
     setInterceptsMouseClicks(false, false);
+    if (gpu)
+        native->startGpu();
+}
+
+bool PaperStageView::drawsWithGpu() const
+{
+    return native->gpu != nullptr;
 }
 
 PaperStageView::~PaperStageView() = default;
@@ -233,6 +256,19 @@ bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& mes
         return false;
     }
     auto& n = *native;
+    if (n.gpu != nullptr)
+    {
+        std::array<GlStageLayer::Replacement, skin::Snapshot::imageCount> textures;
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            textures[i] = {nodeTexture + static_cast<int>(i), snapshot.images[i]};
+        textures[skin::Snapshot::groundImage] = {groundTexture, snapshot.images[skin::Snapshot::groundImage]};
+        textures[skin::Snapshot::foldImage] = {foldTexture, snapshot.images[skin::Snapshot::foldImage]};
+        if (!n.gpu->replacePictures(textures))
+        {
+            message = "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
+            return false;
+        }
+    }
     for (std::size_t i = 0; i < nodeCount; ++i)
         n.pictures.images[nodeTexture + i] = snapshot.images[i];
     n.pictures.images[groundTexture] = snapshot.images[skin::Snapshot::groundImage];
@@ -285,6 +321,25 @@ int PaperStageView::drawerRenders() const
 void PaperStageView::paint(juce::Graphics& g)
 {
     auto& n = *native;
+    if (n.gpu != nullptr)
+    {
+        // The layer draws at the drawable's own pixel size and the frame is copied in unscaled.
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int width = juce::roundToInt(static_cast<float>(getWidth()) * scale);
+        const int height = juce::roundToInt(static_cast<float>(getHeight()) * scale);
+        if (width < 1 || height < 1)
+            return;
+        for (std::size_t i = 0; i < textureCount; ++i)
+            n.frame.present[i] = n.gpu->hasTexture(static_cast<int>(i));
+        n.drawList.build(n.frame, static_cast<float>(width), static_cast<float>(height));
+        if (n.gpuFrame.getWidth() != width || n.gpuFrame.getHeight() != height)
+            n.gpuFrame = juce::Image(juce::Image::RGB, width, height, false);
+        if (n.gpu->render(n.drawList, n.gpuFrame))
+        {
+            g.drawImageTransformed(n.gpuFrame, juce::AffineTransform::scale(1.0f / scale));
+            return;
+        }
+    }
     for (std::size_t i = 0; i < textureCount; ++i)
         n.frame.present[i] = n.pictures.images[i].isValid();
     n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));

@@ -27,7 +27,9 @@ public:
         drawerTarget = 3,
     };
 
-    PaperStageView();
+    // With `gpu` the stage draws through an OpenGL layer when a context can be made; otherwise, and
+    // without it, the software renderer draws. The choice is made once, here.
+    explicit PaperStageView(bool gpu = false);
     ~PaperStageView() override;
 
     void paint(juce::Graphics& g) override;
@@ -65,6 +67,9 @@ public:
     juce::String skinName() const;
     juce::String skinTitleWord() const;
     juce::String skinBuiltInId() const;
+
+    // Whether the OpenGL layer draws this stage.
+    bool drawsWithGpu() const;
 
     juce::Rectangle<float> framing() const;
     // The values the next frame is drawn from.

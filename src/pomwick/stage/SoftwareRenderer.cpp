@@ -1,6 +1,9 @@
 #include "pomwick/stage/SoftwareRenderer.h"
 
+#include "pomwick/stage/AffineImageFill.h"
+
 #include <cmath>
+#include <cstring>
 
 namespace pomwick::stage
 {
@@ -141,6 +144,70 @@ juce::Path triangle(juce::Point<float> a, juce::Point<float> b, juce::Point<floa
     path.addTriangle(a, b, c);
     return path;
 }
+
+// Where draws go: a JUCE context in world units and, for the fast fill, the RGB picture it draws
+// into with the world-to-pixel transform and the clip.
+struct Canvas
+{
+    juce::Graphics& g;
+    juce::Image& target;
+    juce::AffineTransform device;
+    juce::Rectangle<int> clip;
+    std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks;
+};
+
+const VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks,
+                              const juce::Image& image)
+{
+    for (const auto& entry : blocks)
+        if (entry.first == image)
+            return entry.second;
+    return blocks.emplace_back(image, VisibleBlocks(image)).second;
+}
+
+// Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
+// given: the same coverage JUCE gives a picture drawn into a path's clip. False when the fast
+// fill does not apply and JUCE has to draw it.
+bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::AffineTransform& imageToWorld,
+              const juce::Path* outline, float opacity)
+{
+    if (!AffineImageFill::handles(image, canvas.target))
+        return false;
+    const auto transform = imageToWorld.followedBy(canvas.device);
+    // A plain shift is blitted by JUCE without resampling.
+    if (transform.isSingularity() || transform.isOnlyTranslation())
+        return false;
+    juce::Path bounds;
+    bounds.addRectangle(image.getBounds());
+    juce::EdgeTable coverage(canvas.clip, bounds, transform);
+    if (outline != nullptr)
+        coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
+    if (!coverage.isEmpty())
+        AffineImageFill::fill(canvas.target, image, transform, coverage,
+                              juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
+                              &blocksOf(canvas.blocks, image));
+    return true;
+}
+
+// The picture stretched over a world rectangle.
+juce::AffineTransform stretching(const juce::Image& image, juce::Rectangle<float> target)
+{
+    return juce::AffineTransform::scale(target.getWidth() / static_cast<float>(image.getWidth()),
+                                        target.getHeight() / static_cast<float>(image.getHeight()))
+        .translated(target.getX(), target.getY());
+}
+
+// An affine quad (all weights equal) with the fast fill, clipped to its outline as paintQuad does.
+bool fillQuadFast(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
+{
+    const float iw = static_cast<float>(image.getWidth()), ih = static_cast<float>(image.getHeight());
+    const auto& c = draw.corners;
+    const auto path = outline(draw);
+    return fillFast(canvas, image,
+                    juce::AffineTransform::fromTargetPoints(0.0f, 0.0f, c[0].x, c[0].y, iw, 0.0f, c[1].x,
+                                                            c[1].y, 0.0f, ih, c[2].x, c[2].y),
+                    &path, draw.opacity);
+}
 } // namespace
 
 void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, const StageDraw& draw,
@@ -196,16 +263,61 @@ void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, co
     }
 }
 
-void SoftwareRenderer::drawRange(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
-                                 std::size_t from, std::size_t to)
+namespace
 {
+// Copies an area between two pictures of the same size and format.
+void copyArea(const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData source(from, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    const juce::Image::BitmapData target(to, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::writeOnly);
+    const auto bytes = static_cast<std::size_t>(area.getWidth() * source.pixelStride);
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy(target.getLinePointer(y), source.getLinePointer(y), bytes);
+}
+
+// Whether the software path paints a draw at all.
+bool painted(const StageDraw& draw)
+{
+    return (draw.copy == StageDraw::image || draw.surface == StageDraw::boardShadow) && draw.opacity > 0.0f;
+}
+
+// Where a draw may put pixels, in device pixels for `device` (world to device).
+juce::Rectangle<int> deviceBounds(const StageDraw& draw, const StageDrawList& list,
+                                  const juce::AffineTransform& device)
+{
+    float left = draw.corners[0].x, right = left, top = draw.corners[0].y, bottom = top;
+    for (const auto& corner : draw.corners)
+    {
+        left = juce::jmin(left, corner.x);
+        right = juce::jmax(right, corner.x);
+        top = juce::jmin(top, corner.y);
+        bottom = juce::jmax(bottom, corner.y);
+    }
+    if (draw.surface == StageDraw::groundBackground)
+    {
+        // A repeating band spans the visible world.
+        left = juce::jmin(left, list.left);
+        right = juce::jmax(right, list.right);
+    }
+    // One world unit for the grown triangles of perspective quads, two pixels for smoothing.
+    const auto world = juce::Rectangle<float>::leftTopRightBottom(left, top, right, bottom).expanded(1.0f);
+    return world.transformedBy(device).getSmallestIntegerContainer().expanded(2);
+}
+
+void drawRange(const Canvas& canvas, const StagePictures& pictures, const StageDrawList& list,
+               std::size_t from, std::size_t to)
+{
+    auto& g = canvas.g;
     for (std::size_t i = from; i < to; ++i)
     {
         const StageDraw& draw = list[i];
-        if (draw.copy != StageDraw::image && draw.surface != StageDraw::boardShadow)
+        if (!painted(draw))
             continue; // no drop shadows or paper edges in software
         const juce::Image& image = pictures.forDraw(draw);
-        if (!image.isValid() || !(draw.opacity > 0.0f))
+        if (!image.isValid())
+            continue;
+        if (!deviceBounds(draw, list, canvas.device).intersects(canvas.clip))
             continue;
         switch (draw.surface)
         {
@@ -216,12 +328,12 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, const StagePictures& picture
             if (isUprightRectangle(draw) && draw.area.width != 1.0f)
                 paintGroundBand(g, image, draw, list.left, list.right);
             else
-                paintQuad(g, image, draw, true);
+                SoftwareRenderer::paintQuad(g, image, draw, true);
             break;
         case StageDraw::groundTop:
         case StageDraw::cliffFace:
         case StageDraw::foldStrip:
-            paintQuad(g, image, draw, true);
+            SoftwareRenderer::paintQuad(g, image, draw, true);
             break;
         case StageDraw::boardShadow:
             // A sharp silhouette of the board in place of the blurred one.
@@ -232,31 +344,34 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, const StagePictures& picture
         {
             juce::Graphics::ScopedSaveState saved(g);
             g.reduceClipRegion(floorOutline(list.frontY));
-            paintQuad(g, image, draw, false);
+            SoftwareRenderer::paintQuad(g, image, draw, false);
             break;
         }
         default:
             if (isUprightRectangle(draw) && draw.area == StageDraw::Area{})
             {
+                const auto target = juce::Rectangle<float>::leftTopRightBottom(
+                    draw.corners[0].x, draw.corners[0].y, draw.corners[3].x, draw.corners[3].y);
+                if (fillFast(canvas, image, stretching(image, target), nullptr, draw.opacity))
+                    break;
                 juce::Graphics::ScopedSaveState saved(g);
                 g.setOpacity(juce::jmin(1.0f, draw.opacity));
-                drawStretched(g, image, image.getBounds(),
-                              juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
-                                                                         draw.corners[3].x,
-                                                                         draw.corners[3].y));
+                drawStretched(g, image, image.getBounds(), target);
             }
-            else
-                paintQuad(g, image, draw, false);
+            else if (!(hasEqualWeights(draw) && fillQuadFast(canvas, image, draw)))
+                SoftwareRenderer::paintQuad(g, image, draw, false);
             break;
         }
     }
 }
+} // namespace
 
 void SoftwareRenderer::invalidate()
 {
     havePrevious = false;
     cachedCount = 0;
     cache = {};
+    frameValid = false;
 }
 
 void SoftwareRenderer::pictureChanged(int texture)
@@ -267,50 +382,106 @@ void SoftwareRenderer::pictureChanged(int texture)
             invalidate();
             return;
         }
+    if (texture >= 0 && texture < textureCount)
+        replaced[static_cast<std::size_t>(texture)] = true;
+}
+
+juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list) const
+{
+    // A draw the same as the last frame's at the same place in the list puts the same pixels
+    // there, unless something under it changed: what changed is drawn again with everything
+    // above it, clipped to where it was and where it is.
+    juce::RectangleList<int> area;
+    const auto wasReplaced = [this](const StageDraw& draw)
+    {
+        return draw.texture >= 0 && draw.texture < textureCount &&
+               replaced[static_cast<std::size_t>(draw.texture)];
+    };
+    for (std::size_t i = cachedCount; i < juce::jmax(list.size(), previous.size()); ++i)
+    {
+        const bool now = i < list.size() && painted(list[i]);
+        const bool before = i < previous.size() && painted(previous[i]);
+        if (now && before && list[i] == previous[i] && !wasReplaced(list[i]))
+            continue;
+        if (now)
+            area.add(deviceBounds(list[i], list, device));
+        if (before)
+            area.add(deviceBounds(previous[i], previous, device));
+    }
+    return area;
+}
+
+void SoftwareRenderer::drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
+                                const StageDrawList& list, std::size_t from, std::size_t to)
+{
+    juce::Graphics g(image);
+    g.reduceClipRegion(area);
+    g.addTransform(device);
+    drawRange({g, image, device, area, visibleBlocks}, pictures, list, from, to);
 }
 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
                              int width, int height)
 {
     // How many leading draws are the same as in the last frame.
+    const bool sameFit =
+        havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
     std::size_t common = 0;
-    if (havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy)
+    if (sameFit)
         while (common < list.size() && common < previous.size() && list[common] == previous[common])
             ++common;
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto world = juce::AffineTransform::scale(list.fit).translated(list.dx, list.dy);
     const int pixelWidth = juce::roundToInt(static_cast<float>(width) * scale);
     const int pixelHeight = juce::roundToInt(static_cast<float>(height) * scale);
-    const bool cacheFits = cache.isValid() && cacheScale == scale && cache.getWidth() == pixelWidth &&
-                           cache.getHeight() == pixelHeight;
-    if (!(cacheFits && cachedCount > 0 && cachedCount <= common))
+    if (pixelWidth <= 0 || pixelHeight <= 0)
     {
+        invalidate();
+        redrawn.clear();
+        return;
+    }
+    device = juce::AffineTransform::scale(list.fit).translated(list.dx, list.dy).scaled(scale);
+    const juce::Rectangle<int> whole(pixelWidth, pixelHeight);
+    const bool sizeFits = cacheScale == scale && frame.isValid() && frame.getBounds() == whole;
+    bool redrawAll = !frameValid || !sizeFits || !sameFit;
+
+    if (!(sizeFits && cache.isValid() && cachedCount > 0 && cachedCount <= common))
+    {
+        // The kept picture no longer fits: keep what is common now.
+        redrawAll = redrawAll || cachedCount > 0 || common > 0;
         cachedCount = 0;
-        if (common > 0 && pixelWidth > 0 && pixelHeight > 0)
+        if (common > 0)
         {
-            if (!cacheFits)
+            if (!cache.isValid() || cache.getBounds() != whole)
                 cache = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
-            cacheScale = scale;
-            juce::Graphics kept(cache);
-            kept.addTransform(juce::AffineTransform::scale(scale));
-            kept.fillAll(paperColour);
-            kept.addTransform(world);
-            drawRange(kept, pictures, list, 0, common);
+            cache.clear(whole, paperColour);
+            drawArea(cache, whole, pictures, list, 0, common);
             cachedCount = common;
         }
     }
+    if (!frame.isValid() || frame.getBounds() != whole)
+        frame = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
+    cacheScale = scale;
 
-    if (cachedCount > 0)
-        g.drawImageTransformed(cache, juce::AffineTransform::scale(1.0f / scale));
-    else
-        g.fillAll(paperColour);
+    redrawn = redrawAll ? juce::RectangleList<int>(whole) : changedArea(list);
+    redrawn.clipTo(whole);
+    redrawn.consolidate();
+    if (redrawn.getNumRectangles() > 32)
+        redrawn = redrawn.getBounds(); // one larger area beats very many passes over the list
+    for (const auto& area : redrawn)
     {
-        juce::Graphics::ScopedSaveState saved(g);
-        g.addTransform(world);
-        drawRange(g, pictures, list, cachedCount, list.size());
+        if (cachedCount > 0)
+            copyArea(cache, frame, area);
+        else
+            frame.clear(area, paperColour);
+        drawArea(frame, area, pictures, list, cachedCount, list.size());
     }
+    replaced.fill(false);
+    // Forget the blocks of pictures no one else holds any more (replaced layer pictures).
+    std::erase_if(visibleBlocks, [](const auto& entry) { return entry.first.getReferenceCount() <= 1; });
+    g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
     previous = list;
     havePrevious = true;
+    frameValid = true;
 }
 } // namespace pomwick::stage

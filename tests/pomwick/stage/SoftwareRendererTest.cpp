@@ -1,6 +1,8 @@
 #include "ImageComparison.h"
 
 #include "pomwick/stage/PaperStageView.h"
+#include "pomwick/stage/SceneArtwork.h"
+#include "pomwick/stage/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,21 @@ TEST(SoftwareRenderer, PaintsEveryGoldenScene)
     }
 }
 
+TEST(SoftwareRenderer, DrawsAStageThatAskedForOpenGlWithoutADisplay)
+{
+    // These tests run without a display, so no OpenGL context can be made; nothing is reported.
+    juce::ScopedJuceInitialiser_GUI gui;
+    PaperStageView asked(true), software(false);
+    EXPECT_FALSE(asked.drawsWithGpu());
+    for (auto* view : {&asked, &software})
+    {
+        view->setSize(600, 340);
+        view->update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    }
+    EXPECT_EQ(test::ImageDifference::between(paintAt(asked, 1.0f), paintAt(software, 1.0f), 0).differingShare,
+              0.0);
+}
+
 TEST(SoftwareRenderer, RepaintsTheSameFrameFromWhatItKept)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -173,6 +190,114 @@ TEST(SoftwareRenderer, RepaintsTheSameFrameFromWhatItKept)
     view.updateHeader(header, {0.0f, 0.0f, 200.0f, 100.0f});
     const auto withHeader = paintAt(view, 1.0f);
     EXPECT_EQ(withHeader.getPixelAt(20, 20), juce::Colours::red);
+    // So does another picture in the same place.
+    header.clear(header.getBounds(), juce::Colours::blue);
+    view.updateHeader(header, {0.0f, 0.0f, 200.0f, 100.0f});
+    EXPECT_EQ(paintAt(view, 1.0f).getPixelAt(20, 20), juce::Colours::blue);
+}
+
+// What a view paints from, without the view: the renderer's own record of its work shows.
+struct Painter
+{
+    StagePictures pictures = SceneArtwork::pictures();
+    StageFrame frame;
+    StageDrawList list;
+    SoftwareRenderer renderer;
+
+    Painter(const Input& input)
+    {
+        frame.settings = PaperStageView::defaults();
+        frame.input = input;
+    }
+
+    juce::Image paint(int width, int height, float scale)
+    {
+        for (std::size_t i = 0; i < textureCount; ++i)
+            frame.present[i] = pictures.images[i].isValid();
+        list.build(frame, static_cast<float>(width), static_cast<float>(height));
+        juce::Image image(juce::Image::RGB, juce::roundToInt(static_cast<float>(width) * scale),
+                          juce::roundToInt(static_cast<float>(height) * scale), true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        renderer.paint(g, pictures, list, width, height);
+        return image;
+    }
+};
+
+TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaints)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        float scale;
+        bool instrument, cliff;
+    };
+    const Case cases[] = {
+        {"plain", 600, 340, 1.0f, false, false},
+        {"twice as dense", 600, 340, 2.0f, false, false},
+        {"three times as dense", 400, 227, 3.0f, false, false},
+        {"letterbox", 1200, 340, 1.0f, false, false},
+        {"instrument with cliff", 600, 340, 2.0f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Input input = lively();
+        input.instrumentScene = c.instrument;
+        input.verticalCliff = c.cliff;
+        Painter animated(input);
+        const auto whole = static_cast<double>(c.width * c.height) * static_cast<double>(c.scale * c.scale);
+        double smallestRedraw = whole;
+        // The mascot bobs and the band jumps about and turns (with a tilt on some frames: a
+        // perspective quad) in steps far beyond the margin kept around each part: a trail left
+        // where a part was shows against a fresh painting.
+        const Part band = animated.frame.settings.parts[Node::band];
+        for (int frame = 0; frame < 24; ++frame)
+        {
+            const auto step = static_cast<float>(frame);
+            animated.frame.input.time = input.time + step * 0.13f;
+            auto& moved = animated.frame.settings.parts[Node::band];
+            moved.x = band.x + 160.0f * std::sin(step);
+            moved.y = band.y - 60.0f * std::cos(step);
+            moved.rotation = band.rotation + 4.0f * step;
+            moved.yaw = frame % 4 == 3 ? 20.0f : 0.0f;
+            const auto painted = animated.paint(c.width, c.height, c.scale);
+            const auto redrawn = animated.renderer.redrawnArea().getBounds();
+            if (frame > 0)
+                smallestRedraw =
+                    std::min(smallestRedraw, static_cast<double>(redrawn.getWidth() * redrawn.getHeight()));
+            if (frame % 3 != 2)
+                continue;
+            SCOPED_TRACE(frame);
+            Painter fresh(animated.frame.input);
+            fresh.frame.settings = animated.frame.settings;
+            const auto difference =
+                test::ImageDifference::between(painted, fresh.paint(c.width, c.height, c.scale), 2);
+            EXPECT_LT(difference.differingShare, 0.0005);
+            EXPECT_LT(difference.meanDifference, 0.05);
+        }
+        EXPECT_LT(smallestRedraw, 0.6 * whole); // only the moving parts were drawn again
+    }
+}
+
+TEST(SoftwareRenderer, PaintsNothingIntoAnEmptyView)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    Painter painter(lively());
+    for (const auto& size : {juce::Point<int>(0, 0), juce::Point<int>(0, 300), juce::Point<int>(300, 0)})
+    {
+        juce::Image target(juce::Image::RGB, 8, 8, true);
+        juce::Graphics g(target);
+        painter.list.build(painter.frame, static_cast<float>(size.x), static_cast<float>(size.y));
+        painter.renderer.paint(g, painter.pictures, painter.list, size.x, size.y);
+        EXPECT_TRUE(painter.renderer.redrawnArea().isEmpty());
+    }
+    // And paints in full when the view has a size again.
+    const auto painted = painter.paint(300, 170, 1.0f);
+    Painter fresh(lively());
+    EXPECT_EQ(test::ImageDifference::between(painted, fresh.paint(300, 170, 1.0f), 0).differingShare, 0.0);
 }
 } // namespace
 } // namespace pomwick::stage

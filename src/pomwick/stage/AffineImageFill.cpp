@@ -1,0 +1,220 @@
+#include "pomwick/stage/AffineImageFill.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace pomwick::stage
+{
+namespace
+{
+// Source positions are 16.16 fixed point; the sampler weighs by their top 8 fraction bits.
+constexpr double one = 65536.0;
+
+// Eight 16-bit lanes: the four channels of two neighbouring pixels (compiled to SSE2 or NEON).
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+
+// Two neighbouring pixels.
+std::uint64_t loadPair(const std::uint8_t* pixel)
+{
+    std::uint64_t value;
+    std::memcpy(&value, pixel, sizeof value);
+    return value;
+}
+
+std::uint64_t loadPixel(const std::uint8_t* pixel)
+{
+    std::uint32_t value;
+    std::memcpy(&value, pixel, sizeof value);
+    return value;
+}
+
+Lanes widen(std::uint64_t pair)
+{
+    Bytes bytes;
+    std::memcpy(&bytes, &pair, sizeof bytes);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+// A source picture's pixels, read with its edge pixels repeated outside.
+struct Source
+{
+    const std::uint8_t* data;
+    std::size_t lineStride;
+    int maxX, maxY;
+
+    // The bilinear sample at 16.16 position (u, v), weighed by 8-bit fractions: first between the
+    // rows, then between the columns.
+    std::uint32_t sample(std::int64_t u, std::int64_t v) const
+    {
+        const auto lx = static_cast<int>(u >> 16), ly = static_cast<int>(v >> 16);
+        std::uint64_t top, bottom;
+        if (static_cast<unsigned>(lx) < static_cast<unsigned>(maxX) &&
+            static_cast<unsigned>(ly) < static_cast<unsigned>(maxY))
+        {
+            const std::uint8_t* p =
+                data + static_cast<std::size_t>(ly) * lineStride + static_cast<std::size_t>(lx) * 4;
+            top = loadPair(p);
+            bottom = loadPair(p + lineStride);
+        }
+        else
+        {
+            const auto at = [this](int x, int y)
+            {
+                return loadPixel(data + static_cast<std::size_t>(juce::jlimit(0, maxY, y)) * lineStride +
+                                 static_cast<std::size_t>(juce::jlimit(0, maxX, x)) * 4);
+            };
+            top = at(lx, ly) | at(lx + 1, ly) << 32;
+            bottom = at(lx, ly + 1) | at(lx + 1, ly + 1) << 32;
+        }
+        if ((top | bottom) == 0)
+            return 0;
+        const auto fx = static_cast<std::uint16_t>((u >> 8) & 0xff);
+        const auto fy = static_cast<std::uint16_t>((v >> 8) & 0xff);
+        const auto gx = static_cast<std::uint16_t>(256 - fx), gy = static_cast<std::uint16_t>(256 - fy);
+        // Each product stays below 65536: a channel (< 256) times a weight (<= 256), and the two
+        // weights of a pair add up to 256.
+        const Lanes rows = (widen(top) * gy + widen(bottom) * fy) >> 8;
+        const Lanes columns = rows * Lanes{gx, gx, gx, gx, fx, fx, fx, fx};
+        const Lanes sum =
+            (columns + __builtin_shufflevector(columns, columns, 4, 5, 6, 7, 0, 1, 2, 3) + 128) >> 8;
+        const Bytes bytes = __builtin_convertvector(sum, Bytes);
+        std::uint32_t argb;
+        std::memcpy(&argb, &bytes, sizeof argb);
+        return argb;
+    }
+};
+
+// The edge table callback: samples the source for every covered target pixel and blends it the
+// way JUCE's own fill does.
+struct Filler
+{
+    Source source;
+    std::uint8_t* targetData;
+    std::size_t targetLineStride;
+    int extraAlpha;
+    // Source position of target pixel (x, y): u = ux * x + uy * y + u0 (the same for v).
+    std::int64_t ux, uy, u0, vx, vy, v0;
+    const VisibleBlocks* blocks;
+    std::int64_t rowU = 0, rowV = 0;
+    std::uint8_t* line = nullptr;
+
+    void setEdgeTableYPos(int y)
+    {
+        line = targetData + static_cast<std::size_t>(y) * targetLineStride;
+        rowU = uy * y + u0;
+        rowV = vy * y + v0;
+    }
+    // Coverage that only misses full by rounding counts as full, as it does for JUCE's runs of
+    // pixels; its lone pixels would otherwise show a seam where a clip cuts a picture.
+    int alphaFor(int level) const { return level >= 0xfe ? extraAlpha : (level * extraAlpha) >> 8; }
+    void handleEdgeTablePixel(int x, int level) { span(x, 1, alphaFor(level)); }
+    void handleEdgeTablePixelFull(int x) { span(x, 1, extraAlpha); }
+    void handleEdgeTableLine(int x, int width, int level) { span(x, width, alphaFor(level)); }
+    void handleEdgeTableLineFull(int x, int width) { handleEdgeTableLine(x, width, 0xff); }
+
+    void span(int x, int width, int alpha) const
+    {
+        std::int64_t u = rowU + ux * x, v = rowV + vx * x;
+        auto* pixel = line + static_cast<std::size_t>(x) * 3;
+        if (blocks == nullptr)
+        {
+            pixels(pixel, width, u, v, alpha);
+            return;
+        }
+        // Block by block: the pixels whose samples lie in one block of the picture at a time,
+        // those in blocks with nothing visible skipped.
+        const auto& map = *blocks;
+        while (width > 0)
+        {
+            const int column =
+                juce::jlimit(0, source.maxX, static_cast<int>(u >> 16)) >> VisibleBlocks::shift;
+            const int row = juce::jlimit(0, source.maxY, static_cast<int>(v >> 16)) >> VisibleBlocks::shift;
+            const auto run = static_cast<int>(std::min<std::int64_t>(
+                {width, stepsWithin(u, ux, column, map.columns()), stepsWithin(v, vx, row, map.rows())}));
+            if (map.visible(column, row))
+                pixels(pixel, run, u, v, alpha);
+            pixel += static_cast<std::size_t>(run) * 3;
+            u += ux * run;
+            v += vx * run;
+            width -= run;
+        }
+    }
+
+    // How many steps of `step` from `position` stay in block `block` of `count` (the first and
+    // last blocks reach on without end: the picture's edge pixels repeat there).
+    static std::int64_t stepsWithin(std::int64_t position, std::int64_t step, int block, int count)
+    {
+        constexpr int blockShift = VisibleBlocks::shift + 16;
+        constexpr auto endless = std::numeric_limits<std::int64_t>::max();
+        if (step > 0)
+            return block == count - 1
+                       ? endless
+                       : ((static_cast<std::int64_t>(block + 1) << blockShift) - 1 - position) / step + 1;
+        if (step < 0)
+            return block == 0 ? endless
+                              : (position - (static_cast<std::int64_t>(block) << blockShift)) / -step + 1;
+        return endless;
+    }
+
+    void pixels(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
+    {
+        // Locals, so that the writes below cannot make the compiler read the fields again.
+        const Source from = source;
+        const std::int64_t du = ux, dv = vx;
+        for (int i = 0; i < count; ++i, pixel += 3, u += du, v += dv)
+        {
+            const std::uint32_t argb = from.sample(u, v);
+            if (argb == 0)
+                continue; // fully transparent: blending leaves the pixel as it is
+            auto* out = reinterpret_cast<juce::PixelRGB*>(pixel);
+            const juce::PixelARGB in(static_cast<juce::uint8>(argb >> 24),
+                                     static_cast<juce::uint8>(argb >> 16),
+                                     static_cast<juce::uint8>(argb >> 8), static_cast<juce::uint8>(argb));
+            if (alpha == 0x100 && (argb >> 24) == 0xffu)
+                out->set(in);
+            else
+                out->blend(in, static_cast<juce::uint32>(alpha));
+        }
+    }
+};
+} // namespace
+
+bool AffineImageFill::handles(const juce::Image& source, const juce::Image& target)
+{
+    return source.isValid() && target.isValid() && source.getFormat() == juce::Image::ARGB &&
+           target.getFormat() == juce::Image::RGB;
+}
+
+void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
+                           const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha,
+                           const VisibleBlocks* blocks)
+{
+    if (!handles(source, target) || transform.isSingularity())
+        return;
+    const juce::Image::BitmapData to(target, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from(source, 0, 0, source.getWidth(), source.getHeight());
+    if (to.pixelStride != 3 || from.pixelStride != 4)
+        return;
+    // Each target pixel samples at its centre, moved half a source pixel so that the sample lies
+    // between the four source pixels it weighs.
+    const auto inverse = transform.inverted();
+    const auto fixed = [](double value) { return static_cast<std::int64_t>(std::llround(value * one)); };
+    const double a = inverse.mat00, b = inverse.mat01, c = inverse.mat02;
+    const double d = inverse.mat10, e = inverse.mat11, f = inverse.mat12;
+    Filler filler{{from.data, static_cast<std::size_t>(from.lineStride), from.width - 1, from.height - 1},
+                  to.data,
+                  static_cast<std::size_t>(to.lineStride),
+                  juce::jlimit(0, 255, alpha) + 1,
+                  fixed(a),
+                  fixed(b),
+                  fixed(0.5 * a + 0.5 * b + c - 0.5),
+                  fixed(d),
+                  fixed(e),
+                  fixed(0.5 * d + 0.5 * e + f - 0.5),
+                  blocks != nullptr && blocks->columns() > 0 ? blocks : nullptr};
+    coverage.iterate(filler);
+}
+} // namespace pomwick::stage

@@ -1,0 +1,134 @@
+#include "ImageComparison.h"
+
+#include "pomwick/stage/AffineImageFill.h"
+
+#include <gtest/gtest.h>
+
+namespace pomwick::stage
+{
+namespace
+{
+// A picture with an opaque gradient, a soft translucent disc and a transparent hole, inside a
+// transparent border that ends one pixel into the second of the blocks the fill may skip: every
+// kind of premultiplied pixel the fill blends.
+juce::Image sourcePicture()
+{
+    juce::Image image(juce::Image::ARGB, 104, 84, true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::translation(17.0f, 17.0f));
+    g.setGradientFill(juce::ColourGradient(juce::Colours::orange, 0.0f, 0.0f, juce::Colours::darkblue, 64.0f,
+                                           48.0f, false));
+    g.fillRect(0, 0, 64, 30);
+    g.setColour(juce::Colours::green.withAlpha(0.5f));
+    g.fillEllipse(20.0f, 14.0f, 36.0f, 30.0f);
+    g.setColour(juce::Colours::white);
+    g.drawLine(0.0f, 47.0f, 63.0f, 0.0f, 1.5f);
+    image.clear({25, 25, 10, 10});
+    return image;
+}
+
+juce::Image background()
+{
+    juce::Image image(juce::Image::RGB, 160, 120, false);
+    juce::Graphics g(image);
+    g.fillCheckerBoard(image.getBounds().toFloat(), 7.0f, 5.0f, juce::Colour(0xffd8d0b8),
+                       juce::Colour(0xff304050));
+    return image;
+}
+
+juce::EdgeTable coverageOf(const juce::Image& source, const juce::AffineTransform& transform,
+                           juce::Rectangle<int> clip)
+{
+    juce::Path bounds;
+    bounds.addRectangle(source.getBounds());
+    return juce::EdgeTable(clip, bounds, transform);
+}
+
+struct Case
+{
+    const char* name;
+    juce::AffineTransform transform;
+    float opacity;
+};
+
+const Case cases[] = {
+    {"shrunk and turned a little",
+     juce::AffineTransform::scale(0.82f, 0.77f).rotated(0.05f).translated(30.3f, 20.6f), 1.0f},
+    {"enlarged", juce::AffineTransform::scale(2.3f, 1.9f).translated(7.5f, 9.25f), 1.0f},
+    {"turned", juce::AffineTransform::rotation(0.52f).translated(60.4f, 4.7f), 1.0f},
+    {"mirrored", juce::AffineTransform::scale(-1.6f, 1.2f).translated(140.2f, 30.0f), 1.0f},
+    {"sheared", juce::AffineTransform::shear(0.4f, 0.1f).scaled(1.3f).translated(10.0f, 15.5f), 1.0f},
+    {"half opaque", juce::AffineTransform::scale(1.7f).rotated(-0.2f).translated(20.0f, 40.0f), 0.5f},
+};
+
+TEST(AffineImageFill, DrawsAsJuceDoesForEveryKindOfTransform)
+{
+    const auto source = sourcePicture();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto expected = background();
+        {
+            juce::Graphics g(expected);
+            g.setOpacity(c.opacity);
+            g.drawImageTransformed(source, c.transform);
+        }
+        auto actual = background();
+        AffineImageFill::fill(actual, source, c.transform,
+                              coverageOf(source, c.transform, actual.getBounds()),
+                              juce::roundToInt(c.opacity * 255.0f));
+        // Weighing rows, then columns, rounds a channel at most a few levels away from JUCE's
+        // single weighing; a misplaced sample or a wrong blend differs by far more.
+        const auto difference = test::ImageDifference::between(expected, actual, 3);
+        EXPECT_EQ(difference.differingShare, 0.0);
+        EXPECT_LT(difference.meanDifference, 0.3);
+        EXPECT_GT(test::ImageDifference::between(background(), actual, 8).differingShare, 0.05);
+
+        // Skipping the picture's invisible blocks changes nothing.
+        const VisibleBlocks blocks(source);
+        auto skipping = background();
+        AffineImageFill::fill(skipping, source, c.transform,
+                              coverageOf(source, c.transform, skipping.getBounds()),
+                              juce::roundToInt(c.opacity * 255.0f), &blocks);
+        EXPECT_EQ(test::ImageDifference::between(actual, skipping, 0).differingShare, 0.0);
+    }
+}
+
+TEST(AffineImageFill, GivesEveryPixelTheSameValueWhateverTheClip)
+{
+    // The renderer draws changed areas again through their own clips: the seams between them
+    // must not show. (Where a clip's edge crosses the picture's smoothed edge, JUCE's coverage
+    // itself may differ by a level.)
+    const auto source = sourcePicture();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int alpha = juce::roundToInt(c.opacity * 255.0f);
+        auto whole = background();
+        AffineImageFill::fill(whole, source, c.transform, coverageOf(source, c.transform, whole.getBounds()),
+                              alpha);
+        auto pieces = background();
+        for (const auto piece : {juce::Rectangle<int>(0, 0, 53, 120), juce::Rectangle<int>(53, 0, 107, 61),
+                                 juce::Rectangle<int>(53, 61, 107, 59)})
+            AffineImageFill::fill(pieces, source, c.transform, coverageOf(source, c.transform, piece), alpha);
+        EXPECT_EQ(test::ImageDifference::between(whole, pieces, 1).differingShare, 0.0);
+    }
+}
+
+TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)
+{
+    const auto source = sourcePicture();
+    auto argbTarget = juce::Image(juce::Image::ARGB, 40, 40, true);
+    auto rgbSource = juce::Image(juce::Image::RGB, 10, 10, true);
+    auto target = background();
+    EXPECT_FALSE(AffineImageFill::handles(source, argbTarget));
+    EXPECT_FALSE(AffineImageFill::handles(rgbSource, target));
+    EXPECT_FALSE(AffineImageFill::handles({}, target));
+    EXPECT_TRUE(AffineImageFill::handles(source, target));
+    // A transform that flattens the picture draws nothing.
+    const auto flat = juce::AffineTransform::scale(1.0f, 0.0f);
+    AffineImageFill::fill(target, source, flat, juce::EdgeTable(target.getBounds()), 255);
+    EXPECT_EQ(test::ImageDifference::between(background(), target, 0).differingShare, 0.0);
+}
+} // namespace
+} // namespace pomwick::stage
