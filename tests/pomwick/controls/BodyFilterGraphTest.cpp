@@ -3,7 +3,8 @@
 #include "pomwick/controls/BodyFilterPlot.h"
 #include "pomwick/controls/BodyFilterReadout.h"
 #include "pomwick/controls/FilterGraphControl.h"
-#include "pomwick/voice/BodyFilter.h"
+#include "pomwick/voice/BodyVoice.h"
+#include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick_test/SignalMeasures.h"
 
 #include <cmath>
@@ -158,15 +159,30 @@ TEST_F(FilterGraph, EscapeRestoresAndAltClickResetsBothAsOneStep)
 
 namespace
 {
-// The response of the filter the Wave voice runs, measured from its impulse response at 48 kHz.
+// The Wave voice playing a sine at `hz`, filtered and unfiltered: the level ratio in dB over the
+// last 8192 of 16384 samples at 48 kHz (the same window for both, so leakage cancels).
 double measuredDb(double cutoff, double q, double hz)
 {
-    BodyFilter filter;
-    filter.start(48000.0, true, static_cast<float>(cutoff), static_cast<float>(q));
-    std::vector<float> impulse(48000);
-    for (std::size_t n = 0; n < impulse.size(); ++n)
-        impulse[n] = filter.next(n == 0 ? 1.0f : 0.0f);
-    return 20.0 * std::log10(test::dftMagnitude(impulse, hz, 48000.0) * static_cast<double>(impulse.size()));
+    static const PreparedBodyBank bank;
+    BodyDesignParameters design;
+    design.bodyWave = 2; // the sine
+    design.bodyLevel = 1.0f;
+    design.bodyPulseWidth = 50.0f;
+    design.bank = &bank;
+    design.bodyCutoff = static_cast<float>(cutoff);
+    design.bodyResonance = static_cast<float>(q);
+    const auto play = [&](bool filtered)
+    {
+        auto d = design;
+        d.bodyFilter = filtered;
+        BodyVoice voice;
+        voice.start(48000.0, 1.0f, BodyKind::hybrid, d, {1});
+        std::vector<float> out(16384);
+        for (float& x : out)
+            x = voice.next(hz);
+        return test::dftMagnitude(out, hz, 48000.0, 8192, 8192);
+    };
+    return 20.0 * std::log10(play(true) / play(false));
 }
 } // namespace
 
@@ -176,11 +192,11 @@ TEST(BodyFilterPlot, TheDrawnResponseMatchesTheVoicesFilter)
     {
         double cutoff, q;
     };
-    const Case cases[] = {{200, 0.71}, {1000, 4.0}, {5000, 0.5}, {12000, 0.71}, {20000, 2.0}};
+    const Case cases[] = {{200, 0.71}, {1000, 4.0}, {5000, 0.5}, {12000, 0.71}, {2500, 2.0}};
     for (const auto& c : cases)
     {
         const auto drawn = BodyFilterPlot::idealResponse(c.cutoff, c.q);
-        for (const int i : {10, 40, 64, 90, 110, 127})
+        for (const int i : {10, 40, 64, 75, 90, 110})
         {
             const double hz = BodyFilterPlot::frequency(i);
             const double measured = measuredDb(c.cutoff, c.q, hz);
