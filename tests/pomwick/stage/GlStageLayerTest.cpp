@@ -216,6 +216,38 @@ TEST_F(GlStage, ASkinWhoseTexturesCannotBeMadeChangesNothing)
     EXPECT_EQ(ImageDifference::between(before, paint(gpu), 0).differingShare, 0.0);
 }
 
+TEST_F(GlStage, ControlsAboveTheStageStillDrawOverIt)
+{
+    // The layer paints inside the stage's own paint, so a window shows the editor's controls over
+    // it; an OpenGL context attached to a component would cover its siblings instead.
+    struct Control : juce::Component
+    {
+        void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::magenta); }
+    };
+    juce::Component editor;
+    Control control;
+    editor.setSize(600, 340);
+    gpu.setBounds(editor.getLocalBounds());
+    control.setBounds(100, 100, 80, 40);
+    editor.addAndMakeVisible(gpu);
+    editor.addAndMakeVisible(control);
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+    gpu.update(agreeing(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+
+    const auto window = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f)
+                            .convertedToFormat(juce::Image::RGB);
+    EXPECT_EQ(window.getPixelAt(140, 120), juce::Colours::magenta);
+    // Around the control the window shows the stage's frame (the software renderer's as reference).
+    software.setSize(600, 340);
+    software.update(agreeing(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    auto reference = paint(software), around = window.createCopy();
+    reference.clear(control.getBounds());
+    around.clear(control.getBounds());
+    EXPECT_LT(ImageDifference::between(reference, around, 24).differingShare, 0.01);
+    editor.removeFromDesktop();
+}
+
 TEST(GlStageChoice, TheSoftwareRendererDrawsWhenAsked)
 {
     juce::ScopedJuceInitialiser_GUI gui;
