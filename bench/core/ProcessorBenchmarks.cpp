@@ -67,32 +67,50 @@ void environment()
 const std::vector<std::pair<Id, float>>& everyLayerSettings()
 {
     static const std::vector<std::pair<Id, float>> s{
-        {Id::bodyWave, 5.0f},        {Id::bodyFilter, 1.0f},
-        {Id::bodyResonance, 4.0f},   {Id::bodyEnvelope, 1.0f},    {Id::objectEnvelope, 1.0f},
-        {Id::utilityEnabled, 1.0f},  {Id::utilityFilter, 1.0f},   {Id::modLfo1On, 1.0f},
-        {Id::modLfo1Hz, 5.0f},       {Id::modLfo2On, 1.0f},       {Id::modLfo2Shape, 4.0f},
-        {Id::modEnvOn, 1.0f},        {Id::modRoute1Source, 1.0f}, {Id::modRoute1Target, 1.0f},
-        {Id::modRoute1Depth, 5.0f},  {Id::modRoute2Source, 2.0f}, {Id::modRoute2Target, 2.0f},
-        {Id::modRoute2Depth, 30.0f}, {Id::modRoute3Source, 3.0f}, {Id::modRoute3Target, 5.0f},
-        {Id::modRoute3Depth, 30.0f}, {Id::modRoute4Source, 1.0f}, {Id::modRoute4Target, 3.0f},
-        {Id::modRoute4Depth, 20.0f}};
+        {Id::bodyWave, 5.0f},        {Id::bodyFilter, 1.0f},      {Id::bodyResonance, 4.0f},
+        {Id::bodyEnvelope, 1.0f},    {Id::objectEnvelope, 1.0f},  {Id::utilityEnabled, 1.0f},
+        {Id::utilityFilter, 1.0f},   {Id::modLfo1On, 1.0f},       {Id::modLfo1Hz, 5.0f},
+        {Id::modLfo2On, 1.0f},       {Id::modLfo2Shape, 4.0f},    {Id::modEnvOn, 1.0f},
+        {Id::modRoute1Source, 1.0f}, {Id::modRoute1Target, 1.0f}, {Id::modRoute1Depth, 5.0f},
+        {Id::modRoute2Source, 2.0f}, {Id::modRoute2Target, 2.0f}, {Id::modRoute2Depth, 30.0f},
+        {Id::modRoute3Source, 3.0f}, {Id::modRoute3Target, 5.0f}, {Id::modRoute3Depth, 30.0f},
+        {Id::modRoute4Source, 1.0f}, {Id::modRoute4Target, 3.0f}, {Id::modRoute4Depth, 20.0f}};
     return s;
 }
 
 const std::vector<std::pair<Id, float>>& effectSettings()
 {
-    static const std::vector<std::pair<Id, float>> s{
-        {Id::fxOversampleRealtime, 3.0f}, {Id::fxSatOn, 1.0f},           {Id::fxSatDrive, 18.0f},
-        {Id::fxSatMix, 100.0f},           {Id::fxSat2Present, 1.0f},     {Id::fxSat2On, 1.0f},
-        {Id::fxFlangeOn, 1.0f},           {Id::fxFlange2Present, 1.0f},  {Id::fxFlange2On, 1.0f},
-        {Id::fxPhaseOn, 1.0f},            {Id::fxPhaseStages, 1.0f},     {Id::fxPhase2Present, 1.0f},
-        {Id::fxPhase2On, 1.0f},           {Id::fxCrushOn, 1.0f},         {Id::fxCrushBits, 6.0f},
-        {Id::fxCrush2Present, 1.0f},      {Id::fxCrush2On, 1.0f},        {Id::fxEnabled, 1.0f},
-        {Id::fxCharacter, 100.0f},        {Id::fxSpace, 100.0f},         {Id::fxDelayOn, 1.0f},
-        {Id::fxDelayPingPong, 1.0f},      {Id::fxDelayTime, 500.0f},     {Id::fxDelayFeedback, 90.0f},
-        {Id::fxDelay2Present, 1.0f},      {Id::fxDelay2On, 1.0f},        {Id::fxCompOn, 1.0f},
-        {Id::fxCompThreshold, -30.0f},    {Id::fxCompRatio, 8.0f},       {Id::fxLimitOn, 1.0f},
-        {Id::fxLimitDrive, 12.0f}};
+    static const std::vector<std::pair<Id, float>> s{{Id::fxOversampleRealtime, 3.0f},
+                                                     {Id::fxSatOn, 1.0f},
+                                                     {Id::fxSatDrive, 18.0f},
+                                                     {Id::fxSatMix, 100.0f},
+                                                     {Id::fxSat2Present, 1.0f},
+                                                     {Id::fxSat2On, 1.0f},
+                                                     {Id::fxFlangeOn, 1.0f},
+                                                     {Id::fxFlange2Present, 1.0f},
+                                                     {Id::fxFlange2On, 1.0f},
+                                                     {Id::fxPhaseOn, 1.0f},
+                                                     {Id::fxPhaseStages, 1.0f},
+                                                     {Id::fxPhase2Present, 1.0f},
+                                                     {Id::fxPhase2On, 1.0f},
+                                                     {Id::fxCrushOn, 1.0f},
+                                                     {Id::fxCrushBits, 6.0f},
+                                                     {Id::fxCrush2Present, 1.0f},
+                                                     {Id::fxCrush2On, 1.0f},
+                                                     {Id::fxEnabled, 1.0f},
+                                                     {Id::fxCharacter, 100.0f},
+                                                     {Id::fxSpace, 100.0f},
+                                                     {Id::fxDelayOn, 1.0f},
+                                                     {Id::fxDelayPingPong, 1.0f},
+                                                     {Id::fxDelayTime, 500.0f},
+                                                     {Id::fxDelayFeedback, 90.0f},
+                                                     {Id::fxDelay2Present, 1.0f},
+                                                     {Id::fxDelay2On, 1.0f},
+                                                     {Id::fxCompOn, 1.0f},
+                                                     {Id::fxCompThreshold, -30.0f},
+                                                     {Id::fxCompRatio, 8.0f},
+                                                     {Id::fxLimitOn, 1.0f},
+                                                     {Id::fxLimitDrive, 12.0f}};
     return s;
 }
 
@@ -114,8 +132,8 @@ public:
         processor->setNonRealtime(false);
         if (patch != Patch::opening)
         {
-            auto* balance = processor->parameters().getParameter(
-                pomwick::control::row(pomwick::control::Id::balance).id);
+            auto* balance =
+                processor->parameters().getParameter(pomwick::control::row(pomwick::control::Id::balance).id);
             balance->setValueNotifyingHost(balance->convertTo0to1(0.5f));
         }
         if (patch != Patch::opening)
@@ -201,8 +219,9 @@ void noNotes(benchmark::State& state, Patch patch)
     for (auto _ : state)
         player.render();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * block);
-    state.counters["frame_ns"] = benchmark::Counter(static_cast<double>(state.iterations()) * block * 1e-9,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * block * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Sixteen-note chords (every third note from C2) held for 2.08 s of each 2.5 s, as the comparison
@@ -216,7 +235,8 @@ void fullLoad(benchmark::State& state)
         on.emplace_back(note, 90.0f / 127.0f);
         off.emplace_back(note, 0.0f);
     }
-    constexpr int period = static_cast<int>(2.5 * rate / block), held = static_cast<int>(2.0833 * rate / block);
+    constexpr int period = static_cast<int>(2.5 * rate / block),
+                  held = static_cast<int>(2.0833 * rate / block);
     int position = 0;
     for (auto _ : state)
     {

@@ -36,6 +36,30 @@ void DualStageRelease::reset()
     blend = 0.5;
 }
 
+void DualStageRelease::skipRest(float target, int count)
+{
+    // process() with the program's release held: the same expressions, sample by sample.
+    const double release = program.restingRelease();
+    const double span = static_cast<double>(slowRelease) - static_cast<double>(fastRelease);
+    const double position = span != 0.0 ? (release - static_cast<double>(fastRelease)) / span : 1.0;
+    const double v = target;
+    for (int i = 0; i < count; ++i)
+    {
+        blend = blend * blendCoefficient + (1.0 - blendCoefficient) * position;
+        if (fast > v)
+        {
+            fast = v;
+            slow = std::min(slow, v);
+        }
+        else
+        {
+            fast = fast * fastCoefficient + v * (1.0 - fastCoefficient);
+            slow = slow * slowCoefficient + v * (1.0 - slowCoefficient);
+        }
+    }
+    program.countSilence(count);
+}
+
 float DualStageRelease::process(float target, float detector)
 {
     const double release = program.processSample(detector);

@@ -18,6 +18,11 @@ public:
     // target: the gain the envelope must not exceed; detector: the level that drives the release
     // choice. Returns the gain.
     float process(float target, float detector);
+    // True when silent samples would meet a settled program release: then skipRest() stands in for
+    // process(target, 0), working only the envelopes' recurrences.
+    bool restsInSilence() const { return program.restsInSilence(); }
+    // What `count` calls of process(target, 0) do to a state that restsInSilence().
+    void skipRest(float target, int count);
 
 private:
     ProgramDependentRelease program;

@@ -37,6 +37,26 @@ void ProgramDependentRelease::reset()
     counter = 0;
 }
 
+bool ProgramDependentRelease::restsInSilence() const
+{
+    if (dependenceAmount != 0.0 || !(std::sqrt(meanSquare) <= 1e-6))
+        return false;
+    const double low = minimumRelease;
+    const double target = low + (baseRelease - low) * (1.0 - dependenceAmount);
+    return smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient) == smoothed;
+}
+
+void ProgramDependentRelease::countSilence(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        peak *= peakDecay;
+        meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * 0.0;
+        transientRate *= slowCoefficient;
+    }
+    counter += count;
+}
+
 float ProgramDependentRelease::processSample(float x)
 {
     const double magnitude = std::abs(static_cast<double>(x));

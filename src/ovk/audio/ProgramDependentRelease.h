@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace ovk::audio
 {
 // Chooses a release time between a minimum and a maximum from the material: dense transients and a
@@ -15,6 +17,17 @@ public:
 
     // One detector sample in, the release time in ms out.
     float processSample(float x);
+    // True when silent samples would give the same release time from now on: no dependence on the
+    // program, the release settled and the level too low to move the crest factor.
+    bool restsInSilence() const;
+    // What `count` calls of processSample(0) do to a state that restsInSilence(): the measures decay
+    // as they would, and the release stays.
+    void countSilence(int count);
+    // The release time every silent sample gives while restsInSilence().
+    float restingRelease() const
+    {
+        return static_cast<float>(std::clamp(smoothed * releaseMultiplier, minimumRelease, maximumRelease));
+    }
 
 private:
     double rate = 48000.0;

@@ -105,6 +105,29 @@ float CeilingLimiterCore::process(float* left, float* right, const float* detect
     return smallest;
 }
 
+bool CeilingLimiterCore::restsInSilence(float ceiling) const
+{
+    const Lane& lane = lanes[0];
+    const auto zero = [](float v) { return v == 0.0f && !std::signbit(v); };
+    // A silent detector needs no reduction, so every planned gain in the box is 1.
+    return ceiling >= 0.0f && lane.queueSize == 1 && zero(lane.queueValue[lane.queueHead]) &&
+           lane.boxSum == static_cast<double>(lane.box.size()) &&
+           std::all_of(lane.box.begin(), lane.box.end(), [](float g) { return g == 1.0f; }) &&
+           std::all_of(lane.delay.begin(), lane.delay.end(), zero) && lane.release.restsInSilence();
+}
+
+void CeilingLimiterCore::skipSilence(int count)
+{
+    Lane& lane = lanes[0];
+    const auto n = static_cast<std::size_t>(count);
+    lane.sampleIndex += n;
+    // Each silent sample replaces the queue's one entry with itself, stamped with its index.
+    lane.queueIndex[lane.queueHead] = lane.sampleIndex - 1;
+    lane.boxPosition = (lane.boxPosition + n) % lane.box.size();
+    lane.delayPosition = (lane.delayPosition + n) & delayMask;
+    lane.release.skipRest(1.0f, count);
+}
+
 float CeilingLimiterCore::windowMaximum(Lane& lane, float value)
 {
     const std::uint64_t now = lane.sampleIndex++;

@@ -31,6 +31,14 @@ public:
 
     int lookAhead() const { return look; }
 
+    // True when the left lane holds nothing but silence and its release rests: process() of silent
+    // samples on that lane alone (as a mono detector) would change nothing but the positions and
+    // counters that skipSilence() moves. Costs a scan of the look-ahead.
+    bool restsInSilence(float ceiling) const;
+    // What process() of `count` silent samples on the left lane alone does to a core that
+    // restsInSilence(): the output is silence, the gain 1.
+    void skipSilence(int count);
+
 private:
     struct Lane
     {

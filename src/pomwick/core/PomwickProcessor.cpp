@@ -36,6 +36,14 @@ PomwickProcessor::EditorFactory& editorFactory()
     return factory;
 }
 
+// One read-only table for the whole process, built by the first processor that asks for it.
+template<typename Table>
+const Table& shared()
+{
+    static const Table table;
+    return table;
+}
+
 constexpr std::uint64_t cueKindMask = 0x7;
 constexpr std::uint64_t cueOption1 = 1u << 8;
 constexpr std::uint64_t cueOption2 = 1u << 9;
@@ -94,11 +102,11 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     liveRegions = sampleRead.sincKernel && sampleRead.liveRegions;
 
     if (sampleRead.sincKernel)
-        readKernel = std::make_unique<pomwick::PreparedSampleReadKernel>();
+        readKernel = &shared<pomwick::PreparedSampleReadKernel>();
     resetRequested.store(false);
 
-    basicBank = std::make_unique<pomwick::PreparedBodyBank>();
-    extendedBank = std::make_unique<pomwick::PreparedExtendedBodyBank>();
+    basicBank = &shared<pomwick::PreparedBodyBank>();
+    extendedBank = &shared<pomwick::PreparedExtendedBodyBank>();
     instrument = std::make_unique<pomwick::Instrument>();
 
     rackParameters = pomwick::initialRackParameters();
@@ -1125,9 +1133,8 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
-    blockControls = pomwick::controlsFrom(
-        snapshot, patchPublication.adoptedPatch(),
-        {phaseOptions, liveRegions, readKernel.get(), basicBank.get(), extendedBank.get()});
+    blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(),
+                                          {phaseOptions, liveRegions, readKernel, basicBank, extendedBank});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));
 
     // Resets: the host's, and the one a full note ring asks for. Notes that were queued behind a

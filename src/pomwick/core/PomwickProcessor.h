@@ -283,10 +283,12 @@ private:
     pomwick::PatchPublication patchPublication;
     pomwick::BodyPhaseRenderContext phaseOptions;
     bool liveRegions = false;
-    std::unique_ptr<pomwick::PreparedSampleReadKernel> readKernel;
+    // The read kernel and the wavetable banks never change once built: every processor shares one
+    // of each, built by the first (building a processor stays cheap).
+    const pomwick::PreparedSampleReadKernel* readKernel = nullptr;
     std::atomic<bool> resetRequested{false};
-    std::unique_ptr<pomwick::PreparedBodyBank> basicBank;
-    std::unique_ptr<pomwick::PreparedExtendedBodyBank> extendedBank;
+    const pomwick::PreparedBodyBank* basicBank = nullptr;
+    const pomwick::PreparedExtendedBodyBank* extendedBank = nullptr;
     std::unique_ptr<pomwick::Instrument> instrument;
     pomwick::CharacterCue characterCue;
     ParamSnapshot snapshot{};

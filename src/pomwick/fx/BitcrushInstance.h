@@ -22,6 +22,12 @@ public:
 
     // One stereo sample in place; false when the samples were left untouched.
     bool process(float& left, float& right) noexcept;
+    // True while process() would leave every sample untouched: dry, settled, no restart pending.
+    bool idle() const noexcept
+    {
+        return !wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !bitDepth.moving();
+    }
+    void skip(int) noexcept {}
 
     int holdLength() const noexcept { return hold; }
 

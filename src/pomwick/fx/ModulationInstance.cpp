@@ -251,6 +251,21 @@ bool ModulationInstance<Kind>::process(float& left, float& right) noexcept
     return true;
 }
 
+template<ModulationKind Kind>
+bool ModulationInstance<Kind>::idle() const noexcept
+{
+    return !wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !depth.moving() &&
+           !feedback.moving();
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::skip(int count) noexcept
+{
+    // The sweep keeps its place, so switching on later starts where it always would have.
+    for (int i = 0; i < count; ++i)
+        advancePhase();
+}
+
 template class ModulationInstance<ModulationKind::flanger>;
 template class ModulationInstance<ModulationKind::phaser>;
 

@@ -36,6 +36,11 @@ public:
 
     // One stereo sample in place; false when the samples were left untouched.
     bool process(float& left, float& right) noexcept;
+    // True while process() would leave every sample untouched and only move the sweep: dry, settled,
+    // nothing to clear or restart. It stays true for the rest of the block.
+    bool idle() const noexcept;
+    // What process() does to the instance over `count` idle samples.
+    void skip(int count) noexcept;
 
     // The variant being heard: the flanger's shape (0 sine, 1 triangle) or the phaser's stage count.
     int heardVariant() const noexcept;

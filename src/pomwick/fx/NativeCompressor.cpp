@@ -67,6 +67,31 @@ void NativeCompressor::configure(bool isOn, const CompressorParameters& p) noexc
     mix.setTarget(on ? settings.mix : 0.0f);
 }
 
+bool NativeCompressor::passUnchanged(const float* left, const float* right, int count) noexcept
+{
+    for (const auto* r : {&threshold, &ratio, &knee, &makeup, &mix, &attack, &release})
+        if (r->moving())
+            return false;
+    if (!on && mix.value() == 0.0f)
+    {
+        smoothedReduction = 0.0;
+        shown = 0.0f;
+        return true;
+    }
+    // Silence with no reduction held: the level reads -160 dB, which asks for none, and a zero stays
+    // zero whatever the gain (the silence between notes costs next to nothing).
+    if (smoothedReduction != 0.0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (left[i] != 0.0f || right[i] != 0.0f)
+            return false;
+    shaper.setKneeWidth(std::clamp(knee.value(), 0.0f, 24.0f));
+    if (shaper.calculateGR(-160.0f, threshold.value(), ratio.value()) != 0.0f)
+        return false;
+    shown = 0.0f;
+    return true;
+}
+
 bool NativeCompressor::process(float& left, float& right) noexcept
 {
     const float t = threshold.next();

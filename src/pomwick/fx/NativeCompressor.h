@@ -19,6 +19,10 @@ public:
     void configure(bool on, const CompressorParameters& parameters) noexcept;
     // One stereo sample in place; whether the applied gain differs from 1.
     bool process(float& left, float& right) noexcept;
+    // What process() does to `count` samples when it would leave them as they are and its state would
+    // not move (off and settled, or nothing to compress with no reduction held): then true, and
+    // nothing is left to do. Otherwise false, and nothing happened.
+    bool passUnchanged(const float* left, const float* right, int count) noexcept;
 
     // The gain reduction in dB that the output shows, after the mix.
     float meter() const noexcept { return shown; }

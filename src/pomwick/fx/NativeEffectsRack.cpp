@@ -147,6 +147,8 @@ float NativeEffectsRack::limit(float* left, float* right, int count, const RackP
         return 0.0f;
     renderedSinceReset = true;
     limiter.configure(parameters.fxLimitOn, limiterParameters);
+    if (limiter.passSilence(left, right, count))
+        return 0.0f;
     float largest = 0.0f;
     for (int i = 0; i < count; ++i)
     {

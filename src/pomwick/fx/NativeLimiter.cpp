@@ -2,6 +2,8 @@
 
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +56,7 @@ void NativeLimiter::reset() noexcept
     onOff.reset(0.0f);
     reduction = 0.0f;
     started = false;
+    silentRun = 0;
 }
 
 void NativeLimiter::configure(bool on, const LimiterParameters& parameters) noexcept
@@ -84,6 +87,23 @@ void NativeLimiter::configure(bool on, const LimiterParameters& parameters) noex
     }
 }
 
+bool NativeLimiter::passSilence(const float* left, const float* right, int count) noexcept
+{
+    const auto silent = [](float v) { return std::bit_cast<std::uint32_t>(v) == 0u; };
+    // Long enough for every ring, the core's delay and its windows to hold nothing but silence.
+    const auto settled = static_cast<std::int64_t>(4 * (ringMask + 1));
+    if (silentRun < settled || drive.moving() || ceiling.moving() || onOff.moving() ||
+        !std::all_of(left, left + count, silent) || !std::all_of(right, right + count, silent) ||
+        !core.restsInSilence(ceiling.value()))
+        return false;
+    started = true;
+    core.skipSilence(count);
+    ringPosition = (ringPosition + static_cast<std::size_t>(count)) & ringMask;
+    reduction = 0.0f;
+    silentRun += count;
+    return true;
+}
+
 void NativeLimiter::process(float& left, float& right) noexcept
 {
     started = true;
@@ -93,6 +113,8 @@ void NativeLimiter::process(float& left, float& right) noexcept
 
     const float xl = std::isfinite(left) ? left : 0.0f;
     const float xr = std::isfinite(right) ? right : 0.0f;
+    silentRun =
+        std::bit_cast<std::uint32_t>(xl) == 0u && std::bit_cast<std::uint32_t>(xr) == 0u ? silentRun + 1 : 0;
     constexpr float largest = std::numeric_limits<float>::max();
     const float dl = std::clamp(xl * d, -largest, largest);
     const float dr = std::clamp(xr * d, -largest, largest);

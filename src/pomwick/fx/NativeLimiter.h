@@ -5,6 +5,7 @@
 #include "pomwick/model/LimiterParameters.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace pomwick
@@ -24,6 +25,10 @@ public:
     void configure(bool on, const LimiterParameters& parameters) noexcept;
     // One stereo sample in place.
     void process(float& left, float& right) noexcept;
+    // What process() does to `count` samples of silence once the limiter has rested in silence for a
+    // while: nothing but its positions move (no notes cost next to nothing). Then true, and the
+    // samples are left as they are; otherwise false, and nothing happened.
+    bool passSilence(const float* left, const float* right, int count) noexcept;
 
     int lookAhead() const noexcept { return look; }
     // Gain reduction in dB of the last sample (240 when a non-silent input was silenced).
@@ -49,6 +54,8 @@ private:
     float appliedRelease = 100.0f;
     float reduction = 0.0f;
     bool started = false;
+    // Samples processed in a row whose input was exactly +0 on both sides.
+    std::int64_t silentRun = 0;
 };
 
 } // namespace pomwick

@@ -91,6 +91,11 @@ void RackGraph::renderDelay(DelaySlot& slot, float* left, float* right, int coun
 void RackGraph::renderCompressor(float* left, float* right, int count, const RackParameters& p) noexcept
 {
     compressor.configure(p.fxCompOn, p.compressor);
+    if (compressor.passUnchanged(left, right, count))
+    {
+        compressorPeak = compressor.meter();
+        return;
+    }
     float peak = 0.0f;
     for (int i = 0; i < count; ++i)
     {

@@ -94,6 +94,32 @@ float SaturationInstance::delayedDry(int channel, float x) noexcept
     return ring[static_cast<std::size_t>((dryPosition + 1) & 31)];
 }
 
+void SaturationInstance::passThroughLatency(float* left, float* right, int count) noexcept
+{
+    // delayedDry() sample by sample, in runs of at most 31: within such a run every read finds a
+    // value written before the run, so the reads and the writes can each go as one loop.
+    constexpr int ringLength = 32;
+    for (int done = 0; done < count;)
+    {
+        const int run = std::min(count - done, ringLength - 1);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto& ring = dryRing[static_cast<std::size_t>(channel)];
+            float* samples = (channel == 0 ? left : right) + done;
+            std::array<float, ringLength> input{};
+            for (int i = 0; i < run; ++i)
+                input[static_cast<std::size_t>(i)] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
+            for (int i = 0; i < run; ++i)
+                samples[i] = ring[static_cast<std::size_t>((dryPosition + 1 + i) & (ringLength - 1))];
+            for (int i = 0; i < run; ++i)
+                ring[static_cast<std::size_t>((dryPosition + i) & (ringLength - 1))] =
+                    input[static_cast<std::size_t>(i)];
+        }
+        dryPosition = (dryPosition + run) & (ringLength - 1);
+        done += run;
+    }
+}
+
 bool SaturationInstance::process(float& left, float& right) noexcept
 {
     const float driveGain = drive.next();
@@ -137,6 +163,14 @@ bool SaturationInstance::process(float& left, float& right) noexcept
 
 void SaturationInstance::render(float* left, float* right, int count) noexcept
 {
+    // Off and settled: the input only passes through the latency (no notes costs next to nothing).
+    if (!wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !drive.moving() &&
+        !trim.moving())
+    {
+        if (stage.latency() > 0)
+            passThroughLatency(left, right, count);
+        return;
+    }
     for (int i = 0; i < count;)
     {
         // A wet share that holds still and a stage with nothing to crossfade: every sample of the

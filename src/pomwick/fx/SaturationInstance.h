@@ -37,6 +37,8 @@ public:
 private:
     void restart() noexcept;
     float delayedDry(int channel, float x) noexcept;
+    // delayedDry() over a buffer in place, both channels.
+    void passThroughLatency(float* left, float* right, int count) noexcept;
     void renderSteadyRun(float* left, float* right, int count) noexcept;
 
     SaturationStage stage;

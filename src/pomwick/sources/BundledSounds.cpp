@@ -6,6 +6,9 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace pomwick
 {
@@ -58,6 +61,23 @@ std::shared_ptr<const Source> decodedSound(const char* data, int size, const std
 std::shared_ptr<const Source> bundledSound(const juce::String& identifier, const std::string& name,
                                            ResourceLookup lookup)
 {
+    // The catalogue's sounds never change and a decoded sound is never changed: each is decoded (with
+    // its mip levels) once per process and shared by every processor built after, which keeps
+    // building a processor cheap.
+    if (lookup == soundCatalogue)
+    {
+        static std::mutex decoding;
+        static std::map<std::pair<juce::String, std::string>, std::shared_ptr<const Source>> decoded;
+        const std::scoped_lock lock(decoding);
+        auto& sound = decoded[{identifier, name}];
+        if (sound == nullptr)
+        {
+            int size = 0;
+            const char* data = lookup(identifier.toRawUTF8(), size);
+            sound = decodedSound(data, size, name);
+        }
+        return sound;
+    }
     int size = 0;
     const char* data = lookup(identifier.toRawUTF8(), size);
     return decodedSound(data, size, name);

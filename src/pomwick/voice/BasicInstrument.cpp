@@ -647,6 +647,17 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     LfoParameters lfo2 = controls.modulation.lfo2;
     lfo1.on = lfo1.on && lfo1.mode != 0;
     lfo2.on = lfo2.on && lfo2.mode != 0;
+    // The clocks' steps hold for the whole call: worked out here, not per sample and voice.
+    const LfoClock::Step step1 = LfoClock::stepOf(lfo1, rate, timing);
+    const LfoClock::Step step2 = LfoClock::stepOf(lfo2, rate, timing);
+    std::array<ModulationVoice::Clocks, voiceCount> ownClocks;
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].active)
+            ownClocks[i] = voices[i].modulation.clocksFor(controls.modulation, timing);
+
+    // No voice sounds now, so none will in this call (notes start between calls): the clocks and
+    // smoothers still move, and the silence is written as is (no notes costs next to nothing).
+    const bool anyVoice = std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; });
 
     std::uint64_t highestPublished = 0;
     float peak = 0.0f;
@@ -664,19 +675,26 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
         snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
         snap(smoothedSketchAmount, amountTarget, smoothing, true);
-        const std::array<float, 2> shared{sharedClocks[0].next(lfo1, rate, timing, s, 0x4C464F31u, true),
-                                          sharedClocks[1].next(lfo2, rate, timing, s, 0x4C464F32u, true)};
+        const std::array<float, 2> shared{
+            sharedClocks[0].next(lfo1, step1, rate, timing, s, 0x4C464F31u, true),
+            sharedClocks[1].next(lfo2, step2, rate, timing, s, 0x4C464F32u, true)};
         const GestureState::Reading reading = pad.next(g);
         const double vibratoPhase = wheelPhase;
         wheelPhase += vibratoStep;
         if (wheelPhase >= 1.0)
             wheelPhase -= 1.0;
+        if (!anyVoice)
+        {
+            left[s] = right[s] = 0.0f; // the output shape of a zero sum
+            continue;
+        }
 
         double sumLeft = 0.0, sumRight = 0.0;
         for (Voice& v : voices)
         {
             if (!v.active)
                 continue;
+            const auto& own = ownClocks[static_cast<std::size_t>(&v - voices.data())];
             const Patch& p = *v.patch;
             const Source& source = *p.source;
             if (source.left.size() < 2)
@@ -705,7 +723,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
-            ModulationValues m = v.modulation.next(controls.modulation, shared, timing);
+            ModulationValues m = v.modulation.next(controls.modulation, own, shared, timing);
             const ControllerValues q = v.controller.next(
                 controls.controllers, controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
             const float timbre = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +

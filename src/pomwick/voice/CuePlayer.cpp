@@ -356,6 +356,23 @@ void CuePlayer::render(float* left, float* right, int count, float target, const
         gain = gainTarget;
         levelInitialised = true;
     }
+    // Nothing to play, nothing due and the levels settled: every sample would add a silent frame
+    // (cues that are not playing cost next to nothing).
+    const bool nothingPlays =
+        !running && !instrumentRunning && !(noteFlag && (pendingPatch != nullptr || noteSounding)) &&
+        std::none_of(pending.begin(), pending.end(), [](bool p) { return p; }) &&
+        std::all_of(slots.begin(), slots.end(), [](const Slot& s) { return s.source == nullptr; });
+    if (nothingPlays && level == target && gain == gainTarget)
+    {
+        // Adding the silent frame turns a negative zero positive, as the full path would.
+        for (int n = 0; n < count; ++n)
+        {
+            left[n] += 0.0f;
+            right[n] += 0.0f;
+        }
+        lastPeak = 0.0f;
+        return;
+    }
     const auto smoothingStep = static_cast<float>(1.0 / (0.005 * rate));
     auto instrumentControls = controls;
     instrumentControls.output = 1.0f;

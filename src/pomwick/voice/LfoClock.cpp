@@ -42,56 +42,54 @@ float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle
 }
 } // namespace
 
-float LfoClock::next(const LfoParameters& parameters, double sampleRate, const Timing& timing,
-                     int sampleIndex, unsigned seed, bool shared)
+LfoClock::Step LfoClock::stepOf(const LfoParameters& parameters, double sampleRate, const Timing& timing)
 {
-    const double beats = LfoMath::beatsOf(parameters.division);
-    const double bpm = std::clamp(timing.bpm, 20.0, 400.0);
-    const double rate =
-        parameters.tempo ? bpm / (beats * 60.0) : std::clamp(static_cast<double>(parameters.hz), 0.02, 20.0);
+    Step step;
+    step.beats = LfoMath::beatsOf(parameters.division);
+    step.bpm = std::clamp(timing.bpm, 20.0, 400.0);
+    step.rate = parameters.tempo ? step.bpm / (step.beats * 60.0)
+                                 : std::clamp(static_cast<double>(parameters.hz), 0.02, 20.0);
+    step.increment = step.rate / sampleRate;
+    return step;
+}
 
-    float value = 0.0f;
-    if (parameters.on)
+float LfoClock::valueAt(const LfoParameters& parameters, const Step& step, double sampleRate,
+                        const Timing& timing, int sampleIndex, unsigned seed, bool shared) const
+{
+    const double beats = step.beats;
+    const double bpm = step.bpm;
+    const double rate = step.rate;
+    double u = phase;
+    std::int64_t cycle = cycles;
+    // Locked to the host: the phase follows the host's position instead of the clock's own.
+    if (parameters.mode == 2 && shared)
     {
-        double u = phase;
-        std::int64_t cycle = cycles;
-        // Locked to the host: the phase follows the host's position instead of the clock's own.
-        if (parameters.mode == 2 && shared)
+        const double played = timing.playing ? static_cast<double>(sampleIndex) : 0.0;
+        bool locked = false;
+        double position = 0.0;
+        if (parameters.tempo && timing.hasPpq)
         {
-            const double played = timing.playing ? static_cast<double>(sampleIndex) : 0.0;
-            bool locked = false;
-            double position = 0.0;
-            if (parameters.tempo && timing.hasPpq)
-            {
-                position = (bpm * played / (60.0 * sampleRate) + timing.ppq) / beats;
-                locked = true;
-            }
-            else if (!parameters.tempo && timing.hasSamples)
-            {
-                position = (played + static_cast<double>(timing.samples)) * rate / sampleRate;
-                locked = true;
-            }
-            if (locked)
-            {
-                const double whole = std::floor(position);
-                cycle = static_cast<std::int64_t>(whole);
-                u = position - whole;
-            }
+            position = (bpm * played / (60.0 * sampleRate) + timing.ppq) / beats;
+            locked = true;
         }
-        const double p = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
-        const double shifted = u + p;
-        const double e = std::floor(shifted);
-        value = shapeValue(parameters.shape, shifted - e, seed, cycle + static_cast<std::int64_t>(e));
-        if (parameters.unipolar)
-            value = (value + 1.0f) * 0.5f;
+        else if (!parameters.tempo && timing.hasSamples)
+        {
+            position = (played + static_cast<double>(timing.samples)) * rate / sampleRate;
+            locked = true;
+        }
+        if (locked)
+        {
+            const double whole = std::floor(position);
+            cycle = static_cast<std::int64_t>(whole);
+            u = position - whole;
+        }
     }
-
-    phase += rate / sampleRate;
-    if (phase >= 1.0)
-    {
-        phase -= 1.0;
-        ++cycles;
-    }
+    const double p = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
+    const double shifted = u + p;
+    const double e = std::floor(shifted);
+    float value = shapeValue(parameters.shape, shifted - e, seed, cycle + static_cast<std::int64_t>(e));
+    if (parameters.unipolar)
+        value = (value + 1.0f) * 0.5f;
     return value;
 }
 } // namespace pomwick

@@ -20,9 +20,42 @@ struct LfoClock
         cycles = 0;
     }
 
+    // What stays the same for a whole render call: the cycle's length in beats, the tempo, the rate
+    // and the phase step of one sample.
+    struct Step
+    {
+        double beats = 1.0;
+        double bpm = 120.0;
+        double rate = 1.0;
+        double increment = 0.0;
+    };
+    static Step stepOf(const LfoParameters& parameters, double sampleRate, const Timing& timing);
+
     // `sampleIndex` places the sample within the render call, for the clock locked to the host;
     // `seed` decides the sample-and-hold sequence; `shared` allows locking to the host position.
     float next(const LfoParameters& parameters, double sampleRate, const Timing& timing, int sampleIndex,
-               unsigned seed, bool shared);
+               unsigned seed, bool shared)
+    {
+        return next(parameters, stepOf(parameters, sampleRate, timing), sampleRate, timing, sampleIndex, seed,
+                    shared);
+    }
+    // The same with the call's step worked out once (voices x samples calls: the figure per voice).
+    float next(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
+               int sampleIndex, unsigned seed, bool shared)
+    {
+        const float value =
+            parameters.on ? valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared) : 0.0f;
+        phase += step.increment;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            ++cycles;
+        }
+        return value;
+    }
+
+private:
+    float valueAt(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
+                  int sampleIndex, unsigned seed, bool shared) const;
 };
 } // namespace pomwick

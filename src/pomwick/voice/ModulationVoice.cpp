@@ -37,12 +37,22 @@ void ModulationVoice::start(const ModulationParameters& parameters, unsigned see
     envelopeOnAtStart = parameters.modEnvOn;
 }
 
-ModulationValues ModulationVoice::next(const ModulationParameters& parameters,
+ModulationVoice::Clocks ModulationVoice::clocksFor(const ModulationParameters& parameters,
+                                                   const Timing& timing) const
+{
+    Clocks c;
+    c.own = {ownClock(parameters.lfo1), ownClock(parameters.lfo2)};
+    for (std::size_t i = 0; i < 2; ++i)
+        c.steps[i] = LfoClock::stepOf(c.own[i], sampleRate, timing);
+    return c;
+}
+
+ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const Clocks& own,
                                        const std::array<float, 2>& sharedLfos, const Timing& timing)
 {
     ModulationValues values;
-    const float own1 = clocks[0].next(ownClock(parameters.lfo1), sampleRate, timing, 0, noteSeed, false);
-    const float own2 = clocks[1].next(ownClock(parameters.lfo2), sampleRate, timing, 0, noteSeed + 1u, false);
+    const float own1 = clocks[0].next(own.own[0], own.steps[0], sampleRate, timing, 0, noteSeed, false);
+    const float own2 = clocks[1].next(own.own[1], own.steps[1], sampleRate, timing, 0, noteSeed + 1u, false);
     values.lfo1 = parameters.lfo1.mode != 0 ? sharedLfos[0] : own1;
     values.lfo2 = parameters.lfo2.mode != 0 ? sharedLfos[1] : own2;
     const float level = envelope.next();

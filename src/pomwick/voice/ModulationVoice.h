@@ -22,7 +22,19 @@ public:
     void start(const ModulationParameters& parameters, unsigned seed);
     // `sharedLfos` are the instrument's clocks of this sample, used by LFOs that are not per voice.
     ModulationValues next(const ModulationParameters& parameters, const std::array<float, 2>& sharedLfos,
-                          const Timing& timing);
+                          const Timing& timing)
+    {
+        return next(parameters, clocksFor(parameters, timing), sharedLfos, timing);
+    }
+    // The voice's own clocks as a render call plays them, worked out once per call.
+    struct Clocks
+    {
+        std::array<LfoParameters, 2> own{};
+        std::array<LfoClock::Step, 2> steps{};
+    };
+    Clocks clocksFor(const ModulationParameters& parameters, const Timing& timing) const;
+    ModulationValues next(const ModulationParameters& parameters, const Clocks& own,
+                          const std::array<float, 2>& sharedLfos, const Timing& timing);
     // Note-off (over the envelope's release time) or a quick stop over `ms`.
     void release(float ms, bool fast);
     // The block's envelope times.

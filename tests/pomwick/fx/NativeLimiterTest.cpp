@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -205,6 +206,57 @@ TEST(LimiterInputTest, NonFiniteSamplesCountAsSilence)
         ASSERT_TRUE(std::isfinite(out.left[n])) << n;
     EXPECT_EQ(out.left[50 + 72], 0.0f);
     EXPECT_EQ(out.left[52 + 72], 0.0f);
+}
+
+// Silence after the limiter has come to rest is passed over block by block; what follows sounds, and
+// meters, exactly as if every sample had been processed, on or off.
+TEST(LimiterSilenceTest, PassingOverSilenceChangesNothingThatFollows)
+{
+    std::minstd_rand random(7);
+    std::vector<float> input(5 * 48000, 0.0f);
+    // Limited bursts, then a quiet one that the release still recovering from them would colour.
+    for (const std::size_t start : {std::size_t{0}, std::size_t{100000}, std::size_t{200000}})
+        for (std::size_t n = start; n < start + 4800; ++n)
+            input[n] =
+                (start < 200000 ? 1.0f : 0.02f) * std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+    for (const bool on : {true, false})
+    {
+        SCOPED_TRACE(on ? "on" : "off");
+        const LimiterParameters p{12.0f, -1.0f, 100.0f};
+        NativeLimiter every, skipping;
+        every.prepare(48000.0);
+        skipping.prepare(48000.0);
+        const auto reference = render(every, on, p, input, input);
+        auto left = input, right = input;
+        constexpr std::size_t block = 128;
+        int passed = 0;
+        for (std::size_t at = 0; at < input.size(); at += block)
+        {
+            skipping.configure(on, p);
+            float meter = 0.0f;
+            if (skipping.passSilence(left.data() + at, right.data() + at, static_cast<int>(block)))
+                ++passed;
+            else
+                for (std::size_t n = at; n < at + block; ++n)
+                {
+                    skipping.process(left[n], right[n]);
+                    meter = std::max(meter, skipping.meter());
+                }
+            float expectedMeter = 0.0f;
+            for (std::size_t n = at; n < at + block; ++n)
+                expectedMeter = std::max(expectedMeter, reference.meter[n]);
+            ASSERT_EQ(meter, expectedMeter) << at;
+        }
+        EXPECT_GT(passed, 300); // of about 1,700 silent blocks: the release settles first
+        for (std::size_t n = 0; n < input.size(); ++n)
+        {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]), std::bit_cast<std::uint32_t>(reference.left[n]))
+                << n;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]),
+                      std::bit_cast<std::uint32_t>(reference.right[n]))
+                << n;
+        }
+    }
 }
 
 // Switching on with 24 dB of drive blends from the delayed dry signal to the limited one over 5 ms.

@@ -30,24 +30,24 @@ struct Scene
 // Two chords, the second overlapping the first's release, so voices start, steal and release.
 std::vector<std::string> chords()
 {
-    return {"--note", "48:0.02:0.8:0.9", "--note", "55:0.02:0.8:0.7", "--note", "60:0.02:0.8:0.8",
-            "--note", "64:0.02:0.8:0.6", "--note", "67:0.02:0.8:1",   "--note", "72:0.02:0.8:0.5",
-            "--note", "50:0.7:0.6:0.8",  "--note", "57:0.7:0.6:0.7",  "--note", "62:0.7:0.6:0.9",
-            "--note", "69:0.7:0.6:0.6"};
+    return {"--note",          "48:0.02:0.8:0.9", "--note",          "55:0.02:0.8:0.7", "--note",
+            "60:0.02:0.8:0.8", "--note",          "64:0.02:0.8:0.6", "--note",          "67:0.02:0.8:1",
+            "--note",          "72:0.02:0.8:0.5", "--note",          "50:0.7:0.6:0.8",  "--note",
+            "57:0.7:0.6:0.7",  "--note",          "62:0.7:0.6:0.9",  "--note",          "69:0.7:0.6:0.6"};
 }
 
 // Every layer and modulation on: the Wave layer with its filter and envelope, the Utility layer,
 // both LFOs, the modulation envelope and four routes.
 std::vector<std::string> everyLayer()
 {
-    return {"--set", "balance=0.5",         "--set", "bodyWave=5",        "--set", "bodyFilter=1",
-            "--set", "bodyResonance=4",     "--set", "bodyEnvelope=1",    "--set", "objectEnvelope=1",
-            "--set", "utilityEnabled=1",    "--set", "utilityFilter=1",   "--set", "modLfo1On=1",
-            "--set", "modLfo1Hz=5",         "--set", "modLfo2On=1",       "--set", "modLfo2Shape=4",
-            "--set", "modEnvOn=1",          "--set", "modRoute1Source=1", "--set", "modRoute1Target=1",
-            "--set", "modRoute1Depth=5",    "--set", "modRoute2Source=2", "--set", "modRoute2Target=2",
-            "--set", "modRoute2Depth=30",   "--set", "modRoute3Source=3", "--set", "modRoute3Target=5",
-            "--set", "modRoute3Depth=30",   "--set", "modRoute4Source=1", "--set", "modRoute4Target=3",
+    return {"--set", "balance=0.5",       "--set", "bodyWave=5",        "--set", "bodyFilter=1",
+            "--set", "bodyResonance=4",   "--set", "bodyEnvelope=1",    "--set", "objectEnvelope=1",
+            "--set", "utilityEnabled=1",  "--set", "utilityFilter=1",   "--set", "modLfo1On=1",
+            "--set", "modLfo1Hz=5",       "--set", "modLfo2On=1",       "--set", "modLfo2Shape=4",
+            "--set", "modEnvOn=1",        "--set", "modRoute1Source=1", "--set", "modRoute1Target=1",
+            "--set", "modRoute1Depth=5",  "--set", "modRoute2Source=2", "--set", "modRoute2Target=2",
+            "--set", "modRoute2Depth=30", "--set", "modRoute3Source=3", "--set", "modRoute3Target=5",
+            "--set", "modRoute3Depth=30", "--set", "modRoute4Source=1", "--set", "modRoute4Target=3",
             "--set", "modRoute4Depth=20"};
 }
 
@@ -55,13 +55,37 @@ std::vector<std::string> everyLayer()
 std::vector<std::string> everyEffect()
 {
     std::vector<std::string> a;
-    for (const char* s :
-         {"fxOversampleRealtime=3", "fxSatOn=1", "fxSatDrive=18", "fxSatMix=100", "fxSat2Present=1", "fxSat2On=1",
-          "fxFlangeOn=1", "fxFlange2Present=1", "fxFlange2On=1", "fxPhaseOn=1", "fxPhaseStages=1",
-          "fxPhase2Present=1", "fxPhase2On=1", "fxCrushOn=1", "fxCrushBits=6", "fxCrush2Present=1",
-          "fxCrush2On=1", "fxEnabled=1", "fxCharacter=100", "fxSpace=100", "fxDelayOn=1", "fxDelayPingPong=1",
-          "fxDelayTime=500", "fxDelayFeedback=90", "fxDelay2Present=1", "fxDelay2On=1", "fxCompOn=1",
-          "fxCompThreshold=-30", "fxCompRatio=8", "fxLimitOn=1", "fxLimitDrive=12"})
+    for (const char* s : {"fxOversampleRealtime=3",
+                          "fxSatOn=1",
+                          "fxSatDrive=18",
+                          "fxSatMix=100",
+                          "fxSat2Present=1",
+                          "fxSat2On=1",
+                          "fxFlangeOn=1",
+                          "fxFlange2Present=1",
+                          "fxFlange2On=1",
+                          "fxPhaseOn=1",
+                          "fxPhaseStages=1",
+                          "fxPhase2Present=1",
+                          "fxPhase2On=1",
+                          "fxCrushOn=1",
+                          "fxCrushBits=6",
+                          "fxCrush2Present=1",
+                          "fxCrush2On=1",
+                          "fxEnabled=1",
+                          "fxCharacter=100",
+                          "fxSpace=100",
+                          "fxDelayOn=1",
+                          "fxDelayPingPong=1",
+                          "fxDelayTime=500",
+                          "fxDelayFeedback=90",
+                          "fxDelay2Present=1",
+                          "fxDelay2On=1",
+                          "fxCompOn=1",
+                          "fxCompThreshold=-30",
+                          "fxCompRatio=8",
+                          "fxLimitOn=1",
+                          "fxLimitDrive=12"})
     {
         a.push_back("--set");
         a.push_back(s);
