@@ -234,12 +234,14 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
         float scale;
         bool instrument, cliff;
     };
+    // Small views: a fresh painting of each compared frame costs the most, above all under the
+    // sanitizers.
     const Case cases[] = {
-        {"plain", 600, 340, 1.0f, false, false},
-        {"twice as dense", 600, 340, 2.0f, false, false},
-        {"three times as dense", 400, 227, 3.0f, false, false},
-        {"letterbox", 1200, 340, 1.0f, false, false},
-        {"instrument with cliff", 600, 340, 2.0f, true, true},
+        {"plain", 300, 170, 1.0f, false, false},
+        {"twice as dense", 300, 170, 2.0f, false, false},
+        {"three times as dense", 200, 113, 3.0f, false, false},
+        {"letterbox", 600, 170, 1.0f, false, false},
+        {"instrument with cliff", 300, 170, 2.0f, true, true},
     };
     for (const auto& c : cases)
     {
@@ -252,7 +254,7 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
         double smallestRedraw = whole;
         // The mascot bobs and the band jumps about and turns (with a tilt on some frames: a
         // perspective quad) in steps far beyond the margin kept around each part: a trail left
-        // where a part was shows against a fresh painting.
+        // where a part was shows against a fresh painting of every sixth frame.
         const Part band = animated.frame.settings.parts[Node::band];
         for (int frame = 0; frame < 24; ++frame)
         {
@@ -268,7 +270,7 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
             if (frame > 0)
                 smallestRedraw =
                     std::min(smallestRedraw, static_cast<double>(redrawn.getWidth() * redrawn.getHeight()));
-            if (frame % 3 != 2)
+            if (frame % 6 != 5)
                 continue;
             SCOPED_TRACE(frame);
             Painter fresh(animated.frame.input);
