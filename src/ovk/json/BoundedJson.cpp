@@ -1,5 +1,7 @@
 #include "ovk/json/BoundedJson.h"
 
+#include <limits>
+
 namespace ovk::json
 {
 int BoundedJson::nestingDepth(const juce::String& text)
@@ -40,5 +42,14 @@ bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximum
         return false;
     result = std::move(parsed);
     return true;
+}
+
+bool BoundedJson::parse(const void* data, std::size_t size, juce::var& result, int maximumDepth)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(size)))
+        return false;
+    return parse(juce::String::fromUTF8(bytes, static_cast<int>(size)), result, maximumDepth);
 }
 } // namespace ovk::json

@@ -17,5 +17,9 @@ public:
 
     // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.
     static bool parse(const juce::String& text, juce::var& result, int maximumDepth = defaultDepth);
+
+    // The same for raw bytes, which must also be valid UTF-8: JUCE's strings step over a broken
+    // sequence by its lead byte alone, past the end of the text.
+    static bool parse(const void* data, std::size_t size, juce::var& result, int maximumDepth = defaultDepth);
 };
 } // namespace ovk::json

@@ -110,7 +110,7 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     if (!reader("skin.json", manifestLimit, manifestBytes))
         return fail("manifest is unreadable, linked or too large");
     juce::var root;
-    if (!ovk::json::BoundedJson::parse(manifestBytes.toString(), root))
+    if (!ovk::json::BoundedJson::parse(manifestBytes.getData(), manifestBytes.getSize(), root))
         return fail("invalid JSON");
 
     auto* object = root.getDynamicObject();
@@ -189,7 +189,8 @@ juce::Image SkinLoader::decodePng(const juce::MemoryBlock& bytes)
     {
         juce::Image::BitmapData data(image, juce::Image::BitmapData::readWrite);
         if (data.pixelStride != 4 ||
-            !png_image_finish_read(&png, nullptr, data.data, static_cast<png_int_32>(data.lineStride), nullptr))
+            !png_image_finish_read(&png, nullptr, data.data, static_cast<png_int_32>(data.lineStride),
+                                   nullptr))
         {
             png_image_free(&png);
             return {};

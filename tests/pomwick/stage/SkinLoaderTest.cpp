@@ -113,6 +113,15 @@ TEST(SkinLoader, RefusesEveryBrokenSkinWithItsSentence)
          },
          wrapped("manifest is unreadable, linked or too large")},
         {"not JSON", [&](SkinFolder& f) { return f.manifest("{\"version\": 2,"); }, wrapped("invalid JSON")},
+        {"not UTF-8",
+         [&](SkinFolder& f)
+         {
+             const auto file = f.manifest("");
+             const char bytes[] = "{\"name\": \"Bad\xff\xff\xff\"}";
+             file.replaceWithData(bytes, sizeof bytes - 1);
+             return file;
+         },
+         wrapped("invalid JSON")},
         {"deeply nested", [&](SkinFolder& f) { return f.manifest(juce::String::repeatedString("[", 5000)); },
          wrapped("invalid JSON")},
         {"version 1 with a title word",
