@@ -33,9 +33,39 @@ int BoundedJson::nestingDepth(const juce::String& text)
     return deepest;
 }
 
+bool BoundedJson::hasOverlongWholeNumber(const juce::String& text)
+{
+    int run = 0;
+    bool inString = false, escaped = false, afterPoint = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c >= '0' && c <= '9')
+        {
+            if (!afterPoint && ++run > longestWholeNumber)
+                return true;
+            continue;
+        }
+        run = 0;
+        afterPoint = c == '.';
+        inString = c == '"';
+    }
+    return false;
+}
+
 bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
 {
-    if (nestingDepth(text) > maximumDepth)
+    if (nestingDepth(text) > maximumDepth || hasOverlongWholeNumber(text))
         return false;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())

@@ -15,6 +15,11 @@ public:
     // Nesting depth of arrays and objects, ignoring brackets inside strings.
     static int nestingDepth(const juce::String& text);
 
+    // JUCE's reader gathers the digits of a number before its point in a 64-bit integer, which
+    // overflows past 18 of them: such texts are refused.
+    static constexpr int longestWholeNumber = 18;
+    static bool hasOverlongWholeNumber(const juce::String& text);
+
     // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.
     static bool parse(const juce::String& text, juce::var& result, int maximumDepth = defaultDepth);
 

@@ -113,6 +113,9 @@ TEST(SkinLoader, RefusesEveryBrokenSkinWithItsSentence)
          },
          wrapped("manifest is unreadable, linked or too large")},
         {"not JSON", [&](SkinFolder& f) { return f.manifest("{\"version\": 2,"); }, wrapped("invalid JSON")},
+        {"a number too long to read",
+         [&](SkinFolder& f) { return f.manifest("{\"version\": 1234567890123456789012}"); },
+         wrapped("invalid JSON")},
         {"not UTF-8",
          [&](SkinFolder& f)
          {
