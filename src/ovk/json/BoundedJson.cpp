@@ -8,23 +8,23 @@ int BoundedJson::nestingDepth(const juce::String& text)
 {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
+    juce::juce_wchar quote = 0; // JUCE's reader takes strings in double or single quotes
     bool escaped = false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
-        if (inString)
+        if (quote != 0)
         {
             if (escaped)
                 escaped = false;
             else if (c == '\\')
                 escaped = true;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
-        if (c == '"')
-            inString = true;
+        if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '[' || c == '{')
             deepest = juce::jmax(deepest, ++depth);
         else if (c == ']' || c == '}')
@@ -35,21 +35,13 @@ int BoundedJson::nestingDepth(const juce::String& text)
 
 bool BoundedJson::hasOverlongWholeNumber(const juce::String& text)
 {
+    // Digits inside strings count too: a text whose strings hide a number from this scan could
+    // still reach the reader's number path.
     int run = 0;
-    bool inString = false, escaped = false, afterPoint = false;
+    bool afterPoint = false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
         if (c >= '0' && c <= '9')
         {
             if (!afterPoint && ++run > longestWholeNumber)
@@ -58,7 +50,6 @@ bool BoundedJson::hasOverlongWholeNumber(const juce::String& text)
         }
         run = 0;
         afterPoint = c == '.';
-        inString = c == '"';
     }
     return false;
 }
