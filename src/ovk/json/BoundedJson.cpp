@@ -1,5 +1,6 @@
 #include "ovk/json/BoundedJson.h"
 
+#include <cstring>
 #include <limits>
 
 namespace ovk::json
@@ -68,7 +69,10 @@ bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximum
 bool BoundedJson::parse(const void* data, std::size_t size, juce::var& result, int maximumDepth)
 {
     const auto* bytes = static_cast<const char*>(data);
+    // A zero byte would end the text for the checks above but not for JUCE's reader, which steps
+    // over it.
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        std::memchr(bytes, 0, size) != nullptr ||
         !juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(size)))
         return false;
     return parse(juce::String::fromUTF8(bytes, static_cast<int>(size)), result, maximumDepth);
