@@ -37,4 +37,9 @@ inline int settingRampLength(double rate) noexcept
     return std::max(1, static_cast<int>(std::lround(0.005 * rate)));
 }
 
+inline float decibelsToGain(float db) noexcept
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
 } // namespace pomwick::fx

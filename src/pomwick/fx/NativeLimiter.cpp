@@ -13,11 +13,6 @@ namespace pomwick
 namespace
 {
 
-float decibelsToGain(float db) noexcept
-{
-    return std::pow(10.0f, db / 20.0f);
-}
-
 constexpr float defaultCeilingDb = -1.0f;
 constexpr float defaultReleaseMs = 100.0f;
 // Keeps the detector finite whatever the drive does to a huge input.
@@ -52,7 +47,7 @@ void NativeLimiter::reset() noexcept
         std::fill(ring.values.begin(), ring.values.end(), 0.0f);
     ringPosition = 0;
     drive.reset(1.0f);
-    ceiling.reset(decibelsToGain(defaultCeilingDb));
+    ceiling.reset(fx::decibelsToGain(defaultCeilingDb));
     onOff.reset(0.0f);
     reduction = 0.0f;
     started = false;
@@ -64,8 +59,8 @@ void NativeLimiter::configure(bool on, const LimiterParameters& parameters) noex
     const float driveDb = fx::settingWithin(parameters.drive, 0.0f, 24.0f, 0.0f);
     const float ceilingDb = fx::settingWithin(parameters.ceiling, -24.0f, 0.0f, defaultCeilingDb);
     const float releaseMs = fx::settingWithin(parameters.release, 10.0f, 1000.0f, defaultReleaseMs);
-    const float driveGain = decibelsToGain(driveDb);
-    const float ceilingGain = decibelsToGain(ceilingDb);
+    const float driveGain = fx::decibelsToGain(driveDb);
+    const float ceilingGain = fx::decibelsToGain(ceilingDb);
     const float onValue = on ? 1.0f : 0.0f;
     if (started)
     {

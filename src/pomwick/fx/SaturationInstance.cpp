@@ -8,16 +8,6 @@
 namespace pomwick
 {
 
-namespace
-{
-
-float decibelsToGain(float db) noexcept
-{
-    return std::pow(10.0f, db / 20.0f);
-}
-
-} // namespace
-
 void SaturationInstance::prepare(double rate, SaturationQuality quality)
 {
     const double usable = fx::moduleRate(rate);
@@ -26,8 +16,8 @@ void SaturationInstance::prepare(double rate, SaturationQuality quality)
     for (auto* r : {&wet, &drive, &trim})
         r->setLength(ramp);
     wet.reset(0.0f);
-    drive.reset(decibelsToGain(9.0f));
-    trim.reset(decibelsToGain(-6.0f));
+    drive.reset(fx::decibelsToGain(9.0f));
+    trim.reset(fx::decibelsToGain(-6.0f));
     dryRing = {};
     dryPosition = 0;
     lifecycle.forget();
@@ -81,8 +71,8 @@ void SaturationInstance::apply() noexcept
                            : SaturationModel::tanh;
     stage.setTarget(mode, model);
     wet.setTarget(enabled ? mix : 0.0f);
-    drive.setTarget(decibelsToGain(fx::settingWithin(settings.drive, 0.0f, 24.0f, 9.0f)));
-    trim.setTarget(decibelsToGain(fx::settingWithin(settings.trim, -18.0f, 0.0f, -6.0f)));
+    drive.setTarget(fx::decibelsToGain(fx::settingWithin(settings.drive, 0.0f, 24.0f, 9.0f)));
+    trim.setTarget(fx::decibelsToGain(fx::settingWithin(settings.trim, -18.0f, 0.0f, -6.0f)));
 }
 
 float SaturationInstance::delayedDry(int channel, float x) noexcept

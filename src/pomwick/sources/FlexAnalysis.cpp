@@ -40,11 +40,6 @@ double median(std::array<double, 2 * medianReach + 1>& values)
     return *middle;
 }
 
-void poll(const std::function<bool()>& cancel)
-{
-    if (cancel && cancel())
-        throw FlexCancelled{};
-}
 
 struct Framing
 {
@@ -59,7 +54,7 @@ std::vector<Complex> spectra(const std::vector<float>& channel, const Framing& f
     std::vector<Complex> out(static_cast<std::size_t>(f.frames * f.bins));
     for (long l = 0; l < f.frames; ++l)
     {
-        poll(cancel);
+        throwIfCancelled(cancel);
         const long start = l * f.hop - f.half;
         for (long m = 0; m < f.window; ++m)
         {
@@ -86,7 +81,7 @@ void separate(const std::vector<float>& channel, const std::vector<Complex>& spe
     const auto w = static_cast<std::size_t>(f.window);
     for (long l = 0; l < f.frames; ++l)
     {
-        poll(cancel);
+        throwIfCancelled(cancel);
         const std::size_t row = static_cast<std::size_t>(l * f.bins);
         // The masked bins, completed by conjugate symmetry and conjugated for the inverse.
         for (long k = 0; k < f.bins; ++k)
@@ -256,7 +251,7 @@ FlexAnalysis::FlexAnalysis(const Source& region, const std::function<bool()>& ca
     std::array<double, 2 * medianReach + 1> values{};
     for (long t = 0; t < f.frames; ++t)
     {
-        poll(cancel);
+        throwIfCancelled(cancel);
         for (long k = 0; k < f.bins; ++k)
         {
             for (long d = -medianReach; d <= medianReach; ++d)

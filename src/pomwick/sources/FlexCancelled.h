@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace pomwick
 {
 // Thrown inside a flex preparation when its cancel predicate answers true; never leaves
@@ -7,4 +9,10 @@ namespace pomwick
 struct FlexCancelled
 {
 };
+
+inline void throwIfCancelled(const std::function<bool()>& cancel)
+{
+    if (cancel && cancel())
+        throw FlexCancelled{};
+}
 } // namespace pomwick

@@ -18,11 +18,6 @@ namespace
 {
 constexpr std::size_t longestRegion = 1440000;
 
-void poll(const std::function<bool()>& cancel)
-{
-    if (cancel && cancel())
-        throw FlexCancelled{};
-}
 
 // Halves away from zero.
 long rounded(double x)
@@ -93,7 +88,7 @@ void stretchHarmonic(std::vector<float>& left, std::vector<float>& right, int ra
     const long pad = static_cast<long>(rate * 0.12);
     for (int i = 1; i <= steps; ++i)
     {
-        poll(cancel);
+        throwIfCancelled(cancel);
         const long target = rounded(std::pow(ratio, static_cast<double>(i) / steps) * len);
         const auto current = static_cast<long>(left.size());
         const double factor = static_cast<double>(target) / static_cast<double>(current);
@@ -157,7 +152,7 @@ void stretchPercussive(const FlexAnalysis& a, double ratio, std::vector<float>& 
 
     for (long centre = -hop * ((g + hop - 1) / hop); centre < m + g; centre += hop)
     {
-        poll(cancel);
+        throwIfCancelled(cancel);
         auto from = static_cast<long>(std::floor(static_cast<double>(centre) / scale + 0.5));
         for (const long attack : selected)
         {
@@ -258,7 +253,7 @@ NativeFlexPreparation::prepare(const Source& source, SampleRegionKey key, std::s
 
             for (int j = PreparedFlexBank::lowestStep; j <= PreparedFlexBank::highestStep; ++j)
             {
-                poll(cancel);
+                throwIfCancelled(cancel);
                 Source r = render(analysis, static_cast<double>(j) + static_cast<double>(cents) / 100.0,
                                   kernel, cancel);
                 if (!validRender(r))
