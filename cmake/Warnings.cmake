@@ -9,19 +9,46 @@ set(POMWICK_WARNINGS_AFTER_SHADOW
 add_library(pomwick_warnings INTERFACE)
 target_compile_options(pomwick_warnings INTERFACE -Wall -Wextra -Wshadow ${POMWICK_WARNINGS_AFTER_SHADOW})
 
-# Test files are compiled a few at a time in one unit: one file's file-scope names are visible to
-# the next, so only locals shadowing locals are reported, and a fixture in an anonymous namespace
-# is not mistaken for one leaking out of a header.
-add_library(pomwick_test_warnings INTERFACE)
-target_compile_options(pomwick_test_warnings INTERFACE -Wall -Wextra
+# Files compiled a few at a time in one unit (test files; library sources in the sanitizer
+# configurations): one file's file-scope names are visible to the next, so only locals shadowing
+# locals are reported, and a type in an anonymous namespace is not mistaken for one leaking out of a
+# header.
+add_library(pomwick_unity_warnings INTERFACE)
+target_compile_options(pomwick_unity_warnings INTERFACE -Wall -Wextra
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-subobject-linkage>
     $<$<NOT:$<CXX_COMPILER_ID:GNU>>:-Wshadow> ${POMWICK_WARNINGS_AFTER_SHADOW})
 
-# pomwick_library(NAME DIR SOURCES... [LIBS ...]): one library target per source folder.
+set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one unit by the sanitizer configurations")
+
+option(POMWICK_PRECOMPILE "Precompile the framework's interface headers for the interface's folders" ON)
+
+# pomwick_precompile(TARGET HEADERS...): the interface's files spend most of their compile time
+# reading JUCE's widget and graphics headers (about 8 of 10 seconds a file): each target that has
+# many of them reads those once, into a precompiled header. Only framework headers go in, so a file
+# that forgets one of our own includes still fails to compile.
+function(pomwick_precompile name)
+    if(POMWICK_PRECOMPILE)
+        target_precompile_headers(${name} PRIVATE ${ARGN})
+    endif()
+endfunction()
+
+# pomwick_library(NAME SOURCES... [LIBS ...] [PRECOMPILE HEADERS...]): one library target per
+# source folder.
 function(pomwick_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
+    if(POMWICK_SANITIZE OR POMWICK_TSAN)
+        # The sanitizer configurations check memory and threads, and compile every library again:
+        # a few sources at a time share one unit there, which saves reading the same headers. The
+        # Release build keeps one unit per file and the full shadowing warnings.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_unity_warnings)
+    else()
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
+    endif()
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(ARG_PRECOMPILE)
+        pomwick_precompile(${name} ${ARG_PRECOMPILE})
+    endif()
 endfunction()
