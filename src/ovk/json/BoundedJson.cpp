@@ -34,30 +34,40 @@ int BoundedJson::nestingDepth(const juce::String& text)
     return deepest;
 }
 
-bool BoundedJson::hasOverlongWholeNumber(const juce::String& text)
+bool BoundedJson::hasOverlongNumber(const juce::String& text)
 {
     // Digits inside strings count too: a text whose strings hide a number from this scan could
     // still reach the reader's number path.
+    const auto isDigit = [](juce::juce_wchar c) { return c >= '0' && c <= '9'; };
     int run = 0;
     bool afterPoint = false;
+    bool exponent = false; // the digits that follow belong to an exponent
+    juce::juce_wchar previous = 0;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
-        if (c >= '0' && c <= '9')
+        if (isDigit(c))
         {
-            if (!afterPoint && ++run > longestWholeNumber)
+            ++run;
+            if (exponent ? run > longestExponent : !afterPoint && run > longestWholeNumber)
                 return true;
-            continue;
         }
-        run = 0;
-        afterPoint = c == '.';
+        else
+        {
+            run = 0;
+            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
+            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
+            exponent = mark || sign;
+            afterPoint = c == '.';
+        }
+        previous = c;
     }
     return false;
 }
 
 bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
 {
-    if (nestingDepth(text) > maximumDepth || hasOverlongWholeNumber(text))
+    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text))
         return false;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())

@@ -16,9 +16,11 @@ public:
     static int nestingDepth(const juce::String& text);
 
     // JUCE's reader gathers the digits of a number before its point in a 64-bit integer, which
-    // overflows past 18 of them: such texts are refused.
+    // overflows past 18 of them, and those of an exponent in an int, which overflows past 9: such
+    // texts are refused.
     static constexpr int longestWholeNumber = 18;
-    static bool hasOverlongWholeNumber(const juce::String& text);
+    static constexpr int longestExponent = 9;
+    static bool hasOverlongNumber(const juce::String& text);
 
     // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.
     static bool parse(const juce::String& text, juce::var& result, int maximumDepth = defaultDepth);
