@@ -168,10 +168,11 @@ TEST(StateBlob, NamesAreCutToEightyCharactersAndReadAsText)
     test::RecordSpec spec;
     spec.reference = -1;
     spec.source = test::RecordSpec::Inline{};
-    spec.source->name = std::string(318, 'a') + "\xFF\xC3";
+    const std::string plain(318, 'a');
+    spec.source->name = plain + "\xFF\xC3";
     const auto bytes = spec.build();
     ASSERT_TRUE(state::prepare(bytes.data(), bytes.size(), decoded, nullptr).succeeded());
-    EXPECT_EQ(decoded.patch.source->name, std::string(318, 'a') + "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(decoded.patch.source->name, plain + "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(StateBlob, WriterRefusesWhatTheReaderWouldRefuse)
