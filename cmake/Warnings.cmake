@@ -20,6 +20,13 @@ target_compile_options(pomwick_unity_warnings INTERFACE -Wall -Wextra
 
 set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one unit by the sanitizer configurations")
 
+# Test code is compiled at -O1 in the Release build (about a third less compile time than -O3); the
+# code under test keeps the build's level. Linked last, so that its level comes after JUCE's. GCC's
+# flow-based null-pointer warning reports things that cannot happen at that level, as it does under
+# the sanitizers.
+add_library(pomwick_test_code INTERFACE)
+target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1 -Wno-null-dereference>)
+
 option(POMWICK_PRECOMPILE "Precompile the framework's interface headers for the interface's folders" ON)
 
 # pomwick_precompile(TARGET HEADERS...): the interface's files spend most of their compile time
