@@ -27,22 +27,9 @@ set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in on
 add_library(pomwick_test_code INTERFACE)
 target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1 -Wno-null-dereference>)
 
-option(POMWICK_PRECOMPILE "Precompile the framework's interface headers for the interface's folders" ON)
-
-# pomwick_precompile(TARGET HEADERS...): the interface's files spend most of their compile time
-# reading JUCE's widget and graphics headers (about 8 of 10 seconds a file): each target that has
-# many of them reads those once, into a precompiled header. Only framework headers go in, so a file
-# that forgets one of our own includes still fails to compile.
-function(pomwick_precompile name)
-    if(POMWICK_PRECOMPILE)
-        target_precompile_headers(${name} PRIVATE ${ARGN})
-    endif()
-endfunction()
-
-# pomwick_library(NAME SOURCES... [LIBS ...] [PRECOMPILE HEADERS...]): one library target per
-# source folder.
+# pomwick_library(NAME SOURCES... [LIBS ...]): one library target per source folder.
 function(pomwick_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     if(POMWICK_SANITIZE OR POMWICK_TSAN)
@@ -55,7 +42,4 @@ function(pomwick_library name)
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
     endif()
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    if(ARG_PRECOMPILE)
-        pomwick_precompile(${name} ${ARG_PRECOMPILE})
-    endif()
 endfunction()

@@ -1,1 +1,0 @@
-// The unit that builds the precompiled header every test binary reads.
