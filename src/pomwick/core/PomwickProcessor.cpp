@@ -112,7 +112,7 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     rackParameters = pomwick::initialRackParameters();
     limiterParameters = pomwick::initialLimiterParameters();
 
-    importPool = std::make_unique<juce::ThreadPool>(1);
+    importWorker = std::make_unique<pomwick::SerialWorker>();
 
     ovk::rt::ensureOverridesLinked();
 
@@ -155,9 +155,7 @@ PomwickProcessor::~PomwickProcessor()
     abRequest.reset();
     // Both background threads stop before the control state they work on goes away.
     regionWorker.reset();
-    if (importPool != nullptr)
-        importPool->removeAllJobs(true, -1);
-    importPool.reset();
+    importWorker.reset();
 }
 
 PomwickProcessor::RegionView PomwickProcessor::regionView() const
@@ -522,7 +520,7 @@ void PomwickProcessor::importFile(juce::File file, std::function<void()> onImpor
 void PomwickProcessor::startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported)
 {
     using pomwick::control::Result;
-    importPool->addJob(
+    importWorker->post(
         [this, file = std::move(file), token, onImported = std::move(onImported)]
         {
             // The flag clears after the outcome is reported, whichever way the job ends; a job that

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/core/ColdControlState.h"
+#include "pomwick/core/SerialWorker.h"
 #include "pomwick/fx/FxEditResult.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/Instance.h"
@@ -306,7 +307,7 @@ private:
     FrameWords frameWords;
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
-    std::unique_ptr<juce::ThreadPool> importPool;
+    std::unique_ptr<pomwick::SerialWorker> importWorker;
     std::atomic<bool> importBusy{false};
     std::unique_ptr<AbRequest> abRequest;
     juce::File refusedStateFolder;
