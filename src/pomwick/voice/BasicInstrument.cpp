@@ -1,6 +1,7 @@
 #include "pomwick/voice/BasicInstrument.h"
 
 #include "pomwick/sources/Source.h"
+#include "pomwick/voice/ModulatedCutoff.h"
 #include "pomwick/voice/NoteSeed.h"
 
 #include <algorithm>
@@ -32,13 +33,6 @@ float sketchTone(const GestureParameters& g, float amount, float y)
     if (amount == 0.0f || g.gestureAssignment == 2)
         return 0.0f;
     return (0.5f - y) * 2.0f * amount * (g.gestureAssignment > 0 ? g.gestureDepth : 1.0f);
-}
-
-float modulatedCutoff(float cutoff, float octaves)
-{
-    if (octaves == 0.0f)
-        return cutoff;
-    return std::clamp(cutoff * std::exp2(octaves), 20.0f, 20000.0f);
 }
 
 constexpr float tailOf(const Controls& c)
@@ -749,9 +743,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
             {
                 BodyDesignParameters d = design;
-                d.bodyCutoff = modulatedCutoff(design.bodyCutoff, m.waveCutoff);
                 d.bodyPulseWidth = std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f);
-                v.wave.setDesign(d);
+                v.wave.setDesign(d, m.waveCutoff);
                 v.wave.setPitchOffsetTarget(pitchOffset);
                 v.wave.setLevelTarget(design.bodyLevel);
                 v.wave.setPulseWidthTarget(d.bodyPulseWidth);
@@ -760,9 +753,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             }
             if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
-                UtilityParameters u = controls.utility;
-                u.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff, m.utilityCutoff);
-                v.utility.update(u);
+                v.utility.update(controls.utility, m.utilityCutoff);
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
 

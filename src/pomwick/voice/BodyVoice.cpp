@@ -159,6 +159,12 @@ void BodyVoice::setDesign(const BodyDesignParameters& next)
     filter.retarget(next.bodyFilter, next.bodyCutoff, next.bodyResonance);
 }
 
+void BodyVoice::setDesign(const BodyDesignParameters& next, float cutoffOctaves)
+{
+    designCopy = next;
+    filter.retarget(next.bodyFilter, next.bodyCutoff, cutoffOctaves, next.bodyResonance);
+}
+
 void BodyVoice::setPulseWidthTarget(float percent)
 {
     if (chosen != Path::pulse || !std::isfinite(percent) || percent < 5.0f || percent > 95.0f)

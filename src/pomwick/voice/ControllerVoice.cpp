@@ -1,9 +1,10 @@
 #include "pomwick/voice/ControllerVoice.h"
 
+#include "ovk/audio/TurnSine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace pomwick
 {
@@ -50,7 +51,7 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
     if (depth != 0.0f)
     {
         const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
-        values.vibrato = depth * static_cast<float>(std::sin(2.0 * std::numbers::pi * phi));
+        values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
     }
     phase += std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
     if (phase >= 1.0)
