@@ -1,5 +1,6 @@
 #include "pomwick/voice/BasicInstrument.h"
 
+#include "ovk/audio/AccurateExp2.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/ModulatedCutoff.h"
 #include "pomwick/voice/NoteSeed.h"
@@ -777,11 +778,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     v.objectExponent = base;
                     v.objectBend = bent;
                     v.objectShift = shifted;
-                    v.plainRatio = std::exp2(base / 12.0);
-                    v.ratio = bent == 0.0 ? v.plainRatio : std::exp2((base + bent) / 12.0);
+                    v.plainRatio = ovk::audio::AccurateExp2::of(base / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((base + bent) / 12.0);
                     if (shifted != 0.0)
                     {
-                        const double shift = std::exp2(shifted / 12.0);
+                        const double shift = ovk::audio::AccurateExp2::of(shifted / 12.0);
                         v.ratio *= shift;
                         v.plainRatio *= shift;
                     }
@@ -858,7 +859,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 if (exponent != v.waveExponent)
                 {
                     v.waveExponent = exponent;
-                    v.frequency = 440.0 * std::exp2(exponent / 12.0);
+                    v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
                 wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
             }

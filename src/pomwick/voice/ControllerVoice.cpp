@@ -24,6 +24,7 @@ float gainOf(const ControllerParameters& parameters, const ControllerChannel& ch
 void ControllerVoice::prepare(double sampleRate, std::int32_t rampLength)
 {
     rate = sampleRate;
+    stepFor = -1.0f; // the step follows the rate
     for (auto* ramp : {&pressure, &vibratoDepth, &expressionGain})
         ramp->setLength(rampLength);
 }
@@ -53,7 +54,12 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
         const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
         values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
     }
-    phase += std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
+    if (parameters.wheelRate != stepFor)
+    {
+        stepFor = parameters.wheelRate;
+        phaseStep = std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
+    }
+    phase += phaseStep;
     if (phase >= 1.0)
         phase -= 1.0;
     return values;
