@@ -633,7 +633,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     const GestureParameters& g = controls.gesture;
     const bool xy = gestureInUse(g);
     const BodyDesignParameters& design = controls.bodyDesign;
-    const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
     const float keyTracking = finiteClamp(controls.timbre.bodyKeyTracking, -1.0f, 1.0f);
     const float velocityCutoff = finiteClamp(controls.timbre.bodyVelocityCutoff, 0.0f, 5.0f);
     const float objectDepthRoute = controls.sketchObject ? controls.sketchObjectDepth : 0.0f;
@@ -743,12 +742,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
             if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
             {
-                BodyDesignParameters d = design;
-                d.bodyPulseWidth = std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f);
-                v.wave.setDesign(d, m.waveCutoff);
-                v.wave.setPitchOffsetTarget(pitchOffset);
-                v.wave.setLevelTarget(design.bodyLevel);
-                v.wave.setPulseWidthTarget(d.bodyPulseWidth);
+                // The pitch offset and level targets were set for the block; only these move.
+                v.wave.modulateFilter(design, m.waveCutoff);
+                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedWaveOctaves = m.waveCutoff;
                 v.appliedPulseWidth = m.pulseWidth;
             }

@@ -160,10 +160,9 @@ void BodyVoice::setDesign(const BodyDesignParameters& next)
     filter.retarget(next.bodyFilter, next.bodyCutoff, next.bodyResonance);
 }
 
-void BodyVoice::setDesign(const BodyDesignParameters& next, float cutoffOctaves)
+void BodyVoice::modulateFilter(const BodyDesignParameters& design, float cutoffOctaves)
 {
-    designCopy = next;
-    filter.retarget(next.bodyFilter, next.bodyCutoff, cutoffOctaves, next.bodyResonance);
+    filter.retarget(design.bodyFilter, design.bodyCutoff, cutoffOctaves, design.bodyResonance);
 }
 
 void BodyVoice::setPulseWidthTarget(float percent)
