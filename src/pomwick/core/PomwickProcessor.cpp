@@ -105,8 +105,10 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         readKernel = &shared<pomwick::PreparedSampleReadKernel>();
     resetRequested.store(false);
 
-    basicBank = &shared<pomwick::PreparedBodyBank>();
     extendedBank = &shared<pomwick::PreparedExtendedBodyBank>();
+    // The basic bank's tables are levels of the extended one: copied, not summed again.
+    static const pomwick::PreparedBodyBank basic(*extendedBank);
+    basicBank = &basic;
     instrument = std::make_unique<pomwick::Instrument>();
 
     rackParameters = pomwick::initialRackParameters();

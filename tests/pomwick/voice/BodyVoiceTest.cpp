@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using pomwick::BodyDesignParameters;
@@ -118,6 +119,18 @@ TEST_F(WaveLayer, SourceChoiceFollowsFamilyBanksShapeAndKind)
         EXPECT_EQ(v.path(), c.path);
         EXPECT_TRUE(v.ready());
     }
+}
+
+// The processor copies the basic bank from the extended one instead of summing it again: every value
+// must be the one the sums give.
+TEST_F(WaveLayer, BasicBankCopiedFromTheExtendedOneIsBitIdentical)
+{
+    const pomwick::PreparedBodyBank copied(*extended);
+    constexpr auto size = static_cast<std::size_t>(pomwick::PreparedBodyBank::tableSize) * sizeof(float);
+    for (int family = 0; family < pomwick::PreparedBodyBank::families; ++family)
+        for (int level = 0; level < pomwick::PreparedBodyBank::levels; ++level)
+            EXPECT_EQ(std::memcmp(copied.table(family, level), basic->table(family, level), size), 0)
+                << "family " << family << " level " << level;
 }
 
 TEST_F(WaveLayer, SinePeaksAtItsFrequencyAndHasNoOtherHarmonic)
