@@ -1,10 +1,14 @@
 #include "pomwick/voice/BasicInstrument.h"
 
+#include "ovk/audio/PhaseRun.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/NoteSeed.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pomwick
 {
@@ -668,6 +672,34 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             value = target;
     };
 
+    if (!anyVoice)
+    {
+        // What the loop below does with no voice, in runs: the smoothers until they stand still (a
+        // step that changes none of them changes none later), the pad until it has settled, the
+        // clocks a run at a time. Nothing reads the LFO values or the pad while no voice sounds.
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        for (int s = 0; s < count; ++s)
+        {
+            const std::array<std::uint32_t, 4> before{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                      bits(smoothedPitchDepth), bits(smoothedSketchAmount)};
+            snap(smoothedBalance, balanceTarget, smoothing, false);
+            snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
+            snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
+            snap(smoothedSketchAmount, amountTarget, smoothing, true);
+            if (before == std::array<std::uint32_t, 4>{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                       bits(smoothedPitchDepth), bits(smoothedSketchAmount)})
+                break;
+        }
+        sharedClocks[0].advance(step1, count);
+        sharedClocks[1].advance(step2, count);
+        pad.advance(g, count);
+        ovk::audio::advancePhase(wheelPhase, vibratoStep, count);
+        std::fill(left, left + count, 0.0f); // the output shape of a zero sum
+        std::fill(right, right + count, 0.0f);
+        frame.peak = 0.0f;
+        return;
+    }
+
     for (int s = 0; s < count; ++s)
     {
         const bool lastSample = s == count - 1;
@@ -777,7 +809,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             {
                 // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
                 // against the modulation.
-                const double played = p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
+                const double played =
+                    p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
                 const double base = played + static_cast<double>(layersPitch);
                 const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
                 const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);

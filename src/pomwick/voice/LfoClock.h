@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovk/audio/PhaseRun.h"
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
 
@@ -52,6 +53,13 @@ struct LfoClock
             ++cycles;
         }
         return value;
+    }
+
+    // What `count` calls of next() do to the clock, without the values (nothing reads them while no
+    // voice sounds): the same phase and cycles to the last bit.
+    void advance(const Step& step, int count)
+    {
+        cycles += ovk::audio::advancePhase(phase, step.increment, count);
     }
 
 private:
