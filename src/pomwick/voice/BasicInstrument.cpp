@@ -1,7 +1,9 @@
 #include "pomwick/voice/BasicInstrument.h"
 
+#include "ovk/audio/AccurateExp2.h"
 #include "ovk/audio/PhaseRun.h"
 #include "pomwick/sources/Source.h"
+#include "pomwick/voice/ModulatedCutoff.h"
 #include "pomwick/voice/NoteSeed.h"
 
 #include <algorithm>
@@ -36,13 +38,6 @@ float sketchTone(const GestureParameters& g, float amount, float y)
     if (amount == 0.0f || g.gestureAssignment == 2)
         return 0.0f;
     return (0.5f - y) * 2.0f * amount * (g.gestureAssignment > 0 ? g.gestureDepth : 1.0f);
-}
-
-float modulatedCutoff(float cutoff, float octaves)
-{
-    if (octaves == 0.0f)
-        return cutoff;
-    return std::clamp(cutoff * std::exp2(octaves), 20.0f, 20000.0f);
 }
 
 constexpr float tailOf(const Controls& c)
@@ -642,7 +637,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     const GestureParameters& g = controls.gesture;
     const bool xy = gestureInUse(g);
     const BodyDesignParameters& design = controls.bodyDesign;
-    const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
     const float keyTracking = finiteClamp(controls.timbre.bodyKeyTracking, -1.0f, 1.0f);
     const float velocityCutoff = finiteClamp(controls.timbre.bodyVelocityCutoff, 0.0f, 5.0f);
     const float objectDepthRoute = controls.sketchObject ? controls.sketchObjectDepth : 0.0f;
@@ -780,21 +774,15 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
             if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
             {
-                BodyDesignParameters d = design;
-                d.bodyCutoff = modulatedCutoff(design.bodyCutoff, m.waveCutoff);
-                d.bodyPulseWidth = std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f);
-                v.wave.setDesign(d);
-                v.wave.setPitchOffsetTarget(pitchOffset);
-                v.wave.setLevelTarget(design.bodyLevel);
-                v.wave.setPulseWidthTarget(d.bodyPulseWidth);
+                // The pitch offset and level targets were set for the block; only these move.
+                v.wave.modulateFilter(design, m.waveCutoff);
+                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedWaveOctaves = m.waveCutoff;
                 v.appliedPulseWidth = m.pulseWidth;
             }
             if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
-                UtilityParameters u = controls.utility;
-                u.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff, m.utilityCutoff);
-                v.utility.update(u);
+                v.utility.update(controls.utility, m.utilityCutoff);
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
 
@@ -819,11 +807,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     v.objectExponent = base;
                     v.objectBend = bent;
                     v.objectShift = shifted;
-                    v.plainRatio = std::exp2(base / 12.0);
-                    v.ratio = bent == 0.0 ? v.plainRatio : std::exp2((base + bent) / 12.0);
+                    v.plainRatio = ovk::audio::AccurateExp2::of(base / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((base + bent) / 12.0);
                     if (shifted != 0.0)
                     {
-                        const double shift = std::exp2(shifted / 12.0);
+                        const double shift = ovk::audio::AccurateExp2::of(shifted / 12.0);
                         v.ratio *= shift;
                         v.plainRatio *= shift;
                     }
@@ -900,7 +888,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 if (exponent != v.waveExponent)
                 {
                     v.waveExponent = exponent;
-                    v.frequency = 440.0 * std::exp2(exponent / 12.0);
+                    v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
                 wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
             }

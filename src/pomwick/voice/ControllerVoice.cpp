@@ -1,9 +1,10 @@
 #include "pomwick/voice/ControllerVoice.h"
 
+#include "ovk/audio/TurnSine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace pomwick
 {
@@ -23,6 +24,7 @@ float gainOf(const ControllerParameters& parameters, const ControllerChannel& ch
 void ControllerVoice::prepare(double sampleRate, std::int32_t rampLength)
 {
     rate = sampleRate;
+    stepFor = -1.0f; // the step follows the rate
     for (auto* ramp : {&pressure, &vibratoDepth, &expressionGain})
         ramp->setLength(rampLength);
 }
@@ -50,9 +52,14 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
     if (depth != 0.0f)
     {
         const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
-        values.vibrato = depth * static_cast<float>(std::sin(2.0 * std::numbers::pi * phi));
+        values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
     }
-    phase += std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
+    if (parameters.wheelRate != stepFor)
+    {
+        stepFor = parameters.wheelRate;
+        phaseStep = std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
+    }
+    phase += phaseStep;
     if (phase >= 1.0)
         phase -= 1.0;
     return values;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/model/ControllerParameters.h"
 #include "pomwick/voice/ControllerChannel.h"
 #include "pomwick/voice/ControllerValues.h"
-#include "ovk/audio/LinearRamp.h"
 
 #include <cstdint>
 
@@ -32,6 +32,10 @@ private:
     float frozenGain = 1.0f;
     bool frozen = false;
     double phase = 0.0;
+    // The vibrato phase's step for the wheel rate it was worked out for (a division per sample
+    // otherwise).
+    float stepFor = -1.0f;
+    double phaseStep = 0.0;
     ovk::audio::LinearRamp pressure, vibratoDepth, expressionGain;
 };
 } // namespace pomwick

@@ -1,10 +1,10 @@
 #include "pomwick/voice/LfoClock.h"
 
+#include "ovk/audio/TurnSine.h"
 #include "pomwick/voice/LfoMath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pomwick
 {
@@ -29,7 +29,7 @@ float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle
     switch (shape)
     {
     case 0:
-        return static_cast<float>(std::sin(2.0 * std::numbers::pi * d));
+        return static_cast<float>(ovk::audio::TurnSine::sine(d));
     case 1:
         return static_cast<float>(1.0 - 4.0 * std::abs(d - 0.5));
     case 2:
@@ -50,6 +50,7 @@ LfoClock::Step LfoClock::stepOf(const LfoParameters& parameters, double sampleRa
     step.rate = parameters.tempo ? step.bpm / (step.beats * 60.0)
                                  : std::clamp(static_cast<double>(parameters.hz), 0.02, 20.0);
     step.increment = step.rate / sampleRate;
+    step.offset = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
     return step;
 }
 
@@ -84,8 +85,7 @@ float LfoClock::valueAt(const LfoParameters& parameters, const Step& step, doubl
             u = position - whole;
         }
     }
-    const double p = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
-    const double shifted = u + p;
+    const double shifted = u + step.offset;
     const double e = std::floor(shifted);
     float value = shapeValue(parameters.shape, shifted - e, seed, cycle + static_cast<std::int64_t>(e));
     if (parameters.unipolar)

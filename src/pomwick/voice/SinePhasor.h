@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovk/audio/TurnSine.h"
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -37,8 +39,10 @@ public:
         if (increment != stepIncrement)
         {
             stepIncrement = increment;
-            stepSin = std::sin(2.0 * std::numbers::pi * increment);
-            stepCos = std::cos(2.0 * std::numbers::pi * increment);
+            // Under vibrato the step changes every sample: the polynomial forms keep that cheap.
+            const auto step = ovk::audio::TurnSine::both(increment);
+            stepSin = step.sine;
+            stepCos = step.cosine;
         }
         const double s = sinX * stepCos + cosX * stepSin;
         cosX = cosX * stepCos - sinX * stepSin;

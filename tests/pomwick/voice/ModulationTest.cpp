@@ -166,6 +166,31 @@ TEST(LfoClock, ShapesPhaseAndPolarity)
     EXPECT_NEAR(clock.phase, 0.3, 1e-9) << "an LFO that is off still keeps time";
 }
 
+// The sine shape runs by rotation between exact starts: over minutes, through changes of rate and
+// start phase and a spell switched off, each value stays what the sine of the clock's phase gives.
+TEST(LfoClock, SineFollowsItsPhaseThroughRateChangesAndPauses)
+{
+    LfoParameters lfo = sineLfo(5.0f);
+    LfoClock clock;
+    double worst = 0.0;
+    for (int n = 0; n < 48000 * 120; ++n)
+    {
+        if (n % 48000 == 0)
+            lfo.hz = 0.5f + static_cast<float>((n / 48000) % 7) * 2.9f;
+        if (n % 150000 == 0)
+            lfo.phase = static_cast<float>((n / 150000) % 5) * 77.0f;
+        lfo.on = n % 200000 >= 30000; // off for a while now and then, the phase still moving
+        const double phase = clock.phase;
+        const float value = clock.next(lfo, 48000.0, {}, n, 1, false);
+        if (!lfo.on)
+            continue;
+        const double exact =
+            std::sin(2.0 * std::numbers::pi * (phase + static_cast<double>(lfo.phase) / 360.0));
+        worst = std::max(worst, std::abs(static_cast<double>(value) - exact));
+    }
+    EXPECT_LT(worst, 1e-7);
+}
+
 TEST(LfoClock, SampleAndHoldHoldsEachCycleAndRepeatsForTheSameSeed)
 {
     LfoParameters lfo = sineLfo(10.0f);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -176,5 +177,7 @@ TEST(GoldenRenders, EveryScene_MatchesItsRecordingWithinMinus100Dbfs)
         EXPECT_GT(loudest, 0.05);
         EXPECT_LE(worst, tolerance) << "peak difference " << 20.0 * std::log10(worst) << " dBFS at sample "
                                     << at;
+        // The margin left is worth seeing when a change passes too.
+        std::cout << scene.name << ": peak difference " << 20.0 * std::log10(worst) << " dBFS\n";
     }
 }
