@@ -377,12 +377,16 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
 
     std::optional<test::AllocationCounter> counter;
+    int mostPassedOver = 0;
     if (counting)
         counter.emplace();
     {
         test::RealtimeScope realtime;
-        for (int block = 0; block < 400; ++block)
+        // Silence first (every instance passes over it), sound, then silence again (the memories
+        // are scanned and the instances come to rest one by one).
+        for (int block = 0; block < 800; ++block)
         {
+            const bool sounding = block >= 20 && block < 400;
             if (block % 37 == 0)
                 setLayout(p, fx::InstanceLayout{(block * 11) % 720, block % 7, block % 8, block % 9,
                                                 block % 10, block % 11, block % 12});
@@ -395,12 +399,14 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
                 p.fxSat2Generation += 1;
             }
             for (std::size_t n = 0; n < left.size(); ++n)
-                left[n] = right[n] = noise(random);
+                left[n] = right[n] = sounding ? noise(random) : 0.0f;
             rack.renderModules(left.data(), right.data(), 256, p, 0.7f);
+            mostPassedOver = std::max(mostPassedOver, rack.instancesPassedOver());
             rack.limit(left.data(), right.data(), 256, p, limiter);
         }
         rack.reset();
     }
+    EXPECT_GT(mostPassedOver, 0);
     if (counting)
     {
         EXPECT_EQ(counter->allocations(), 0u);
