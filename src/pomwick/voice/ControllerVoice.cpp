@@ -39,21 +39,31 @@ void ControllerVoice::start(const ControllerParameters& parameters, const Contro
     expressionGain.reset(gainOf(parameters, channel));
 }
 
-ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
-                                       const ControllerChannel& channel, double sharedPhase)
+float ControllerVoice::pressureTarget(const ControllerParameters& parameters,
+                                      const ControllerChannel& channel) const
+{
+    return parameters.pressureMode == 1 ? polyphonic : channel.pressure;
+}
+
+float ControllerVoice::gainTarget(const ControllerParameters& parameters,
+                                  const ControllerChannel& channel) const
+{
+    return frozen ? frozenGain : gainOf(parameters, channel);
+}
+
+ControllerValues ControllerVoice::valuesFor(const ControllerParameters& parameters,
+                                            const ControllerChannel& channel, float pressureNow) const
 {
     ControllerValues values;
-    values.pressure = pressure.follow(parameters.pressureMode == 1 ? polyphonic : channel.pressure);
-    const float depth = vibratoDepth.follow(depthOf(parameters, channel));
-    values.expressionGain = expressionGain.follow(frozen ? frozenGain : gainOf(parameters, channel));
+    values.pressure = pressureNow;
     values.wheel = channel.wheel;
     values.expression = channel.expression;
     values.pressureCutoff = values.pressure * std::clamp(parameters.pressureCutoff, 0.0f, 5.0f);
-    if (depth != 0.0f)
-    {
-        const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
-        values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
-    }
+    return values;
+}
+
+void ControllerVoice::advancePhase(const ControllerParameters& parameters)
+{
     if (parameters.wheelRate != stepFor)
     {
         stepFor = parameters.wheelRate;
@@ -62,6 +72,40 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
     phase += phaseStep;
     if (phase >= 1.0)
         phase -= 1.0;
+}
+
+ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
+                                       const ControllerChannel& channel, double sharedPhase)
+{
+    ControllerValues values =
+        valuesFor(parameters, channel, pressure.follow(pressureTarget(parameters, channel)));
+    const float depth = vibratoDepth.follow(depthOf(parameters, channel));
+    values.expressionGain = expressionGain.follow(gainTarget(parameters, channel));
+    if (depth != 0.0f)
+    {
+        const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
+        values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
+    }
+    advancePhase(parameters);
+    return values;
+}
+
+bool ControllerVoice::steady(const ControllerParameters& parameters, const ControllerChannel& channel) const
+{
+    const auto stands = [](const ovk::audio::LinearRamp& ramp, float target)
+    { return !ramp.moving() && ramp.target() == target; };
+    return stands(pressure, pressureTarget(parameters, channel)) && stands(vibratoDepth, 0.0f) &&
+           depthOf(parameters, channel) == 0.0f && stands(expressionGain, gainTarget(parameters, channel));
+}
+
+ControllerValues ControllerVoice::nextSteady(const ControllerParameters& parameters,
+                                             const ControllerChannel& channel, int samples)
+{
+    ControllerValues values = valuesFor(parameters, channel, pressure.value());
+    values.expressionGain = expressionGain.value();
+    // The phase is summed step by step, as next() would, so it stays where it would have been.
+    for (int s = 0; s < samples; ++s)
+        advancePhase(parameters);
     return values;
 }
 

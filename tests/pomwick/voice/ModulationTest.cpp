@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -461,6 +462,73 @@ TEST(ControllerVoice, FollowsItsControllersThroughFiveMillisecondRamps)
     for (int n = 0; n < 480; ++n)
         q = poly.next(p, channel, 0.0);
     EXPECT_FLOAT_EQ(q.pressure, 0.8f);
+}
+
+// A voice whose controllers stand still takes its values once per render call. Steady must mean
+// exactly that: once anything still moves it is not steady, and a block taken at once leaves the
+// voice where sample-by-sample calls would (the vibrato's phase included).
+TEST(ControllerVoice, SteadyBlocksGiveWhatEverySampleWouldGive)
+{
+    ControllerParameters p;
+    p.pressureCutoff = 3.0f;
+    p.expressionDepth = 0.5f;
+    p.wheelRate = 7.3f;
+    p.wheelVibrato = 50.0f;
+    ControllerChannel channel;
+    channel.pressure = 0.4f;
+    channel.expression = 0.6f;
+    const auto started = [&]
+    {
+        ControllerVoice voice;
+        voice.prepare(rate, 240);
+        voice.start(p, channel);
+        return voice;
+    };
+    const auto same = [](const ControllerValues& a, const ControllerValues& b)
+    {
+        return a.pressure == b.pressure && a.wheel == b.wheel && a.expression == b.expression &&
+               a.pressureCutoff == b.pressureCutoff && a.vibrato == b.vibrato &&
+               a.expressionGain == b.expressionGain;
+    };
+
+    ControllerVoice blocks = started(), samples = started();
+    ASSERT_TRUE(blocks.steady(p, channel)) << "a note starts where its controllers stand";
+    for (int block = 0; block < 7; ++block)
+    {
+        const ControllerValues held = blocks.nextSteady(p, channel, 100);
+        for (int n = 0; n < 100; ++n)
+            ASSERT_TRUE(same(held, samples.next(p, channel, 0.0))) << block << " " << n;
+    }
+
+    // Whatever starts a ramp, or a vibrato with depth, ends the steady state.
+    struct Case
+    {
+        const char* name;
+        std::function<void(ControllerChannel&)> change;
+    };
+    const std::vector<Case> cases{
+        {"channel pressure", [](ControllerChannel& c) { c.pressure = 0.9f; }},
+        {"expression", [](ControllerChannel& c) { c.expression = 0.1f; }},
+        {"wheel with vibrato", [](ControllerChannel& c) { c.wheel = 0.5f; }},
+    };
+    for (const Case& c : cases)
+    {
+        ControllerChannel moved = channel;
+        c.change(moved);
+        EXPECT_FALSE(started().steady(p, moved)) << c.name;
+    }
+    ControllerParameters poly = p;
+    poly.pressureMode = 1;
+    ControllerVoice voice = started();
+    voice.start(poly, channel);
+    voice.setPolyphonicPressure(0.3f);
+    EXPECT_FALSE(voice.steady(poly, channel)) << "polyphonic pressure";
+
+    // The vibrato continues from the phase the steady blocks reached.
+    ControllerChannel wheel = channel;
+    wheel.wheel = 1.0f;
+    for (int n = 0; n < 480; ++n)
+        ASSERT_TRUE(same(blocks.next(p, wheel, 0.0), samples.next(p, wheel, 0.0))) << n;
 }
 
 TEST(PerformanceTimbre, MovesTheCutoffWithNoteVelocityAndOctaves)
