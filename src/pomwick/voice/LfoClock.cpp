@@ -10,20 +10,6 @@ namespace pomwick
 {
 namespace
 {
-// A value in -1..1 for every cycle number, the same for the same seed.
-float heldValue(unsigned seed, std::int64_t cycle)
-{
-    const auto n = static_cast<std::uint64_t>(cycle);
-    std::uint32_t x = static_cast<std::uint32_t>(seed) ^ static_cast<std::uint32_t>(n) ^
-                      static_cast<std::uint32_t>(n >> 32);
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    constexpr float step = 1.1920930e-7f; // a hair above 2^-23, so the top of the range reaches 1
-    return static_cast<float>((x >> 8) ^ (x >> 24)) * step - 1.0f;
-}
-
 float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle)
 {
     switch (shape)
@@ -37,10 +23,23 @@ float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle
     case 3:
         return d < 0.5 ? 1.0f : -1.0f;
     default:
-        return heldValue(seed, cycle);
+        return LfoClock::heldValue(seed, cycle);
     }
 }
 } // namespace
+
+float LfoClock::heldValue(unsigned seed, std::int64_t cycle)
+{
+    const auto n = static_cast<std::uint64_t>(cycle);
+    std::uint32_t x = static_cast<std::uint32_t>(seed) ^ static_cast<std::uint32_t>(n) ^
+                      static_cast<std::uint32_t>(n >> 32);
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    constexpr float step = 1.1920930e-7f; // a hair above 2^-23, so the top of the range reaches 1
+    return static_cast<float>((x >> 8) ^ (x >> 24)) * step - 1.0f;
+}
 
 LfoClock::Step LfoClock::stepOf(const LfoParameters& parameters, double sampleRate, const Timing& timing)
 {

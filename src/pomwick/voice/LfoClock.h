@@ -4,6 +4,7 @@
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace pomwick
@@ -20,6 +21,7 @@ struct LfoClock
         phase = 0.0;
         cycles = 0;
         rotation = {};
+        held = {};
     }
 
     // What stays the same for a whole render call: the cycle's length in beats, the tempo, the rate,
@@ -47,8 +49,14 @@ struct LfoClock
                int sampleIndex, unsigned seed, bool shared)
     {
         float value = 0.0f;
-        if (parameters.on && parameters.shape == 0 && !(parameters.mode == 2 && shared))
+        const bool ownPhase = !(parameters.mode == 2 && shared);
+        if (parameters.on && parameters.shape == 0 && ownPhase)
             value = rotatingSine(step, parameters.unipolar);
+        else if (parameters.on && parameters.shape >= 4 && ownPhase)
+        {
+            rotation.sinceSync = -1;
+            value = heldSample(step, seed, parameters.unipolar);
+        }
         else
         {
             rotation.sinceSync = -1; // the phase moves on without it
@@ -63,6 +71,9 @@ struct LfoClock
         }
         return value;
     }
+
+    // The sample-and-hold value of a cycle: in -1..1, the same for the same seed and cycle.
+    static float heldValue(unsigned seed, std::int64_t cycle);
 
 private:
     // The sine shape on the clock's own phase, by rotating a sine and cosine pair one step a sample
@@ -106,6 +117,25 @@ private:
         return value;
     }
 
+    // The sample-and-hold shape on the clock's own phase: the cycle's value is worked out when the
+    // cycle (or the seed) changes, not every sample.
+    struct Held
+    {
+        std::int64_t cycle = 0;
+        unsigned seed = 0;
+        float value = 0.0f;
+        bool known = false;
+    };
+    Held held;
+
+    float heldSample(const Step& step, unsigned seed, bool unipolar)
+    {
+        const double shifted = phase + step.offset;
+        const std::int64_t cycle = cycles + static_cast<std::int64_t>(std::floor(shifted));
+        if (!held.known || cycle != held.cycle || seed != held.seed)
+            held = {cycle, seed, heldValue(seed, cycle), true};
+        return unipolar ? (held.value + 1.0f) * 0.5f : held.value;
+    }
     float valueAt(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                   int sampleIndex, unsigned seed, bool shared) const;
 };

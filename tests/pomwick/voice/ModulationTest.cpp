@@ -167,29 +167,40 @@ TEST(LfoClock, ShapesPhaseAndPolarity)
     EXPECT_NEAR(clock.phase, 0.3, 1e-9) << "an LFO that is off still keeps time";
 }
 
-// The sine shape runs by rotation between exact starts: over minutes, through changes of rate and
-// start phase and a spell switched off, each value stays what the sine of the clock's phase gives.
-TEST(LfoClock, SineFollowsItsPhaseThroughRateChangesAndPauses)
+// The sine shape runs by rotation between exact starts and the sample-and-hold keeps its cycle's
+// value: over minutes, through changes of rate, start phase and seed and spells switched off (or on
+// another shape), each value stays what the clock's phase and cycle give.
+TEST(LfoClock, SineAndHeldShapesFollowThePhaseThroughRateChangesAndPauses)
 {
-    LfoParameters lfo = sineLfo(5.0f);
-    LfoClock clock;
-    double worst = 0.0;
-    for (int n = 0; n < 48000 * 120; ++n)
+    for (const int shape : {0, 4})
     {
-        if (n % 48000 == 0)
-            lfo.hz = 0.5f + static_cast<float>((n / 48000) % 7) * 2.9f;
-        if (n % 150000 == 0)
-            lfo.phase = static_cast<float>((n / 150000) % 5) * 77.0f;
-        lfo.on = n % 200000 >= 30000; // off for a while now and then, the phase still moving
-        const double phase = clock.phase;
-        const float value = clock.next(lfo, 48000.0, {}, n, 1, false);
-        if (!lfo.on)
-            continue;
-        const double exact =
-            std::sin(2.0 * std::numbers::pi * (phase + static_cast<double>(lfo.phase) / 360.0));
-        worst = std::max(worst, std::abs(static_cast<double>(value) - exact));
+        SCOPED_TRACE(shape);
+        LfoParameters lfo = sineLfo(5.0f);
+        LfoClock clock;
+        double worst = 0.0;
+        for (int n = 0; n < 48000 * 120; ++n)
+        {
+            if (n % 48000 == 0)
+                lfo.hz = 0.5f + static_cast<float>((n / 48000) % 7) * 2.9f;
+            if (n % 150000 == 0)
+                lfo.phase = static_cast<float>((n / 150000) % 5) * 77.0f;
+            lfo.on = n % 200000 >= 30000; // off for a while now and then, the phase still moving
+            lfo.shape = n % 700000 < 40000 ? 2 : shape;
+            const unsigned seed = 1u + static_cast<unsigned>(n / 333333);
+            const double phase = clock.phase;
+            const std::int64_t cycles = clock.cycles;
+            const float value = clock.next(lfo, 48000.0, {}, n, seed, false);
+            if (!lfo.on || lfo.shape != shape)
+                continue;
+            const double shifted = phase + static_cast<double>(lfo.phase) / 360.0;
+            const double exact = shape == 0
+                                     ? std::sin(2.0 * std::numbers::pi * shifted)
+                                     : static_cast<double>(LfoClock::heldValue(
+                                           seed, cycles + static_cast<std::int64_t>(std::floor(shifted))));
+            worst = std::max(worst, std::abs(static_cast<double>(value) - exact));
+        }
+        EXPECT_LT(worst, 1e-7);
     }
-    EXPECT_LT(worst, 1e-7);
 }
 
 TEST(LfoClock, SampleAndHoldHoldsEachCycleAndRepeatsForTheSameSeed)
