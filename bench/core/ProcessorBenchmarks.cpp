@@ -61,7 +61,10 @@ struct Environment
 
 void environment()
 {
-    static Environment e;
+    // Never destroyed: among the statics at exit, JUCE's shutdown would run after its own static
+    // list of objects to delete was gone, and every run ended in a crash.
+    static const Environment* e = new Environment;
+    (void)e;
 }
 
 const std::vector<std::pair<Id, float>>& everyLayerSettings()

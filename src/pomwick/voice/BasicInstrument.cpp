@@ -1,12 +1,16 @@
 #include "pomwick/voice/BasicInstrument.h"
 
 #include "ovk/audio/AccurateExp2.h"
+#include "ovk/audio/PhaseRun.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/ModulatedCutoff.h"
 #include "pomwick/voice/NoteSeed.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pomwick
 {
@@ -681,6 +685,34 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         if (snaps && std::abs(target - value) < 1e-6f)
             value = target;
     };
+
+    if (!anyVoice)
+    {
+        // What the loop below does with no voice, in runs: the smoothers until they stand still (a
+        // step that changes none of them changes none later), the pad until it has settled, the
+        // clocks a run at a time. Nothing reads the LFO values or the pad while no voice sounds.
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        for (int s = 0; s < count; ++s)
+        {
+            const std::array<std::uint32_t, 4> before{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                      bits(smoothedPitchDepth), bits(smoothedSketchAmount)};
+            snap(smoothedBalance, balanceTarget, smoothing, false);
+            snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
+            snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
+            snap(smoothedSketchAmount, amountTarget, smoothing, true);
+            if (before == std::array<std::uint32_t, 4>{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                       bits(smoothedPitchDepth), bits(smoothedSketchAmount)})
+                break;
+        }
+        sharedClocks[0].advance(step1, count);
+        sharedClocks[1].advance(step2, count);
+        pad.advance(g, count);
+        ovk::audio::advancePhase(wheelPhase, vibratoStep, count);
+        std::fill(left, left + count, 0.0f); // the output shape of a zero sum
+        std::fill(right, right + count, 0.0f);
+        frame.peak = 0.0f;
+        return;
+    }
 
     for (int s = 0; s < count; ++s)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovk/audio/PhaseRun.h"
 #include "ovk/audio/TurnSine.h"
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
@@ -70,6 +71,15 @@ struct LfoClock
             ++cycles;
         }
         return value;
+    }
+
+    // What `count` calls of next() do to the clock, without the values (nothing reads them while no
+    // voice sounds): the same phase and cycles to the last bit; the sine pair is taken from the
+    // phase again at the next value (within 1e-13 of the pair rotated all along).
+    void advance(const Step& step, int count)
+    {
+        cycles += ovk::audio::advancePhase(phase, step.increment, count);
+        rotation.sinceSync = -1;
     }
 
     // The sample-and-hold value of a cycle: in -1..1, the same for the same seed and cycle.
