@@ -1,5 +1,6 @@
 #include "pomwick/voice/ControllerVoice.h"
 
+#include "ovk/audio/PhaseRun.h"
 #include "ovk/audio/TurnSine.h"
 
 #include <algorithm>
@@ -69,13 +70,8 @@ void ControllerVoice::advancePhase(const ControllerParameters& parameters, int s
         stepFor = parameters.wheelRate;
         phaseStep = std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
     }
-    // Summed step by step, as sample-by-sample calls would, so the phase lands where they would.
-    for (int s = 0; s < samples; ++s)
-    {
-        phase += phaseStep;
-        if (phase >= 1.0)
-            phase -= 1.0;
-    }
+    // Where sample-by-sample steps would land it, to the bit.
+    ovk::audio::advancePhase(phase, phaseStep, samples);
 }
 
 ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
