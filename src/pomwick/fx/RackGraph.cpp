@@ -122,7 +122,12 @@ void RackGraph::render(float* left, float* right, int count, const RackParameter
     // instance that holds only silence (no notes costs next to nothing).
     bool silent = passesOverSilence && fx::silentSpan(left, right, count);
     passedOver = 0;
-    for (const auto instance : fx::resolve(layout))
+    if (layout != resolvedLayout)
+    {
+        order = fx::resolve(layout);
+        resolvedLayout = layout;
+    }
+    for (const auto instance : order)
     {
         switch (instance)
         {

@@ -72,6 +72,9 @@ private:
     float compressorPeak = 0.0f;
     bool passesOverSilence = true;
     int passedOver = 0;
+    // The order of the last layout rendered, worked out again only when the layout changes.
+    fx::InstanceLayout resolvedLayout{};
+    fx::InstanceOrder order = fx::resolve(fx::InstanceLayout{});
 };
 
 } // namespace pomwick
