@@ -1,5 +1,6 @@
 #include "pomwick/voice/ControllerVoice.h"
 
+#include "ovk/audio/PhaseRun.h"
 #include "ovk/audio/TurnSine.h"
 
 #include <algorithm>
@@ -62,16 +63,15 @@ ControllerValues ControllerVoice::valuesFor(const ControllerParameters& paramete
     return values;
 }
 
-void ControllerVoice::advancePhase(const ControllerParameters& parameters)
+void ControllerVoice::advancePhase(const ControllerParameters& parameters, int samples)
 {
     if (parameters.wheelRate != stepFor)
     {
         stepFor = parameters.wheelRate;
         phaseStep = std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
     }
-    phase += phaseStep;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    // Where sample-by-sample steps would land it, to the bit.
+    ovk::audio::advancePhase(phase, phaseStep, samples);
 }
 
 ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
@@ -86,7 +86,7 @@ ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
         const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
         values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
     }
-    advancePhase(parameters);
+    advancePhase(parameters, 1);
     return values;
 }
 
@@ -103,9 +103,7 @@ ControllerValues ControllerVoice::nextSteady(const ControllerParameters& paramet
 {
     ControllerValues values = valuesFor(parameters, channel, pressure.value());
     values.expressionGain = expressionGain.value();
-    // The phase is summed step by step, as next() would, so it stays where it would have been.
-    for (int s = 0; s < samples; ++s)
-        advancePhase(parameters);
+    advancePhase(parameters, samples);
     return values;
 }
 

@@ -40,7 +40,7 @@ private:
     float gainTarget(const ControllerParameters& parameters, const ControllerChannel& channel) const;
     ControllerValues valuesFor(const ControllerParameters& parameters, const ControllerChannel& channel,
                                float pressureNow) const;
-    void advancePhase(const ControllerParameters& parameters);
+    void advancePhase(const ControllerParameters& parameters, int samples);
 
     double rate = 48000.0;
     float polyphonic = 0.0f;
