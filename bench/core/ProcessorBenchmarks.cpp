@@ -4,7 +4,11 @@
 //   noNotes           "frame_ns": a block with nothing playing, per frame;
 //   fullLoad          "x_realtime": sixteen-note chords with every layer, modulation and effect
 //                     slot on at 8x oversampling, seconds of audio per second of CPU time;
-//   processorBuild    building the processor as the application does.
+//   processorBuild    building the processor as the application does (after the first build in
+//                     the process, which builds the shared tables and sounds);
+//   firstBuild        the first build in a fresh process (what a user waits for when the app or
+//                     plug-in loads): each iteration starts this binary anew, which times one build
+//                     and reports the wall time in "build_ms".
 // Patches: the opening sound (the defaults), every layer and modulation on, and that with all
 // twelve effect slots (full load). Run pinned, with repetitions, and quote the medians:
 //   taskset -c 3 build/release/bench/core/pomwick_bench_core --benchmark_repetitions=9
@@ -17,9 +21,12 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -61,7 +68,10 @@ struct Environment
 
 void environment()
 {
-    static Environment e;
+    // Never destroyed: among the statics at exit, JUCE's shutdown would run after its own static
+    // list of objects to delete was gone, and every run ended in a crash.
+    static const Environment* e = new Environment;
+    (void)e;
 }
 
 const std::vector<std::pair<Id, float>>& everyLayerSettings()
@@ -263,9 +273,72 @@ void processorBuild(benchmark::State& state)
 }
 } // namespace
 
+namespace
+{
+// Times one build in this process and writes the milliseconds to `path`: what firstBuild's child
+// (this binary started anew, with the file named in POMWICK_BENCH_FIRST_BUILD) does.
+bool timeOneBuild(const char* path)
+{
+    environment();
+    const auto start = std::chrono::steady_clock::now();
+    auto processor = PomwickProcessor::createForApplication();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    FILE* out = std::fopen(path, "w");
+    if (out == nullptr || processor == nullptr)
+        return false;
+    std::fprintf(out, "%.4f\n", took.count());
+    return std::fclose(out) == 0;
+}
+
+void firstBuild(benchmark::State& state)
+{
+    if (const char* path = std::getenv("POMWICK_BENCH_FIRST_BUILD"))
+    {
+        // Leaves at once: the parent only reads the file, and nothing else of this process is needed.
+        ::_exit(timeOneBuild(path) ? 0 : 1);
+    }
+    char self[4096] = {};
+    const auto length = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    char result[] = "/tmp/pomwick-first-build.XXXXXX";
+    const int fd = ::mkstemp(result);
+    if (length <= 0 || fd < 0)
+    {
+        state.SkipWithError("cannot start a fresh process");
+        return;
+    }
+    ::close(fd);
+    const std::string command = "POMWICK_BENCH_FIRST_BUILD='" + std::string(result) + "' '" +
+                                std::string(self, size_t(length)) +
+                                "' --benchmark_filter=^firstBuild/ >/dev/null 2>&1";
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        double ms = -1.0;
+        if (std::system(command.c_str()) == 0)
+            if (FILE* in = std::fopen(result, "r"))
+            {
+                if (std::fscanf(in, "%lf", &ms) != 1)
+                    ms = -1.0;
+                std::fclose(in);
+            }
+        if (ms < 0.0)
+        {
+            state.SkipWithError("the build in a fresh process failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+    }
+    ::unlink(result);
+    if (state.iterations() > 0)
+        state.counters["build_ms"] = total / double(state.iterations());
+}
+} // namespace
+
 BENCHMARK_CAPTURE(marginalVoice, opening, Patch::opening)->Iterations(5000);
 BENCHMARK_CAPTURE(marginalVoice, every_layer, Patch::everyLayer)->Iterations(5000);
 BENCHMARK_CAPTURE(noNotes, opening, Patch::opening);
 BENCHMARK_CAPTURE(noNotes, full_load_settings, Patch::fullLoad);
 BENCHMARK(fullLoad)->Iterations(8000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(processorBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstBuild)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,9 @@
 #include "ovk/audio/TimeConstant.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ovk::audio
 {
@@ -43,8 +45,10 @@ void DualStageRelease::skipRest(float target, int count)
     const double span = static_cast<double>(slowRelease) - static_cast<double>(fastRelease);
     const double position = span != 0.0 ? (release - static_cast<double>(fastRelease)) / span : 1.0;
     const double v = target;
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
     for (int i = 0; i < count; ++i)
     {
+        const std::uint64_t before[3] = {bits(blend), bits(fast), bits(slow)};
         blend = blend * blendCoefficient + (1.0 - blendCoefficient) * position;
         if (fast > v)
         {
@@ -56,6 +60,9 @@ void DualStageRelease::skipRest(float target, int count)
             fast = fast * fastCoefficient + v * (1.0 - fastCoefficient);
             slow = slow * slowCoefficient + v * (1.0 - slowCoefficient);
         }
+        // The inputs hold still, so a step that changes nothing is followed by steps that change nothing.
+        if (before[0] == bits(blend) && before[1] == bits(fast) && before[2] == bits(slow))
+            break;
     }
     program.countSilence(count);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace ovk::audio
 {
@@ -21,6 +22,32 @@ void InterpolatingDelayLine::clear() noexcept
 {
     if (!buffer.empty())
         uncleared.clear(buffer.data(), mask, writePosition);
+}
+
+bool InterpolatingDelayLine::holdsSilence() const noexcept
+{
+    // Only what read() can reach counts (the ring is longer), and what was not written since the
+    // last clear is zero already.
+    const int n = buffer.empty() ? 0 : std::min({uncleared.pending(), largest + 4, mask + 1});
+    std::uint32_t bits = 0;
+    for (int i = 1; i <= n; ++i)
+        bits |= std::bit_cast<std::uint32_t>(buffer[static_cast<std::size_t>((writePosition - i) & mask)]);
+    return bits == 0u;
+}
+
+void InterpolatingDelayLine::rest(int count) noexcept
+{
+    if (buffer.empty() || count <= 0)
+        return;
+    // The silence is written, so the part of the ring that read() cannot reach needs no looking at.
+    const int length = mask + 1;
+    const int n = std::min(count, length);
+    const int start = (writePosition + count - n) & mask;
+    const int first = std::min(n, length - start);
+    std::fill(buffer.begin() + start, buffer.begin() + start + first, 0.0f);
+    std::fill(buffer.begin(), buffer.begin() + (n - first), 0.0f);
+    writePosition = (writePosition + (count & mask)) & mask;
+    uncleared.written(length, count);
 }
 
 } // namespace ovk::audio

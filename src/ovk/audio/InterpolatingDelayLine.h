@@ -29,6 +29,11 @@ public:
 
     int maximumDelay() const noexcept { return largest; }
 
+    // True when every sample read() can reach is +0.
+    bool holdsSilence() const noexcept;
+    // `count` pushes of +0.
+    void rest(int count) noexcept;
+
 private:
     std::vector<float> buffer;
     int writePosition = 0;

@@ -1,7 +1,9 @@
 #include "ovk/audio/Oversampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 
@@ -103,8 +105,8 @@ template<int Factor>
     }
 }
 
-OVK_AVX2_CLONES void allPhases(int factor, const float* table, const float* window,
-                                                         int perPhase, float gain, float* out)
+OVK_AVX2_CLONES void allPhases(int factor, const float* table, const float* window, int perPhase, float gain,
+                               float* out)
 {
     switch (factor)
     {
@@ -302,6 +304,27 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
                     : fusedKernels ? dotFused(reversed, window, taps)
                                    : dot(reversed, window, taps);
     }
+}
+
+bool Oversampler::holdsSilence() const
+{
+    std::uint32_t bits = 0;
+    for (const auto& channel : channelState)
+        for (const auto* history : {&channel.upHistory, &channel.downHistory})
+            for (const float v : *history)
+                bits |= std::bit_cast<std::uint32_t>(v);
+    return bits == 0u;
+}
+
+void Oversampler::rest(int count, int channel)
+{
+    const int factor = bank->factor;
+    if (factor == 1 || channel < 0 || channel >= channelCount || count <= 0)
+        return;
+    auto& state = channelState[static_cast<std::size_t>(channel)];
+    const int mask = historyLength - 1;
+    state.upPosition = (state.upPosition + (count & mask)) & mask;
+    state.downPosition = (state.downPosition + ((count & mask) * factor & mask)) & mask;
 }
 
 void Oversampler::generateAllFilters()

@@ -62,6 +62,12 @@ public:
     // Reads count x factor samples and writes count samples.
     void downsample(const float* input, float* output, int count, int channel);
 
+    // True when both channels' histories hold only +0.
+    bool holdsSilence() const;
+    // What upsample() and downsample() do to one channel over `count` silent samples while its
+    // histories hold only silence: the positions move on.
+    void rest(int count, int channel);
+
     void generateAllFilters();
     void generateFilterBank(FilterQuality quality, Mode mode);
     static double besselI0(float x);

@@ -1,7 +1,9 @@
 #include "ovk/audio/PlateReverb.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace ovk::audio
@@ -82,6 +84,35 @@ int PlateReverb::tankLength(int index, float phaseOffset) noexcept
     const double swing = 2.0 * static_cast<double>(modulationDepth) *
                          std::sin(twoPi * modulationPhase + static_cast<double>(phaseOffset));
     return std::clamp(length + static_cast<int>(swing), 1, mask);
+}
+
+bool PlateReverb::holdsSilence() const noexcept
+{
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(bandwidthState);
+    for (const float v : memory)
+        bits |= std::bit_cast<std::uint32_t>(v);
+    for (const float v : dampingStates)
+        bits |= std::bit_cast<std::uint32_t>(v);
+    for (const float v : lowCutStates)
+        bits |= std::bit_cast<std::uint32_t>(v);
+    for (const float v : highCutStates)
+        bits |= std::bit_cast<std::uint32_t>(v);
+    return bits == 0u;
+}
+
+void PlateReverb::rest(int count) noexcept
+{
+    if (count <= 0)
+        return;
+    preDelayPosition = (preDelayPosition + count) & mask;
+    position = (position + count) & mask;
+    uncleared.written(lineSize, count);
+    if (modulationDepth > 0.01f)
+        for (int i = 0; i < count; ++i)
+        {
+            modulationPhase += static_cast<double>(modulationRate) / static_cast<double>(sampleRate);
+            modulationPhase -= std::floor(modulationPhase);
+        }
 }
 
 void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept

@@ -41,6 +41,11 @@ public:
     // Zeroes the state and what was written since the last clear.
     void clear() noexcept;
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
+    // True when the lines and the filters hold only +0: silence in then comes out as silence.
+    bool holdsSilence() const noexcept;
+    // What process() does over `count` silent samples while holdsSilence(): the positions and the
+    // modulation move on, and the lines take the silence.
+    void rest(int count) noexcept;
 
 private:
     static constexpr int mask = lineSize - 1;

@@ -48,7 +48,8 @@ bool ProgramDependentRelease::restsInSilence() const
 
 void ProgramDependentRelease::countSilence(int count)
 {
-    for (int i = 0; i < count; ++i)
+    // Once the measures have decayed to zero they stay there: the rest of the run changes nothing.
+    for (int i = 0; i < count && (peak != 0.0 || meanSquare != 0.0 || transientRate != 0.0); ++i)
     {
         peak *= peakDecay;
         meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * 0.0;

@@ -13,6 +13,11 @@ class RingClearing
 public:
     // One more sample written; the count stops at the ring's length.
     void written(int ringLength) noexcept { count += count < ringLength ? 1 : 0; }
+    // `samples` more written.
+    void written(int ringLength, int samples) noexcept
+    {
+        count = count < ringLength ? std::min(ringLength, count + std::max(samples, 0)) : count;
+    }
 
     // Zeroes the `count` newest samples of `ring` (of length mask + 1), whose next write goes to
     // `next`, and starts counting again.

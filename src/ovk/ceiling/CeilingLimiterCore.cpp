@@ -1,7 +1,9 @@
 #include "ovk/ceiling/CeilingLimiterCore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ovk::ceiling
 {
@@ -109,11 +111,17 @@ bool CeilingLimiterCore::restsInSilence(float ceiling) const
 {
     const Lane& lane = lanes[0];
     const auto zero = [](float v) { return v == 0.0f && !std::signbit(v); };
-    // A silent detector needs no reduction, so every planned gain in the box is 1.
-    return ceiling >= 0.0f && lane.queueSize == 1 && zero(lane.queueValue[lane.queueHead]) &&
-           lane.boxSum == static_cast<double>(lane.box.size()) &&
-           std::all_of(lane.box.begin(), lane.box.end(), [](float g) { return g == 1.0f; }) &&
-           std::all_of(lane.delay.begin(), lane.delay.end(), zero) && lane.release.restsInSilence();
+    if (!(ceiling >= 0.0f && lane.queueSize == 1 && zero(lane.queueValue[lane.queueHead]) &&
+          lane.boxSum == static_cast<double>(lane.box.size()) && lane.release.restsInSilence()))
+        return false;
+    // A silent detector needs no reduction, so every planned gain in the box is 1, and the delay holds
+    // +0 only: whole-range reductions of the bits, which vectorise.
+    std::uint32_t box = 0, delayed = 0;
+    for (const float g : lane.box)
+        box |= std::bit_cast<std::uint32_t>(g) ^ std::bit_cast<std::uint32_t>(1.0f);
+    for (const float v : lane.delay)
+        delayed |= std::bit_cast<std::uint32_t>(v);
+    return box == 0u && delayed == 0u;
 }
 
 void CeilingLimiterCore::skipSilence(int count)

@@ -21,7 +21,10 @@
 #include "pomwick/state/StateBlob.h"
 #include "pomwick/state/StoredSound.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <sched.h>
 #include <stdexcept>
@@ -105,8 +108,10 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         readKernel = &shared<pomwick::PreparedSampleReadKernel>();
     resetRequested.store(false);
 
-    basicBank = &shared<pomwick::PreparedBodyBank>();
     extendedBank = &shared<pomwick::PreparedExtendedBodyBank>();
+    // The basic bank's tables are levels of the extended one: copied, not summed again.
+    static const pomwick::PreparedBodyBank basic(*extendedBank);
+    basicBank = &basic;
     instrument = std::make_unique<pomwick::Instrument>();
 
     rackParameters = pomwick::initialRackParameters();
@@ -1277,11 +1282,18 @@ void PomwickProcessor::renderSpan(juce::AudioBuffer<float>& buffer, int start, i
     if (rack.dynamicsEnabled())
         limiterReductionSpan = rack.limit(left, right, count, rackParameters, limiterParameters);
 
+    // The safety stage leaves finite samples within its knee as they are: when every sample is (as
+    // in silence and most music) one vectorised pass over the bits stands for it.
+    std::uint32_t largest = 0;
     for (int i = 0; i < count; ++i)
-    {
-        left[i] = pomwick::safetyStage(left[i]);
-        right[i] = pomwick::safetyStage(right[i]);
-    }
+        largest = std::max({largest, std::bit_cast<std::uint32_t>(left[i]) & 0x7fffffffu,
+                            std::bit_cast<std::uint32_t>(right[i]) & 0x7fffffffu});
+    if (largest > std::bit_cast<std::uint32_t>(pomwick::safetyKnee))
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = pomwick::safetyStage(left[i]);
+            right[i] = pomwick::safetyStage(right[i]);
+        }
 
     const auto keepMax = [](float& maximum, float value)
     {

@@ -2,6 +2,7 @@
 
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pomwick
@@ -70,6 +71,22 @@ void BitcrushInstance::applySettings() noexcept
     bitDepth.setTarget(fx::settingWithin(settings.bits, 2.0f, 16.0f, 8.0f));
     hold = static_cast<int>(std::lround(fx::settingWithin(settings.hold, 1.0f, 32.0f, 4.0f)));
     wet.setTarget(enabled ? mixShare : 0.0f);
+}
+
+void BitcrushInstance::rest(int count) noexcept
+{
+    if (count <= 0)
+        return;
+    const float b = bitDepth.value();
+    if (b != scaledDepth)
+    {
+        scaledDepth = b;
+        scale = std::exp2(b - 1.0f);
+    }
+    // The first sample captures (or trims the counter to the hold), then it counts down through
+    // hold - 1 .. 0, capturing a new silent sample each time it passes 0.
+    const int first = (counter <= 0 ? hold : std::min(counter, hold)) - 1;
+    counter = ((first - (count - 1)) % hold + hold) % hold;
 }
 
 bool BitcrushInstance::process(float& left, float& right) noexcept

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/model/BitcrushParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/model/BitcrushParameters.h"
 
 namespace pomwick
 {
@@ -28,6 +28,16 @@ public:
         return !wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !bitDepth.moving();
     }
     void skip(int) noexcept {}
+    // True while a silent block comes out silent: wet, settled, both held samples silent.
+    bool resting() const noexcept
+    {
+        return wasWet && !lifecycle.pending() && wet.value() != 0.0f && !wet.moving() && !bitDepth.moving() &&
+               heldLeft == 0.0f && heldRight == 0.0f;
+    }
+    // What process() does to a resting instance over `count` silent samples: the hold counter runs.
+    void rest(int count) noexcept;
+    // The held samples are the whole memory, read directly.
+    void heard(bool, int) noexcept {}
 
     int holdLength() const noexcept { return hold; }
 

@@ -36,6 +36,13 @@ void CreativeEffects::reset() noexcept
 void CreativeEffects::render(float* left, float* right, int count, const CreativeParameters& p, float wheel,
                              int kind) noexcept
 {
+    bool silent = false; // never known here: every block is processed
+    render(left, right, count, p, wheel, kind, silent);
+}
+
+bool CreativeEffects::render(float* left, float* right, int count, const CreativeParameters& p, float wheel,
+                             int kind, bool& silent) noexcept
+{
     const float scale = mixScale(p.fxWheelDepth, wheel);
     switch (kind)
     {
@@ -43,30 +50,27 @@ void CreativeEffects::render(float* left, float* right, int count, const Creativ
         saturation.configure(p.fxSatPresent, p.fxSatOn, static_cast<unsigned>(p.fxSatGeneration),
                              SaturationParameters{p.fxSatDrive, p.fxSatTrim, p.fxSatMix, p.fxSatModel},
                              p.oversampling, scale);
-        saturation.render(left, right, count);
-        break;
+        return saturation.render(left, right, count, silent);
     case flangerKind:
         flanger.configure(p.fxFlangePresent, p.fxFlangeOn, static_cast<unsigned>(p.fxFlangeGeneration),
                           ModulationEffectParameters{p.fxFlangeRate, p.fxFlangeDepth, p.fxFlangeFeedback,
                                                      p.fxFlangeMix, p.fxFlangeShape, 0},
                           scale);
-        fx::processEach(flanger, left, right, count);
-        break;
+        return fx::processEach(flanger, left, right, count, silent);
     case phaserKind:
         phaser.configure(p.fxPhasePresent, p.fxPhaseOn, static_cast<unsigned>(p.fxPhaseGeneration),
                          ModulationEffectParameters{p.fxPhaseRate, p.fxPhaseDepth, p.fxPhaseFeedback,
                                                     p.fxPhaseMix, 0, p.fxPhaseStages},
                          scale);
-        fx::processEach(phaser, left, right, count);
-        break;
+        return fx::processEach(phaser, left, right, count, silent);
     case bitcrushKind:
         bitcrush.configure(p.fxCrushPresent, p.fxCrushOn, static_cast<unsigned>(p.fxCrushGeneration),
                            BitcrushParameters{p.fxCrushBits, p.fxCrushHold}, p.fxCrushMix, scale);
-        fx::processEach(bitcrush, left, right, count);
-        break;
+        return fx::processEach(bitcrush, left, right, count, silent);
     default:
         break;
     }
+    return false;
 }
 
 } // namespace pomwick

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "pomwick/model/CreativeParameters.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/ModulationInstance.h"
 #include "pomwick/fx/SaturationInstance.h"
+#include "pomwick/model/CreativeParameters.h"
 
 namespace pomwick
 {
@@ -27,6 +27,10 @@ public:
     // Configures the instance of `kind` for this block and runs it over the buffer in place.
     void render(float* left, float* right, int count, const CreativeParameters& parameters, float wheel,
                 int kind) noexcept;
+    // The same inside a chain that knows whether the block is silent (`silent`, updated for the next
+    // module), so that an instance holding only silence can pass a silent block over (then true).
+    bool render(float* left, float* right, int count, const CreativeParameters& parameters, float wheel,
+                int kind, bool& silent) noexcept;
 
     const SaturationInstance& saturationInstance() const noexcept { return saturation; }
 

@@ -1,6 +1,7 @@
 #include "pomwick/fx/DelayBus.h"
 
 #include "pomwick/fx/ModuleValues.h"
+#include "pomwick/fx/SampleLoop.h"
 
 namespace pomwick
 {
@@ -11,23 +12,57 @@ void DelayBus::prepare(double rate, const PerformanceDelayParameters& parameters
     onOff.setLength(fx::settingRampLength(fx::moduleRate(rate)));
     onOff.reset(0.0f);
     active = false;
+    lines.cleared();
 }
 
 void DelayBus::reset() noexcept
 {
     if (delay.isPrepared())
         delay.clear();
+    lines.cleared();
     onOff.reset(0.0f);
     active = false;
+}
+
+bool DelayBus::begin(bool enabled, const PerformanceDelayParameters& parameters) noexcept
+{
+    onOff.setTarget(enabled ? 1.0f : 0.0f);
+    if (!enabled && !active)
+        return false;
+    delay.setParameters(parameters);
+    return true;
 }
 
 void DelayBus::render(float* left, float* right, int count, bool enabled,
                       const PerformanceDelayParameters& parameters) noexcept
 {
-    onOff.setTarget(enabled ? 1.0f : 0.0f);
-    if (!enabled && !active)
+    if (!begin(enabled, parameters))
         return;
-    delay.setParameters(parameters);
+    renderSamples(left, right, count, enabled);
+    lines.unknown();
+}
+
+bool DelayBus::render(float* left, float* right, int count, bool enabled,
+                      const PerformanceDelayParameters& parameters, bool& silent) noexcept
+{
+    if (!begin(enabled, parameters))
+        return false;
+    // On and settled: silent lines send silence back, mixed with silence.
+    if (silent && enabled && !onOff.moving() && lines.silent() && delay.restsInSilence())
+    {
+        delay.rest(count);
+        active = true;
+        return true;
+    }
+    const bool silentInput = silent;
+    renderSamples(left, right, count, enabled);
+    lines.heard(silentInput, count, 16384, [this] { return delay.holdsSilence(); });
+    silent = silentInput && fx::silentSpan(left, right, count);
+    return false;
+}
+
+void DelayBus::renderSamples(float* left, float* right, int count, bool enabled) noexcept
+{
     for (int i = 0; i < count; ++i)
     {
         const float e = onOff.next();
@@ -35,6 +70,7 @@ void DelayBus::render(float* left, float* right, int count, bool enabled,
         {
             // Faded out: empty the lines so the next switch-on starts from silence.
             delay.clear();
+            lines.cleared();
             active = false;
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/fx/PerformanceDelay.h"
+#include "pomwick/fx/QuietMemory.h"
 
 namespace pomwick
 {
@@ -16,12 +17,22 @@ public:
 
     void render(float* left, float* right, int count, bool enabled,
                 const PerformanceDelayParameters& parameters) noexcept;
+    // render() inside a chain that knows whether the block is silent (`silent`, updated for the next
+    // module): silence into silent lines only moves the write positions, as render() would. Returns
+    // true when it did.
+    bool render(float* left, float* right, int count, bool enabled,
+                const PerformanceDelayParameters& parameters, bool& silent) noexcept;
 
     // The bus has produced delay output since it was last emptied.
     bool isActive() const noexcept { return active; }
 
 private:
+    // Returns false when the bus is off and empty and leaves the samples alone.
+    bool begin(bool enabled, const PerformanceDelayParameters& parameters) noexcept;
+    void renderSamples(float* left, float* right, int count, bool enabled) noexcept;
+
     PerformanceDelay delay;
+    fx::QuietMemory lines;
     ovk::audio::LinearRamp onOff;
     bool active = false;
 };

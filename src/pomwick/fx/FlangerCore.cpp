@@ -1,5 +1,7 @@
 #include "pomwick/fx/FlangerCore.h"
 
+#include "pomwick/fx/QuietMemory.h"
+
 #include <algorithm>
 
 namespace pomwick
@@ -20,6 +22,25 @@ void FlangerCore::clear() noexcept
     for (auto& line : lines)
         std::fill(line.begin(), line.end(), 0.0f);
     writePositions.fill(0);
+}
+
+void FlangerCore::rest(int count) noexcept
+{
+    for (std::size_t row = 0; row < 2; ++row)
+    {
+        const auto length = static_cast<int>(lines[row].size());
+        if (length > 0)
+            writePositions[row] =
+                static_cast<int>((writePositions[row] + static_cast<long long>(count)) % length);
+    }
+}
+
+bool FlangerCore::holdsSilence() const noexcept
+{
+    for (const auto& line : lines)
+        if (!fx::holdsSilence(line))
+            return false;
+    return true;
 }
 
 float FlangerCore::process(int row, float input, double phase, float depth, float feedback, double rate,

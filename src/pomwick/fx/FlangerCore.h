@@ -35,6 +35,11 @@ public:
 
     static double lfo(double phase, int row, FlangerShape shape) noexcept;
 
+    // What processSwept() does to both rows over `count` samples of silence while the lines hold
+    // only silence: the write positions move on.
+    void rest(int count) noexcept;
+    bool holdsSilence() const noexcept;
+
 private:
     std::array<std::vector<float>, 2> lines;
     std::array<int, 2> writePositions{};

@@ -1,5 +1,6 @@
 #include "pomwick/fx/ModulationInstance.h"
 
+#include "ovk/audio/PhaseRun.h"
 #include "pomwick/fx/ModuleValues.h"
 
 #include <cmath>
@@ -69,6 +70,7 @@ void ModulationInstance<Kind>::clearMemory() noexcept
         shortFeedback.fill(0.0f);
         longFeedback.fill(0.0f);
     }
+    memory.cleared();
 }
 
 template<ModulationKind Kind>
@@ -262,8 +264,53 @@ template<ModulationKind Kind>
 void ModulationInstance<Kind>::skip(int count) noexcept
 {
     // The sweep keeps its place, so switching on later starts where it always would have.
-    for (int i = 0; i < count; ++i)
-        advancePhase();
+    ovk::audio::advancePhase(phase, increment, count);
+}
+
+template<ModulationKind Kind>
+bool ModulationInstance<Kind>::memoryHoldsSilence() const noexcept
+{
+    if constexpr (isFlanger)
+        return sineCore.holdsSilence() && triangleCore.holdsSilence();
+    else
+    {
+        for (const auto& stage : shortChain)
+            if (!fx::holdsSilence(stage))
+                return false;
+        for (const auto& stage : longChain)
+            if (!fx::holdsSilence(stage))
+                return false;
+        return fx::holdsSilence(shortFeedback) && fx::holdsSilence(longFeedback);
+    }
+}
+
+template<ModulationKind Kind>
+bool ModulationInstance<Kind>::resting() const noexcept
+{
+    // The phaser's memory is a few numbers: read them; the flanger's lines are tracked.
+    const bool silentMemory = isFlanger ? memory.silent() : memoryHoldsSilence();
+    return silentMemory && wasWet && !lifecycle.pending() && wet.value() != 0.0f && !wet.moving() &&
+           !depth.moving() && !feedback.moving() && crossfadePosition == 0 &&
+           heardAlternate == targetVariant();
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::rest(int count) noexcept
+{
+    // Silence through empty lines and chains comes out as silence and writes silence back.
+    if constexpr (isFlanger)
+    {
+        sineCore.rest(count);
+        triangleCore.rest(count);
+    }
+    ovk::audio::advancePhase(phase, increment, count);
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::heard(bool silentInput, int count) noexcept
+{
+    if constexpr (isFlanger)
+        memory.heard(silentInput, count, 1024, [this] { return memoryHoldsSilence(); });
 }
 
 template class ModulationInstance<ModulationKind::flanger>;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/model/ModulationEffectParameters.h"
 #include "pomwick/fx/AllpassSweepTable.h"
 #include "pomwick/fx/FlangerCore.h"
 #include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/fx/QuietMemory.h"
+#include "pomwick/model/ModulationEffectParameters.h"
 
 #include <array>
 
@@ -41,6 +42,13 @@ public:
     bool idle() const noexcept;
     // What process() does to the instance over `count` idle samples.
     void skip(int count) noexcept;
+    // True while a silent block would leave the memory silent and come out silent: wet, settled,
+    // no variant crossfade, nothing held in the lines or the allpass chains.
+    bool resting() const noexcept;
+    // What process() does to a resting instance over `count` silent samples.
+    void rest(int count) noexcept;
+    // After process() has run over a block: whether that block's input was silent.
+    void heard(bool silentInput, int count) noexcept;
 
     // The variant being heard: the flanger's shape (0 sine, 1 triangle) or the phaser's stage count.
     int heardVariant() const noexcept;
@@ -60,6 +68,7 @@ private:
     float crossfadeWeight() noexcept;
     void advanceCrossfade() noexcept;
     void advancePhase() noexcept;
+    bool memoryHoldsSilence() const noexcept;
     // Both channels' allpass chains for one sample; leaves the outputs in the feedback values.
     void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
@@ -75,6 +84,7 @@ private:
     bool enabled = false;
     fx::LifecycleRestart lifecycle;
     bool wasWet = false;
+    fx::QuietMemory memory;
 
     // Flanger: one core per sweep shape.
     FlangerCore sineCore, triangleCore;

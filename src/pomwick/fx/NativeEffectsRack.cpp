@@ -99,8 +99,9 @@ void NativeEffectsRack::renderModules(float* left, float* right, int count, cons
 
         float* heardLeft = left + done;
         float* heardRight = right + done;
-        float spareLeft[chunkLength] = {};
-        float spareRight[chunkLength] = {};
+        // Only the chunk's first `length` samples are written and read.
+        float spareLeft[chunkLength];
+        float spareRight[chunkLength];
         std::copy(heardLeft, heardLeft + length, spareLeft);
         std::copy(heardRight, heardRight + length, spareRight);
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "pomwick/model/LimiterParameters.h"
-#include "pomwick/model/RackParameters.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/NativeLimiter.h"
 #include "pomwick/fx/RackGraph.h"
+#include "pomwick/model/LimiterParameters.h"
+#include "pomwick/model/RackParameters.h"
 
 #include <array>
 
@@ -41,6 +41,19 @@ public:
     bool dynamicsEnabled() const noexcept { return nativeDynamics; }
     // The largest compressor gain reduction of the last renderModules call, in dB.
     float compressorReduction() const noexcept { return compressorMeter; }
+
+    // On (the default), instances holding only silence pass silent blocks over (the same samples and
+    // state); off, every block is processed.
+    void setPassingOverSilence(bool on) noexcept
+    {
+        for (auto& graph : graphs)
+            graph.setPassingOverSilence(on);
+    }
+    // How many instances of the heard graph passed over silence in the last chunk.
+    int instancesPassedOver() const noexcept
+    {
+        return graphs[static_cast<std::size_t>(current)].instancesPassedOver();
+    }
 
     int crossfadeLength() const noexcept { return fadeLength; }
     bool crossfading() const noexcept { return fadePosition != 0; }

@@ -76,6 +76,17 @@ float PerformanceDelay::readAt(const ovk::audio::InterpolatingDelayLine& line,
     return line.read(milliseconds * sampleRate / 1000.0f - 1.0f);
 }
 
+bool PerformanceDelay::restsInSilence() const noexcept
+{
+    return prepared && crossfadeCounter == 0 && !mix.moving() && !feedback.moving() && !pingPong.moving();
+}
+
+void PerformanceDelay::rest(int count) noexcept
+{
+    line1.rest(count);
+    line2.rest(count);
+}
+
 void PerformanceDelay::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
 {
     if (!prepared)

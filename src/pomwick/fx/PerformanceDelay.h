@@ -22,6 +22,13 @@ public:
     // Empties both lines and lands on the target time with no crossfade running.
     void clear() noexcept;
 
+    // With both lines silent (holdsSilence(), a scan too long for every block), true when silent
+    // samples would come out silent and leave the lines silent: no time crossfade, settings settled.
+    bool restsInSilence() const noexcept;
+    bool holdsSilence() const noexcept { return line1.holdsSilence() && line2.holdsSilence(); }
+    // What process() does over `count` silent samples while restsInSilence().
+    void rest(int count) noexcept;
+
     bool isPrepared() const noexcept { return prepared; }
     float currentTime() const noexcept { return currentMs; }
 

@@ -56,8 +56,9 @@ void RackGraph::reset() noexcept
     phase2.reset();
 }
 
-void RackGraph::renderDelay(DelaySlot& slot, float* left, float* right, int count, bool present, bool on,
-                            int generation, const PerformanceDelayParameters& parameters) noexcept
+bool RackGraph::renderDelay(DelaySlot& slot, float* left, float* right, int count, bool present, bool on,
+                            int generation, const PerformanceDelayParameters& parameters,
+                            bool& silent) noexcept
 {
     if (!slot.seen)
     {
@@ -80,12 +81,19 @@ void RackGraph::renderDelay(DelaySlot& slot, float* left, float* right, int coun
             ++start;
         }
         if (slot.bus.isActive())
-            return;
+        {
+            silent = silent && fx::silentSpan(left, right, count);
+            return false;
+        }
         slot.revision = generation;
         slot.restartPending = false;
     }
     slot.lastParameters = parameters;
+    if (start == 0)
+        return slot.bus.render(left, right, count, present && on, parameters, silent);
     slot.bus.render(left + start, right + start, count - start, present && on, parameters);
+    silent = silent && fx::silentSpan(left, right, count);
+    return false;
 }
 
 void RackGraph::renderCompressor(float* left, float* right, int count, const RackParameters& p) noexcept
@@ -110,59 +118,87 @@ void RackGraph::render(float* left, float* right, int count, const RackParameter
 {
     compressorPeak = 0.0f;
     const float mixScale = CreativeEffects::mixScale(p.creative.fxWheelDepth, wheel);
-    for (const auto instance : fx::resolve(layout))
+    // Whether the block is silent where it stands in the chain; a silent block passes over every
+    // instance that holds only silence (no notes costs next to nothing).
+    bool silent = passesOverSilence && fx::silentSpan(left, right, count);
+    passedOver = 0;
+    if (layout != resolvedLayout)
+    {
+        order = fx::resolve(layout);
+        resolvedLayout = layout;
+    }
+    for (const auto instance : order)
     {
         switch (instance)
         {
         case fx::Instance::saturation:
-            creative.render(left, right, count, p.creative, wheel, CreativeEffects::saturationKind);
+            passedOver += creative.render(left, right, count, p.creative, wheel,
+                                          CreativeEffects::saturationKind, silent)
+                              ? 1
+                              : 0;
             break;
         case fx::Instance::flanger:
-            creative.render(left, right, count, p.creative, wheel, CreativeEffects::flangerKind);
+            passedOver +=
+                creative.render(left, right, count, p.creative, wheel, CreativeEffects::flangerKind, silent)
+                    ? 1
+                    : 0;
             break;
         case fx::Instance::phaser:
-            creative.render(left, right, count, p.creative, wheel, CreativeEffects::phaserKind);
+            passedOver +=
+                creative.render(left, right, count, p.creative, wheel, CreativeEffects::phaserKind, silent)
+                    ? 1
+                    : 0;
             break;
         case fx::Instance::bitcrush:
-            creative.render(left, right, count, p.creative, wheel, CreativeEffects::bitcrushKind);
+            passedOver +=
+                creative.render(left, right, count, p.creative, wheel, CreativeEffects::bitcrushKind, silent)
+                    ? 1
+                    : 0;
             break;
         case fx::Instance::characterSpace:
-            shared.render(left, right, count, p.shared);
+            passedOver += shared.render(left, right, count, p.shared, silent) ? 1 : 0;
             break;
         case fx::Instance::delay:
-            renderDelay(delay, left, right, count, p.fxDelayPresent, p.fxDelayOn, p.fxDelayGeneration,
-                        p.delay);
+            passedOver += renderDelay(delay, left, right, count, p.fxDelayPresent, p.fxDelayOn,
+                                      p.fxDelayGeneration, p.delay, silent)
+                              ? 1
+                              : 0;
             break;
         case fx::Instance::delay2:
-            renderDelay(delay2, left, right, count, p.fxDelay2Present, p.fxDelay2On, p.fxDelay2Generation,
-                        p.delay2);
+            passedOver += renderDelay(delay2, left, right, count, p.fxDelay2Present, p.fxDelay2On,
+                                      p.fxDelay2Generation, p.delay2, silent)
+                              ? 1
+                              : 0;
             break;
         case fx::Instance::bitcrush2:
             crush2.configure(p.fxCrush2Present, p.fxCrush2On, static_cast<unsigned>(p.fxCrush2Generation),
                              p.crush2, p.fxCrush2Mix, mixScale);
-            fx::processEach(crush2, left, right, count);
+            passedOver += fx::processEach(crush2, left, right, count, silent) ? 1 : 0;
             break;
         case fx::Instance::flanger2:
             flange2.configure(p.fxFlange2Present, p.fxFlange2On, static_cast<unsigned>(p.fxFlange2Generation),
                               p.flange2, mixScale);
-            fx::processEach(flange2, left, right, count);
+            passedOver += fx::processEach(flange2, left, right, count, silent) ? 1 : 0;
             break;
         case fx::Instance::phaser2:
             phase2.configure(p.fxPhase2Present, p.fxPhase2On, static_cast<unsigned>(p.fxPhase2Generation),
                              p.phase2, mixScale);
-            fx::processEach(phase2, left, right, count);
+            passedOver += fx::processEach(phase2, left, right, count, silent) ? 1 : 0;
             break;
         case fx::Instance::saturation2:
             if (twoSaturation)
             {
                 saturation2.configure(p.fxSat2Present, p.fxSat2On, static_cast<unsigned>(p.fxSat2Generation),
                                       p.sat2, p.creative.oversampling, mixScale);
-                saturation2.render(left, right, count);
+                passedOver += saturation2.render(left, right, count, silent) ? 1 : 0;
             }
             break;
         case fx::Instance::compressor:
             if (nativeDynamics)
+            {
                 renderCompressor(left, right, count, p);
+                silent = silent && fx::silentSpan(left, right, count);
+            }
             break;
         }
     }

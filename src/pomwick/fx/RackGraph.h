@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pomwick/model/RackParameters.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/CreativeEffects.h"
 #include "pomwick/fx/DelayBus.h"
@@ -10,6 +9,7 @@
 #include "pomwick/fx/NativeCompressor.h"
 #include "pomwick/fx/SaturationInstance.h"
 #include "pomwick/fx/SharedEffects.h"
+#include "pomwick/model/RackParameters.h"
 
 namespace pomwick
 {
@@ -24,6 +24,12 @@ public:
 
     void render(float* left, float* right, int count, const RackParameters& parameters, float wheel,
                 fx::InstanceLayout layout) noexcept;
+
+    // On (the default), instances whose memory holds only silence pass silent blocks over, which
+    // gives the same samples and state as processing them; off, every block is processed.
+    void setPassingOverSilence(bool on) noexcept { passesOverSilence = on; }
+    // How many instances passed over silence in the last render.
+    int instancesPassedOver() const noexcept { return passedOver; }
 
     int saturationLatency() const noexcept { return creative.saturationInstance().latency(); }
     int saturation2Latency() const noexcept { return twoSaturation ? saturation2.latency() : 0; }
@@ -48,8 +54,9 @@ private:
         }
     };
 
-    static void renderDelay(DelaySlot& slot, float* left, float* right, int count, bool present, bool on,
-                            int generation, const PerformanceDelayParameters& parameters) noexcept;
+    static bool renderDelay(DelaySlot& slot, float* left, float* right, int count, bool present, bool on,
+                            int generation, const PerformanceDelayParameters& parameters,
+                            bool& silent) noexcept;
     void renderCompressor(float* left, float* right, int count, const RackParameters& parameters) noexcept;
 
     CreativeEffects creative;
@@ -63,6 +70,11 @@ private:
     bool nativeDynamics = false;
     NativeCompressor compressor;
     float compressorPeak = 0.0f;
+    bool passesOverSilence = true;
+    int passedOver = 0;
+    // The order of the last layout rendered, worked out again only when the layout changes.
+    fx::InstanceLayout resolvedLayout{};
+    fx::InstanceOrder order = fx::resolve(fx::InstanceLayout{});
 };
 
 } // namespace pomwick

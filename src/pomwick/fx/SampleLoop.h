@@ -1,7 +1,21 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace pomwick::fx
 {
+
+// True when every sample of both channels is +0: a block that changes nothing in a module whose
+// memory holds only silence.
+inline bool silentSpan(const float* left, const float* right, int count) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < count; ++i)
+        bits |= std::bit_cast<std::uint32_t>(left[i]) | std::bit_cast<std::uint32_t>(right[i]);
+    return bits == 0u;
+}
 
 // Runs a per-sample stereo module over a buffer in place. A module that is off and settled only
 // keeps its clocks moving: effects that are off cost next to nothing with no notes playing.
@@ -15,6 +29,29 @@ void processEach(Module& module, float* left, float* right, int count) noexcept
     }
     for (int i = 0; i < count; ++i)
         module.process(left[i], right[i]);
+}
+
+// processEach() inside a chain that knows whether the block is silent (`silent`, updated for the
+// next module): a module whose memory holds only silence passes a silent block over and only moves
+// its clocks, which gives the same samples and state as processing it. Returns true when it did.
+template<typename Module>
+bool processEach(Module& module, float* left, float* right, int count, bool& silent) noexcept
+{
+    if (module.idle())
+    {
+        module.skip(count);
+        return false;
+    }
+    if (silent && module.resting())
+    {
+        module.rest(count);
+        return true;
+    }
+    for (int i = 0; i < count; ++i)
+        module.process(left[i], right[i]);
+    module.heard(silent, count);
+    silent = silent && silentSpan(left, right, count);
+    return false;
 }
 
 } // namespace pomwick::fx

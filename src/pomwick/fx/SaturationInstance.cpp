@@ -1,6 +1,7 @@
 #include "pomwick/fx/SaturationInstance.h"
 
 #include "pomwick/fx/ModuleValues.h"
+#include "pomwick/fx/SampleLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ void SaturationInstance::prepare(double rate, SaturationQuality quality)
 void SaturationInstance::reset() noexcept
 {
     stage.clear();
+    stageMemory.cleared();
     dryRing = {};
     dryPosition = 0;
     wet.reset(0.0f);
@@ -37,6 +39,7 @@ void SaturationInstance::reset() noexcept
 void SaturationInstance::restart() noexcept
 {
     stage.clear();
+    stageMemory.cleared();
     lifecycle.adopt();
 }
 
@@ -136,6 +139,7 @@ bool SaturationInstance::process(float& left, float& right) noexcept
     if (wasWet)
     {
         stage.clear();
+        stageMemory.cleared();
         wasWet = false;
     }
     if (lifecycle.pending())
@@ -151,11 +155,58 @@ bool SaturationInstance::process(float& left, float& right) noexcept
     return true;
 }
 
+bool SaturationInstance::offAndSettled() const noexcept
+{
+    return !wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !drive.moving() &&
+           !trim.moving();
+}
+
+bool SaturationInstance::render(float* left, float* right, int count, bool& silent) noexcept
+{
+    const bool delayed = stage.latency() > 0;
+    if (offAndSettled())
+    {
+        // Off: silence through a silent latency ring only moves the ring.
+        if (!delayed)
+            return false;
+        if (silent && fx::holdsSilence(dryRing[0]) && fx::holdsSilence(dryRing[1]))
+        {
+            dryPosition = (dryPosition + count) & 31;
+            return true;
+        }
+        passThroughLatency(left, right, count);
+        silent = silent && fx::silentSpan(left, right, count);
+        return false;
+    }
+    // Wet and settled, silence into silent memory: the output is silence (the shaper's zero, the
+    // ring's silence) and only the positions and the stage's record of its input move.
+    const bool settled = wasWet && !lifecycle.pending() && wet.value() != 0.0f && !wet.moving() &&
+                         !drive.moving() && !trim.moving();
+    if (silent && settled && stageMemory.silent() && stage.restsAt(drive.value()) &&
+        (!delayed || (fx::holdsSilence(dryRing[0]) && fx::holdsSilence(dryRing[1]))))
+    {
+        stage.rest(count, drive.value());
+        if (delayed)
+            dryPosition = (dryPosition + count) & 31;
+        return true;
+    }
+    const bool silentInput = silent;
+    renderBlock(left, right, count);
+    stageMemory.heard(silentInput, count, 4096, [this] { return stage.holdsSilence(); });
+    silent = silentInput && fx::silentSpan(left, right, count);
+    return false;
+}
+
 void SaturationInstance::render(float* left, float* right, int count) noexcept
 {
+    renderBlock(left, right, count);
+    stageMemory.unknown();
+}
+
+void SaturationInstance::renderBlock(float* left, float* right, int count) noexcept
+{
     // Off and settled: the input only passes through the latency (no notes costs next to nothing).
-    if (!wasWet && !lifecycle.pending() && wet.value() == 0.0f && !wet.moving() && !drive.moving() &&
-        !trim.moving())
+    if (offAndSettled())
     {
         if (stage.latency() > 0)
             passThroughLatency(left, right, count);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "ovk/audio/LinearRamp.h"
-#include "pomwick/model/SaturationParameters.h"
 #include "pomwick/fx/LifecycleRestart.h"
+#include "pomwick/fx/QuietMemory.h"
 #include "pomwick/fx/SaturationStage.h"
+#include "pomwick/model/SaturationParameters.h"
 
 #include <array>
 
@@ -29,6 +30,10 @@ public:
     bool process(float& left, float& right) noexcept;
     // process() over a buffer in place: runs of steady wet samples go through the stage together.
     void render(float* left, float* right, int count) noexcept;
+    // render() inside a chain that knows whether the block is silent (`silent`, updated for the next
+    // module): silence into silent memory only moves the positions, with the same samples and state.
+    // Returns true when the block was passed over so.
+    bool render(float* left, float* right, int count, bool& silent) noexcept;
 
     int latency() const noexcept { return stage.latency(); }
     const SaturationStage& saturationStage() const noexcept { return stage; }
@@ -40,6 +45,8 @@ private:
     // delayedDry() over a buffer in place, both channels.
     void passThroughLatency(float* left, float* right, int count) noexcept;
     void renderSteadyRun(float* left, float* right, int count) noexcept;
+    bool offAndSettled() const noexcept;
+    void renderBlock(float* left, float* right, int count) noexcept;
 
     SaturationStage stage;
     std::array<std::array<float, 32>, 2> dryRing{};
@@ -51,6 +58,8 @@ private:
     bool enabled = false;
     fx::LifecycleRestart lifecycle;
     bool wasWet = false;
+    // The wet stage's memory (the oversampler's histories), too long to read every block.
+    fx::QuietMemory stageMemory;
 };
 
 } // namespace pomwick

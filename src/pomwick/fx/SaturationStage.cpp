@@ -1,5 +1,7 @@
 #include "pomwick/fx/SaturationStage.h"
 
+#include "pomwick/fx/QuietMemory.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -357,6 +359,34 @@ float SaturationStage::Path::renderModel(int channel, float x, float driveGain, 
     }
 }
 
+bool SaturationStage::Path::restsAt(double driveGain) const noexcept
+{
+    for (const auto& channel : channels)
+        if (channel.previous != 0.0 || std::signbit(channel.previous) || channel.integralDrive != driveGain)
+            return false;
+    return true;
+}
+
+bool SaturationStage::Path::holdsSilence() const noexcept
+{
+    for (const auto& channel : channels)
+        if (!fx::holdsSilence(channel.ring))
+            return false;
+    return oversampler == nullptr || oversamplingMode == 0 || oversampler->holdsSilence();
+}
+
+void SaturationStage::Path::rest(int count, bool delayed) noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        auto& channel = channels[static_cast<std::size_t>(c)];
+        if (oversamplingMode != 0)
+            oversampler->rest(count, c);
+        else if (delayed)
+            channel.ringPosition = (channel.ringPosition + count) & 31;
+    }
+}
+
 void SaturationStage::prepare(double rate, SaturationQuality quality)
 {
     const bool oversampled = quality != SaturationQuality::none;
@@ -430,6 +460,37 @@ void SaturationStage::wetRun(int channel, const float* x, const float* driveGain
         historyPosition = slot;
         historyFill = std::min(historyFill + count, historyLength);
     }
+}
+
+bool SaturationStage::restsAt(float driveGain) const noexcept
+{
+    return steady() && heardPath().restsAt(driveGain);
+}
+
+bool SaturationStage::holdsSilence() const noexcept
+{
+    return heardPath().holdsSilence();
+}
+
+void SaturationStage::rest(int count, float driveGain) noexcept
+{
+    if (count <= 0)
+        return;
+    path(active).rest(count, latencySamples > 0);
+    // The history takes the silence, as the run would have recorded it.
+    const int recorded = std::min(count, historyLength);
+    int slot = (historyPosition + count - recorded) % historyLength;
+    for (int n = 0; n < recorded; ++n)
+    {
+        for (std::size_t channel = 0; channel < 2; ++channel)
+        {
+            inputHistory[channel][static_cast<std::size_t>(slot)] = 0.0f;
+            driveHistory[channel][static_cast<std::size_t>(slot)] = driveGain;
+        }
+        slot = slot + 1 == historyLength ? 0 : slot + 1;
+    }
+    historyPosition = (historyPosition + count) % historyLength;
+    historyFill = std::min(historyFill + count, historyLength);
 }
 
 float SaturationStage::wet(int channel, float x, float driveGain) noexcept

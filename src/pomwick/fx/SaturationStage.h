@@ -41,6 +41,12 @@ public:
         void renderRun(int channel, const float* x, const float* driveGains, float* out, int count,
                        bool delayed) noexcept;
 
+        // True when `count` silent samples at `driveGain` come out silent and leave only the
+        // positions moved: a silent shaper input taken at this drive and silent histories.
+        bool restsAt(double driveGain) const noexcept;
+        void rest(int count, bool delayed) noexcept;
+        bool holdsSilence() const noexcept;
+
         int mode() const noexcept { return oversamplingMode; }
         SaturationModel model() const noexcept { return shaper; }
 
@@ -83,6 +89,12 @@ public:
     // wet() for `count` (at most longestRun) successive samples of one channel, channel 0's run
     // before channel 1's; only while steady().
     void wetRun(int channel, const float* x, const float* driveGains, float* out, int count) noexcept;
+    // While steady(), true when silence at `driveGain` comes out silent with the memory already
+    // silent (holdsSilence() is the scan of it, too long for every block).
+    bool restsAt(float driveGain) const noexcept;
+    bool holdsSilence() const noexcept;
+    // What wetRun() does to both channels over `count` silent samples at `driveGain` while restsAt().
+    void rest(int count, float driveGain) noexcept;
 
     // Sets the mode and model to reach; with nothing recorded and no crossfade running the heard
     // path switches at once.

@@ -2,6 +2,7 @@
 
 #include "pomwick/fx/FastTanh.h"
 #include "pomwick/fx/ModuleValues.h"
+#include "pomwick/fx/SampleLoop.h"
 
 #include <cmath>
 
@@ -22,6 +23,7 @@ void SharedEffects::prepare(double rate)
     plate->setHighCut(7000.0f);
     plate->updateCoefficients();
     plate->clear();
+    reverbMemory.cleared();
     reverbActive = false;
     const int ramp = fx::settingRampLength(sampleRate);
     for (auto* r : {&onOff, &character, &space, &gain})
@@ -41,6 +43,8 @@ void SharedEffects::clearReverb() noexcept
     if (reverbActive)
     {
         plate->clear();
+        reverbMemory.cleared();
+        reverbMemory.cleared();
         reverbActive = false;
     }
 }
@@ -48,6 +52,7 @@ void SharedEffects::clearReverb() noexcept
 void SharedEffects::reset() noexcept
 {
     plate->clear();
+    reverbMemory.cleared();
     reverbActive = false;
     if (lastWetLeft != 0.0f || lastWetRight != 0.0f)
     {
@@ -58,6 +63,45 @@ void SharedEffects::reset() noexcept
 }
 
 void SharedEffects::render(float* left, float* right, int count, const EffectsParameters& parameters) noexcept
+{
+    if (begin(parameters))
+        return;
+    renderSamples(left, right, count);
+    reverbMemory.unknown();
+}
+
+bool SharedEffects::render(float* left, float* right, int count, const EffectsParameters& parameters,
+                           bool& silent) noexcept
+{
+    if (begin(parameters))
+        return false;
+    // Settled and silent: the character stage shapes zero to zero, the reverb sends silence and
+    // returns it, and the trim scales zero. Only the reverb's positions move.
+    const bool settled = !onOff.moving() && !character.moving() && !space.moving() && !gain.moving() &&
+                         fadeCounter == 0 && lastWetLeft == 0.0f && lastWetRight == 0.0f;
+    if (silent && settled && reverbMemory.silent())
+    {
+        if (onOff.value() * space.value() > 0.0f)
+        {
+            plate->rest(count);
+            reverbActive = true;
+        }
+        else
+        {
+            clearReverb();
+        }
+        lastWetLeft = lastWetRight = 0.0f;
+        return true;
+    }
+    const bool silentInput = silent;
+    renderSamples(left, right, count);
+    reverbMemory.heard(silentInput, count, ovk::audio::PlateReverb::lineSize,
+                       [this] { return plate->holdsSilence(); });
+    silent = silentInput && fx::silentSpan(left, right, count);
+    return false;
+}
+
+bool SharedEffects::begin(const EffectsParameters& parameters) noexcept
 {
     const float onTarget = parameters.fxEnabled ? 1.0f : 0.0f;
     const float characterTarget = fx::settingWithin(parameters.fxCharacter, 0.0f, 1.0f, 0.0f);
@@ -96,9 +140,13 @@ void SharedEffects::render(float* left, float* right, int count, const EffectsPa
         character.reset(characterTarget);
         space.reset(spaceTarget);
         gain.reset(gainTarget);
-        return;
+        return true;
     }
+    return false;
+}
 
+void SharedEffects::renderSamples(float* left, float* right, int count) noexcept
+{
     for (int i = 0; i < count; ++i)
     {
         const float e = onOff.next();

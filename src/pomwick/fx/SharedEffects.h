@@ -2,6 +2,7 @@
 
 #include "ovk/audio/LinearRamp.h"
 #include "ovk/audio/PlateReverb.h"
+#include "pomwick/fx/QuietMemory.h"
 #include "pomwick/model/EffectsParameters.h"
 
 #include <memory>
@@ -22,11 +23,19 @@ public:
     void reset() noexcept;
 
     void render(float* left, float* right, int count, const EffectsParameters& parameters) noexcept;
+    // render() inside a chain that knows whether the block is silent (`silent`, updated for the next
+    // module): silence into a silent reverb, with every setting settled, only moves the reverb's
+    // positions; the samples and the state are those of render(). Returns true when it did.
+    bool render(float* left, float* right, int count, const EffectsParameters& parameters,
+                bool& silent) noexcept;
 
     const ovk::audio::PlateReverb& reverb() const noexcept { return *plate; }
 
 private:
     void clearReverb() noexcept;
+    // The block's targets; true when the module is off and settled (it leaves the samples alone).
+    bool begin(const EffectsParameters& parameters) noexcept;
+    void renderSamples(float* left, float* right, int count) noexcept;
 
     std::unique_ptr<ovk::audio::PlateReverb> plate;
     ovk::audio::LinearRamp onOff, character, space, gain;
@@ -38,6 +47,7 @@ private:
     int fadeLength = 240;
     bool rampsPrimed = false;
     bool reverbActive = false;
+    fx::QuietMemory reverbMemory;
 };
 
 } // namespace pomwick

@@ -7,11 +7,14 @@ namespace pomwick
 {
 // The last stage before the device: non-finite samples become 0 and magnitudes above 0.999 are bent
 // softly below 1, so nothing the chain does can clip hard or blow up the output.
+// Up to this magnitude a finite sample passes unchanged.
+inline constexpr float safetyKnee = 0.999f;
+
 inline float safetyStage(float x) noexcept
 {
     if (!std::isfinite(x))
         return 0.0f;
-    constexpr float knee = 0.999f;
+    constexpr float knee = safetyKnee;
     const float magnitude = std::abs(x);
     if (magnitude <= knee)
         return x;

@@ -94,133 +94,191 @@ __attribute__((target("avx2"))) double dotWide(const float* weights, const float
 }
 #endif
 
-// The windowed-sinc weights of the 2n taps floor(x) - (n - 1) .. floor(x) + n for a read at
-// floor(x) + fraction; returns their sum. Table indices are found in single precision and each
-// table is read with linear interpolation (the last entry once an index reaches it).
-double tapWeightsNarrow(const float* table, int n, double cutoff, double fraction, float* weights)
+// sin(pi x) to single precision: x is reduced to r = x - round(x) in -0.5..0.5, whose Taylor
+// series to r^13 is exact to the last bit of a float there; the sign flips with every odd
+// half-turn. The coefficients are shared with the vector form, which must give the same values.
+constexpr double pi = 3.14159265358979323846;
+constexpr double piPower(int k)
 {
-    constexpr int sincLast = static_cast<int>(PreparedSampleReadKernel::sincSize) - 1;
-    const float* sinc = table;
-    const float* window = table + PreparedSampleReadKernel::sincSize;
-    // No tap lies farther than n frames from the position, so limiting the step keeps every
-    // sinc index inside the table without a test per tap.
-    const auto sincStep = static_cast<float>(
-        std::min(cutoff * PreparedSampleReadKernel::stepsPerUnit, static_cast<double>(sincLast - 1) / n));
-    const float windowStep =
-        static_cast<float>(PreparedSampleReadKernel::stepsPerUnit) / static_cast<float>(n);
-    const auto offset = static_cast<float>(static_cast<double>(n - 1) + fraction);
-    const int count = 2 * n;
+    double value = 1.0;
+    for (int i = 0; i < k; ++i)
+        value *= pi;
+    return value;
+}
+// The series' coefficients from r^13 down to r^1.
+constexpr std::array<float, 7> sinPiSeries{static_cast<float>(piPower(13) / 6227020800.0),
+                                           static_cast<float>(-piPower(11) / 39916800.0),
+                                           static_cast<float>(piPower(9) / 362880.0),
+                                           static_cast<float>(-piPower(7) / 5040.0),
+                                           static_cast<float>(piPower(5) / 120.0),
+                                           static_cast<float>(-piPower(3) / 6.0),
+                                           static_cast<float>(pi)};
 
-    // In passes, so that the index arithmetic and the products run four taps at a time and only
-    // the table reads go one by one.
-    alignas(16) std::array<int, 2 * maximumTaps> sincIndex;
-    alignas(16) std::array<int, 2 * maximumTaps> windowIndex;
-    alignas(16) std::array<float, 2 * maximumTaps> sincFraction;
-    alignas(16) std::array<float, 2 * maximumTaps> windowFraction;
+float sinPi(float x)
+{
+    const float k = std::nearbyint(x);
+    const float r = x - k;
+    const float r2 = r * r;
+    float p = sinPiSeries[0];
+    for (std::size_t i = 1; i < sinPiSeries.size(); ++i)
+        p = p * r2 + sinPiSeries[i];
+    p = p * r;
+    return (static_cast<int>(k) & 1) != 0 ? -p : p;
+}
+
+// The windowed-sinc weight of a tap d frames from the read (d >= 0, d <= n): the normalised sinc
+// at the cutoff (`piCutoff` = pi * cutoff) times the Blackman window over n frames,
+// 0.42 + 0.5 cos + 0.08 cos 2x = 0.34 + cos * (0.5 + 0.16 cos).
+float tapWeight(float d, float cutoff, float piCutoff, float inverseN)
+{
+    const float sinc = d == 0.0f ? 1.0f : sinPi(d * cutoff) / (d * piCutoff);
+    const float c = sinPi(0.5f - d * inverseN);
+    return sinc * (0.34f + c * (0.5f + 0.16f * c));
+}
+
+// The windowed-sinc weights of the 2n taps floor(x) - (n - 1) .. floor(x) + n for a read at
+// floor(x) + fraction; returns their sum. Computed, not looked up: a tap's distance is its whole
+// offset from the read minus the fraction, both exact in single precision, so the weights follow
+// the windowed sinc to about 1e-7 (and cost half of interpolating two tables with gathers).
+double tapWeightsNarrow(int n, double cutoff, double fraction, float* weights)
+{
+    const auto c = static_cast<float>(cutoff);
+    const auto piC = static_cast<float>(pi * cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    const auto f = static_cast<float>(fraction);
+    const int count = 2 * n;
     for (int t = 0; t < count; ++t)
-    {
-        const float d = std::abs(static_cast<float>(t) - offset);
-        const float si = d * sincStep;
-        const float wi = d * windowStep;
-        const int s0 = static_cast<int>(si);
-        // Only a tap exactly n frames away reaches the window's last entry.
-        const int w0 = static_cast<int>(wi) - (static_cast<int>(wi) >> 10);
-        sincIndex[static_cast<std::size_t>(t)] = s0;
-        windowIndex[static_cast<std::size_t>(t)] = w0;
-        sincFraction[static_cast<std::size_t>(t)] = si - static_cast<float>(s0);
-        windowFraction[static_cast<std::size_t>(t)] = wi - static_cast<float>(w0);
-    }
-    alignas(16) std::array<float, 2 * maximumTaps> sincLow, sincHigh, windowLow, windowHigh;
-    for (int t = 0; t < count; ++t)
-    {
-        const auto i = static_cast<std::size_t>(t);
-        sincLow[i] = sinc[sincIndex[i]];
-        sincHigh[i] = sinc[sincIndex[i] + 1];
-        windowLow[i] = window[windowIndex[i]];
-        windowHigh[i] = window[windowIndex[i] + 1];
-    }
-    for (int t = 0; t < count; ++t)
-    {
-        const auto i = static_cast<std::size_t>(t);
-        weights[t] = (sincLow[i] + (sincHigh[i] - sincLow[i]) * sincFraction[i]) *
-                     (windowLow[i] + (windowHigh[i] - windowLow[i]) * windowFraction[i]);
-    }
+        weights[t] = tapWeight(std::abs(static_cast<float>(t - (n - 1)) - f), c, piC, inverseN);
     return dotNarrow(weights, nullptr, count);
 }
 
 #if defined(__x86_64__)
-// table[index[k]] and table[index[k] + 1] for eight indices. Each neighbouring pair is gathered as
-// one 8-byte element, which halves the loads of gathering the two one by one.
-__attribute__((target("avx2"), always_inline)) inline void gatherPairs(const float* table, __m256i index,
-                                                                       __m256& low, __m256& high)
+// The total of a vector's lanes, in double precision.
+template<std::size_t N>
+double laneTotal(const std::array<float, N>& lanes)
 {
-    const auto* pairs = reinterpret_cast<const double*>(table);
-    // The masked form with every lane on: the plain one trips a false uninitialised-use warning.
-    const __m256d none = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m256 first =
-        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_castsi256_si128(index), all, 4));
-    const __m256 second =
-        _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_extractf128_si256(index, 1), all, 4));
-    // first = l0 h0 l1 h1 | l2 h2 l3 h3, second = l4 h4 l5 h5 | l6 h6 l7 h7
-    const __m256 lows =
-        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)); // l0 l1 l4 l5 | l2 l3 l6 l7
-    const __m256 highs =
-        _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)); // h0 h1 h4 h5 | h2 h3 h6 h7
-    low = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(lows), _MM_SHUFFLE(3, 1, 2, 0)));
-    high = _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(highs), _MM_SHUFFLE(3, 1, 2, 0)));
-}
-
-// The same weights eight taps at a time, with the table reads as vector gathers, on processors
-// that have them. The arithmetic is the same as above, so the weights are the same.
-__attribute__((target("avx2,fma"))) double tapWeightsWide(const float* table, int n, double cutoff,
-                                                          double fraction, float* weights)
-{
-    constexpr int sincLast = static_cast<int>(PreparedSampleReadKernel::sincSize) - 1;
-    const float* sinc = table;
-    const float* window = table + PreparedSampleReadKernel::sincSize;
-    const __m256 sincStep = _mm256_set1_ps(static_cast<float>(
-        std::min(cutoff * PreparedSampleReadKernel::stepsPerUnit, static_cast<double>(sincLast - 1) / n)));
-    const __m256 windowStep =
-        _mm256_set1_ps(static_cast<float>(PreparedSampleReadKernel::stepsPerUnit) / static_cast<float>(n));
-    const __m256 offset = _mm256_set1_ps(static_cast<float>(static_cast<double>(n - 1) + fraction));
-    const __m256 signBit = _mm256_set1_ps(-0.0f);
-    __m256 t = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
-    const __m256 eight = _mm256_set1_ps(8.0f);
-    __m256 sum = _mm256_setzero_ps();
-    for (int i = 0; i < 2 * n; i += 8)
-    {
-        const __m256 d = _mm256_andnot_ps(signBit, _mm256_sub_ps(t, offset));
-        const __m256 si = _mm256_mul_ps(d, sincStep);
-        const __m256 wi = _mm256_mul_ps(d, windowStep);
-        const __m256i s0 = _mm256_cvttps_epi32(si);
-        const __m256i wTruncated = _mm256_cvttps_epi32(wi);
-        const __m256i w0 = _mm256_sub_epi32(wTruncated, _mm256_srai_epi32(wTruncated, 10));
-        const __m256 sf = _mm256_sub_ps(si, _mm256_cvtepi32_ps(s0));
-        const __m256 wf = _mm256_sub_ps(wi, _mm256_cvtepi32_ps(w0));
-        __m256 sLow, sHigh, wLow, wHigh;
-        gatherPairs(sinc, s0, sLow, sHigh);
-        gatherPairs(window, w0, wLow, wHigh);
-        const __m256 s = _mm256_add_ps(sLow, _mm256_mul_ps(_mm256_sub_ps(sHigh, sLow), sf));
-        const __m256 w = _mm256_add_ps(wLow, _mm256_mul_ps(_mm256_sub_ps(wHigh, wLow), wf));
-        const __m256 weight = _mm256_mul_ps(s, w);
-        _mm256_storeu_ps(weights + i, weight);
-        sum = _mm256_add_ps(sum, weight);
-        t = _mm256_add_ps(t, eight);
-    }
-    alignas(32) float lanes[8];
-    _mm256_store_ps(lanes, sum);
     double total = 0.0;
     for (float lane : lanes)
         total += static_cast<double>(lane);
     return total;
 }
 
+// sinPi for eight values, with the same operations in the same order (no fused ones).
+__attribute__((target("avx2"), always_inline)) inline __m256 sinPiWide(__m256 x)
+{
+    const __m256 k = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 r = _mm256_sub_ps(x, k);
+    const __m256 r2 = _mm256_mul_ps(r, r);
+    __m256 p = _mm256_set1_ps(sinPiSeries[0]);
+    for (std::size_t i = 1; i < sinPiSeries.size(); ++i)
+        p = _mm256_add_ps(_mm256_mul_ps(p, r2), _mm256_set1_ps(sinPiSeries[i]));
+    p = _mm256_mul_ps(p, r);
+    const __m256i odd = _mm256_slli_epi32(_mm256_cvtps_epi32(k), 31);
+    return _mm256_xor_ps(p, _mm256_castsi256_ps(odd));
+}
+
+// The same weights eight taps at a time, on processors with AVX2: the same arithmetic as
+// tapWeight, so the same weights.
+__attribute__((target("avx2"))) double tapWeightsWide(int n, double cutoff, double fraction, float* weights)
+{
+    const __m256 c = _mm256_set1_ps(static_cast<float>(cutoff));
+    const __m256 piC = _mm256_set1_ps(static_cast<float>(pi * cutoff));
+    const __m256 inverseN = _mm256_set1_ps(1.0f / static_cast<float>(n));
+    const __m256 f = _mm256_set1_ps(static_cast<float>(fraction));
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 base = _mm256_set1_ps(0.34f);
+    const __m256 slope = _mm256_set1_ps(0.16f);
+    const __m256 eight = _mm256_set1_ps(8.0f);
+    const auto first = static_cast<float>(-(n - 1));
+    __m256 whole = _mm256_setr_ps(first, first + 1.0f, first + 2.0f, first + 3.0f, first + 4.0f, first + 5.0f,
+                                  first + 6.0f, first + 7.0f);
+    __m256 sum = _mm256_setzero_ps();
+    for (int i = 0; i < 2 * n; i += 8)
+    {
+        const __m256 d = _mm256_andnot_ps(signBit, _mm256_sub_ps(whole, f));
+        const __m256 ratio = _mm256_div_ps(sinPiWide(_mm256_mul_ps(d, c)), _mm256_mul_ps(d, piC));
+        const __m256 sinc = _mm256_blendv_ps(ratio, one, _mm256_cmp_ps(d, zero, _CMP_EQ_OQ));
+        const __m256 cosine = sinPiWide(_mm256_sub_ps(half, _mm256_mul_ps(d, inverseN)));
+        const __m256 window =
+            _mm256_add_ps(base, _mm256_mul_ps(cosine, _mm256_add_ps(half, _mm256_mul_ps(slope, cosine))));
+        const __m256 weight = _mm256_mul_ps(sinc, window);
+        _mm256_storeu_ps(weights + i, weight);
+        sum = _mm256_add_ps(sum, weight);
+        whole = _mm256_add_ps(whole, eight);
+    }
+    alignas(32) std::array<float, 8> lanes;
+    _mm256_store_ps(lanes.data(), sum);
+    return laneTotal(lanes);
+}
+
+// sinPi for sixteen values, with fused multiply-adds (so within a unit in the last place of the
+// others, not the same to the bit).
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512 sinPiWidest(__m512 x)
+{
+    // The masked forms with every lane on: the plain ones trip a false uninitialised-use warning.
+    const __mmask16 all = 0xFFFF;
+    const __m512i none = _mm512_setzero_si512();
+    const __m512 k = _mm512_mask_roundscale_ps(x, all, x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 r = _mm512_sub_ps(x, k);
+    const __m512 r2 = _mm512_mul_ps(r, r);
+    __m512 p = _mm512_set1_ps(sinPiSeries[0]);
+    for (std::size_t i = 1; i < sinPiSeries.size(); ++i)
+        p = _mm512_fmadd_ps(p, r2, _mm512_set1_ps(sinPiSeries[i]));
+    p = _mm512_mul_ps(p, r);
+    const __m512i odd = _mm512_mask_slli_epi32(none, all, _mm512_mask_cvtps_epi32(none, all, k), 31);
+    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(p), odd));
+}
+
+// The weights sixteen taps at a time on processors with AVX-512: a third of the time of the
+// eight-wide form where the processor runs 512-bit operations at full width (the largest share
+// of an Object layer's cost).
+__attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cutoff, double fraction,
+                                                               float* weights)
+{
+    const __m512 c = _mm512_set1_ps(static_cast<float>(cutoff));
+    const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
+    const __m512 inverseN = _mm512_set1_ps(1.0f / static_cast<float>(n));
+    const __m512 f = _mm512_set1_ps(static_cast<float>(fraction));
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 base = _mm512_set1_ps(0.34f);
+    const __m512 slope = _mm512_set1_ps(0.16f);
+    const __m512 sixteen = _mm512_set1_ps(16.0f);
+    __m512 whole = _mm512_add_ps(_mm512_set1_ps(static_cast<float>(-(n - 1))),
+                                 _mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f,
+                                                10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f));
+    __m512 sum = _mm512_setzero_ps();
+    for (int i = 0; i < 2 * n; i += 16)
+    {
+        const __m512 d = _mm512_abs_ps(_mm512_sub_ps(whole, f));
+        const __m512 ratio = _mm512_div_ps(sinPiWidest(_mm512_mul_ps(d, c)), _mm512_mul_ps(d, piC));
+        const __m512 sinc =
+            _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), ratio, one);
+        const __m512 cosine = sinPiWidest(_mm512_fnmadd_ps(d, inverseN, half));
+        const __m512 window = _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base);
+        const __m512 weight = _mm512_mul_ps(sinc, window);
+        _mm512_storeu_ps(weights + i, weight);
+        sum = _mm512_add_ps(sum, weight);
+        whole = _mm512_add_ps(whole, sixteen);
+    }
+    alignas(64) std::array<float, 16> lanes;
+    _mm512_store_ps(lanes.data(), sum);
+    return laneTotal(lanes);
+}
+
 // Decided once, while the program loads, so the audio thread never asks.
 const bool wideWeights = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return __builtin_cpu_supports("avx2");
+}();
+const bool widestWeights = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma");
 }();
 #endif
 
@@ -270,16 +328,17 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
 }
 } // namespace
 
-double SampleReader::tapWeights(const float* table, int taps, double cutoff, double fraction, float* weights,
-                                bool wide)
+double SampleReader::tapWeights(int taps, double cutoff, double fraction, float* weights, int lanes)
 {
 #if defined(__x86_64__)
-    if (wide && wideWeights && taps % 4 == 0)
-        return tapWeightsWide(table, taps, cutoff, fraction, weights);
+    if (lanes >= 16 && widestWeights && taps % 8 == 0)
+        return tapWeightsWidest(taps, cutoff, fraction, weights);
+    if (lanes >= 8 && wideWeights && taps % 4 == 0)
+        return tapWeightsWide(taps, cutoff, fraction, weights);
 #else
-    (void)wide;
+    (void)lanes;
 #endif
-    return tapWeightsNarrow(table, taps, cutoff, fraction, weights);
+    return tapWeightsNarrow(taps, cutoff, fraction, weights);
 }
 
 SampleReader::Plan SampleReader::select(const Source& source, double ratio,
@@ -307,18 +366,19 @@ SampleReader::Plan SampleReader::select(const Source& source, double ratio,
         const auto levelLast = static_cast<std::int64_t>(levelFrames(source, level)) - 1;
         // Bounded while still doubles, so no far-off window turns into an out-of-range integer.
         const auto levelLastAsDouble = static_cast<double>(levelLast);
-        plan.last = std::isfinite(last) ? static_cast<std::int64_t>(
-                                              std::clamp(std::floor(last * scale), -9.0e15, levelLastAsDouble))
-                                        : levelLast;
+        plan.last =
+            std::isfinite(last)
+                ? static_cast<std::int64_t>(std::clamp(std::floor(last * scale), -9.0e15, levelLastAsDouble))
+                : levelLast;
         const auto scaledFirst =
-            std::isfinite(first) ? static_cast<std::int64_t>(std::clamp(std::floor(first * scale), -9.0e15,
-                                                                        levelLastAsDouble))
-                                 : 0;
+            std::isfinite(first)
+                ? static_cast<std::int64_t>(std::clamp(std::floor(first * scale), -9.0e15, levelLastAsDouble))
+                : 0;
         plan.first = std::min(plan.last, scaledFirst);
         return plan;
     }
 
-    plan.kernel = kernel->data();
+    plan.sinc = true;
     if (ratio == 0.0 || !std::isfinite(ratio) || !std::isfinite(first) || !std::isfinite(last) ||
         last > lastFrame || first < 0.0 || first >= last)
     {
@@ -381,7 +441,7 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     const int n = std::clamp(plan.taps, 1, maximumTaps);
     const int count = 2 * n;
     std::array<float, 2 * maximumTaps> weights;
-    const double weightSum = tapWeights(plan.kernel, n, plan.cutoff, x - floorX, weights.data());
+    const double weightSum = tapWeights(n, plan.cutoff, x - floorX, weights.data());
     if (weightSum == 0.0)
         return {};
 
@@ -432,7 +492,7 @@ StereoFrame SampleReader::readStereo(const Source& source, double position, cons
         return {};
     const LevelChannels channels = channelsOf(source, plan.level);
     const double x = position * levelScale(plan.level);
-    if (plan.kernel == nullptr)
+    if (!plan.sinc)
         return linearRead(channels, x);
     return bandLimited(*channels.left, *channels.right, channels.mono, x, plan, false);
 }
@@ -443,7 +503,7 @@ StereoFrame SampleReader::readStereoLoop(const Source& source, double position, 
         return {};
     const LevelChannels channels = channelsOf(source, plan.level);
     const double x = position * levelScale(plan.level);
-    if (plan.kernel == nullptr)
+    if (!plan.sinc)
         return linearLoopRead(channels, x, plan);
     // A loop read at any position wraps into the window first, so the taps straddle the seam.
     const double length = static_cast<double>(plan.last - plan.first + 1);

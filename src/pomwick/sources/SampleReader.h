@@ -17,13 +17,13 @@ class SampleReader
 public:
     struct Plan
     {
-        std::int32_t level = 0;        // mip level read, 0 for the full-rate channels
-        std::int32_t taps = 64;        // half-width of the sinc in frames: 64 or 32
-        const float* kernel = nullptr; // the read kernel's table; null for linear reads
-        double ratio = 1.0;            // playback ratio left after the mip level (sinc reads)
-        double cutoff = 0.94;          // sinc cutoff as a fraction of the level's Nyquist frequency
-        bool valid = true;             // false: every read is silent
-        std::int64_t first = 0;        // readable window, in the level's frames
+        std::int32_t level = 0; // mip level read, 0 for the full-rate channels
+        std::int32_t taps = 64; // half-width of the sinc in frames: 64 or 32
+        bool sinc = false;      // windowed-sinc reads; false for linear reads
+        double ratio = 1.0;     // playback ratio left after the mip level (sinc reads)
+        double cutoff = 0.94;   // sinc cutoff as a fraction of the level's Nyquist frequency
+        bool valid = true;      // false: every read is silent
+        std::int64_t first = 0; // readable window, in the level's frames
         std::int64_t last = 0;
     };
 
@@ -41,10 +41,9 @@ public:
     static StereoFrame bandLimited(const std::vector<float>& left, const std::vector<float>& right, bool mono,
                                    double position, const Plan& plan, bool loop);
 
-    // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, from the kernel's table,
-    // and their sum. `wide` lets processors with vector gathers compute eight at a time (the same
-    // weights); false always takes the one-at-a-time path.
-    static double tapWeights(const float* table, int taps, double cutoff, double fraction, float* weights,
-                             bool wide = true);
+    // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, and their sum. Processors
+    // with AVX-512 or AVX2 compute sixteen or eight at a time (the same weights to within a unit in
+    // the last place); `lanes` caps that width, 1 always takes the one-at-a-time path.
+    static double tapWeights(int taps, double cutoff, double fraction, float* weights, int lanes = 16);
 };
 } // namespace pomwick

@@ -57,7 +57,7 @@ bool AdsrEnvelope::parameters(const AdsrParameters& next)
             segmentTarget = 1.0f;
             segmentCurve = static_cast<EnvelopeCurve>(next.attackCurve);
             step = 0;
-            length = lengthFor(next.attack, 1.0 - covered);
+            setLength(lengthFor(next.attack, 1.0 - covered));
         }
         break;
     case Stage::decay:
@@ -69,7 +69,7 @@ bool AdsrEnvelope::parameters(const AdsrParameters& next)
             segmentTarget = next.sustain;
             segmentCurve = static_cast<EnvelopeCurve>(next.decayCurve);
             step = 0;
-            length = lengthFor(next.decay, 1.0 - covered);
+            setLength(lengthFor(next.decay, 1.0 - covered));
         }
         break;
     case Stage::release:
@@ -90,7 +90,7 @@ void AdsrEnvelope::segment(float target, float ms, EnvelopeCurve curve, double s
     segmentCurve = curve;
     progress = share;
     step = 0;
-    length = lengthFor(ms, 1.0 - share);
+    setLength(lengthFor(ms, 1.0 - share));
 }
 
 void AdsrEnvelope::reset()
@@ -98,7 +98,7 @@ void AdsrEnvelope::reset()
     value = 0.0f;
     current = Stage::idle;
     step = 0;
-    length = 1;
+    setLength(1);
     progress = 0.0;
     forced = false;
 }
@@ -126,8 +126,7 @@ float AdsrEnvelope::next()
         return 0.0f;
     case Stage::sustain:
     {
-        const float limit = static_cast<float>(1.0 / std::max(1.0, 0.005 * sampleRate));
-        value += std::clamp(settings.sustain - value, -limit, limit);
+        value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
         return value;
     }
     case Stage::attack:
@@ -151,7 +150,7 @@ float AdsrEnvelope::next()
             current = Stage::idle;
         return value;
     }
-    const double t = static_cast<double>(step) / static_cast<double>(length);
+    const double t = static_cast<double>(step) * inverseLength;
     const double shaped = shapeCurve(segmentCurve, t);
     value = static_cast<float>(std::clamp(static_cast<double>(segmentStart) +
                                               static_cast<double>(segmentTarget - segmentStart) * shaped,

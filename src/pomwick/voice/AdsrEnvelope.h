@@ -3,6 +3,7 @@
 #include "pomwick/model/AdsrParameters.h"
 #include "pomwick/voice/EnvelopeCurve.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pomwick
@@ -28,7 +29,11 @@ public:
     void segment(float target, float ms, EnvelopeCurve curve, double progress);
     float next();
 
-    void setSampleRate(double rate) { sampleRate = rate; }
+    void setSampleRate(double rate)
+    {
+        sampleRate = rate;
+        sustainSlew = static_cast<float>(1.0 / std::max(1.0, 0.005 * sampleRate));
+    }
     // Level 0, idle.
     void reset();
     // Attack from the current level toward 1.
@@ -44,6 +49,12 @@ public:
 
 private:
     std::int32_t lengthFor(float ms, double share) const;
+    // The segment's length and its inverse, so that a sample's progress is a multiplication.
+    void setLength(std::int32_t samples)
+    {
+        length = samples;
+        inverseLength = 1.0 / static_cast<double>(samples);
+    }
 
     double sampleRate = 48000.0;
     double progress = 0.0;
@@ -51,6 +62,9 @@ private:
     Stage current = Stage::idle;
     std::int32_t step = 0;
     std::int32_t length = 1;
+    double inverseLength = 1.0;
+    // The most the level moves toward a new sustain level in one sample (5 ms for the whole way).
+    float sustainSlew = static_cast<float>(1.0 / 240.0);
     float value = 0.0f;
     float segmentStart = 0.0f;
     float segmentTarget = 0.0f;

@@ -1,10 +1,16 @@
 #include "pomwick/voice/BasicInstrument.h"
 
+#include "ovk/audio/AccurateExp2.h"
+#include "ovk/audio/PhaseRun.h"
 #include "pomwick/sources/Source.h"
+#include "pomwick/voice/ModulatedCutoff.h"
 #include "pomwick/voice/NoteSeed.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace pomwick
 {
@@ -32,13 +38,6 @@ float sketchTone(const GestureParameters& g, float amount, float y)
     if (amount == 0.0f || g.gestureAssignment == 2)
         return 0.0f;
     return (0.5f - y) * 2.0f * amount * (g.gestureAssignment > 0 ? g.gestureDepth : 1.0f);
-}
-
-float modulatedCutoff(float cutoff, float octaves)
-{
-    if (octaves == 0.0f)
-        return cutoff;
-    return std::clamp(cutoff * std::exp2(octaves), 20.0f, 20000.0f);
 }
 
 constexpr float tailOf(const Controls& c)
@@ -638,7 +637,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     const GestureParameters& g = controls.gesture;
     const bool xy = gestureInUse(g);
     const BodyDesignParameters& design = controls.bodyDesign;
-    const float pitchOffset = design.bodyOctave * 12.0f + design.bodyFine / 100.0f;
     const float keyTracking = finiteClamp(controls.timbre.bodyKeyTracking, -1.0f, 1.0f);
     const float velocityCutoff = finiteClamp(controls.timbre.bodyVelocityCutoff, 0.0f, 5.0f);
     const float objectDepthRoute = controls.sketchObject ? controls.sketchObjectDepth : 0.0f;
@@ -655,6 +653,26 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         if (voices[i].active)
             ownClocks[i] = voices[i].modulation.clocksFor(controls.modulation, timing);
 
+    // Controllers change between render calls only: a voice whose controller ramps stand still
+    // takes its controller values once per call (about 5 % of a held note's cost).
+    std::array<bool, voiceCount> steadyController{};
+    std::array<ControllerValues, voiceCount> heldController{};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+    {
+        Voice& v = voices[i];
+        const ControllerChannel& channel = controllers[static_cast<std::size_t>(v.channel)];
+        if (v.active && v.controller.steady(controls.controllers, channel))
+        {
+            steadyController[i] = true;
+            heldController[i] = v.controller.nextSteady(controls.controllers, channel, count);
+        }
+    }
+    // With the pad out of use and both axes at full depth every route is exactly 0, so a voice whose
+    // routes have settled skips the routing (about 6 % of a held note's cost).
+    const bool noRoutes = !xy && g.gestureXDepth == 1.0f && g.gestureYDepth == 1.0f;
+    const auto atZero = [](const ovk::audio::LinearRamp& ramp)
+    { return !ramp.moving() && ramp.target() == 0.0f; };
+
     // No voice sounds now, so none will in this call (notes start between calls): the clocks and
     // smoothers still move, and the silence is written as is (no notes costs next to nothing).
     const bool anyVoice = std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; });
@@ -667,6 +685,34 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         if (snaps && std::abs(target - value) < 1e-6f)
             value = target;
     };
+
+    if (!anyVoice)
+    {
+        // What the loop below does with no voice, in runs: the smoothers until they stand still (a
+        // step that changes none of them changes none later), the pad until it has settled, the
+        // clocks a run at a time. Nothing reads the LFO values or the pad while no voice sounds.
+        const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+        for (int s = 0; s < count; ++s)
+        {
+            const std::array<std::uint32_t, 4> before{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                      bits(smoothedPitchDepth), bits(smoothedSketchAmount)};
+            snap(smoothedBalance, balanceTarget, smoothing, false);
+            snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
+            snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
+            snap(smoothedSketchAmount, amountTarget, smoothing, true);
+            if (before == std::array<std::uint32_t, 4>{bits(smoothedBalance), bits(smoothedObjectDepth),
+                                                       bits(smoothedPitchDepth), bits(smoothedSketchAmount)})
+                break;
+        }
+        sharedClocks[0].advance(step1, count);
+        sharedClocks[1].advance(step2, count);
+        pad.advance(g, count);
+        ovk::audio::advancePhase(wheelPhase, vibratoStep, count);
+        std::fill(left, left + count, 0.0f); // the output shape of a zero sum
+        std::fill(right, right + count, 0.0f);
+        frame.peak = 0.0f;
+        return;
+    }
 
     for (int s = 0; s < count; ++s)
     {
@@ -694,7 +740,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         {
             if (!v.active)
                 continue;
-            const auto& own = ownClocks[static_cast<std::size_t>(&v - voices.data())];
+            const auto slot = static_cast<std::size_t>(&v - voices.data());
+            const auto& own = ownClocks[slot];
             const Patch& p = *v.patch;
             const Source& source = *p.source;
             if (source.left.size() < 2)
@@ -714,18 +761,26 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const Sketch& sketch = p.sketch;
             const auto [px, py] = point(sketch, v.sketchPhase, v.origin == NoteOrigin::cuePlayer);
             const float a = amountFor(sketch, g, smoothedSketchAmount);
-            const GestureValues values = gestureValues(g, reading.position, reading.mix, px, py, a);
-            const GestureRouteValues routeTargets = gestureRoutes(
-                g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
-            const GestureRouteValues r = v.routes.next(routeTargets);
-            v.blendRamp.follow(routeTargets.blend);
-            v.objectDepthRamp.follow(routeTargets.objectDepth);
+            GestureValues values{px, py, 0.0f, 0.0f};
+            GestureRouteValues r{};
+            if (!(noRoutes && v.routes.settled() && atZero(v.blendRamp) && atZero(v.objectDepthRamp)))
+            {
+                values = gestureValues(g, reading.position, reading.mix, px, py, a);
+                const GestureRouteValues routeTargets = gestureRoutes(
+                    g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
+                r = v.routes.next(routeTargets);
+                v.blendRamp.follow(routeTargets.blend);
+                v.objectDepthRamp.follow(routeTargets.objectDepth);
+            }
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
             ModulationValues m = v.modulation.next(controls.modulation, own, shared, timing);
-            const ControllerValues q = v.controller.next(
-                controls.controllers, controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
+            const ControllerValues q =
+                steadyController[slot]
+                    ? heldController[slot]
+                    : v.controller.next(controls.controllers,
+                                        controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
             const float timbre = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
                                  velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f) +
                                  (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
@@ -748,21 +803,15 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
             if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
             {
-                BodyDesignParameters d = design;
-                d.bodyCutoff = modulatedCutoff(design.bodyCutoff, m.waveCutoff);
-                d.bodyPulseWidth = std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f);
-                v.wave.setDesign(d);
-                v.wave.setPitchOffsetTarget(pitchOffset);
-                v.wave.setLevelTarget(design.bodyLevel);
-                v.wave.setPulseWidthTarget(d.bodyPulseWidth);
+                // The pitch offset and level targets were set for the block; only these move.
+                v.wave.modulateFilter(design, m.waveCutoff);
+                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedWaveOctaves = m.waveCutoff;
                 v.appliedPulseWidth = m.pulseWidth;
             }
             if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
-                UtilityParameters u = controls.utility;
-                u.utilityCutoff = modulatedCutoff(controls.utility.utilityCutoff, m.utilityCutoff);
-                v.utility.update(u);
+                v.utility.update(controls.utility, m.utilityCutoff);
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
 
@@ -777,7 +826,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             {
                 // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
                 // against the modulation.
-                const double played = p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
+                const double played =
+                    p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
                 const double base = played + static_cast<double>(layersPitch);
                 const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
                 const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);
@@ -786,11 +836,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     v.objectExponent = base;
                     v.objectBend = bent;
                     v.objectShift = shifted;
-                    v.plainRatio = std::exp2(base / 12.0);
-                    v.ratio = bent == 0.0 ? v.plainRatio : std::exp2((base + bent) / 12.0);
+                    v.plainRatio = ovk::audio::AccurateExp2::of(base / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((base + bent) / 12.0);
                     if (shifted != 0.0)
                     {
-                        const double shift = std::exp2(shifted / 12.0);
+                        const double shift = ovk::audio::AccurateExp2::of(shifted / 12.0);
                         v.ratio *= shift;
                         v.plainRatio *= shift;
                     }
@@ -867,7 +917,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 if (exponent != v.waveExponent)
                 {
                     v.waveExponent = exponent;
-                    v.frequency = 440.0 * std::exp2(exponent / 12.0);
+                    v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
                 wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
             }

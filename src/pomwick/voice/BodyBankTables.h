@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovk/rt/LargeTableAllocator.h"
 #include "pomwick/voice/BankTables.h"
 
 #include <algorithm>
@@ -70,12 +71,27 @@ protected:
                 data[offset(f, l) + points] = data[offset(f, l)];
     }
 
+    // Every table taken from `finer`, whose level levelsOfFiner[k] holds what level k needs: the same
+    // sums in the same order, so the values are bit for bit those built above, without the work.
+    template<typename Finer>
+    BodyBankTables(const Finer& finer, const std::array<int, Levels>& levelsOfFiner)
+        : data(static_cast<std::size_t>(Families) * Levels * tableSize)
+    {
+        static_assert(Finer::families >= Families && Finer::points == points);
+        for (int f = 0; f < Families; ++f)
+            for (int l = 0; l < Levels; ++l)
+            {
+                const float* from = finer.table(f, levelsOfFiner[static_cast<std::size_t>(l)]);
+                std::copy(from, from + tableSize, data.begin() + static_cast<std::ptrdiff_t>(offset(f, l)));
+            }
+    }
+
 private:
     static std::size_t offset(int family, int level)
     {
         return (static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level)) * tableSize;
     }
 
-    std::vector<float> data;
+    std::vector<float, ovk::rt::LargeTableAllocator<float>> data;
 };
 } // namespace pomwick

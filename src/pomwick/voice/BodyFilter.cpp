@@ -1,5 +1,7 @@
 #include "pomwick/voice/BodyFilter.h"
 
+#include "pomwick/voice/ModulatedCutoff.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,11 @@ BodyFilter::BodyFilter()
 
 double BodyFilter::targetLogCutoff()
 {
+    if (cutoffMoved)
+    {
+        cutoff = modulatedCutoff(baseCutoff, cutoffOctaves);
+        cutoffMoved = false;
+    }
     if (cutoff != targetFor)
     {
         targetFor = cutoff;

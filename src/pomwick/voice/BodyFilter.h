@@ -27,6 +27,18 @@ public:
     {
         enabled = on;
         cutoff = cutoffHz;
+        cutoffMoved = false;
+        q = resonance;
+    }
+    // The same with the cutoff `baseHz` moved by `octaves` of modulation (see modulatedCutoff). The
+    // glide reads the cutoff every 16 samples only, so its exponential waits for that read instead of
+    // being taken at each of a modulation's per-sample retargets.
+    void retarget(bool on, float baseHz, float octaves, float resonance)
+    {
+        enabled = on;
+        baseCutoff = baseHz;
+        cutoffOctaves = octaves;
+        cutoffMoved = true;
         q = resonance;
     }
     float next(float x);
@@ -54,6 +66,9 @@ private:
     double sampleRate = 48000.0;
     bool enabled = false;
     float cutoff = 12000.0f;
+    float baseCutoff = 12000.0f;
+    float cutoffOctaves = 0.0f;
+    bool cutoffMoved = false; // `cutoff` is still to be worked out from the base and the octaves
     float q = 0.71f;
     double smoothedLogCutoff = 0.0;
     double smoothedQ = 0.71;

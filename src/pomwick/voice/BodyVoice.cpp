@@ -1,5 +1,6 @@
 #include "pomwick/voice/BodyVoice.h"
 
+#include "ovk/audio/AccurateExp2.h"
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 
@@ -159,6 +160,11 @@ void BodyVoice::setDesign(const BodyDesignParameters& next)
     filter.retarget(next.bodyFilter, next.bodyCutoff, next.bodyResonance);
 }
 
+void BodyVoice::modulateFilter(const BodyDesignParameters& design, float cutoffOctaves)
+{
+    filter.retarget(design.bodyFilter, design.bodyCutoff, cutoffOctaves, design.bodyResonance);
+}
+
 void BodyVoice::setPulseWidthTarget(float percent)
 {
     if (chosen != Path::pulse || !std::isfinite(percent) || percent < 5.0f || percent > 95.0f)
@@ -240,7 +246,8 @@ float BodyVoice::next(double frequencyHz)
     pitch += (pitchTarget - pitch) * smoothing;
     level += (levelTarget - level) * smoothing;
     const double frequency =
-        pitch != 0.0f ? frequencyHz * std::exp2(static_cast<double>(pitch) / 12.0) : frequencyHz;
+        pitch != 0.0f ? frequencyHz * ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0)
+                      : frequencyHz;
     float x = sourceSample(frequency);
     x = phaseSection.next(x);
     x = edgeSection.next(x);

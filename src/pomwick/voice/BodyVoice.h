@@ -43,6 +43,9 @@ public:
     void setLevelTarget(float target) { levelTarget = target; }
     // A new design copy; only the filter's fields are read after the start.
     void setDesign(const BodyDesignParameters& next);
+    // The filter follows `design`'s settings with its cutoff moved by `cutoffOctaves` of modulation
+    // (worked out only when the filter reads it); the design copy stays as it is.
+    void modulateFilter(const BodyDesignParameters& design, float cutoffOctaves);
     // Pulse width in percent, for the pulse source only; ignored outside 5..95 or when not finite.
     void setPulseWidthTarget(float percent);
 

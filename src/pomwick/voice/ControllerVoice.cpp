@@ -1,9 +1,11 @@
 #include "pomwick/voice/ControllerVoice.h"
 
+#include "ovk/audio/PhaseRun.h"
+#include "ovk/audio/TurnSine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 namespace pomwick
 {
@@ -23,6 +25,7 @@ float gainOf(const ControllerParameters& parameters, const ControllerChannel& ch
 void ControllerVoice::prepare(double sampleRate, std::int32_t rampLength)
 {
     rate = sampleRate;
+    stepFor = -1.0f; // the step follows the rate
     for (auto* ramp : {&pressure, &vibratoDepth, &expressionGain})
         ramp->setLength(rampLength);
 }
@@ -37,24 +40,70 @@ void ControllerVoice::start(const ControllerParameters& parameters, const Contro
     expressionGain.reset(gainOf(parameters, channel));
 }
 
-ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
-                                       const ControllerChannel& channel, double sharedPhase)
+float ControllerVoice::pressureTarget(const ControllerParameters& parameters,
+                                      const ControllerChannel& channel) const
+{
+    return parameters.pressureMode == 1 ? polyphonic : channel.pressure;
+}
+
+float ControllerVoice::gainTarget(const ControllerParameters& parameters,
+                                  const ControllerChannel& channel) const
+{
+    return frozen ? frozenGain : gainOf(parameters, channel);
+}
+
+ControllerValues ControllerVoice::valuesFor(const ControllerParameters& parameters,
+                                            const ControllerChannel& channel, float pressureNow) const
 {
     ControllerValues values;
-    values.pressure = pressure.follow(parameters.pressureMode == 1 ? polyphonic : channel.pressure);
-    const float depth = vibratoDepth.follow(depthOf(parameters, channel));
-    values.expressionGain = expressionGain.follow(frozen ? frozenGain : gainOf(parameters, channel));
+    values.pressure = pressureNow;
     values.wheel = channel.wheel;
     values.expression = channel.expression;
     values.pressureCutoff = values.pressure * std::clamp(parameters.pressureCutoff, 0.0f, 5.0f);
+    return values;
+}
+
+void ControllerVoice::advancePhase(const ControllerParameters& parameters, int samples)
+{
+    if (parameters.wheelRate != stepFor)
+    {
+        stepFor = parameters.wheelRate;
+        phaseStep = std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
+    }
+    // Where sample-by-sample steps would land it, to the bit.
+    ovk::audio::advancePhase(phase, phaseStep, samples);
+}
+
+ControllerValues ControllerVoice::next(const ControllerParameters& parameters,
+                                       const ControllerChannel& channel, double sharedPhase)
+{
+    ControllerValues values =
+        valuesFor(parameters, channel, pressure.follow(pressureTarget(parameters, channel)));
+    const float depth = vibratoDepth.follow(depthOf(parameters, channel));
+    values.expressionGain = expressionGain.follow(gainTarget(parameters, channel));
     if (depth != 0.0f)
     {
         const double phi = parameters.wheelPhase == 1 ? sharedPhase : phase;
-        values.vibrato = depth * static_cast<float>(std::sin(2.0 * std::numbers::pi * phi));
+        values.vibrato = depth * static_cast<float>(ovk::audio::TurnSine::sine(phi));
     }
-    phase += std::clamp(static_cast<double>(parameters.wheelRate), 0.1, 12.0) / rate;
-    if (phase >= 1.0)
-        phase -= 1.0;
+    advancePhase(parameters, 1);
+    return values;
+}
+
+bool ControllerVoice::steady(const ControllerParameters& parameters, const ControllerChannel& channel) const
+{
+    const auto stands = [](const ovk::audio::LinearRamp& ramp, float target)
+    { return !ramp.moving() && ramp.target() == target; };
+    return stands(pressure, pressureTarget(parameters, channel)) && stands(vibratoDepth, 0.0f) &&
+           depthOf(parameters, channel) == 0.0f && stands(expressionGain, gainTarget(parameters, channel));
+}
+
+ControllerValues ControllerVoice::nextSteady(const ControllerParameters& parameters,
+                                             const ControllerChannel& channel, int samples)
+{
+    ControllerValues values = valuesFor(parameters, channel, pressure.value());
+    values.expressionGain = expressionGain.value();
+    advancePhase(parameters, samples);
     return values;
 }
 

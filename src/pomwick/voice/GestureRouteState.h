@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/voice/GestureRouting.h"
 #include "ovk/audio/LinearRamp.h"
+#include "pomwick/voice/GestureRouting.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,8 @@ public:
     void reset(const GestureRouteValues& routes);
     // Advances one sample toward `routes`.
     GestureRouteValues next(const GestureRouteValues& routes);
+    // Nothing routed is still settling: next() with no routes gives no routes and changes nothing.
+    bool settled() const { return !active; }
 
 private:
     static constexpr std::size_t rampCount = 7;

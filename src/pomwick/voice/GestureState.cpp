@@ -49,4 +49,16 @@ GestureState::Reading GestureState::next(const GestureParameters& g)
     mix.follow(mixTarget(g));
     return reading();
 }
+bool GestureState::settledOn(const GestureParameters& g) const
+{
+    // next() then changes nothing: every ramp has arrived and follows the target it already has.
+    return initialised && !x.moving() && !y.moving() && !mix.moving() && x.target() == g.gestureX &&
+           y.target() == g.gestureY && mix.target() == mixTarget(g);
+}
+
+void GestureState::advance(const GestureParameters& g, int count)
+{
+    for (int i = 0; i < count && !settledOn(g); ++i)
+        next(g);
+}
 } // namespace pomwick

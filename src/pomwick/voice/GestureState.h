@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/model/GestureParameters.h"
 #include "pomwick/voice/GestureRouting.h"
-#include "ovk/audio/LinearRamp.h"
 
 #include <cstdint>
 
@@ -25,9 +25,12 @@ public:
     Reading current(const GestureParameters& parameters);
     // Advances one sample toward the parameters.
     Reading next(const GestureParameters& parameters);
+    // What `count` calls of next() do, without the readings; settled, it stops early.
+    void advance(const GestureParameters& parameters, int count);
 
 private:
     void initialise(const GestureParameters& parameters);
+    bool settledOn(const GestureParameters& parameters) const;
     Reading reading() const { return {{x.value(), y.value()}, mix.value()}; }
 
     ovk::audio::LinearRamp x, y, mix;

@@ -62,23 +62,39 @@ float HarmonicBody::next(double frequencyHz)
     const double fadeTop = 0.48 * sampleRate;
     const double fadeScale = 1.0 / (0.08 * sampleRate);
 
-    // sin(k x) by the Chebyshev recurrence from the phasor's sine and cosine; unused partials
-    // hold zero amplitudes, so one fixed-length pass serves every recipe.
+    // sin(k x) by the Chebyshev recurrence from the phasor's sine and cosine, run as four
+    // interleaved chains a step of 4x apart (sin((k + 4) x) = 2 cos(4x) sin(kx) - sin((k - 4) x)):
+    // one chain of twelve dependent steps was the body's whole cost. Unused partials hold zero
+    // amplitudes, so one fixed-length pass serves every recipe.
+    const double s1 = phasor.sine(), c1 = phasor.cosine();
+    const double s2 = 2.0 * s1 * c1, c2 = 2.0 * c1 * c1 - 1.0;
+    const double s3 = s2 * c1 + c2 * s1;
+    const double s4 = 2.0 * s2 * c2, c4 = 2.0 * c2 * c2 - 1.0;
+    const double twoCos4 = 2.0 * c4;
+    std::array<double, maximumPartials> sines{};
+    std::array<double, 4> current{s1, s2, s3, s4}, previous{-s3, -s2, -s1, 0.0};
+    for (std::size_t k = 0; k < maximumPartials; k += 4)
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            sines[k + j] = current[j];
+            const double following = twoCos4 * current[j] - previous[j];
+            previous[j] = current[j];
+            current[j] = following;
+        }
+
+    // Four sums, so that the additions do not wait on each other either.
     const bool faded = g * count > 0.4 * sampleRate;
-    const double twoCos = 2.0 * phasor.cosine();
-    double previous = 0.0, current = phasor.sine(), out = 0.0;
+    std::array<double, 4> sums{};
     for (std::size_t k = 0; k < maximumPartials; ++k)
     {
         const double fade =
             faded ? std::clamp((fadeTop - g * static_cast<double>(k + 1)) * fadeScale, 0.0, 1.0) : 1.0;
-        out += current * (decaying[k] * envelope[k] + steady[k]) * fade;
+        sums[k % 4] += sines[k] * (decaying[k] * envelope[k] + steady[k]) * fade;
         envelope[k] *= decay[k];
         if (envelope[k] < 1e-12) // inaudible, and keeps the decay out of denormals
             envelope[k] = 0.0;
-        const double following = twoCos * current - previous;
-        previous = current;
-        current = following;
     }
+    const double out = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     phasor.advance(g, sampleRate);
     return static_cast<float>(out * level);
 }

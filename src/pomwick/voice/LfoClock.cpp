@@ -1,17 +1,34 @@
 #include "pomwick/voice/LfoClock.h"
 
+#include "ovk/audio/TurnSine.h"
 #include "pomwick/voice/LfoMath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pomwick
 {
 namespace
 {
-// A value in -1..1 for every cycle number, the same for the same seed.
-float heldValue(unsigned seed, std::int64_t cycle)
+float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle)
+{
+    switch (shape)
+    {
+    case 0:
+        return static_cast<float>(ovk::audio::TurnSine::sine(d));
+    case 1:
+        return static_cast<float>(1.0 - 4.0 * std::abs(d - 0.5));
+    case 2:
+        return static_cast<float>(2.0 * d - 1.0);
+    case 3:
+        return d < 0.5 ? 1.0f : -1.0f;
+    default:
+        return LfoClock::heldValue(seed, cycle);
+    }
+}
+} // namespace
+
+float LfoClock::heldValue(unsigned seed, std::int64_t cycle)
 {
     const auto n = static_cast<std::uint64_t>(cycle);
     std::uint32_t x = static_cast<std::uint32_t>(seed) ^ static_cast<std::uint32_t>(n) ^
@@ -24,24 +41,6 @@ float heldValue(unsigned seed, std::int64_t cycle)
     return static_cast<float>((x >> 8) ^ (x >> 24)) * step - 1.0f;
 }
 
-float shapeValue(std::int32_t shape, double d, unsigned seed, std::int64_t cycle)
-{
-    switch (shape)
-    {
-    case 0:
-        return static_cast<float>(std::sin(2.0 * std::numbers::pi * d));
-    case 1:
-        return static_cast<float>(1.0 - 4.0 * std::abs(d - 0.5));
-    case 2:
-        return static_cast<float>(2.0 * d - 1.0);
-    case 3:
-        return d < 0.5 ? 1.0f : -1.0f;
-    default:
-        return heldValue(seed, cycle);
-    }
-}
-} // namespace
-
 LfoClock::Step LfoClock::stepOf(const LfoParameters& parameters, double sampleRate, const Timing& timing)
 {
     Step step;
@@ -50,6 +49,7 @@ LfoClock::Step LfoClock::stepOf(const LfoParameters& parameters, double sampleRa
     step.rate = parameters.tempo ? step.bpm / (step.beats * 60.0)
                                  : std::clamp(static_cast<double>(parameters.hz), 0.02, 20.0);
     step.increment = step.rate / sampleRate;
+    step.offset = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
     return step;
 }
 
@@ -84,8 +84,7 @@ float LfoClock::valueAt(const LfoParameters& parameters, const Step& step, doubl
             u = position - whole;
         }
     }
-    const double p = std::clamp(static_cast<double>(parameters.phase), 0.0, 360.0) / 360.0;
-    const double shifted = u + p;
+    const double shifted = u + step.offset;
     const double e = std::floor(shifted);
     float value = shapeValue(parameters.shape, shifted - e, seed, cycle + static_cast<std::int64_t>(e));
     if (parameters.unipolar)

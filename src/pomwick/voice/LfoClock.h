@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ovk/audio/PhaseRun.h"
+#include "ovk/audio/TurnSine.h"
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace pomwick
@@ -18,16 +21,19 @@ struct LfoClock
     {
         phase = 0.0;
         cycles = 0;
+        rotation = {};
+        held = {};
     }
 
-    // What stays the same for a whole render call: the cycle's length in beats, the tempo, the rate
-    // and the phase step of one sample.
+    // What stays the same for a whole render call: the cycle's length in beats, the tempo, the rate,
+    // the phase step of one sample and the start phase (in cycles).
     struct Step
     {
         double beats = 1.0;
         double bpm = 120.0;
         double rate = 1.0;
         double increment = 0.0;
+        double offset = 0.0;
     };
     static Step stepOf(const LfoParameters& parameters, double sampleRate, const Timing& timing);
 
@@ -43,8 +49,21 @@ struct LfoClock
     float next(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                int sampleIndex, unsigned seed, bool shared)
     {
-        const float value =
-            parameters.on ? valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared) : 0.0f;
+        float value = 0.0f;
+        const bool ownPhase = !(parameters.mode == 2 && shared);
+        if (parameters.on && parameters.shape == 0 && ownPhase)
+            value = rotatingSine(step, parameters.unipolar);
+        else if (parameters.on && parameters.shape >= 4 && ownPhase)
+        {
+            rotation.sinceSync = -1;
+            value = heldSample(step, seed, parameters.unipolar);
+        }
+        else
+        {
+            rotation.sinceSync = -1; // the phase moves on without it
+            if (parameters.on)
+                value = valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared);
+        }
         phase += step.increment;
         if (phase >= 1.0)
         {
@@ -54,7 +73,79 @@ struct LfoClock
         return value;
     }
 
+    // What `count` calls of next() do to the clock, without the values (nothing reads them while no
+    // voice sounds): the same phase and cycles to the last bit; the sine pair is taken from the
+    // phase again at the next value (within 1e-13 of the pair rotated all along).
+    void advance(const Step& step, int count)
+    {
+        cycles += ovk::audio::advancePhase(phase, step.increment, count);
+        rotation.sinceSync = -1;
+    }
+
+    // The sample-and-hold value of a cycle: in -1..1, the same for the same seed and cycle.
+    static float heldValue(unsigned seed, std::int64_t cycle);
+
 private:
+    // The sine shape on the clock's own phase, by rotating a sine and cosine pair one step a sample
+    // instead of taking a sine per voice and sample. The pair is taken again from the phase every
+    // 256 samples and whenever the step or the start phase changes, so the rounding between (under
+    // 1e-13) never builds up and the phase itself stays exact.
+    struct Rotation
+    {
+        double sine = 0.0, cosine = 1.0;
+        double stepSine = 0.0, stepCosine = 1.0;
+        double increment = 0.0, offset = 0.0;
+        std::int32_t sinceSync = -1; // -1: to be taken from the phase
+    };
+    Rotation rotation;
+
+    float rotatingSine(const Step& step, bool unipolar)
+    {
+        Rotation& r = rotation;
+        if (r.sinceSync < 0 || r.sinceSync >= 256 || step.increment != r.increment || step.offset != r.offset)
+        {
+            const auto now = ovk::audio::TurnSine::both(phase + step.offset);
+            r.sine = now.sine;
+            r.cosine = now.cosine;
+            if (step.increment != r.increment || r.sinceSync < 0)
+            {
+                const auto turn = ovk::audio::TurnSine::both(step.increment);
+                r.stepSine = turn.sine;
+                r.stepCosine = turn.cosine;
+            }
+            r.increment = step.increment;
+            r.offset = step.offset;
+            r.sinceSync = 0;
+        }
+        auto value = static_cast<float>(r.sine);
+        const double s = r.sine * r.stepCosine + r.cosine * r.stepSine;
+        r.cosine = r.cosine * r.stepCosine - r.sine * r.stepSine;
+        r.sine = s;
+        ++r.sinceSync;
+        if (unipolar)
+            value = (value + 1.0f) * 0.5f;
+        return value;
+    }
+
+    // The sample-and-hold shape on the clock's own phase: the cycle's value is worked out when the
+    // cycle (or the seed) changes, not every sample.
+    struct Held
+    {
+        std::int64_t cycle = 0;
+        unsigned seed = 0;
+        float value = 0.0f;
+        bool known = false;
+    };
+    Held held;
+
+    float heldSample(const Step& step, unsigned seed, bool unipolar)
+    {
+        const double shifted = phase + step.offset;
+        const std::int64_t cycle = cycles + static_cast<std::int64_t>(std::floor(shifted));
+        if (!held.known || cycle != held.cycle || seed != held.seed)
+            held = {cycle, seed, heldValue(seed, cycle), true};
+        return unipolar ? (held.value + 1.0f) * 0.5f : held.value;
+    }
     float valueAt(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                   int sampleIndex, unsigned seed, bool shared) const;
 };

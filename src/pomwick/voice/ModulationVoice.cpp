@@ -44,6 +44,18 @@ ModulationVoice::Clocks ModulationVoice::clocksFor(const ModulationParameters& p
     c.own = {ownClock(parameters.lfo1), ownClock(parameters.lfo2)};
     for (std::size_t i = 0; i < 2; ++i)
         c.steps[i] = LfoClock::stepOf(c.own[i], sampleRate, timing);
+    const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
+    for (const ModulationParameters::Route& route : parameters.routes)
+    {
+        if (route.source < 1 || route.source > 3 || route.target < 1 || route.target > 7 ||
+            route.depth == 0.0f)
+            continue;
+        const bool available = route.source == 1   ? parameters.lfo1.on
+                               : route.source == 2 ? parameters.lfo2.on
+                                                   : envelopeOn;
+        if (available)
+            c.routes[c.routeCount++] = {route.source - 1, route.target, std::clamp(route.depth, -1.0f, 1.0f)};
+    }
     return c;
 }
 
@@ -59,21 +71,13 @@ ModulationValues ModulationVoice::next(const ModulationParameters& parameters, c
     const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
     values.envelope = envelopeOn ? level : 0.0f;
 
+    // The routes were sorted out once for the call: only those that can act are left.
     std::array<float, 3> levelSums{};
-    for (const ModulationParameters::Route& route : parameters.routes)
+    const std::array<float, 3> sources{values.lfo1, values.lfo2, values.envelope};
+    for (std::size_t i = 0; i < own.routeCount; ++i)
     {
-        if (route.source < 1 || route.source > 3 || route.target < 1 || route.target > 7 ||
-            route.depth == 0.0f)
-            continue;
-        const bool available = route.source == 1   ? parameters.lfo1.on
-                               : route.source == 2 ? parameters.lfo2.on
-                                                   : envelopeOn;
-        if (!available)
-            continue;
-        const float source = route.source == 1   ? values.lfo1
-                             : route.source == 2 ? values.lfo2
-                                                 : values.envelope;
-        const float x = source * std::clamp(route.depth, -1.0f, 1.0f);
+        const Clocks::Route& route = own.routes[i];
+        const float x = sources[static_cast<std::size_t>(route.source)] * route.depth;
         switch (route.target)
         {
         case 1:
@@ -98,8 +102,8 @@ ModulationValues ModulationVoice::next(const ModulationParameters& parameters, c
             levelSums[2] += x;
             break;
         }
-        values.anyRouteActive = true;
     }
+    values.anyRouteActive = own.routeCount > 0;
 
     values.pitch = std::clamp(values.pitch, -48.0f, 48.0f);
     values.waveCutoff = std::clamp(values.waveCutoff, -48.0f, 48.0f);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/model/ModulationParameters.h"
 #include "pomwick/model/Timing.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 #include "pomwick/voice/LfoClock.h"
-#include "ovk/audio/LinearRamp.h"
 #include "pomwick/voice/ModulationValues.h"
 
 #include <array>
@@ -26,11 +26,22 @@ public:
     {
         return next(parameters, clocksFor(parameters, timing), sharedLfos, timing);
     }
-    // The voice's own clocks as a render call plays them, worked out once per call.
+    // The voice's own clocks and the routes that can act, as a render call plays them, worked out
+    // once per call.
     struct Clocks
     {
         std::array<LfoParameters, 2> own{};
         std::array<LfoClock::Step, 2> steps{};
+        // A route whose source and target exist, whose depth is not 0 and whose source runs:
+        // source 0 LFO 1, 1 LFO 2, 2 the envelope; the depth within -1..1.
+        struct Route
+        {
+            std::int32_t source = 0;
+            std::int32_t target = 0;
+            float depth = 0.0f;
+        };
+        std::array<Route, 4> routes{};
+        std::size_t routeCount = 0;
     };
     Clocks clocksFor(const ModulationParameters& parameters, const Timing& timing) const;
     ModulationValues next(const ModulationParameters& parameters, const Clocks& own,

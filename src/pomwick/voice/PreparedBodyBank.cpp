@@ -1,6 +1,7 @@
 #include "pomwick/voice/PreparedBodyBank.h"
 
 #include "pomwick/voice/BankTables.h"
+#include "pomwick/voice/PreparedExtendedBodyBank.h"
 
 #include <algorithm>
 #include <array>
@@ -12,9 +13,31 @@ namespace pomwick
 namespace
 {
 constexpr std::array<std::int32_t, 11> powersOfTwo{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
+
+// Where each power of two sits among the finer bank's counts (-1: not there).
+constexpr std::array<int, 11> finerLevels()
+{
+    std::array<int, 11> levels{};
+    for (std::size_t k = 0; k < powersOfTwo.size(); ++k)
+    {
+        levels[k] = -1;
+        for (std::size_t l = 0; l < extendedHarmonicCounts.size(); ++l)
+            if (extendedHarmonicCounts[l] == powersOfTwo[k])
+                levels[k] = static_cast<int>(l);
+    }
+    return levels;
+}
+constexpr std::array<int, 11> levelsInFinerBank = finerLevels();
+static_assert(std::find(levelsInFinerBank.begin(), levelsInFinerBank.end(), -1) == levelsInFinerBank.end(),
+              "the finer bank must hold every power-of-two level");
 } // namespace
 
 PreparedBodyBank::PreparedBodyBank() : BodyBankTables(powersOfTwo) {}
+
+PreparedBodyBank::PreparedBodyBank(const PreparedExtendedBodyBank& finer)
+    : BodyBankTables(finer, levelsInFinerBank)
+{
+}
 
 bank::Blend PreparedBodyBank::blend(int family, double frequencyHz, double sampleRate) const
 {

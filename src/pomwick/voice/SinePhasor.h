@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovk/audio/TurnSine.h"
+
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -32,13 +34,32 @@ public:
             const double x = 2.0 * std::numbers::pi * at;
             sinX = std::sin(x);
             cosX = std::cos(x);
+            stepExact = false; // the step too is taken afresh at its next change
             return;
         }
         if (increment != stepIncrement)
         {
+            // Under vibrato the step changes a little every sample: the step's sine and cosine
+            // are turned by the change (whose own sine and cosine need two terms each for 1e-22)
+            // instead of taken afresh; the rounding this adds is cleared at every re-sync.
+            const double change = increment - stepIncrement;
+            if (stepExact && std::abs(change) < 1e-5)
+            {
+                const double d = 2.0 * std::numbers::pi * change, d2 = d * d;
+                const double sinD = d - d * d2 * (1.0 / 6.0);
+                const double cosD = 1.0 - d2 * 0.5 + d2 * d2 * (1.0 / 24.0);
+                const double turned = stepSin * cosD + stepCos * sinD;
+                stepCos = stepCos * cosD - stepSin * sinD;
+                stepSin = turned;
+            }
+            else
+            {
+                const auto step = ovk::audio::TurnSine::both(increment);
+                stepSin = step.sine;
+                stepCos = step.cosine;
+                stepExact = true;
+            }
             stepIncrement = increment;
-            stepSin = std::sin(2.0 * std::numbers::pi * increment);
-            stepCos = std::cos(2.0 * std::numbers::pi * increment);
         }
         const double s = sinX * stepCos + cosX * stepSin;
         cosX = cosX * stepCos - sinX * stepSin;
@@ -52,6 +73,7 @@ private:
     double stepIncrement = 0.0;
     double stepSin = 0.0;
     double stepCos = 1.0;
+    bool stepExact = true; // the step's sine and cosine were taken afresh since the last re-sync
     std::int32_t sinceSync = 0;
 };
 } // namespace pomwick

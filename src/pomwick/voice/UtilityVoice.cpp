@@ -45,7 +45,7 @@ void UtilityVoice::start(double rate, float /*velocity*/, const UtilityParameter
     envelope.trigger();
 }
 
-void UtilityVoice::update(const UtilityParameters& parameters)
+void UtilityVoice::update(const UtilityParameters& parameters, float cutoffOctaves)
 {
     if (!running)
         return;
@@ -56,7 +56,8 @@ void UtilityVoice::update(const UtilityParameters& parameters)
         selected = parameters.utilityColor;
     }
     levelTarget = parameters.utilityLevel;
-    filter.retarget(parameters.utilityFilter, parameters.utilityCutoff, parameters.utilityResonance);
+    filter.retarget(parameters.utilityFilter, parameters.utilityCutoff, cutoffOctaves,
+                    parameters.utilityResonance);
     envelope.parameters(parameters.envelope);
     if (!parameters.utilityEnabled && !off)
     {

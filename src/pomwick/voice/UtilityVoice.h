@@ -26,7 +26,10 @@ public:
     // The noise bed does not follow the velocity.
     void start(double sampleRate, float velocity, const UtilityParameters& parameters,
                BodyNoteContext context);
-    void update(const UtilityParameters& parameters);
+    void update(const UtilityParameters& parameters) { update(parameters, 0.0f); }
+    // The same with the filter's cutoff moved by `cutoffOctaves` of modulation, worked out only
+    // when the filter reads it.
+    void update(const UtilityParameters& parameters, float cutoffOctaves);
     float next();
     // Note-off (fast false, over the release time) or a quick stop over `ms` (fast true).
     void release(float ms, bool fast);

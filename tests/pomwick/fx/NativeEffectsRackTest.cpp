@@ -2,6 +2,7 @@
 
 #include "pomwick/model/TypedControls.h"
 
+#include "EveryInstance.h"
 #include "RackLayout.h"
 #include "pomwick_test/AllocationCounter.h"
 #include "pomwick_test/RealtimeScope.h"
@@ -21,39 +22,7 @@ namespace
 {
 constexpr FxRenderContext fullProfile{SaturationQuality::chosen, true, true};
 
-// Every instance present and on with settings that make each one audible.
-RackParameters everythingOn()
-{
-    RackParameters p = initialRackParameters();
-    auto& c = p.creative;
-    c.fxSatOn = c.fxFlangeOn = c.fxPhaseOn = c.fxCrushOn = true;
-    c.fxSatPresent = c.fxFlangePresent = c.fxPhasePresent = c.fxCrushPresent = true;
-    c.fxSatDrive = 15.0f;
-    c.fxSatMix = 0.7f;
-    c.fxFlangeMix = c.fxPhaseMix = 0.6f;
-    c.fxCrushBits = 6.0f;
-    c.fxCrushMix = 0.5f;
-    c.oversampling = 3;
-    p.shared = {true, 0.5f, 0.4f, 0.3f, -2.0f};
-    p.fxDelayPresent = p.fxDelayOn = true;
-    p.delay = {30.0f, 0.5f, 0.3f, false};
-    p.fxDelay2Present = p.fxDelay2On = true;
-    p.delay2 = {45.0f, 0.4f, 0.3f, true};
-    p.fxCrush2Present = p.fxCrush2On = true;
-    p.crush2 = {10.0f, 2.0f};
-    p.fxCrush2Mix = 0.4f;
-    p.fxFlange2Present = p.fxFlange2On = true;
-    p.flange2 = {1.3f, 0.9f, -0.5f, 0.5f, 1, 0};
-    p.fxPhase2Present = p.fxPhase2On = true;
-    p.phase2 = {2.1f, 0.8f, 0.6f, 0.5f, 0, 1};
-    p.fxSat2Present = p.fxSat2On = true;
-    p.sat2 = {20.0f, -3.0f, 0.6f, 1};
-    p.fxCompOn = true;
-    p.compressor = {-24.0f, 4.0f, 5.0f, 80.0f, 6.0f, 3.0f, 1.0f};
-    p.fxLimitOn = true;
-    return p;
-}
-
+using test::everythingOn;
 using test::setLayout;
 
 std::vector<float> tone(std::size_t length, double sampleRate)
@@ -408,12 +377,16 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
 
     std::optional<test::AllocationCounter> counter;
+    int mostPassedOver = 0;
     if (counting)
         counter.emplace();
     {
         test::RealtimeScope realtime;
-        for (int block = 0; block < 400; ++block)
+        // Silence first (every instance passes over it), sound, then silence again (the memories
+        // are scanned and the instances come to rest one by one).
+        for (int block = 0; block < 800; ++block)
         {
+            const bool sounding = block >= 20 && block < 400;
             if (block % 37 == 0)
                 setLayout(p, fx::InstanceLayout{(block * 11) % 720, block % 7, block % 8, block % 9,
                                                 block % 10, block % 11, block % 12});
@@ -426,12 +399,14 @@ TEST(RackRealtimeTest, EverySlotOnAllocatesNothing)
                 p.fxSat2Generation += 1;
             }
             for (std::size_t n = 0; n < left.size(); ++n)
-                left[n] = right[n] = noise(random);
+                left[n] = right[n] = sounding ? noise(random) : 0.0f;
             rack.renderModules(left.data(), right.data(), 256, p, 0.7f);
+            mostPassedOver = std::max(mostPassedOver, rack.instancesPassedOver());
             rack.limit(left.data(), right.data(), 256, p, limiter);
         }
         rack.reset();
     }
+    EXPECT_GT(mostPassedOver, 0);
     if (counting)
     {
         EXPECT_EQ(counter->allocations(), 0u);

@@ -174,7 +174,7 @@ TEST(SampleReader, LinearPlansStepDownToTheLevelNearestUnity)
     {
         const auto plan = SampleReader::select(*source, c.ratio, nullptr, 0.0, -1.0);
         EXPECT_TRUE(plan.valid);
-        EXPECT_EQ(plan.kernel, nullptr);
+        EXPECT_FALSE(plan.sinc);
         EXPECT_EQ(plan.level, c.level) << c.ratio;
         EXPECT_EQ(plan.last, static_cast<std::int64_t>(48000 >> c.level) - 1) << c.ratio;
     }
@@ -253,34 +253,32 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     }
 }
 
-// Processors with vector gathers compute the weights eight at a time; both ways must agree, and
-// both must follow the windowed sinc itself.
-TEST(SampleReader, BothWaysOfWeighingTapsAgreeWithTheWindowedSinc)
+// Processors with AVX-512 or AVX2 compute the weights sixteen or eight at a time; every way must
+// follow the windowed sinc itself, to a few units in the last place of a float.
+TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 {
     for (const int taps : {32, 64})
-        for (const double cutoff : {0.94, 0.376, 0.188, 0.5})
-            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001})
-            {
-                std::array<float, 128> wide{};
-                std::array<float, 128> narrow{};
-                const double wideSum =
-                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, wide.data());
-                const double narrowSum =
-                    SampleReader::tapWeights(kernel().data(), taps, cutoff, fraction, narrow.data(), false);
-                EXPECT_NEAR(wideSum, narrowSum, 1e-5);
-                for (int t = 0; t < 2 * taps; ++t)
+        for (const double cutoff : {0.94, 0.376, 0.188, 0.5, 0.7123})
+            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001, 0.713877, 0.3333})
+                for (const int lanes : {1, 8, 16})
                 {
-                    const double d = std::abs(t - (taps - 1) - fraction);
-                    const double x = std::numbers::pi * d * cutoff;
-                    const double sinc = x == 0.0 ? 1.0 : std::sin(x) / x;
-                    const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
-                                     0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
-                    ASSERT_NEAR(wide[static_cast<std::size_t>(t)], narrow[static_cast<std::size_t>(t)], 1e-7)
-                        << t;
-                    ASSERT_NEAR(narrow[static_cast<std::size_t>(t)], sinc * w, 2e-6)
-                        << taps << " " << cutoff << " " << t;
+                    std::array<float, 128> weights{};
+                    const double sum =
+                        SampleReader::tapWeights(taps, cutoff, fraction, weights.data(), lanes);
+                    double exactSum = 0.0;
+                    for (int t = 0; t < 2 * taps; ++t)
+                    {
+                        const double d = std::abs(t - (taps - 1) - fraction);
+                        const double x = std::numbers::pi * d * cutoff;
+                        const double sinc = x == 0.0 ? 1.0 : std::sin(x) / x;
+                        const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
+                                         0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
+                        exactSum += sinc * w;
+                        ASSERT_NEAR(weights[static_cast<std::size_t>(t)], sinc * w, 4e-7)
+                            << taps << " " << cutoff << " " << fraction << " " << lanes << " " << t;
+                    }
+                    EXPECT_NEAR(sum, exactSum, 1e-5) << lanes;
                 }
-            }
 }
 
 TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)

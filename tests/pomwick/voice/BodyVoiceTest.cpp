@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using pomwick::BodyDesignParameters;
@@ -118,6 +119,18 @@ TEST_F(WaveLayer, SourceChoiceFollowsFamilyBanksShapeAndKind)
         EXPECT_EQ(v.path(), c.path);
         EXPECT_TRUE(v.ready());
     }
+}
+
+// The processor copies the basic bank from the extended one instead of summing it again: every value
+// must be the one the sums give.
+TEST_F(WaveLayer, BasicBankCopiedFromTheExtendedOneIsBitIdentical)
+{
+    const pomwick::PreparedBodyBank copied(*extended);
+    constexpr auto size = static_cast<std::size_t>(pomwick::PreparedBodyBank::tableSize) * sizeof(float);
+    for (int family = 0; family < pomwick::PreparedBodyBank::families; ++family)
+        for (int level = 0; level < pomwick::PreparedBodyBank::levels; ++level)
+            EXPECT_EQ(std::memcmp(copied.table(family, level), basic->table(family, level), size), 0)
+                << "family " << family << " level " << level;
 }
 
 TEST_F(WaveLayer, SinePeaksAtItsFrequencyAndHasNoOtherHarmonic)
@@ -490,4 +503,42 @@ TEST(HarmonicBody, PartialsDecayTowardTheirFloors)
     const double centre = 8192.0 / rate;
     const auto expected = [&](double t) { return 0.15 * std::exp(-(t + centre) / 1.8) + 0.85; };
     EXPECT_NEAR(levelAt(1.8) / levelAt(0.0), expected(1.8) / expected(0.0), 0.005);
+}
+
+// Twelve steady partials of distinct levels against their sum taken sine by sine, at a low, a
+// middle and a high note (where the top partials fade) and under a frequency that moves every
+// sample as vibrato moves it.
+TEST(HarmonicBody, EachPartialSoundsAtItsMultipleAndLevel)
+{
+    pomwick::HarmonicRecipe recipe;
+    recipe.count = 12;
+    recipe.level = 1.0;
+    recipe.velocityFloor = 1.0;
+    for (std::size_t k = 0; k < 12; ++k)
+        recipe.partials[k] = {0.15 / static_cast<double>(k + 1) + 0.001 * static_cast<double>(k), 1.0, 1.0,
+                              0.0};
+    constexpr double rate = 48000.0;
+    for (const double base : {41.2, 440.0, 2500.0})
+    {
+        SCOPED_TRACE(base);
+        pomwick::HarmonicBody body;
+        ASSERT_TRUE(body.start(rate, 1.0f, recipe));
+        double phase = 0.0, worst = 0.0;
+        for (int n = 0; n < 4000; ++n)
+        {
+            const double f = base * (1.0 + 0.01 * std::sin(0.003 * n));
+            double exact = 0.0;
+            for (std::size_t k = 0; k < 12; ++k)
+            {
+                const double fade =
+                    std::clamp((0.48 * rate - f * static_cast<double>(k + 1)) / (0.08 * rate), 0.0, 1.0);
+                exact += recipe.partials[k].level * fade *
+                         std::sin(2.0 * std::numbers::pi * static_cast<double>(k + 1) * phase);
+            }
+            worst = std::max(worst, std::abs(static_cast<double>(body.next(f)) - exact));
+            phase += f / rate;
+            phase -= std::floor(phase);
+        }
+        EXPECT_LT(worst, 1e-6);
+    }
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -164,6 +165,42 @@ TEST(LfoClock, ShapesPhaseAndPolarity)
     const ClockRun silent = runClock(clock, off, 1000.0, 300);
     EXPECT_TRUE(std::all_of(silent.values.begin(), silent.values.end(), [](double v) { return v == 0.0; }));
     EXPECT_NEAR(clock.phase, 0.3, 1e-9) << "an LFO that is off still keeps time";
+}
+
+// The sine shape runs by rotation between exact starts and the sample-and-hold keeps its cycle's
+// value: over minutes, through changes of rate, start phase and seed and spells switched off (or on
+// another shape), each value stays what the clock's phase and cycle give.
+TEST(LfoClock, SineAndHeldShapesFollowThePhaseThroughRateChangesAndPauses)
+{
+    for (const int shape : {0, 4})
+    {
+        SCOPED_TRACE(shape);
+        LfoParameters lfo = sineLfo(5.0f);
+        LfoClock clock;
+        double worst = 0.0;
+        for (int n = 0; n < 48000 * 120; ++n)
+        {
+            if (n % 48000 == 0)
+                lfo.hz = 0.5f + static_cast<float>((n / 48000) % 7) * 2.9f;
+            if (n % 150000 == 0)
+                lfo.phase = static_cast<float>((n / 150000) % 5) * 77.0f;
+            lfo.on = n % 200000 >= 30000; // off for a while now and then, the phase still moving
+            lfo.shape = n % 700000 < 40000 ? 2 : shape;
+            const unsigned seed = 1u + static_cast<unsigned>(n / 333333);
+            const double phase = clock.phase;
+            const std::int64_t cycles = clock.cycles;
+            const float value = clock.next(lfo, 48000.0, {}, n, seed, false);
+            if (!lfo.on || lfo.shape != shape)
+                continue;
+            const double shifted = phase + static_cast<double>(lfo.phase) / 360.0;
+            const double exact = shape == 0
+                                     ? std::sin(2.0 * std::numbers::pi * shifted)
+                                     : static_cast<double>(LfoClock::heldValue(
+                                           seed, cycles + static_cast<std::int64_t>(std::floor(shifted))));
+            worst = std::max(worst, std::abs(static_cast<double>(value) - exact));
+        }
+        EXPECT_LT(worst, 1e-7);
+    }
 }
 
 TEST(LfoClock, SampleAndHoldHoldsEachCycleAndRepeatsForTheSameSeed)
@@ -436,6 +473,73 @@ TEST(ControllerVoice, FollowsItsControllersThroughFiveMillisecondRamps)
     for (int n = 0; n < 480; ++n)
         q = poly.next(p, channel, 0.0);
     EXPECT_FLOAT_EQ(q.pressure, 0.8f);
+}
+
+// A voice whose controllers stand still takes its values once per render call. Steady must mean
+// exactly that: once anything still moves it is not steady, and a block taken at once leaves the
+// voice where sample-by-sample calls would (the vibrato's phase included).
+TEST(ControllerVoice, SteadyBlocksGiveWhatEverySampleWouldGive)
+{
+    ControllerParameters p;
+    p.pressureCutoff = 3.0f;
+    p.expressionDepth = 0.5f;
+    p.wheelRate = 7.3f;
+    p.wheelVibrato = 50.0f;
+    ControllerChannel channel;
+    channel.pressure = 0.4f;
+    channel.expression = 0.6f;
+    const auto started = [&]
+    {
+        ControllerVoice voice;
+        voice.prepare(rate, 240);
+        voice.start(p, channel);
+        return voice;
+    };
+    const auto same = [](const ControllerValues& a, const ControllerValues& b)
+    {
+        return a.pressure == b.pressure && a.wheel == b.wheel && a.expression == b.expression &&
+               a.pressureCutoff == b.pressureCutoff && a.vibrato == b.vibrato &&
+               a.expressionGain == b.expressionGain;
+    };
+
+    ControllerVoice blocks = started(), samples = started();
+    ASSERT_TRUE(blocks.steady(p, channel)) << "a note starts where its controllers stand";
+    for (int block = 0; block < 7; ++block)
+    {
+        const ControllerValues held = blocks.nextSteady(p, channel, 100);
+        for (int n = 0; n < 100; ++n)
+            ASSERT_TRUE(same(held, samples.next(p, channel, 0.0))) << block << " " << n;
+    }
+
+    // Whatever starts a ramp, or a vibrato with depth, ends the steady state.
+    struct Case
+    {
+        const char* name;
+        std::function<void(ControllerChannel&)> change;
+    };
+    const std::vector<Case> cases{
+        {"channel pressure", [](ControllerChannel& c) { c.pressure = 0.9f; }},
+        {"expression", [](ControllerChannel& c) { c.expression = 0.1f; }},
+        {"wheel with vibrato", [](ControllerChannel& c) { c.wheel = 0.5f; }},
+    };
+    for (const Case& c : cases)
+    {
+        ControllerChannel moved = channel;
+        c.change(moved);
+        EXPECT_FALSE(started().steady(p, moved)) << c.name;
+    }
+    ControllerParameters poly = p;
+    poly.pressureMode = 1;
+    ControllerVoice voice = started();
+    voice.start(poly, channel);
+    voice.setPolyphonicPressure(0.3f);
+    EXPECT_FALSE(voice.steady(poly, channel)) << "polyphonic pressure";
+
+    // The vibrato continues from the phase the steady blocks reached.
+    ControllerChannel wheel = channel;
+    wheel.wheel = 1.0f;
+    for (int n = 0; n < 480; ++n)
+        ASSERT_TRUE(same(blocks.next(p, wheel, 0.0), samples.next(p, wheel, 0.0))) << n;
 }
 
 TEST(PerformanceTimbre, MovesTheCutoffWithNoteVelocityAndOctaves)

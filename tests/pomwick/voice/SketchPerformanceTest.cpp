@@ -353,3 +353,48 @@ TEST(SketchRendered, ThePlayedPadMovesTheWavePitchByItsAxes)
         EXPECT_NEAR(curve.highest(), 0.0, 0.02);
     }
 }
+
+// A voice whose routes are all exactly 0 skips the routing. The shortcut must reach no further:
+// routes let go of still ramp back, and an axis depth set mid-note starts moving the sketch. A Y
+// depth below full (inaudible here) never takes the shortcut: the reference.
+TEST(SketchRendered, RoutesAreSkippedOnlyWhereTheyAreExactlyNothing)
+{
+    enum class Change
+    {
+        letGo,     // the X axis routes the sketch's x to the Wave pitch, then is switched off
+        halfDepth, // the Object layer scrubs along the sketch, then the X depth halves
+    };
+    const auto render = [](Change change, float yDepth)
+    {
+        Harness h;
+        const float x = change == Change::letGo ? 1.0f : 0.1f;
+        // At mid height, so that the Y depth moves nothing.
+        h.patch.sketch = sketchOf({{x, 0.5f, true}, {change == Change::letGo ? 1.0f : 0.9f, 0.5f, false}});
+        h.instrument->setPatch(&h.patch);
+        h.parameters.set(control::Id::balance, change == Change::letGo ? 0.0f : 1.0f)
+            .set(control::Id::sketchAmount, 1.0f)
+            .set(sound::Id::bodyWave, 2.0f)
+            .set(sound::Id::gestureYDepth, yDepth)
+            .set(sound::Id::gestureXTarget, change == Change::letGo ? 7.0f : 0.0f);
+        h.on(45);
+        h.runMs(100);
+        h.parameters.set(sound::Id::gestureXTarget, 0.0f)
+            .set(sound::Id::gestureXDepth, change == Change::letGo ? 100.0f : 50.0f);
+        h.runMs(50);
+        return h.left;
+    };
+    // The largest difference, as a share of the loudest sample.
+    const auto difference = [](const std::vector<float>& a, const std::vector<float>& b)
+    {
+        float largest = 0.0f, loudest = 0.0f;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        {
+            largest = std::max(largest, std::abs(a[i] - b[i]));
+            loudest = std::max(loudest, std::abs(b[i]));
+        }
+        return loudest > 0.0f ? largest / loudest : 1.0f;
+    };
+    for (const Change change : {Change::letGo, Change::halfDepth})
+        EXPECT_LT(difference(render(change, 100.0f), render(change, 99.0f)), 0.01f)
+            << static_cast<int>(change);
+}
