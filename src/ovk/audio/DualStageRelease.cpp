@@ -49,17 +49,7 @@ void DualStageRelease::skipRest(float target, int count)
     for (int i = 0; i < count; ++i)
     {
         const std::uint64_t before[3] = {bits(blend), bits(fast), bits(slow)};
-        blend = blend * blendCoefficient + (1.0 - blendCoefficient) * position;
-        if (fast > v)
-        {
-            fast = v;
-            slow = std::min(slow, v);
-        }
-        else
-        {
-            fast = fast * fastCoefficient + v * (1.0 - fastCoefficient);
-            slow = slow * slowCoefficient + v * (1.0 - slowCoefficient);
-        }
+        step(v, position);
         // The inputs hold still, so a step that changes nothing is followed by steps that change nothing.
         if (before[0] == bits(blend) && before[1] == bits(fast) && before[2] == bits(slow))
             break;
@@ -67,14 +57,9 @@ void DualStageRelease::skipRest(float target, int count)
     program.countSilence(count);
 }
 
-float DualStageRelease::process(float target, float detector)
+void DualStageRelease::step(double v, double position) noexcept
 {
-    const double release = program.processSample(detector);
-    const double span = static_cast<double>(slowRelease) - static_cast<double>(fastRelease);
-    const double position = span != 0.0 ? (release - static_cast<double>(fastRelease)) / span : 1.0;
     blend = blend * blendCoefficient + (1.0 - blendCoefficient) * position;
-
-    const double v = target;
     if (fast > v)
     {
         fast = v;
@@ -85,6 +70,14 @@ float DualStageRelease::process(float target, float detector)
         fast = fast * fastCoefficient + v * (1.0 - fastCoefficient);
         slow = slow * slowCoefficient + v * (1.0 - slowCoefficient);
     }
+}
+
+float DualStageRelease::process(float target, float detector)
+{
+    const double release = program.processSample(detector);
+    const double span = static_cast<double>(slowRelease) - static_cast<double>(fastRelease);
+    const double position = span != 0.0 ? (release - static_cast<double>(fastRelease)) / span : 1.0;
+    step(target, position);
     // Kept within 0..1 so the gain never rises above the faster envelope, which never exceeds the target.
     const double t = std::clamp(std::max(static_cast<double>(blendFloor), blend), 0.0, 1.0);
     return static_cast<float>((1.0 - t) * fast + t * slow);

@@ -25,6 +25,9 @@ public:
     void skipRest(float target, int count);
 
 private:
+    // One sample of the blend and of both envelopes toward the target gain `v`.
+    void step(double v, double position) noexcept;
+
     ProgramDependentRelease program;
     double rate = 48000.0;
     float fastRelease = 50.0f;
