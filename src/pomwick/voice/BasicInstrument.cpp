@@ -744,6 +744,13 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                                velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f);
         // Skipped routing changes nothing, so once idle a voice stays idle for the call.
         bool routesIdle = false;
+        // Modulation with nothing to add gives the same values all through the run (about 8 % of a
+        // held note's cost with the opening sound).
+        const bool quietModulation = v.modulation.quiet(own);
+        const ModulationValues quiet =
+            quietModulation ? v.modulation.nextQuiet(controls.modulation, own,
+                                                     run.lfo[static_cast<std::size_t>(n - 1)], timing, n)
+                            : ModulationValues{};
 
         ObjectVoice::Playback playback;
         playback.grainMs = controls.texture;
@@ -796,7 +803,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fy = xy && a > 0.0f ? values.y : py;
 
             ModulationValues m =
-                v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
+                quietModulation
+                    ? quiet
+                    : v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
             const ControllerValues q =
                 steady ? heldController[slot]
                        : v.controller.next(controls.controllers, channel, run.vibrato[static_cast<std::size_t>(i)]);
