@@ -744,8 +744,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                                velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f);
         // Skipped routing changes nothing, so once idle a voice stays idle for the call.
         bool routesIdle = false;
-        // Modulation with nothing to add gives the same values all through the run (about 8 % of a
-        // held note's cost with the opening sound).
+        // Modulation with nothing to add gives the default values all through the run, and the
+        // LFOs and envelope of its last sample for the frame (about 8 % of a held note's cost with
+        // the opening sound).
         const bool quietModulation = v.modulation.quiet(own);
         const ModulationValues quiet =
             quietModulation ? v.modulation.nextQuiet(controls.modulation, own,
@@ -802,9 +803,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
+            // Built in place either way: a copy of the struct here costs a stalled store-to-load
+            // forward per sample.
             ModulationValues m =
                 quietModulation
-                    ? quiet
+                    ? ModulationValues{}
                     : v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
             const ControllerValues q =
                 steady ? heldController[slot]
@@ -1003,6 +1006,12 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 pub.lastSample = true;
                 pub.pitch = pitch;
                 pub.m = m;
+                if (quietModulation)
+                {
+                    pub.m.lfo1 = quiet.lfo1;
+                    pub.m.lfo2 = quiet.lfo2;
+                    pub.m.envelope = quiet.envelope;
+                }
                 pub.q = q;
             }
         }
