@@ -23,9 +23,9 @@ set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in on
 # Test code is compiled at -O1 in the Release build (about a third less compile time than -O3); the
 # code under test keeps the build's level. Linked last, so that its level comes after JUCE's. GCC's
 # flow-based null-pointer warning reports things that cannot happen at that level, as it does under
-# the sanitizers.
+# the sanitizers (the RealtimeSanitizer configuration compiles tests at -O1 too).
 add_library(pomwick_test_code INTERFACE)
-target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1 -Wno-null-dereference>)
+target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1> -Wno-null-dereference)
 
 # pomwick_library(NAME SOURCES... [LIBS ...]): one library target per source folder.
 function(pomwick_library name)
