@@ -1,7 +1,9 @@
 #include "pomwick/sources/Source.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace pomwick
@@ -38,24 +40,52 @@ const HalfBandKernel& halfBand()
     return kernel;
 }
 
+// One output of `halve` with only the taps that fall inside the input: the edges of a channel.
+float halvedAtEdge(const std::vector<float>& input, std::ptrdiff_t k, const HalfBandKernel& kernel)
+{
+    const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
+    const std::ptrdiff_t base = 2 * k - halfBandCentre;
+    // Terms outside the channel count as zero.
+    const std::ptrdiff_t from = base < 0 ? -base : 0;
+    const std::ptrdiff_t to = std::min<std::ptrdiff_t>(halfBandTaps, inputSize - base);
+    double sum = 0.0;
+    for (std::ptrdiff_t i = from; i < to; ++i)
+        sum += static_cast<double>(input[static_cast<std::size_t>(base + i)]) *
+               kernel.taps[static_cast<std::size_t>(i)];
+    return static_cast<float>(sum / kernel.sum);
+}
+
 void halve(const std::vector<float>& input, std::vector<float>& output)
 {
     const HalfBandKernel& kernel = halfBand();
     const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
     output.assign(input.size() / 2, 0.0f);
     const auto outputSize = static_cast<std::ptrdiff_t>(output.size());
-    for (std::ptrdiff_t k = 0; k < outputSize; ++k)
+    // Outputs whose taps all fall inside the input: from `first` up to, not including, `last`.
+    const std::ptrdiff_t first = (halfBandCentre + 1) / 2;
+    const std::ptrdiff_t last = std::max(first, (inputSize - halfBandTaps + halfBandCentre) / 2 + 1);
+    std::ptrdiff_t k = 0;
+    for (; k < std::min(first, outputSize); ++k)
+        output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
+    // Several outputs at a time, tap by tap: each output still sums its taps in the same order (so
+    // the values are bit for bit those of one output at a time), but the sums no longer wait on
+    // each other.
+    constexpr std::ptrdiff_t together = 8;
+    for (; k >= first && k + together <= last; k += together)
     {
-        const std::ptrdiff_t base = 2 * k - halfBandCentre;
-        // Terms outside the channel count as zero.
-        const std::ptrdiff_t from = base < 0 ? -base : 0;
-        const std::ptrdiff_t to = std::min<std::ptrdiff_t>(halfBandTaps, inputSize - base);
-        double sum = 0.0;
-        for (std::ptrdiff_t i = from; i < to; ++i)
-            sum += static_cast<double>(input[static_cast<std::size_t>(base + i)]) *
-                   kernel.taps[static_cast<std::size_t>(i)];
-        output[static_cast<std::size_t>(k)] = static_cast<float>(sum / kernel.sum);
+        std::array<double, together> sums{};
+        const float* in = input.data() + (2 * k - halfBandCentre);
+        for (std::size_t i = 0; i < halfBandTaps; ++i)
+        {
+            const double tap = kernel.taps[i];
+            for (std::size_t m = 0; m < together; ++m)
+                sums[m] += static_cast<double>(in[2 * m + i]) * tap;
+        }
+        for (std::size_t m = 0; m < together; ++m)
+            output[static_cast<std::size_t>(k) + m] = static_cast<float>(sums[m] / kernel.sum);
     }
+    for (; k < outputSize; ++k)
+        output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
 }
 } // namespace
 
