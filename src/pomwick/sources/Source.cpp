@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
 
 namespace pomwick
@@ -55,6 +56,55 @@ float halvedAtEdge(const std::vector<float>& input, std::ptrdiff_t k, const Half
     return static_cast<float>(sum / kernel.sum);
 }
 
+// Two doubles added and multiplied lane by lane: the same IEEE operations as one at a time.
+using HalvingLanes = double __attribute__((vector_size(16)));
+
+// Interior outputs [k, k + count) of `halve`, `count` a multiple of 16 and at most
+// `halvingChunk`: a tap at an even offset reads the channel's values at odd places around the
+// output, one at an odd offset those at even places, so the chunk is split into its odd and even
+// values (as doubles) once, and every tap then reads neighbouring outputs' values side by side.
+constexpr std::ptrdiff_t halvingChunk = 1024;
+constexpr std::ptrdiff_t halvingLanes = 8;
+
+void halveInterior(const float* input, std::ptrdiff_t k, std::ptrdiff_t count, float* output,
+                   const HalfBandKernel& kernel)
+{
+    // Output k + j reads odd[j .. j + 31] (even taps) and even[j .. j + 30] (odd taps), where
+    // odd[q] = input[2 (k + q) - 31] and even[q] = input[2 (k + q) - 30]: no value beyond the last tap.
+    constexpr std::ptrdiff_t reach = halfBandTaps / 2;
+    alignas(16) std::array<double, halvingChunk + reach> odd;
+    alignas(16) std::array<double, halvingChunk + reach> even;
+    const float* from = input + 2 * k - halfBandCentre;
+    for (std::ptrdiff_t q = 0; q < count + reach - 1; ++q)
+    {
+        odd[static_cast<std::size_t>(q)] = static_cast<double>(from[2 * q]);
+        even[static_cast<std::size_t>(q)] = static_cast<double>(from[2 * q + 1]);
+    }
+    odd[static_cast<std::size_t>(count + reach - 1)] = static_cast<double>(from[2 * (count + reach - 1)]);
+    for (std::ptrdiff_t b = 0; b < count; b += 2 * halvingLanes)
+    {
+        std::array<HalvingLanes, halvingLanes> sums{};
+        for (std::size_t i = 0; i < halfBandTaps; ++i)
+        {
+            const double* values =
+                ((i & 1u) != 0 ? even.data() : odd.data()) + b + static_cast<std::ptrdiff_t>(i / 2);
+            const HalvingLanes tap = {kernel.taps[i], kernel.taps[i]};
+            for (std::size_t m = 0; m < halvingLanes; ++m)
+            {
+                HalvingLanes pair;
+                std::memcpy(&pair, values + 2 * m, sizeof pair);
+                sums[m] += pair * tap;
+            }
+        }
+        for (std::size_t m = 0; m < halvingLanes; ++m)
+        {
+            output[k + b + static_cast<std::ptrdiff_t>(2 * m)] = static_cast<float>(sums[m][0] / kernel.sum);
+            output[k + b + static_cast<std::ptrdiff_t>(2 * m + 1)] =
+                static_cast<float>(sums[m][1] / kernel.sum);
+        }
+    }
+}
+
 void halve(const std::vector<float>& input, std::vector<float>& output)
 {
     const HalfBandKernel& kernel = halfBand();
@@ -67,22 +117,14 @@ void halve(const std::vector<float>& input, std::vector<float>& output)
     std::ptrdiff_t k = 0;
     for (; k < std::min(first, outputSize); ++k)
         output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
-    // Several outputs at a time, tap by tap: each output still sums its taps in the same order (so
-    // the values are bit for bit those of one output at a time), but the sums no longer wait on
-    // each other.
-    constexpr std::ptrdiff_t together = 8;
-    for (; k >= first && k + together <= last; k += together)
+    // Each output still sums its taps in the same order, so the values are bit for bit those of one
+    // output at a time; the sums no longer wait on each other and go two at a time.
+    constexpr std::ptrdiff_t together = 2 * halvingLanes;
+    while (k >= first && k + together <= last)
     {
-        std::array<double, together> sums{};
-        const float* in = input.data() + (2 * k - halfBandCentre);
-        for (std::size_t i = 0; i < halfBandTaps; ++i)
-        {
-            const double tap = kernel.taps[i];
-            for (std::size_t m = 0; m < together; ++m)
-                sums[m] += static_cast<double>(in[2 * m + i]) * tap;
-        }
-        for (std::size_t m = 0; m < together; ++m)
-            output[static_cast<std::size_t>(k) + m] = static_cast<float>(sums[m] / kernel.sum);
+        const std::ptrdiff_t count = std::min(halvingChunk, (last - k) / together * together);
+        halveInterior(input.data(), k, count, output.data(), kernel);
+        k += count;
     }
     for (; k < outputSize; ++k)
         output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);

@@ -38,37 +38,43 @@ protected:
     // the odd ones of them (square) and the odd ones of +-sin(j theta) / j^2 (triangle), in double,
     // stored times 0.3 whenever j reaches a level's count.
     explicit BodyBankTables(const std::array<std::int32_t, Levels>& counts)
-        : data(static_cast<std::size_t>(Families) * Levels * tableSize, 0.0f)
+        : data(static_cast<std::size_t>(Families) * Levels * tableSize)
     {
         const std::vector<double> sine = bank::sineTable(points);
         const std::vector<double> weight = bank::harmonicWeights(1024, 1);
         const std::vector<double> weight2 = bank::harmonicWeights(1024, 2);
         constexpr unsigned mask = points - 1;
-        for (unsigned i = 0; i < points; ++i)
+        // Harmonic by harmonic over every point, each point keeping its own sums: every point adds
+        // its terms in the same order as it would alone (so the values are the same to the bit),
+        // but no sum waits on the one before it.
+        std::vector<double> saw(points, 0.0), square(points, 0.0), triangle(points, 0.0);
+        int level = 0;
+        for (unsigned j = 1; j <= 1024 && level < Levels; ++j)
         {
-            double saw = 0.0, square = 0.0, triangle = 0.0;
-            int level = 0;
-            for (unsigned j = 1; j <= 1024 && level < Levels; ++j)
+            const double w = weight[j];
+            if ((j & 1u) != 0)
             {
-                const double s = sine[(i * j) & mask];
-                saw += s * weight[j];
-                if ((j & 1u) != 0)
+                // (+-s) w2 is exactly s (+-w2).
+                const double w2 = (j % 4 == 1 ? 1.0 : -1.0) * weight2[j];
+                for (unsigned i = 0, at = 0; i < points; ++i, at = (at + j) & mask)
                 {
-                    square += s * weight[j];
-                    triangle += (j % 4 == 1 ? 1.0 : -1.0) * s * weight2[j];
+                    const double s = sine[at];
+                    saw[i] += s * w;
+                    square[i] += s * w;
+                    triangle[i] += s * w2;
                 }
-                if (static_cast<std::int32_t>(j) != counts[static_cast<std::size_t>(level)])
-                    continue;
-                data[offset(0, level) + i] = static_cast<float>(0.3 * saw);
-                data[offset(1, level) + i] = static_cast<float>(0.3 * square);
-                if constexpr (Families > 2)
-                    data[offset(2, level) + i] = static_cast<float>(0.3 * triangle);
-                ++level;
             }
+            else
+                for (unsigned i = 0, at = 0; i < points; ++i, at = (at + j) & mask)
+                    saw[i] += sine[at] * w;
+            if (static_cast<std::int32_t>(j) != counts[static_cast<std::size_t>(level)])
+                continue;
+            store(0, level, saw);
+            store(1, level, square);
+            if constexpr (Families > 2)
+                store(2, level, triangle);
+            ++level;
         }
-        for (int f = 0; f < Families; ++f)
-            for (int l = 0; l < Levels; ++l)
-                data[offset(f, l) + points] = data[offset(f, l)];
     }
 
     // Every table taken from `finer`, whose level levelsOfFiner[k] holds what level k needs: the same
@@ -87,6 +93,15 @@ protected:
     }
 
 private:
+    // One table: the sums times 0.3, and the first point again at the end.
+    void store(int family, int level, const std::vector<double>& sums)
+    {
+        float* table = data.data() + offset(family, level);
+        for (int i = 0; i < points; ++i)
+            table[i] = static_cast<float>(0.3 * sums[static_cast<std::size_t>(i)]);
+        table[points] = table[0];
+    }
+
     static std::size_t offset(int family, int level)
     {
         return (static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level)) * tableSize;

@@ -101,9 +101,10 @@ std::vector<float> halvedOneAtATime(const std::vector<float>& input)
 
 TEST(Source, EveryLevelIsBitForBitThePlainHalfBandFilter)
 {
-    // Lengths around the block of outputs filtered together and the edges where taps fall outside.
-    for (const std::size_t frames :
-         {128u, 129u, 130u, 158u, 159u, 160u, 161u, 175u, 191u, 200u, 255u, 4097u, 9000u})
+    // Lengths around the blocks and chunks of outputs filtered together (190, 2110 and 4158 end a
+    // block or chunk on the last value) and the edges where taps fall outside.
+    for (const std::size_t frames : {128u, 129u, 130u, 158u, 159u, 160u, 161u, 175u, 190u, 191u, 200u, 255u,
+                                     2110u, 2111u, 4158u, 4097u, 9000u})
     {
         std::mt19937 random(static_cast<unsigned>(frames));
         std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
