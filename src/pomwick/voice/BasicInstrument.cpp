@@ -677,7 +677,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     // smoothers still move, and the silence is written as is (no notes costs next to nothing).
     const bool anyVoice = std::any_of(voices.begin(), voices.end(), [](const Voice& v) { return v.active; });
 
-    std::uint64_t highestPublished = 0;
     float peak = 0.0f;
     const auto snap = [](float& value, float target, float k, bool snaps)
     {
@@ -714,57 +713,86 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         return;
     }
 
-    for (int s = 0; s < count; ++s)
+    // The last values each voice published in this call; the frame takes those of the newest voice
+    // that published, which is what a pass over every voice at every sample leaves there.
+    struct Published
     {
-        const bool lastSample = s == count - 1;
-        snap(smoothedBalance, balanceTarget, smoothing, false);
-        snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
-        snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
-        snap(smoothedSketchAmount, amountTarget, smoothing, true);
-        const std::array<float, 2> shared{
-            sharedClocks[0].next(lfo1, step1, rate, timing, s, 0x4C464F31u, true),
-            sharedClocks[1].next(lfo2, step2, rate, timing, s, 0x4C464F32u, true)};
-        const GestureState::Reading reading = pad.next(g);
-        const double vibratoPhase = wheelPhase;
-        wheelPhase += vibratoStep;
-        if (wheelPhase >= 1.0)
-            wheelPhase -= 1.0;
-        if (!anyVoice)
-        {
-            left[s] = right[s] = 0.0f; // the output shape of a zero sum
-            continue;
-        }
+        bool any = false;
+        bool lastSample = false;
+        float playhead = 0.0f;
+        std::array<float, 2> point{0.0f, 0.5f};
+        double pitch = 0.0;
+        ModulationValues m;
+        ControllerValues q;
+    };
+    std::array<Published, voiceCount> published{};
 
-        double sumLeft = 0.0, sumRight = 0.0;
-        for (Voice& v : voices)
+    // One voice through `n` samples of the run starting at sample `start` of the call; it adds what
+    // it sounds to the run's sums after the voices before it, so every sample's sum is taken in
+    // voice order as before. Rendering a voice through a run, rather than every voice sample by
+    // sample, keeps its state and the call's constants in registers (the voice loop's share of a
+    // held note's cost).
+    const auto renderVoice = [&](Voice& v, std::size_t slot, int start, int n)
+    {
+        const auto& own = ownClocks[slot];
+        Published& pub = published[slot];
+        const bool steady = steadyController[slot];
+        const ControllerChannel& channel = controllers[static_cast<std::size_t>(v.channel)];
+        const float channelBend = bends[static_cast<std::size_t>(v.channel)];
+        // Key and velocity tracking are fixed for the call; pressure comes on top in this order.
+        const float tracking = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
+                               velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f);
+        // Skipped routing changes nothing, so once idle a voice stays idle for the call.
+        bool routesIdle = false;
+        // Modulation with nothing to add gives the default values all through the run, and the
+        // LFOs and envelope of its last sample for the frame (about 8 % of a held note's cost with
+        // the opening sound).
+        const bool quietModulation = v.modulation.quiet(own);
+        const ModulationValues quiet =
+            quietModulation ? v.modulation.nextQuiet(controls.modulation, own,
+                                                     run.lfo[static_cast<std::size_t>(n - 1)], timing, n)
+                            : ModulationValues{};
+
+        ObjectVoice::Playback playback;
+        playback.grainMs = controls.texture;
+        playback.replan = false;
+        playback.loop = controls.objectLoop;
+        playback.loopStart = controls.objectLoopStart;
+        playback.loopEnd = controls.objectLoopEnd;
+        playback.seam = controls.objectLoopSeam;
+        playback.softSeam = controls.objectLoopSoft;
+
+        for (int i = 0; i < n; ++i)
         {
-            if (!v.active)
-                continue;
-            const auto slot = static_cast<std::size_t>(&v - voices.data());
-            const auto& own = ownClocks[slot];
+            const int s = start + i;
+            const bool lastSample = s == count - 1;
             const Patch& p = *v.patch;
             const Source& source = *p.source;
             if (source.left.size() < 2)
             {
                 v.active = false;
-                continue;
+                return;
             }
             const typename Amplitude::Factors amp = v.amplitude.next();
             if (v.amplitude.finished() && !v.utility.active())
             {
                 v.active = false;
-                continue;
+                return;
             }
             const double pitch = v.glide.next();
             v.velocity += (v.targetVelocity - v.velocity) * smoothing;
 
+            const float sketchAmount = run.amount[static_cast<std::size_t>(i)];
             const Sketch& sketch = p.sketch;
             const auto [px, py] = point(sketch, v.sketchPhase, v.origin == NoteOrigin::cuePlayer);
-            const float a = amountFor(sketch, g, smoothedSketchAmount);
+            const float a = amountFor(sketch, g, sketchAmount);
             GestureValues values{px, py, 0.0f, 0.0f};
             GestureRouteValues r{};
-            if (!(noRoutes && v.routes.settled() && atZero(v.blendRamp) && atZero(v.objectDepthRamp)))
+            if (!routesIdle)
+                routesIdle = noRoutes && v.routes.settled() && atZero(v.blendRamp) && atZero(v.objectDepthRamp);
+            if (!routesIdle)
             {
+                const GestureState::Reading& reading = run.pad[static_cast<std::size_t>(i)];
                 values = gestureValues(g, reading.position, reading.mix, px, py, a);
                 const GestureRouteValues routeTargets = gestureRoutes(
                     g, values, a, controls.sketchBodyCutoff, controls.sketchUtilityCutoff, objectDepthRoute);
@@ -775,15 +803,16 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
-            ModulationValues m = v.modulation.next(controls.modulation, own, shared, timing);
+            // Built in place either way: a copy of the struct here costs a stalled store-to-load
+            // forward per sample.
+            ModulationValues m =
+                quietModulation
+                    ? ModulationValues{}
+                    : v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
             const ControllerValues q =
-                steadyController[slot]
-                    ? heldController[slot]
-                    : v.controller.next(controls.controllers,
-                                        controllers[static_cast<std::size_t>(v.channel)], vibratoPhase);
-            const float timbre = keyTracking * static_cast<float>(std::clamp(v.note, 0, 127) - 60) / 12.0f +
-                                 velocityCutoff * (std::clamp(v.targetVelocity, 0.0f, 1.0f) - 1.0f) +
-                                 (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
+                steady ? heldController[slot]
+                       : v.controller.next(controls.controllers, channel, run.vibrato[static_cast<std::size_t>(i)]);
+            const float timbre = tracking + (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
             m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
             m.pitch += q.vibrato;
             // The routes' pitch and the wheel's vibrato move both layers; the pad's Wave and Object
@@ -815,12 +844,13 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
 
-            const float d = g.gestureAssignment == 1
-                                ? std::clamp(v.objectDepthRamp.value(), 0.0f, 1.0f)
-                                : std::clamp(smoothedObjectDepth * a + v.objectDepthRamp.value(), 0.0f, 1.0f);
+            const float d =
+                g.gestureAssignment == 1
+                    ? std::clamp(v.objectDepthRamp.value(), 0.0f, 1.0f)
+                    : std::clamp(run.objectDepth[static_cast<std::size_t>(i)] * a + v.objectDepthRamp.value(),
+                                 0.0f, 1.0f);
             const bool isLive = live(&p);
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
-            const float channelBend = bends[static_cast<std::size_t>(v.channel)];
             double ratio = 1.0, plainRatio = 1.0;
             if (!p.fixedPitch || layersPitch != 0.0f)
             {
@@ -849,22 +879,14 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 plainRatio = v.plainRatio;
             }
 
-            ObjectVoice::Playback playback;
             playback.ratio = ratio;
             playback.plainRatio = plainRatio;
             playback.scrubPosition = fx;
             playback.scrubTone = fy;
-            playback.grainMs = controls.texture;
             playback.scrubMix = d;
             playback.scrub = sketch.count > 0 || (xy && g.gestureInput && a > 0.0f);
             playback.reverse = sketch.reverse;
             playback.repeat = sketch.doubleSpeed;
-            playback.replan = false;
-            playback.loop = controls.objectLoop;
-            playback.loopStart = controls.objectLoopStart;
-            playback.loopEnd = controls.objectLoopEnd;
-            playback.seam = controls.objectLoopSeam;
-            playback.softSeam = controls.objectLoopSoft;
             const ObjectVoice::Mode objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
                                                  : isLive     ? ObjectVoice::Mode::layered
                                                               : ObjectVoice::Mode::accent;
@@ -884,7 +906,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 else if (!v.utility.active())
                 {
                     v.active = false;
-                    continue;
+                    return;
                 }
             }
             else if (out.ended)
@@ -898,7 +920,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
                 {
                     v.active = false;
-                    continue;
+                    return;
                 }
             }
 
@@ -908,7 +930,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 double notePitch = 0.0;
                 if (isLive)
                     notePitch = pitch + static_cast<double>(channelBend) +
-                                static_cast<double>((0.5f - fy) * 2.0f * smoothedPitchDepth * a);
+                                static_cast<double>((0.5f - fy) * 2.0f *
+                                                    run.pitchDepth[static_cast<std::size_t>(i)] * a);
                 else if (p.fixedPitch)
                     notePitch = p.rootNote;
                 else
@@ -925,7 +948,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float signalLeft = out.frame.left, signalRight = out.frame.right;
             if (p.waveLayer)
             {
-                const float beta = std::clamp(smoothedBalance + v.blendRamp.value(), 0.0f, 1.0f);
+                const float beta =
+                    std::clamp(run.balance[static_cast<std::size_t>(i)] + v.blendRamp.value(), 0.0f, 1.0f);
                 if (beta != 0.5f || isLive)
                 {
                     signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
@@ -949,6 +973,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
 
             const float expression = q.expressionGain != 1.0f ? q.expressionGain : 1.0f;
             const double gain = static_cast<double>(amp.common * v.velocity * expression);
+            double& sumLeft = run.sumLeft[static_cast<std::size_t>(i)];
+            double& sumRight = run.sumRight[static_cast<std::size_t>(i)];
             sumLeft += static_cast<double>(signalLeft) * gain;
             sumRight += static_cast<double>(signalRight) * gain;
             if (v.utility.active())
@@ -972,39 +998,99 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 }
             }
 
-            if (v.order >= highestPublished)
+            pub.any = true;
+            pub.playhead = static_cast<float>(v.sketchPhase);
+            pub.point = {out.progress, d > 0.0f ? fy : 0.5f};
+            if (lastSample)
             {
-                highestPublished = v.order;
-                frame.playhead = static_cast<float>(v.sketchPhase);
-                frame.playbackPoint = {out.progress, d > 0.0f ? fy : 0.5f};
-                if (lastSample)
+                pub.lastSample = true;
+                pub.pitch = pitch;
+                pub.m = m;
+                if (quietModulation)
                 {
-                    frame.pitch = static_cast<float>(pitch);
-                    frame.lfo1 = m.lfo1;
-                    frame.lfo2 = m.lfo2;
-                    frame.envelope = m.envelope;
-                    frame.pitchModulation = m.pitch;
-                    frame.waveCutoff =
-                        std::clamp(design.bodyCutoff * std::exp2(m.waveCutoff), 20.0f, 20000.0f);
-                    frame.utilityCutoff = std::clamp(
-                        controls.utility.utilityCutoff * std::exp2(m.utilityCutoff), 20.0f, 20000.0f);
-                    frame.waveLevel = m.waveLevel;
-                    frame.pressure = q.pressure;
-                    frame.wheel = q.wheel;
-                    frame.expression = q.expression;
-                    frame.expressionGain = q.expressionGain;
+                    pub.m.lfo1 = quiet.lfo1;
+                    pub.m.lfo2 = quiet.lfo2;
+                    pub.m.envelope = quiet.envelope;
                 }
+                pub.q = q;
             }
         }
+    };
+
+    for (int start = 0; start < count; start += runLength)
+    {
+        const int n = std::min(runLength, count - start);
+        // What every voice reads of these samples: the smoothers, the shared clocks, the pad and
+        // the vibrato phase, taken in sample order as before.
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<std::size_t>(i);
+            snap(smoothedBalance, balanceTarget, smoothing, false);
+            snap(smoothedObjectDepth, objectDepthTarget, smoothing, true);
+            snap(smoothedPitchDepth, pitchDepthTarget, smoothing, true);
+            snap(smoothedSketchAmount, amountTarget, smoothing, true);
+            run.balance[k] = smoothedBalance;
+            run.objectDepth[k] = smoothedObjectDepth;
+            run.pitchDepth[k] = smoothedPitchDepth;
+            run.amount[k] = smoothedSketchAmount;
+            run.lfo[k] = {sharedClocks[0].next(lfo1, step1, rate, timing, start + i, 0x4C464F31u, true),
+                          sharedClocks[1].next(lfo2, step2, rate, timing, start + i, 0x4C464F32u, true)};
+            run.pad[k] = pad.next(g);
+            run.vibrato[k] = wheelPhase;
+            wheelPhase += vibratoStep;
+            if (wheelPhase >= 1.0)
+                wheelPhase -= 1.0;
+            run.sumLeft[k] = 0.0;
+            run.sumRight[k] = 0.0;
+        }
+
+        for (std::size_t slot = 0; slot < voices.size(); ++slot)
+            if (voices[slot].active)
+                renderVoice(voices[slot], slot, start, n);
 
         const auto shape = [output](double sum)
         { return static_cast<float>(0.96 * std::tanh(0.3 * static_cast<double>(output) * sum)); };
-        left[s] = shape(sumLeft);
-        right[s] = shape(sumRight);
-        if (std::abs(left[s]) > peak)
-            peak = std::abs(left[s]);
-        if (std::abs(right[s]) > peak)
-            peak = std::abs(right[s]);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<std::size_t>(i);
+            const float l = shape(run.sumLeft[k]);
+            const float rr = shape(run.sumRight[k]);
+            left[start + i] = l;
+            right[start + i] = rr;
+            peak = std::max({peak, std::abs(l), std::abs(rr)});
+        }
+    }
+
+    const Published* newest = nullptr;
+    std::uint64_t newestOrder = 0;
+    for (std::size_t slot = 0; slot < voices.size(); ++slot)
+        if (published[slot].any && (newest == nullptr || voices[slot].order >= newestOrder))
+        {
+            newest = &published[slot];
+            newestOrder = voices[slot].order;
+        }
+    if (newest != nullptr)
+    {
+        frame.playhead = newest->playhead;
+        frame.playbackPoint = newest->point;
+        if (newest->lastSample)
+        {
+            const ModulationValues& m = newest->m;
+            const ControllerValues& q = newest->q;
+            frame.pitch = static_cast<float>(newest->pitch);
+            frame.lfo1 = m.lfo1;
+            frame.lfo2 = m.lfo2;
+            frame.envelope = m.envelope;
+            frame.pitchModulation = m.pitch;
+            frame.waveCutoff = std::clamp(design.bodyCutoff * std::exp2(m.waveCutoff), 20.0f, 20000.0f);
+            frame.utilityCutoff =
+                std::clamp(controls.utility.utilityCutoff * std::exp2(m.utilityCutoff), 20.0f, 20000.0f);
+            frame.waveLevel = m.waveLevel;
+            frame.pressure = q.pressure;
+            frame.wheel = q.wheel;
+            frame.expression = q.expression;
+            frame.expressionGain = q.expressionGain;
+        }
     }
     frame.peak = peak;
 }

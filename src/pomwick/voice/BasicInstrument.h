@@ -176,6 +176,19 @@ private:
     bool primed = false;
 
     InstrumentFrame frame;
+
+    // What every voice reads of a run of samples (the smoothers, the shared clocks, the pad, the
+    // vibrato phase), worked out once before the voices render the run one after another, and the
+    // run's sums.
+    static constexpr int runLength = 128;
+    struct Run
+    {
+        std::array<float, runLength> balance{}, objectDepth{}, pitchDepth{}, amount{};
+        std::array<std::array<float, 2>, runLength> lfo{};
+        std::array<GestureState::Reading, runLength> pad{};
+        std::array<double, runLength> vibrato{}, sumLeft{}, sumRight{};
+    };
+    Run run;
 };
 
 using Instrument = BasicInstrument<BodyVoice, LayerAmplitude>;

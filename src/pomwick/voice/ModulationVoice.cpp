@@ -115,6 +115,29 @@ ModulationValues ModulationVoice::next(const ModulationParameters& parameters, c
     return values;
 }
 
+bool ModulationVoice::quiet(const Clocks& own) const
+{
+    return own.routeCount == 0 && std::all_of(levels.begin(), levels.end(),
+                                              [](const ovk::audio::LinearRamp& level)
+                                              { return !level.moving() && level.target() == 1.0f; });
+}
+
+ModulationValues ModulationVoice::nextQuiet(const ModulationParameters& parameters, const Clocks& own,
+                                            const std::array<float, 2>& lastSharedLfos, const Timing& timing,
+                                            int samples)
+{
+    if (samples <= 0)
+        return {};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (samples > 1)
+            clocks[i].advance(own.steps[i], samples - 1);
+    // An envelope that was off at the note's start is never heard or shown: it needs no steps.
+    if (envelopeOnAtStart)
+        for (int s = 1; s < samples; ++s)
+            envelope.next();
+    return next(parameters, own, lastSharedLfos, timing);
+}
+
 void ModulationVoice::release(float ms, bool fast)
 {
     envelope.release(fast, std::isfinite(ms) ? std::clamp(ms, 0.0f, 10000.0f) : 0.0f);

@@ -46,6 +46,14 @@ public:
     Clocks clocksFor(const ModulationParameters& parameters, const Timing& timing) const;
     ModulationValues next(const ModulationParameters& parameters, const Clocks& own,
                           const std::array<float, 2>& sharedLfos, const Timing& timing);
+    // True when next() adds nothing and gives levels of 1 all through a render call: no route can
+    // act and the level ramps stand at 1. The routes are sorted out per call, so a voice quiet at a
+    // call's start stays quiet to its end.
+    bool quiet(const Clocks& own) const;
+    // What `samples` calls of next() do to a quiet voice, with the values of the last of them (the
+    // LFOs and the envelope are only shown then): the clocks and the envelope move as far.
+    ModulationValues nextQuiet(const ModulationParameters& parameters, const Clocks& own,
+                               const std::array<float, 2>& lastSharedLfos, const Timing& timing, int samples);
     // Note-off (over the envelope's release time) or a quick stop over `ms`.
     void release(float ms, bool fast);
     // The block's envelope times.

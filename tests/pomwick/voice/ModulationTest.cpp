@@ -424,6 +424,67 @@ TEST(ModulationVoice, PerVoiceLfosFollowTheNoteSeedAndSharedOnesTheInstrument)
     EXPECT_EQ(shared.back(), (std::array<float, 2>{0.25f, -0.5f}));
 }
 
+TEST(ModulationVoice, QuietRunsGiveWhatEverySampleWouldGive)
+{
+    // Both LFOs and the envelope run, but no route reads them: every value is the same each sample.
+    ModulationParameters p;
+    p.lfo1 = sineLfo(3.7f);
+    p.lfo2 = sineLfo(11.0f);
+    p.lfo2.shape = 4;
+    p.modEnvOn = true;
+    p.modEnv = {40.0f, 90.0f, 0.5f, 100.0f};
+    const auto started = [&]
+    {
+        ModulationVoice voice;
+        voice.prepare(rate, 240);
+        voice.start(p, 7);
+        return voice;
+    };
+    ModulationVoice runs = started(), samples = started();
+    const std::array<float, 2> shared{0.0f, 0.0f};
+    for (const int length : {1, 128, 77, 300, 2})
+    {
+        ASSERT_TRUE(runs.quiet(runs.clocksFor(p, Timing{})));
+        const ModulationValues last = runs.nextQuiet(p, runs.clocksFor(p, Timing{}), shared, Timing{}, length);
+        ModulationValues each;
+        for (int n = 0; n < length; ++n)
+        {
+            each = samples.next(p, shared, Timing{});
+            ASSERT_EQ(each.pitch, 0.0f);
+            ASSERT_EQ(each.waveLevel, 1.0f);
+            ASSERT_EQ(each.objectLevel, 1.0f);
+        }
+        EXPECT_NEAR(last.lfo1, each.lfo1, 1e-9) << length;
+        EXPECT_EQ(last.lfo2, each.lfo2) << length;
+        EXPECT_EQ(last.envelope, each.envelope) << length;
+    }
+
+    // Routes that start later read clocks and an envelope that moved as far as sample by sample.
+    ModulationParameters routed = p;
+    routed.routes[0] = {1, 1, 1.0f};
+    routed.routes[1] = {2, 2, 1.0f};
+    routed.routes[2] = {3, 5, 1.0f};
+    EXPECT_FALSE(runs.quiet(runs.clocksFor(routed, Timing{})));
+    for (int n = 0; n < 480; ++n)
+    {
+        const ModulationValues a = runs.next(routed, shared, Timing{});
+        const ModulationValues b = samples.next(routed, shared, Timing{});
+        ASSERT_NEAR(a.pitch, b.pitch, 1e-6) << n;
+        ASSERT_EQ(a.waveCutoff, b.waveCutoff) << n;
+        ASSERT_EQ(a.utilityCutoff, b.utilityCutoff) << n;
+    }
+
+    // A level ramp still on its way back to 1 is not quiet, though no route acts any more.
+    routed.routes[0] = {1, 4, 1.0f};
+    runs.next(routed, shared, Timing{});
+    EXPECT_FALSE(runs.quiet(runs.clocksFor(p, Timing{})));
+    runs.next(p, shared, Timing{});
+    EXPECT_FALSE(runs.quiet(runs.clocksFor(p, Timing{}))) << "on its way back";
+    for (int n = 0; n < 240; ++n)
+        runs.next(p, shared, Timing{});
+    EXPECT_TRUE(runs.quiet(runs.clocksFor(p, Timing{})));
+}
+
 // ------------------------------------------------------------------------------------------------
 // Controllers and timbre
 
