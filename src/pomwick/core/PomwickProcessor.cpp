@@ -8,6 +8,7 @@
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/HostTiming.h"
 #include "pomwick/core/ParameterLayout.h"
+#include "pomwick/core/SharedBodyBanks.h"
 #include "pomwick/fx/Family.h"
 #include "pomwick/fx/FieldMap.h"
 #include "pomwick/fx/ModuleDescriptor.h"
@@ -108,10 +109,8 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         readKernel = &shared<pomwick::PreparedSampleReadKernel>();
     resetRequested.store(false);
 
-    extendedBank = &shared<pomwick::PreparedExtendedBodyBank>();
-    // The basic bank's tables are levels of the extended one: copied, not summed again.
-    static const pomwick::PreparedBodyBank basic(*extendedBank);
-    basicBank = &basic;
+    // Summed on their own thread while the rest is built; preparing waits for them.
+    pomwick::SharedBodyBanks::start();
     instrument = std::make_unique<pomwick::Instrument>();
 
     rackParameters = pomwick::initialRackParameters();
@@ -144,6 +143,14 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     abRequest = std::make_unique<AbRequest>(*this);
     randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
     control->setRegionReadiness([this] { return regionReadiness(); });
+}
+
+void PomwickProcessor::adoptBanks(const pomwick::SharedBodyBanks::Banks* banks) noexcept
+{
+    if (banks == nullptr)
+        return;
+    basicBank = &banks->basic;
+    extendedBank = &banks->extended;
 }
 
 std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
@@ -208,6 +215,7 @@ PomwickProcessor::layout(std::shared_ptr<std::atomic<const juce::RangedAudioPara
 
 void PomwickProcessor::prepareToPlay(double sampleRate, int)
 {
+    adoptBanks(pomwick::SharedBodyBanks::await());
     if (control != nullptr)
         control->awaitRegionSettled();
 
@@ -1136,6 +1144,9 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
+    // Played without being prepared first: the banks are used once they are built, never waited for.
+    if (extendedBank == nullptr)
+        adoptBanks(pomwick::SharedBodyBanks::ready());
     blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(),
                                           {phaseOptions, liveRegions, readKernel, basicBank, extendedBank});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));

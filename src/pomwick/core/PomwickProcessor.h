@@ -2,6 +2,7 @@
 
 #include "pomwick/core/ColdControlState.h"
 #include "pomwick/core/SerialWorker.h"
+#include "pomwick/core/SharedBodyBanks.h"
 #include "pomwick/fx/FxEditResult.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/Instance.h"
@@ -274,6 +275,7 @@ private:
     void requestReset() noexcept;
     void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
+    void adoptBanks(const pomwick::SharedBodyBanks::Banks* banks) noexcept;
     // Code 2 when the sound needs an effect profile this processor was not built with.
     pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
     juce::String keepRefusedState(const void* data, std::size_t size) const;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pomwick
@@ -43,37 +44,59 @@ protected:
         const std::vector<double> sine = bank::sineTable(points);
         const std::vector<double> weight = bank::harmonicWeights(1024, 1);
         const std::vector<double> weight2 = bank::harmonicWeights(1024, 2);
+        // Runs of up to `run` harmonics (a run ends where a level does) over every point, two points
+        // at a time, each point keeping its own sums: every point adds its terms in the same order as
+        // it would alone (so the values are the same to the bit), but no sum waits on the one before
+        // it and a run's sums stay in registers. An even harmonic adds s * 0 to the square and
+        // triangle sums, which leaves them as they are (a sum that starts at +0 is never -0).
+        using Lanes = double __attribute__((vector_size(16)));
+        constexpr unsigned run = 8;
         constexpr unsigned mask = points - 1;
-        // Harmonic by harmonic over every point, each point keeping its own sums: every point adds
-        // its terms in the same order as it would alone (so the values are the same to the bit),
-        // but no sum waits on the one before it.
         std::vector<double> saw(points, 0.0), square(points, 0.0), triangle(points, 0.0);
-        int level = 0;
-        for (unsigned j = 1; j <= 1024 && level < Levels; ++j)
+        unsigned next = 1;
+        for (int level = 0; level < Levels; ++level)
         {
-            const double w = weight[j];
-            if ((j & 1u) != 0)
+            const auto last = static_cast<unsigned>(counts[static_cast<std::size_t>(level)]);
+            for (; next <= last;)
             {
-                // (+-s) w2 is exactly s (+-w2).
-                const double w2 = (j % 4 == 1 ? 1.0 : -1.0) * weight2[j];
-                for (unsigned i = 0, at = 0; i < points; ++i, at = (at + j) & mask)
+                const unsigned n = std::min(run, last - next + 1);
+                std::array<unsigned, run> harmonic{};
+                std::array<Lanes, run> w{}, wOdd{}, w2{};
+                for (unsigned r = 0; r < n; ++r)
                 {
-                    const double s = sine[at];
-                    saw[i] += s * w;
-                    square[i] += s * w;
-                    triangle[i] += s * w2;
+                    const unsigned j = next + r;
+                    const bool odd = (j & 1u) != 0;
+                    // (+-s) w2 is exactly s (+-w2).
+                    const double signedW2 = odd ? (j % 4 == 1 ? 1.0 : -1.0) * weight2[j] : 0.0;
+                    harmonic[r] = j;
+                    w[r] = Lanes{weight[j], weight[j]};
+                    wOdd[r] = odd ? w[r] : Lanes{0.0, 0.0};
+                    w2[r] = Lanes{signedW2, signedW2};
                 }
+                for (unsigned i = 0; i < points; i += 2)
+                {
+                    Lanes a, b, c;
+                    std::memcpy(&a, saw.data() + i, sizeof a);
+                    std::memcpy(&b, square.data() + i, sizeof b);
+                    std::memcpy(&c, triangle.data() + i, sizeof c);
+                    for (unsigned r = 0; r < n; ++r)
+                    {
+                        const unsigned j = harmonic[r];
+                        const Lanes s{sine[(i * j) & mask], sine[((i + 1) * j) & mask]};
+                        a += s * w[r];
+                        b += s * wOdd[r];
+                        c += s * w2[r];
+                    }
+                    std::memcpy(saw.data() + i, &a, sizeof a);
+                    std::memcpy(square.data() + i, &b, sizeof b);
+                    std::memcpy(triangle.data() + i, &c, sizeof c);
+                }
+                next += n;
             }
-            else
-                for (unsigned i = 0, at = 0; i < points; ++i, at = (at + j) & mask)
-                    saw[i] += sine[at] * w;
-            if (static_cast<std::int32_t>(j) != counts[static_cast<std::size_t>(level)])
-                continue;
             store(0, level, saw);
             store(1, level, square);
             if constexpr (Families > 2)
                 store(2, level, triangle);
-            ++level;
         }
     }
 
