@@ -1,4 +1,4 @@
-#include "pomwick/core/SharedBodyBanks.h"
+#include "pomwick/core/BackgroundTables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +8,27 @@
 
 namespace
 {
-using pomwick::SharedBodyBanks;
+using pomwick::BackgroundTables;
 
-// Every thread that waits gets the one pair of banks, complete: the values a bank built on the
-// waiting thread itself holds, to the bit, and the same pair the audio thread's look finds after.
-TEST(SharedBodyBanks, EveryWaiterGetsTheSameCompleteBanks)
+// Every thread that waits gets the one set of tables, complete: the values a bank built on the
+// waiting thread itself holds, to the bit, the shared calls, and the same set the audio thread's look
+// finds after.
+TEST(BackgroundTables, EveryWaiterGetsTheSameCompleteTables)
 {
-    std::array<const SharedBodyBanks::Banks*, 4> got{};
+    std::array<const BackgroundTables::Tables*, 4> got{};
     {
         std::array<std::thread, got.size()> waiters;
         for (std::size_t i = 0; i < waiters.size(); ++i)
-            waiters[i] = std::thread([&got, i] { got[i] = SharedBodyBanks::await(); });
+            waiters[i] = std::thread([&got, i] { got[i] = BackgroundTables::await(); });
         for (auto& waiter : waiters)
             waiter.join();
     }
     ASSERT_NE(got[0], nullptr);
     for (const auto* banks : got)
         EXPECT_EQ(banks, got[0]);
-    EXPECT_EQ(SharedBodyBanks::ready(), got[0]);
+    EXPECT_EQ(BackgroundTables::ready(), got[0]);
+    EXPECT_EQ(&got[0]->calls, &pomwick::CharacterCue::sharedTables());
+    EXPECT_EQ(got[0]->calls.longCall.size(), pomwick::CharacterCue::tableLength);
 
     const pomwick::PreparedExtendedBodyBank extended;
     const pomwick::PreparedBodyBank basic;
