@@ -217,7 +217,7 @@ pomwick::RackParameters everySlotOn(int oversampling)
 
 const pomwick::LimiterParameters limiterSettings{6.0f, -1.0f, 100.0f};
 
-// Both graphs of the rack run, as they always do.
+// Outside a layout crossfade only the heard graph runs.
 void fullRack(benchmark::State& state)
 {
     pomwick::NativeEffectsRack rack;
@@ -234,6 +234,40 @@ void fullRack(benchmark::State& state)
     reportShareOfCore(state);
 }
 BENCHMARK(fullRack)->ArgName("oversampling")->Arg(0)->Arg(3);
+
+// The block in which a layout crossfade starts, every slot on at 8x, after the rack ran long enough
+// to fill every line: the spare graph takes the heard graph's state there ("spare_runs" 0), or it has
+// run every block and only goes on ("spare_runs" 1, the old way). The rest of each crossfade is
+// rendered untimed.
+void crossfadeStart(benchmark::State& state)
+{
+    pomwick::NativeEffectsRack rack;
+    rack.prepare(rate, {pomwick::SaturationQuality::chosen, true, true});
+    rack.setRunningSpareAlways(state.range(0) != 0);
+    auto p = everySlotOn(3);
+    Signal signal;
+    for (int n = 0; n < 4000; ++n)
+    {
+        signal.refresh();
+        rack.renderModules(signal.left.data(), signal.right.data(), block, p, 1.0f);
+    }
+    for (auto _ : state)
+    {
+        p.fxOrder = p.fxOrder == 0 ? 5 : 0;
+        signal.refresh();
+        rack.renderModules(signal.left.data(), signal.right.data(), block, p, 1.0f);
+        benchmark::DoNotOptimize(signal.left.data());
+        state.PauseTiming();
+        while (rack.crossfading())
+        {
+            signal.refresh();
+            rack.renderModules(signal.left.data(), signal.right.data(), block, p, 1.0f);
+        }
+        state.ResumeTiming();
+    }
+    reportShareOfCore(state);
+}
+BENCHMARK(crossfadeStart)->ArgName("spare_runs")->Arg(0)->Arg(1);
 
 // A panic in one block: the full rack at 48 kHz, after it ran long enough to fill every line, renders
 // a 128-sample block with 32 resets (all notes off and all sound off on 16 channels) in it, either

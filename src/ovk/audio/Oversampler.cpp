@@ -327,6 +327,26 @@ void Oversampler::rest(int count, int channel)
     state.downPosition = (state.downPosition + ((count & mask) * factor & mask)) & mask;
 }
 
+void Oversampler::copyStateFrom(const Oversampler& other) noexcept
+{
+    filterQuality = other.filterQuality;
+    storedModes = other.storedModes;
+    modeSelector = other.modeSelector;
+    modeInUse = other.modeInUse;
+    // The bank pointer points into the other's own banks: the same bank of this one's.
+    bank = &banks[0][0] + (other.bank - &other.banks[0][0]);
+    for (std::size_t c = 0; c < channelState.size(); ++c)
+    {
+        Channel& to = channelState[c];
+        const Channel& from = other.channelState[c];
+        for (auto [target, source] :
+             {std::pair{&to.upHistory, &from.upHistory}, std::pair{&to.downHistory, &from.downHistory}})
+            std::copy_n(source->begin(), std::min(source->size(), target->size()), target->begin());
+        to.upPosition = from.upPosition;
+        to.downPosition = from.downPosition;
+    }
+}
+
 void Oversampler::generateAllFilters()
 {
     for (int quality = 0; quality < 3; ++quality)

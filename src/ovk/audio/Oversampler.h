@@ -67,6 +67,10 @@ public:
     // What upsample() and downsample() do to one channel over `count` silent samples while its
     // histories hold only silence: the positions move on.
     void rest(int count, int channel);
+    // Takes another oversampler's mode and histories, as if this one had processed what it did.
+    // Both were prepared alike (same rate, block capacity and channels): nothing is allocated, and
+    // the filter banks, equal in both, are not copied.
+    void copyStateFrom(const Oversampler& other) noexcept;
 
     void generateAllFilters();
     void generateFilterBank(FilterQuality quality, Mode mode);

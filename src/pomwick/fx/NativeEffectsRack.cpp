@@ -89,6 +89,11 @@ void NativeEffectsRack::renderModules(float* left, float* right, int count, cons
             {
                 fadePosition = 1;
                 limit = fadeLength;
+                // Both graphs would have run the heard layout on the same input since the same
+                // reset: the spare starts from the heard graph's state instead of having run.
+                if (!spareAlwaysRuns)
+                    graphs[static_cast<std::size_t>(other)].copyStateFrom(
+                        graphs[static_cast<std::size_t>(current)]);
             }
         }
         else
@@ -102,16 +107,19 @@ void NativeEffectsRack::renderModules(float* left, float* right, int count, cons
         // Only the chunk's first `length` samples are written and read.
         float spareLeft[chunkLength];
         float spareRight[chunkLength];
-        std::copy(heardLeft, heardLeft + length, spareLeft);
-        std::copy(heardRight, heardRight + length, spareRight);
-
-        // Both graphs run on every chunk so the second one's memory is warm when a crossfade begins.
         RackGraph& heard = graphs[static_cast<std::size_t>(current)];
         RackGraph& next = graphs[static_cast<std::size_t>(other)];
+        const bool spareRuns = fadePosition > 0 || spareAlwaysRuns;
+        if (spareRuns)
+        {
+            std::copy(heardLeft, heardLeft + length, spareLeft);
+            std::copy(heardRight, heardRight + length, spareRight);
+        }
         heard.render(heardLeft, heardRight, length, parameters, wheel,
                      layouts[static_cast<std::size_t>(current)]);
-        next.render(spareLeft, spareRight, length, parameters, wheel,
-                    layouts[static_cast<std::size_t>(other)]);
+        if (spareRuns)
+            next.render(spareLeft, spareRight, length, parameters, wheel,
+                        layouts[static_cast<std::size_t>(other)]);
 
         keepLargest(compressorMeter, heard.dynamics() ? heard.compressorMeter() : 0.0f);
         if (fadePosition > 0)

@@ -12,9 +12,10 @@
 namespace pomwick
 {
 
-// The effect chain after the instrument. Two complete graphs always run, one heard; when the
-// order or a position changes, the other graph takes the new layout and the output crossfades to
-// it over 10 ms. The output limiter belongs here too and runs after the master trim.
+// The effect chain after the instrument. Two complete graphs, one heard; when the order or a
+// position changes, the other graph takes the heard one's state and the new layout, and the output
+// crossfades to it over 10 ms. Outside a crossfade only the heard graph runs. The output limiter
+// belongs here too and runs after the master trim.
 class NativeEffectsRack
 {
 public:
@@ -55,6 +56,11 @@ public:
         return graphs[static_cast<std::size_t>(current)].instancesPassedOver();
     }
 
+    // Off (the default), the spare graph runs only during a crossfade and starts it from the heard
+    // graph's state. On, it processes every chunk as the heard one does, the way the rack kept it
+    // warm before: the same samples up to the first crossfade, a reference for the state copy.
+    void setRunningSpareAlways(bool on) noexcept { spareAlwaysRuns = on; }
+
     int crossfadeLength() const noexcept { return fadeLength; }
     bool crossfading() const noexcept { return fadePosition != 0; }
     int heardGraph() const noexcept { return current; }
@@ -68,6 +74,7 @@ private:
     bool seeded = false;
     bool renderedSinceReset = true;
     bool nativeDynamics = false;
+    bool spareAlwaysRuns = false;
     NativeLimiter limiter;
     float compressorMeter = 0.0f;
 };

@@ -25,6 +25,11 @@ public:
     void render(float* left, float* right, int count, const RackParameters& parameters, float wheel,
                 fx::InstanceLayout layout) noexcept;
 
+    // Takes every instance's state from a graph prepared alike: afterwards this graph renders what
+    // the other would. Copies memories in place (up to ~3 MB at 8x with both delays), allocates
+    // nothing.
+    void copyStateFrom(const RackGraph& other) noexcept { *this = other; }
+
     // On (the default), instances whose memory holds only silence pass silent blocks over, which
     // gives the same samples and state as processing them; off, every block is processed.
     void setPassingOverSilence(bool on) noexcept { passesOverSilence = on; }

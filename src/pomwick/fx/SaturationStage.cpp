@@ -221,6 +221,16 @@ void SaturationStage::Path::prepare(double rate, bool oversampled)
     }
 }
 
+SaturationStage::Path& SaturationStage::Path::operator=(const Path& other) noexcept
+{
+    channels = other.channels;
+    oversamplingMode = other.oversamplingMode;
+    shaper = other.shaper;
+    if (oversampler != nullptr && other.oversampler != nullptr)
+        oversampler->copyStateFrom(*other.oversampler);
+    return *this;
+}
+
 void SaturationStage::Path::configure(int newMode, SaturationModel newModel) noexcept
 {
     oversamplingMode = oversampler != nullptr ? newMode : 0;

@@ -32,6 +32,10 @@ public:
     class Path
     {
     public:
+        Path() = default;
+        // Takes another path's state; both were prepared alike, so nothing is allocated.
+        Path& operator=(const Path& other) noexcept;
+
         // Allocates the oversampler when the profile oversamples.
         void prepare(double rate, bool oversampled);
         // Clears the shaper and delay state and the oversampler's history.

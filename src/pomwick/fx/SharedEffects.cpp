@@ -9,20 +9,18 @@
 namespace pomwick
 {
 
-SharedEffects::SharedEffects() : plate(std::make_unique<ovk::audio::PlateReverb>()) {}
-
 void SharedEffects::prepare(double rate)
 {
     sampleRate = fx::moduleRate(rate);
     fadeLength = std::max(1, static_cast<int>(0.005 * sampleRate));
-    plate->setSampleRate(static_cast<float>(sampleRate));
-    plate->setMix(1.0f);
-    plate->setModulationDepth(0.0f);
-    plate->setDamping(0.65f);
-    plate->setLowCut(120.0f);
-    plate->setHighCut(7000.0f);
-    plate->updateCoefficients();
-    plate->clear();
+    plate.setSampleRate(static_cast<float>(sampleRate));
+    plate.setMix(1.0f);
+    plate.setModulationDepth(0.0f);
+    plate.setDamping(0.65f);
+    plate.setLowCut(120.0f);
+    plate.setHighCut(7000.0f);
+    plate.updateCoefficients();
+    plate.clear();
     reverbMemory.cleared();
     reverbActive = false;
     const int ramp = fx::settingRampLength(sampleRate);
@@ -42,7 +40,7 @@ void SharedEffects::clearReverb() noexcept
 {
     if (reverbActive)
     {
-        plate->clear();
+        plate.clear();
         reverbMemory.cleared();
         reverbMemory.cleared();
         reverbActive = false;
@@ -51,7 +49,7 @@ void SharedEffects::clearReverb() noexcept
 
 void SharedEffects::reset() noexcept
 {
-    plate->clear();
+    plate.clear();
     reverbMemory.cleared();
     reverbActive = false;
     if (lastWetLeft != 0.0f || lastWetRight != 0.0f)
@@ -83,7 +81,7 @@ bool SharedEffects::render(float* left, float* right, int count, const EffectsPa
     {
         if (onOff.value() * space.value() > 0.0f)
         {
-            plate->rest(count);
+            plate.rest(count);
             reverbActive = true;
         }
         else
@@ -96,7 +94,7 @@ bool SharedEffects::render(float* left, float* right, int count, const EffectsPa
     const bool silentInput = silent;
     renderSamples(left, right, count);
     reverbMemory.heard(silentInput, count, ovk::audio::PlateReverb::lineSize,
-                       [this] { return plate->holdsSilence(); });
+                       [this] { return plate.holdsSilence(); });
     silent = silentInput && fx::silentSpan(left, right, count);
     return false;
 }
@@ -129,8 +127,8 @@ bool SharedEffects::begin(const EffectsParameters& parameters) noexcept
 
     if (length != appliedLength)
     {
-        plate->setDecay(std::clamp(0.3f * length + 0.1f, 0.0f, 1.0f));
-        plate->updateCoefficients();
+        plate.setDecay(std::clamp(0.3f * length + 0.1f, 0.0f, 1.0f));
+        plate.updateCoefficients();
         appliedLength = length;
     }
 
@@ -173,7 +171,7 @@ void SharedEffects::renderSamples(float* left, float* right, int count) noexcept
         const float send = e * sp;
         if (send > 0.0f)
         {
-            plate->process(xL, xR, wetL, wetR);
+            plate.process(xL, xR, wetL, wetR);
             reverbActive = true;
             const float scale = send * 0.25f * g;
             wetL *= scale;

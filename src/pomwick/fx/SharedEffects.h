@@ -5,8 +5,6 @@
 #include "pomwick/fx/QuietMemory.h"
 #include "pomwick/model/EffectsParameters.h"
 
-#include <memory>
-
 namespace pomwick
 {
 
@@ -16,8 +14,6 @@ namespace pomwick
 class SharedEffects
 {
 public:
-    SharedEffects();
-
     void prepare(double rate);
     // Clears the reverb and fades its last output to silence over 5 ms instead of cutting it.
     void reset() noexcept;
@@ -29,7 +25,7 @@ public:
     bool render(float* left, float* right, int count, const EffectsParameters& parameters,
                 bool& silent) noexcept;
 
-    const ovk::audio::PlateReverb& reverb() const noexcept { return *plate; }
+    const ovk::audio::PlateReverb& reverb() const noexcept { return plate; }
 
 private:
     void clearReverb() noexcept;
@@ -37,7 +33,7 @@ private:
     bool begin(const EffectsParameters& parameters) noexcept;
     void renderSamples(float* left, float* right, int count) noexcept;
 
-    std::unique_ptr<ovk::audio::PlateReverb> plate;
+    ovk::audio::PlateReverb plate;
     ovk::audio::LinearRamp onOff, character, space, gain;
     double sampleRate = 48000.0;
     float appliedLength = -1.0f;

@@ -39,4 +39,17 @@ inline RackParameters everythingOn()
     return p;
 }
 
+// Every instance on and audible, with tails that end within a few seconds.
+inline RackParameters everyInstanceShortTails()
+{
+    RackParameters p = everythingOn();
+    p.creative.fxFlangeFeedback = 0.5f;
+    p.creative.fxPhaseFeedback = -0.4f;
+    p.shared.fxLength = 0.1f;
+    p.delay.feedback = 0.15f;
+    p.delay2.feedback = 0.1f;
+    p.crush2.hold = 3.0f;
+    return p;
+}
+
 } // namespace pomwick::test

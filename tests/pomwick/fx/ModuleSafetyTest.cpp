@@ -96,8 +96,8 @@ Module saturation()
     return {[instance](double rate) { instance->prepare(rate, pomwick::SaturationQuality::chosen); },
             [instance](float* l, float* r, int count, unsigned generation, bool variant)
             {
-                instance->configure(true, on, generation, {variant ? 18.0f : 6.0f, -6.0f, 0.7f, variant ? 1 : 0},
-                                    2, 1.0f);
+                instance->configure(true, on, generation,
+                                    {variant ? 18.0f : 6.0f, -6.0f, 0.7f, variant ? 1 : 0}, 2, 1.0f);
                 instance->render(l, r, count);
             }};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pomwick/model/RackParameters.h"
 #include "pomwick/fx/InstanceLayout.h"
+#include "pomwick/model/RackParameters.h"
 
 namespace pomwick::test
 {

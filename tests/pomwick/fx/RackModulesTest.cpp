@@ -2,9 +2,9 @@
 // each of the six base modules and five second instances changes the sound when present and on,
 // and the slot order follows the layout parameters.
 
-#include "pomwick/model/TypedControls.h"
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/fx/NativeEffectsRack.h"
+#include "pomwick/model/TypedControls.h"
 
 #include "RackLayout.h"
 #include "StereoSignal.h"

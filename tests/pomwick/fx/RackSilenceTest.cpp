@@ -2,8 +2,11 @@
 
 #include "pomwick/model/TypedControls.h"
 
+#include "Bursts.h"
 #include "EveryInstance.h"
+#include "FlushDenormals.h"
 #include "RackLayout.h"
+#include "TwinRacks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,50 +18,13 @@
 #include <string>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <pmmintrin.h>
-#include <xmmintrin.h>
-#endif
-
 namespace pomwick
 {
 namespace
 {
 
-// The audio thread flushes denormals to zero: decaying tails then end in true silence.
-class FlushDenormals
-{
-public:
-#if defined(__x86_64__)
-    FlushDenormals() : saved(_mm_getcsr())
-    {
-        _mm_setcsr(saved | 0x8040u);
-    }
-    ~FlushDenormals()
-    {
-        _mm_setcsr(saved);
-    }
-
-private:
-    unsigned saved;
-#endif
-};
-
 constexpr double silenceRate = 48000.0;
 constexpr FxRenderContext everySlotProfile{SaturationQuality::chosen, true, true};
-
-// Every instance present, on and audible, with tails that end within a few seconds.
-RackParameters everyInstance()
-{
-    RackParameters p = test::everythingOn();
-    p.creative.fxFlangeFeedback = 0.5f;
-    p.creative.fxPhaseFeedback = -0.4f;
-    p.shared.fxLength = 0.1f;
-    p.delay.feedback = 0.15f;
-    p.delay2.feedback = 0.1f;
-    p.crush2.hold = 3.0f;
-    return p;
-}
 
 // A setting changed at a moment of the program (in seconds), while silence or sound plays.
 struct SettingChange
@@ -133,21 +99,6 @@ std::vector<SilenceProgram> silencePrograms()
     };
 }
 
-std::vector<float> burstSignal(const SilenceProgram& program, std::size_t length, unsigned seed)
-{
-    std::minstd_rand random(seed);
-    std::uniform_real_distribution<float> value(-0.5f, 0.5f);
-    std::vector<float> x(length, 0.0f);
-    for (const auto& [start, seconds] : program.bursts)
-    {
-        const auto from = static_cast<std::size_t>(start * silenceRate);
-        const auto to = std::min(length, from + static_cast<std::size_t>(seconds * silenceRate));
-        for (std::size_t n = from; n < to; ++n)
-            x[n] = value(random);
-    }
-    return x;
-}
-
 } // namespace
 
 // Instances whose memory holds only silence pass silent blocks over. What comes out, then and after
@@ -155,42 +106,28 @@ std::vector<float> burstSignal(const SilenceProgram& program, std::size_t length
 // every block gives, to the last bit; and every instance does come to rest.
 TEST(RackSilenceTest, PassingOverSilenceGivesEverySampleOfProcessingIt)
 {
-    FlushDenormals flush;
+    test::FlushDenormals flush;
     constexpr std::size_t length = static_cast<std::size_t>(7.0 * silenceRate);
     for (const SilenceProgram& program : silencePrograms())
     {
         SCOPED_TRACE(program.name);
-        NativeEffectsRack passing, every;
-        passing.prepare(silenceRate, everySlotProfile);
-        every.prepare(silenceRate, everySlotProfile);
-        every.setPassingOverSilence(false);
-        const auto limiter = initialLimiterParameters();
-        RackParameters p = everyInstance();
-
-        const std::vector<float> inLeft = burstSignal(program, length, 3),
-                                 inRight = burstSignal(program, length, 4);
-        auto left = inLeft, right = inRight, refLeft = inLeft, refRight = inRight;
+        RackParameters p = test::everyInstanceShortTails();
+        test::TwinRacks racks(silenceRate, everySlotProfile,
+                              test::bursts(program.bursts, length, silenceRate, 3),
+                              test::bursts(program.bursts, length, silenceRate, 4));
+        racks.second.setPassingOverSilence(false);
         std::size_t nextChange = 0;
         int mostPassedOver = 0;
-        const int blocks[] = {128, 64, 100, 128, 37, 512};
-        for (std::size_t at = 0, b = 0; at < length; ++b)
-        {
-            while (nextChange < program.changes.size() &&
-                   program.changes[nextChange].at * silenceRate <= static_cast<double>(at))
-                program.changes[nextChange++].apply(p);
-            const int block = static_cast<int>(std::min<std::size_t>(blocks[b % 6], length - at));
-            passing.renderModules(&left[at], &right[at], block, p, 1.0f);
-            mostPassedOver = std::max(mostPassedOver, passing.instancesPassedOver());
-            passing.limit(&left[at], &right[at], block, p, limiter);
-            every.renderModules(&refLeft[at], &refRight[at], block, p, 1.0f);
-            every.limit(&refLeft[at], &refRight[at], block, p, limiter);
-            at += static_cast<std::size_t>(block);
-        }
-        for (std::size_t n = 0; n < length; ++n)
-        {
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]), std::bit_cast<std::uint32_t>(refLeft[n])) << n;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]), std::bit_cast<std::uint32_t>(refRight[n])) << n;
-        }
+        racks.render(
+            p,
+            [&](std::size_t at, RackParameters& settings)
+            {
+                while (nextChange < program.changes.size() &&
+                       program.changes[nextChange].at * silenceRate <= static_cast<double>(at))
+                    program.changes[nextChange++].apply(settings);
+            },
+            [&] { mostPassedOver = std::max(mostPassedOver, racks.first.instancesPassedOver()); });
+        racks.expectSameBits();
         // At most the eleven instances other than the compressor (which has its own silence pass).
         if (program.expectedMost > 0)
         {
