@@ -114,6 +114,22 @@ constexpr std::array<float, 7> sinPiSeries{static_cast<float>(piPower(13) / 6227
                                            static_cast<float>(-piPower(3) / 6.0),
                                            static_cast<float>(pi)};
 
+// cos(pi r)'s series from r^12 down to r^0, exact to a float's last bit for |r| <= 0.5.
+constexpr double factorial(int k)
+{
+    double value = 1.0;
+    for (int i = 2; i <= k; ++i)
+        value *= i;
+    return value;
+}
+constexpr std::array<float, 7> cosPiSeries{static_cast<float>(piPower(12) / factorial(12)),
+                                           static_cast<float>(-piPower(10) / factorial(10)),
+                                           static_cast<float>(piPower(8) / factorial(8)),
+                                           static_cast<float>(-piPower(6) / factorial(6)),
+                                           static_cast<float>(piPower(4) / factorial(4)),
+                                           static_cast<float>(-piPower(2) / factorial(2)),
+                                           1.0f};
+
 float sinPi(float x)
 {
     const float k = std::nearbyint(x);
@@ -214,9 +230,81 @@ __attribute__((target("avx2"))) double tapWeightsWide(int n, double cutoff, doub
     return laneTotal(lanes);
 }
 
-// sinPi for sixteen values, with fused multiply-adds (so within a unit in the last place of the
-// others, not the same to the bit).
-__attribute__((target("avx512f,fma"), always_inline)) inline __m512 sinPiWidest(__m512 x)
+// The total of sixteen lanes in double precision, added as a tree.
+__attribute__((target("avx512f"))) double totalWidest(__m512 sum)
+{
+    alignas(64) std::array<float, 16> lanes;
+    _mm512_store_ps(lanes.data(), sum);
+    const __m256d quarters = _mm256_add_pd(
+        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[0])), _mm256_cvtps_pd(_mm_load_ps(&lanes[4]))),
+        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[8])), _mm256_cvtps_pd(_mm_load_ps(&lanes[12]))));
+    const __m128d pair = _mm_add_pd(_mm256_castpd256_pd128(quarters), _mm256_extractf128_pd(quarters, 1));
+    return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
+}
+
+// Sum of weights[i] * samples[i] sixteen at a time with fused multiply-adds (two running sums;
+// the last partial run read under a mask, so nothing past the count is touched).
+__attribute__((target("avx512f,fma"))) double dotWidest(const float* weights, const float* samples, int count)
+{
+    __m512 even = _mm512_setzero_ps();
+    __m512 odd = _mm512_setzero_ps();
+    int i = 0;
+    for (; i + 32 <= count; i += 32)
+    {
+        even = _mm512_fmadd_ps(_mm512_loadu_ps(weights + i), _mm512_loadu_ps(samples + i), even);
+        odd = _mm512_fmadd_ps(_mm512_loadu_ps(weights + i + 16), _mm512_loadu_ps(samples + i + 16), odd);
+    }
+    for (; i < count; i += 16)
+    {
+        const auto left = static_cast<unsigned>(std::min(count - i, 16));
+        const auto mask = static_cast<__mmask16>((1u << left) - 1u);
+        even = _mm512_fmadd_ps(_mm512_maskz_loadu_ps(mask, weights + i),
+                               _mm512_maskz_loadu_ps(mask, samples + i), even);
+    }
+    return totalWidest(_mm512_add_ps(even, odd));
+}
+
+// 1 / x for sixteen values to within about 2^-28 of x's size: the 14-bit estimate and one Newton
+// step. A division of sixteen lanes costs many times as long and was the weights' largest cost.
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512 reciprocalWidest(__m512 x)
+{
+    const __m512 estimate = _mm512_mask_rcp14_ps(x, 0xFFFF, x);
+    return _mm512_mul_ps(estimate, _mm512_fnmadd_ps(x, estimate, _mm512_set1_ps(2.0f)));
+}
+
+// The window's angle terms for the half-widths the sixteen-lane weights serve (16, 32, 48, 64):
+// sin and cos of pi l / n (l = 0 .. 15) and of 16 pi j / n (j = 0 .. 3), made once at load.
+struct WindowTerms
+{
+    std::array<float, 16> laneSin{}, laneCos{};
+    std::array<float, 4> blockSin{}, blockCos{};
+};
+
+const std::array<WindowTerms, 4> windowTerms = []
+{
+    std::array<WindowTerms, 4> all{};
+    for (std::size_t k = 0; k < all.size(); ++k)
+    {
+        const double n = 16.0 * static_cast<double>(k + 1);
+        for (std::size_t l = 0; l < 16; ++l)
+        {
+            all[k].laneSin[l] = static_cast<float>(std::sin(pi * static_cast<double>(l) / n));
+            all[k].laneCos[l] = static_cast<float>(std::cos(pi * static_cast<double>(l) / n));
+        }
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            all[k].blockSin[j] = static_cast<float>(std::sin(16.0 * pi * static_cast<double>(j) / n));
+            all[k].blockCos[j] = static_cast<float>(std::cos(16.0 * pi * static_cast<double>(j) / n));
+        }
+    }
+    return all;
+}();
+
+// sin and cos of pi x for sixteen values from one reduction, with fused multiply-adds (so within a
+// unit in the last place of sinPi, not the same to the bit): x is reduced to r in -0.5 .. 0.5,
+// whose series are exact to a float's last bit there, and odd half-turns flip both.
+__attribute__((target("avx512f,fma"), always_inline)) inline void sinCosPiWidest(__m512 x, __m512& sine,
+                                                                                 __m512& cosine)
 {
     // The masked forms with every lane on: the plain ones trip a false uninitialised-use warning.
     const __mmask16 all = 0xFFFF;
@@ -225,48 +313,118 @@ __attribute__((target("avx512f,fma"), always_inline)) inline __m512 sinPiWidest(
     const __m512 r = _mm512_sub_ps(x, k);
     const __m512 r2 = _mm512_mul_ps(r, r);
     __m512 p = _mm512_set1_ps(sinPiSeries[0]);
+    __m512 q = _mm512_set1_ps(cosPiSeries[0]);
     for (std::size_t i = 1; i < sinPiSeries.size(); ++i)
+    {
         p = _mm512_fmadd_ps(p, r2, _mm512_set1_ps(sinPiSeries[i]));
+        q = _mm512_fmadd_ps(q, r2, _mm512_set1_ps(cosPiSeries[i]));
+    }
     p = _mm512_mul_ps(p, r);
     const __m512i odd = _mm512_mask_slli_epi32(none, all, _mm512_mask_cvtps_epi32(none, all, k), 31);
-    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(p), odd));
+    sine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(p), odd));
+    cosine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(q), odd));
 }
 
-// The weights sixteen taps at a time on processors with AVX-512: a third of the time of the
-// eight-wide form where the processor runs 512-bit operations at full width (the largest share
-// of an Object layer's cost).
+// The weights of the distances m + e (m = 0 .. n - 1, 0 <= e <= 1) from a read, by angle
+// addition: with m = 16 j + l, sin(pi c (m + e)) = sin(pi c (l + e)) cos(16 pi c j) +
+// cos(pi c (l + e)) sin(16 pi c j) (the block terms `blockSin`, `blockCos`), and the window's
+// cosine likewise from the window's terms turned by e's angle (`windowSinE`, `windowCosE`). So a
+// run of n weights costs one sine and cosine of sixteen lanes, and every weight a few multiply-
+// adds and a reciprocal instead of two sines and a division. Where a later block's sum cancels,
+// its error is divided by the distance (at least 16). Stored from `weights` upwards, or
+// downwards (the taps before the read) when `reversed`; returns the lanes' sums.
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512
+weighDistances(int n, float e, float windowSinE, float windowCosE, const float* blockSin,
+               const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, float* weights,
+               bool reversed)
+{
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 base = _mm512_set1_ps(0.34f);
+    const __m512 slope = _mm512_set1_ps(0.16f);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 lanes = _mm512_add_ps(_mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
+                                                      9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f),
+                                       _mm512_set1_ps(e));
+    __m512 sinLane, cosLane;
+    sinCosPiWidest(_mm512_mul_ps(lanes, _mm512_set1_ps(cutoff)), sinLane, cosLane);
+    const __m512 ws = _mm512_loadu_ps(window.laneSin.data());
+    const __m512 wc = _mm512_loadu_ps(window.laneCos.data());
+    const __m512 p = _mm512_set1_ps(windowCosE), q = _mm512_set1_ps(windowSinE);
+    const __m512 windowSinLane = _mm512_fmadd_ps(ws, p, _mm512_mul_ps(wc, q));
+    const __m512 windowCosLane = _mm512_fmsub_ps(wc, p, _mm512_mul_ps(ws, q));
+    __m512 sum = _mm512_setzero_ps();
+    for (int j = 0; j < n / 16; ++j)
+    {
+        const auto k = static_cast<std::size_t>(j);
+        const __m512 d = _mm512_add_ps(lanes, _mm512_set1_ps(static_cast<float>(16 * j)));
+        __m512 numerator = sinLane;
+        __m512 cosine = windowCosLane;
+        if (j > 0)
+        {
+            numerator = _mm512_fmadd_ps(sinLane, _mm512_set1_ps(blockCos[k]),
+                                        _mm512_mul_ps(cosLane, _mm512_set1_ps(blockSin[k])));
+            cosine = _mm512_fmsub_ps(windowCosLane, _mm512_set1_ps(window.blockCos[k]),
+                                     _mm512_mul_ps(windowSinLane, _mm512_set1_ps(window.blockSin[k])));
+        }
+        __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
+        if (j == 0)
+            sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
+                                        _mm512_set1_ps(1.0f));
+        const __m512 weight =
+            _mm512_mul_ps(sinc, _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base));
+        if (reversed)
+            _mm512_storeu_ps(weights - 16 * (j + 1),
+                             _mm512_mask_permutexvar_ps(weight, 0xFFFF, reverse, weight));
+        else
+            _mm512_storeu_ps(weights + 16 * j, weight);
+        sum = _mm512_add_ps(sum, weight);
+    }
+    return sum;
+}
+
+// The weights sixteen taps at a time on processors with AVX-512 (n a multiple of 16, at most 64):
+// the taps after the read lie 1 - fraction + m away, those before it fraction + m, so both halves
+// are runs of distances. Five sixteen-lane sines per read instead of two per tap, and no division:
+// the tap weights were the largest share of an Object layer's cost.
 __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cutoff, double fraction,
                                                                float* weights)
 {
-    const __m512 c = _mm512_set1_ps(static_cast<float>(cutoff));
-    const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
-    const __m512 inverseN = _mm512_set1_ps(1.0f / static_cast<float>(n));
-    const __m512 f = _mm512_set1_ps(static_cast<float>(fraction));
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 one = _mm512_set1_ps(1.0f);
-    const __m512 base = _mm512_set1_ps(0.34f);
-    const __m512 slope = _mm512_set1_ps(0.16f);
-    const __m512 sixteen = _mm512_set1_ps(16.0f);
-    __m512 whole = _mm512_add_ps(_mm512_set1_ps(static_cast<float>(-(n - 1))),
-                                 _mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f,
-                                                10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f));
-    __m512 sum = _mm512_setzero_ps();
-    for (int i = 0; i < 2 * n; i += 16)
+    const WindowTerms& window = windowTerms[static_cast<std::size_t>(n / 16 - 1)];
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    // 1 - fraction is exact in double; its float is the nearest to the true distance.
+    const auto before = static_cast<float>(fraction);
+    const auto after = static_cast<float>(1.0 - fraction);
+    // The blocks' turns 16 c j (j = 1 .. 3) reduced to -0.5 .. 0.5 in double precision, so their
+    // sines keep single precision however far a block lies; an odd number of half-turns flips
+    // both the sine and the cosine.
+    const __m256d turns =
+        _mm256_mul_pd(_mm256_set1_pd(16.0 * static_cast<double>(c)), _mm256_setr_pd(1.0, 2.0, 3.0, 0.0));
+    const __m256d wholeTurns = _mm256_round_pd(turns, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    alignas(16) std::array<float, 4> rest;
+    _mm_store_ps(rest.data(), _mm256_cvtpd_ps(_mm256_sub_pd(turns, wholeTurns)));
+    alignas(16) std::array<std::int32_t, 4> whole;
+    _mm_store_si128(reinterpret_cast<__m128i*>(whole.data()), _mm256_cvtpd_epi32(wholeTurns));
+    __m512 sines, cosines;
+    sinCosPiWidest(_mm512_setr_ps(before * inverseN, after * inverseN, rest[0], rest[1], rest[2], 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                   sines, cosines);
+    alignas(64) std::array<float, 16> s, co;
+    _mm512_store_ps(s.data(), sines);
+    _mm512_store_ps(co.data(), cosines);
+    std::array<float, 4> blockSin{0.0f}, blockCos{1.0f};
+    for (std::size_t j = 1; j < 4; ++j)
     {
-        const __m512 d = _mm512_abs_ps(_mm512_sub_ps(whole, f));
-        const __m512 ratio = _mm512_div_ps(sinPiWidest(_mm512_mul_ps(d, c)), _mm512_mul_ps(d, piC));
-        const __m512 sinc =
-            _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), ratio, one);
-        const __m512 cosine = sinPiWidest(_mm512_fnmadd_ps(d, inverseN, half));
-        const __m512 window = _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base);
-        const __m512 weight = _mm512_mul_ps(sinc, window);
-        _mm512_storeu_ps(weights + i, weight);
-        sum = _mm512_add_ps(sum, weight);
-        whole = _mm512_add_ps(whole, sixteen);
+        const bool odd = (whole[j - 1] & 1) != 0;
+        blockSin[j] = odd ? -s[j + 1] : s[j + 1];
+        blockCos[j] = odd ? -co[j + 1] : co[j + 1];
     }
-    alignas(64) std::array<float, 16> lanes;
-    _mm512_store_ps(lanes.data(), sum);
-    return laneTotal(lanes);
+    const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
+    const __m512 sum = _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(),
+                                                    window, c, piC, weights + n, true),
+                                     weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(),
+                                                    window, c, piC, weights + n, false));
+    return totalWidest(sum);
 }
 
 // Decided once, while the program loads, so the audio thread never asks.
@@ -282,9 +440,22 @@ const bool widestWeights = []
 }();
 #endif
 
+// Whether the sixteen-lane weights serve a half-width on this processor.
+bool turnsTaps(int taps)
+{
+#if defined(__x86_64__)
+    return widestWeights && taps % 16 == 0 && taps > 0 && taps <= 64;
+#else
+    (void)taps;
+    return false;
+#endif
+}
+
 double dot(const float* weights, const float* samples, int count)
 {
 #if defined(__x86_64__)
+    if (widestWeights && samples != nullptr)
+        return dotWidest(weights, samples, count);
     if (wideWeights && samples != nullptr)
         return dotWide(weights, samples, count);
 #endif
@@ -331,7 +502,7 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
 double SampleReader::tapWeights(int taps, double cutoff, double fraction, float* weights, int lanes)
 {
 #if defined(__x86_64__)
-    if (lanes >= 16 && widestWeights && taps % 8 == 0)
+    if (lanes >= 16 && turnsTaps(taps))
         return tapWeightsWidest(taps, cutoff, fraction, weights);
     if (lanes >= 8 && wideWeights && taps % 4 == 0)
         return tapWeightsWide(taps, cutoff, fraction, weights);

@@ -42,8 +42,9 @@ public:
                                    double position, const Plan& plan, bool loop);
 
     // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, and their sum. Processors
-    // with AVX-512 or AVX2 compute sixteen or eight at a time (the same weights to within a unit in
-    // the last place); `lanes` caps that width, 1 always takes the one-at-a-time path.
+    // with AVX-512 or AVX2 compute sixteen or eight at a time (sixteen by angle addition, for half-
+    // widths that are multiples of 16 up to 64; every way within a few units in the last place of
+    // the windowed sinc); `lanes` caps that width, 1 always takes the one-at-a-time path.
     static double tapWeights(int taps, double cutoff, double fraction, float* weights, int lanes = 16);
 };
 } // namespace pomwick

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace pomwick
 {
@@ -253,14 +257,25 @@ TEST(SampleReader, LinearReadsAreMeasurablyWorse)
     }
 }
 
-// Processors with AVX-512 or AVX2 compute the weights sixteen or eight at a time; every way must
-// follow the windowed sinc itself, to a few units in the last place of a float.
+// Processors with AVX-512 or AVX2 compute the weights sixteen or eight at a time (the widest by
+// angle addition, block by block); every way must follow the windowed sinc itself, to a few units
+// in the last place of a float, at every cutoff a plan can choose (0.94 / ratio for ratios 1..4)
+// and at fractions that fill the whole unit, including both of its ends.
 TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 {
-    for (const int taps : {32, 64})
-        for (const double cutoff : {0.94, 0.376, 0.188, 0.5, 0.7123})
-            for (const double fraction : {0.0, 0.25, 0.5, 0.999, 0.0001, 0.713877, 0.3333})
-                for (const int lanes : {1, 8, 16})
+    std::vector<double> cutoffs{0.94, 0.376, 0.188, 0.5, 0.7123, 0.235, 0.94 / 1.0001, 0.94 / 3.9999};
+    for (int i = 0; i < 24; ++i)
+        cutoffs.push_back(0.94 / (1.0 + 3.0 * (i + 0.37) / 24.0));
+    std::vector<double> fractions{0.0,      0.25,   0.5,  0.999,      0.0001,
+                                  0.713877, 0.3333, 1e-9, 1.0 - 1e-9, 0.5 - 1e-9};
+    for (int i = 0; i < 40; ++i)
+        fractions.push_back((i + 0.618) / 40.0);
+    for (const int lanes : {1, 8, 16})
+    {
+        double worst = 0.0;
+        for (const int taps : {16, 32, 48, 64})
+            for (const double cutoff : cutoffs)
+                for (const double fraction : fractions)
                 {
                     std::array<float, 128> weights{};
                     const double sum =
@@ -274,11 +289,69 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
                         const double w = 0.42 + 0.5 * std::cos(std::numbers::pi * d / taps) +
                                          0.08 * std::cos(2.0 * std::numbers::pi * d / taps);
                         exactSum += sinc * w;
-                        ASSERT_NEAR(weights[static_cast<std::size_t>(t)], sinc * w, 4e-7)
+                        const double error =
+                            std::abs(static_cast<double>(weights[static_cast<std::size_t>(t)]) - sinc * w);
+                        worst = std::max(worst, error);
+                        ASSERT_LE(error, 4e-7)
                             << taps << " " << cutoff << " " << fraction << " " << lanes << " " << t;
                     }
-                    EXPECT_NEAR(sum, exactSum, 1e-5) << lanes;
+                    ASSERT_NEAR(sum, exactSum, 1e-5)
+                        << taps << " " << cutoff << " " << fraction << " " << lanes;
                 }
+        std::printf("%d lanes: largest weight error %.3g\n", lanes, worst);
+    }
+}
+
+// A plan keeps its sinc's terms for its reads: every read must equal the windowed-sinc sum of
+// the frames around it (normalised by the weights' sum), for each tap width and for cutoffs below
+// and at the top (ratios under 1, between 1 and 2, and up to the first mip level), in both
+// channels. Noise frames, so that no weight can be wrong unseen.
+TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
+{
+    auto source = std::make_unique<Source>();
+    std::uint32_t seed = 12345u;
+    for (int i = 0; i < 6000; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        source->left.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        source->right.push_back(std::sin(0.37f * static_cast<float>(i)));
+    }
+    prepareSource(*source);
+    struct Case
+    {
+        double ratio;
+        double first; // above 0: a region window, whose reads take 64 taps
+    };
+    for (const Case c :
+         {Case{0.75, 0.0}, Case{1.5, 0.0}, Case{1.9, 0.0}, Case{0.5, 10.0}, Case{1.3, 10.0}, Case{3.7, 10.0}})
+    {
+        const auto plan = SampleReader::select(*source, c.ratio, &kernel(), c.first, -1.0);
+        ASSERT_TRUE(plan.valid);
+        ASSERT_EQ(plan.level, 0);
+        const int n = plan.taps;
+        for (double position = 1500.0; position < 1600.0; position += 0.7071)
+        {
+            const StereoFrame read = SampleReader::readStereo(*source, position, plan);
+            const double floorX = std::floor(position);
+            const double fraction = position - floorX;
+            double left = 0.0, right = 0.0, weights = 0.0;
+            for (int t = 0; t < 2 * n; ++t)
+            {
+                const double d = std::abs(t - (n - 1) - fraction);
+                const double x = std::numbers::pi * d * plan.cutoff;
+                const double w =
+                    (x == 0.0 ? 1.0 : std::sin(x) / x) * (0.42 + 0.5 * std::cos(std::numbers::pi * d / n) +
+                                                          0.08 * std::cos(2.0 * std::numbers::pi * d / n));
+                const auto frame = static_cast<std::size_t>(floorX) - static_cast<std::size_t>(n - 1) +
+                                   static_cast<std::size_t>(t);
+                left += w * static_cast<double>(source->left[frame]);
+                right += w * static_cast<double>(source->right[frame]);
+                weights += w;
+            }
+            ASSERT_NEAR(read.left, left / weights, 2e-6) << c.ratio << " " << position;
+            ASSERT_NEAR(read.right, right / weights, 2e-6) << c.ratio << " " << position;
+        }
+    }
 }
 
 TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)
