@@ -9,6 +9,8 @@
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/Source.h"
 #include "pomwick/voice/BasicInstrument.h"
+#include "pomwick/voice/HarmonicBody.h"
+#include "pomwick/voice/HarmonicRecipe.h"
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 #include "pomwick/voice/UtilityVoice.h"
@@ -230,6 +232,37 @@ void utilityLayerAlone(benchmark::State& state)
     report(state, voiceSamples);
 }
 
+// Sixteen additive bodies of twelve partials under a slow vibrato (the step turned every sample),
+// one high enough that its top partials fade: the additive body's own share of a voice.
+void harmonicBodyAlone(benchmark::State& state)
+{
+    flushDenormals();
+    HarmonicRecipe recipe = waveformRecipe(5);
+    std::array<HarmonicBody, 16> bodies{};
+    std::array<double, 16> frequencies{};
+    for (std::size_t v = 0; v < bodies.size(); ++v)
+    {
+        bodies[v].start(rate, 0.8f, recipe);
+        frequencies[v] = 55.0 * std::exp2(static_cast<double>(v) * 5.0 / 12.0);
+    }
+    double voiceSamples = 0.0;
+    double vibrato = 0.0;
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int s = 0; s < block; ++s)
+        {
+            vibrato += 1e-4;
+            const double depth = 1.0 + 0.002 * std::sin(vibrato);
+            for (std::size_t v = 0; v < bodies.size(); ++v)
+                sum += bodies[v].next(frequencies[v] * depth);
+        }
+        benchmark::DoNotOptimize(sum);
+        voiceSamples += 16.0 * block;
+    }
+    report(state, voiceSamples);
+}
+
 void buildBasicBank(benchmark::State& state)
 {
     for (auto _ : state)
@@ -258,5 +291,6 @@ BENCHMARK_CAPTURE(instrumentSixteenVoices, fully_modulated, WavePath::modulated)
 BENCHMARK_CAPTURE(instrumentSixteenVoices, modulated_scrubbing_sketch, WavePath::scrubbed);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
 BENCHMARK(utilityLayerAlone);
+BENCHMARK(harmonicBodyAlone);
 BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildExtendedBank)->Unit(benchmark::kMillisecond);
