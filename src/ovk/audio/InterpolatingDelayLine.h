@@ -27,6 +27,16 @@ public:
     // The sample `delay` samples behind the newest written one (0 gives the newest).
     float read(float delay) const noexcept;
 
+    // Where a read `delay` samples back lands: worked out once while the delay holds still, it
+    // spares the clamp, floor and fraction of every sample (the samples read are the same).
+    struct Tap
+    {
+        int back = 1; // the second of the four samples read, this many behind the write position
+        float t = 0.0f;
+    };
+    Tap tap(float delay) const noexcept;
+    float read(Tap tap) const noexcept;
+
     int maximumDelay() const noexcept { return largest; }
 
     // True when every sample read() can reach is +0.
@@ -52,23 +62,26 @@ inline void InterpolatingDelayLine::push(float sample) noexcept
     uncleared.written(mask + 1);
 }
 
-inline float InterpolatingDelayLine::read(float delay) const noexcept
+inline InterpolatingDelayLine::Tap InterpolatingDelayLine::tap(float delay) const noexcept
+{
+    const float limited = std::isfinite(delay) ? std::clamp(delay, 0.0f, static_cast<float>(largest)) : 0.0f;
+    const float wholeDelay = std::floor(limited);
+    const float fraction = limited - wholeDelay;
+    Tap result{1 + static_cast<int>(wholeDelay), 0.0f};
+    if (fraction > 0.0f)
+    {
+        result.back += 1;
+        result.t = 1.0f - fraction;
+    }
+    return result;
+}
+
+inline float InterpolatingDelayLine::read(Tap at) const noexcept
 {
     if (buffer.empty())
         return 0.0f;
-    // A NaN delay would poison the index arithmetic; read it as the newest sample.
-    const float limited = std::isfinite(delay) ? std::clamp(delay, 0.0f, static_cast<float>(largest)) : 0.0f;
-    // Split into whole and fractional parts before subtracting from the write position, so that long
-    // delays keep the full precision of their fraction.
-    const float wholeDelay = std::floor(limited);
-    const float fraction = limited - wholeDelay;
-    int i = writePosition - 1 - static_cast<int>(wholeDelay);
-    float t = 0.0f;
-    if (fraction > 0.0f)
-    {
-        i -= 1;
-        t = 1.0f - fraction;
-    }
+    const int i = writePosition - at.back;
+    const float t = at.t;
     const float* ring = buffer.data();
     const float ym1 = ring[(i - 1) & mask];
     const float y0 = ring[i & mask];
@@ -76,6 +89,11 @@ inline float InterpolatingDelayLine::read(float delay) const noexcept
     const float y2 = ring[(i + 2) & mask];
     return y0 + t * ((y1 - ym1) * 0.5f + t * ((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2) +
                                               t * (1.5f * (y0 - y1) + (y2 - ym1) * 0.5f)));
+}
+
+inline float InterpolatingDelayLine::read(float delay) const noexcept
+{
+    return read(tap(delay));
 }
 
 } // namespace ovk::audio

@@ -89,10 +89,11 @@ private:
     // Flanger: one core per sweep shape.
     FlangerCore sineCore, triangleCore;
 
-    // Phaser: a 4-stage and an 8-stage allpass chain (each stage's state for both channels) with
-    // each channel's last outputs.
-    std::array<std::array<float, 2>, 4> shortChain{};
-    std::array<std::array<float, 2>, 8> longChain{};
+    // Phaser: a 4-stage and an 8-stage allpass chain with each channel's last outputs. The states
+    // of the stages both chains have sit side by side (short left, right, long left, right), then
+    // the long chain's other four (left, right and two unused lanes), so a stage runs as one vector.
+    std::array<std::array<float, 4>, 4> sharedStages{};
+    std::array<std::array<float, 4>, 4> longStages{};
     std::array<float, 2> shortFeedback{};
     std::array<float, 2> longFeedback{};
     // Phaser: the stages' coefficient along the sweep (corner 180 Hz .. 180 x 20^depth Hz).

@@ -35,6 +35,7 @@ void PerformanceDelay::prepare(double rate, const PerformanceDelayParameters& pa
     line1.prepare(largest + 4, largest);
     line2.prepare(largest + 4, largest);
     currentMs = nextMs = targetMs = timeOf(parameters);
+    retap();
     crossfadeLength = std::max(1, static_cast<int>(0.005 * f));
     crossfadeCounter = 0;
     const int ramp = fx::settingRampLength(f);
@@ -58,6 +59,7 @@ void PerformanceDelay::setParameters(const PerformanceDelayParameters& parameter
     {
         nextMs = targetMs;
         crossfadeCounter = crossfadeLength;
+        retap();
     }
 }
 
@@ -67,13 +69,15 @@ void PerformanceDelay::clear() noexcept
     line2.clear();
     currentMs = nextMs = targetMs;
     crossfadeCounter = 0;
+    retap();
 }
 
-float PerformanceDelay::readAt(const ovk::audio::InterpolatingDelayLine& line,
-                               float milliseconds) const noexcept
+void PerformanceDelay::retap() noexcept
 {
     // The read comes before this sample's write, so one sample less gives an echo exactly on time.
-    return line.read(milliseconds * sampleRate / 1000.0f - 1.0f);
+    // Both lines have the same length, so one tap serves both.
+    currentTap = line1.tap(currentMs * sampleRate / 1000.0f - 1.0f);
+    nextTap = line1.tap(nextMs * sampleRate / 1000.0f - 1.0f);
 }
 
 bool PerformanceDelay::restsInSilence() const noexcept
@@ -98,14 +102,14 @@ void PerformanceDelay::process(float inLeft, float inRight, float& outLeft, floa
     const float xL = std::isfinite(inLeft) ? inLeft : 0.0f;
     const float xR = std::isfinite(inRight) ? inRight : 0.0f;
 
-    float o1 = readAt(line1, currentMs);
-    float o2 = readAt(line2, currentMs);
+    float o1 = line1.read(currentTap);
+    float o2 = line2.read(currentTap);
     if (crossfadeCounter > 0)
     {
         const float w =
             static_cast<float>(crossfadeLength - crossfadeCounter + 1) / static_cast<float>(crossfadeLength);
-        o1 += (readAt(line1, nextMs) - o1) * w;
-        o2 += (readAt(line2, nextMs) - o2) * w;
+        o1 += (line1.read(nextTap) - o1) * w;
+        o2 += (line2.read(nextTap) - o2) * w;
         if (--crossfadeCounter == 0)
         {
             currentMs = nextMs;
@@ -114,6 +118,7 @@ void PerformanceDelay::process(float inLeft, float inRight, float& outLeft, floa
                 nextMs = targetMs;
                 crossfadeCounter = crossfadeLength;
             }
+            retap();
         }
     }
 

@@ -33,11 +33,13 @@ public:
     float currentTime() const noexcept { return currentMs; }
 
 private:
-    float readAt(const ovk::audio::InterpolatingDelayLine& line, float milliseconds) const noexcept;
+    // The read positions of the current and the next time, kept while the times hold still.
+    void retap() noexcept;
 
     ovk::audio::InterpolatingDelayLine line1, line2;
     float sampleRate = 48000.0f;
     float currentMs = 187.5f, nextMs = 187.5f, targetMs = 187.5f;
+    ovk::audio::InterpolatingDelayLine::Tap currentTap, nextTap;
     int crossfadeCounter = 0;
     int crossfadeLength = 240;
     ovk::audio::LinearRamp mix, feedback, pingPong;
