@@ -8,7 +8,8 @@
 //                     the process, which builds the shared tables and sounds);
 //   firstBuild        the first build in a fresh process (what a user waits for when the app or
 //                     plug-in loads): each iteration starts this binary anew, which times one build
-//                     and reports the wall time in "build_ms".
+//                     and reports the wall time in "build_ms", and with the preparation that
+//                     follows (until a note could sound) in "ready_ms".
 // Patches: the opening sound (the defaults), every layer and modulation on, and that with all
 // twelve effect slots (full load). Run pinned, with repetitions, and quote the medians:
 //   taskset -c 3 build/release/bench/core/pomwick_bench_core --benchmark_repetitions=9
@@ -275,18 +276,23 @@ void processorBuild(benchmark::State& state)
 
 namespace
 {
-// Times one build in this process and writes the milliseconds to `path`: what firstBuild's child
-// (this binary started anew, with the file named in POMWICK_BENCH_FIRST_BUILD) does.
+// Times one build in this process, then its preparation, and writes both in milliseconds to `path`:
+// what firstBuild's child (this binary started anew, with the file named in
+// POMWICK_BENCH_FIRST_BUILD) does.
 bool timeOneBuild(const char* path)
 {
     environment();
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     auto processor = PomwickProcessor::createForApplication();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> built = Clock::now() - start;
+    if (processor != nullptr)
+        processor->prepareToPlay(rate, block);
+    const std::chrono::duration<double, std::milli> ready = Clock::now() - start;
     FILE* out = std::fopen(path, "w");
     if (out == nullptr || processor == nullptr)
         return false;
-    std::fprintf(out, "%.4f\n", took.count());
+    std::fprintf(out, "%.4f %.4f\n", built.count(), ready.count());
     return std::fclose(out) == 0;
 }
 
@@ -311,13 +317,15 @@ void firstBuild(benchmark::State& state)
                                 std::string(self, size_t(length)) +
                                 "' --benchmark_filter=^firstBuild/ >/dev/null 2>&1";
     double total = 0.0;
+    double totalReady = 0.0;
     for (auto _ : state)
     {
         double ms = -1.0;
+        double readyMs = -1.0;
         if (std::system(command.c_str()) == 0)
             if (FILE* in = std::fopen(result, "r"))
             {
-                if (std::fscanf(in, "%lf", &ms) != 1)
+                if (std::fscanf(in, "%lf %lf", &ms, &readyMs) != 2)
                     ms = -1.0;
                 std::fclose(in);
             }
@@ -328,10 +336,15 @@ void firstBuild(benchmark::State& state)
         }
         state.SetIterationTime(ms / 1000.0);
         total += ms;
+        totalReady += readyMs;
     }
     ::unlink(result);
     if (state.iterations() > 0)
+    {
         state.counters["build_ms"] = total / double(state.iterations());
+        // Built and prepared (ready to play): the time until a first note could sound.
+        state.counters["ready_ms"] = totalReady / double(state.iterations());
+    }
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/HostTiming.h"
 #include "pomwick/core/ParameterLayout.h"
+#include "pomwick/core/BackgroundTables.h"
 #include "pomwick/fx/Family.h"
 #include "pomwick/fx/FieldMap.h"
 #include "pomwick/fx/ModuleDescriptor.h"
@@ -108,10 +109,9 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         readKernel = &shared<pomwick::PreparedSampleReadKernel>();
     resetRequested.store(false);
 
-    extendedBank = &shared<pomwick::PreparedExtendedBodyBank>();
-    // The basic bank's tables are levels of the extended one: copied, not summed again.
-    static const pomwick::PreparedBodyBank basic(*extendedBank);
-    basicBank = &basic;
+    // The banks, the calls and the cue sounds are built on their own thread while the rest is;
+    // preparing waits for them.
+    pomwick::BackgroundTables::start();
     instrument = std::make_unique<pomwick::Instrument>();
 
     rackParameters = pomwick::initialRackParameters();
@@ -133,7 +133,6 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     refreshSnapshot();
 
     auto drawer = loadDrawer();
-    cueSources = pomwick::cueSounds();
 
     control = std::make_unique<pomwick::ColdControlState>(
         tree, patchPublication, [this] { requestReset(); }, std::move(drawer));
@@ -144,6 +143,15 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     abRequest = std::make_unique<AbRequest>(*this);
     randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
     control->setRegionReadiness([this] { return regionReadiness(); });
+}
+
+void PomwickProcessor::adoptTables(const pomwick::BackgroundTables::Tables* tables) noexcept
+{
+    if (tables == nullptr)
+        return;
+    basicBank = &tables->basic;
+    extendedBank = &tables->extended;
+    characterCue.useTables(tables->calls);
 }
 
 std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer()
@@ -157,6 +165,9 @@ std::vector<pomwick::ColdControlState::DrawerItem> PomwickProcessor::loadDrawer(
 
 PomwickProcessor::~PomwickProcessor()
 {
+    // The table build uses the process's shared sound cache and JUCE: it must be over before the
+    // process can end, which may follow at once.
+    pomwick::BackgroundTables::await();
     abRequest.reset();
     // Both background threads stop before the control state they work on goes away.
     regionWorker.reset();
@@ -208,6 +219,8 @@ PomwickProcessor::layout(std::shared_ptr<std::atomic<const juce::RangedAudioPara
 
 void PomwickProcessor::prepareToPlay(double sampleRate, int)
 {
+    const auto* tables = pomwick::BackgroundTables::await();
+    adoptTables(tables);
     if (control != nullptr)
         control->awaitRegionSettled();
 
@@ -226,8 +239,9 @@ void PomwickProcessor::prepareToPlay(double sampleRate, int)
     setLatencySamples(rack.latencySamples());
 
     std::array<const pomwick::Source*, 6> cues{};
-    for (std::size_t i = 0; i < cues.size(); ++i)
-        cues[i] = cueSources[i].get();
+    if (tables != nullptr)
+        for (std::size_t i = 0; i < cues.size(); ++i)
+            cues[i] = tables->cues[i].get();
     cuePlayer.prepare(sampleRate, cues);
 
     // Requests made while no device ran are dropped, and so are interface notes queued meanwhile,
@@ -1136,6 +1150,9 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
         return;
 
     takeSnapshotAndAdopt();
+    // Played without being prepared first: the tables are used once they are built, never waited for.
+    if (extendedBank == nullptr)
+        adoptTables(pomwick::BackgroundTables::ready());
     blockControls = pomwick::controlsFrom(snapshot, patchPublication.adoptedPatch(),
                                           {phaseOptions, liveRegions, readKernel, basicBank, extendedBank});
     masterTrim.setTargetGain(std::pow(10.0f, snapshot.masterTrim / 20.0f));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/core/BackgroundTables.h"
 #include "pomwick/core/ColdControlState.h"
 #include "pomwick/core/SerialWorker.h"
 #include "pomwick/fx/FxEditResult.h"
@@ -274,6 +275,7 @@ private:
     void requestReset() noexcept;
     void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
+    void adoptTables(const pomwick::BackgroundTables::Tables* tables) noexcept;
     // Code 2 when the sound needs an effect profile this processor was not built with.
     pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
     juce::String keepRefusedState(const void* data, std::size_t size) const;
@@ -291,7 +293,7 @@ private:
     const pomwick::PreparedBodyBank* basicBank = nullptr;
     const pomwick::PreparedExtendedBodyBank* extendedBank = nullptr;
     std::unique_ptr<pomwick::Instrument> instrument;
-    pomwick::CharacterCue characterCue;
+    pomwick::CharacterCue characterCue{pomwick::CharacterCue::WithoutTables{}}; // tables once prepared
     ParamSnapshot snapshot{};
     pomwick::RackParameters rackParameters{};
     pomwick::LimiterParameters limiterParameters{};
@@ -299,7 +301,6 @@ private:
     pomwick::MasterTrim masterTrim;
     pomwick::FxRenderContext profile{};
     pomwick::scene::CuePlayer cuePlayer;
-    std::array<std::shared_ptr<const pomwick::Source>, 6> cueSources;
     std::atomic<std::uint64_t> cueRequest{0};
     std::uint32_t cueSequence = 0;
     pomwick::NoteRing noteRing;

@@ -1,7 +1,10 @@
 #include "pomwick/sources/Source.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <numbers>
 
 namespace pomwick
@@ -38,24 +41,93 @@ const HalfBandKernel& halfBand()
     return kernel;
 }
 
+// One output of `halve` with only the taps that fall inside the input: the edges of a channel.
+float halvedAtEdge(const std::vector<float>& input, std::ptrdiff_t k, const HalfBandKernel& kernel)
+{
+    const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
+    const std::ptrdiff_t base = 2 * k - halfBandCentre;
+    // Terms outside the channel count as zero.
+    const std::ptrdiff_t from = base < 0 ? -base : 0;
+    const std::ptrdiff_t to = std::min<std::ptrdiff_t>(halfBandTaps, inputSize - base);
+    double sum = 0.0;
+    for (std::ptrdiff_t i = from; i < to; ++i)
+        sum += static_cast<double>(input[static_cast<std::size_t>(base + i)]) *
+               kernel.taps[static_cast<std::size_t>(i)];
+    return static_cast<float>(sum / kernel.sum);
+}
+
+// Two doubles added and multiplied lane by lane: the same IEEE operations as one at a time.
+using HalvingLanes = double __attribute__((vector_size(16)));
+
+// Interior outputs [k, k + count) of `halve`, `count` a multiple of 16 and at most
+// `halvingChunk`: a tap at an even offset reads the channel's values at odd places around the
+// output, one at an odd offset those at even places, so the chunk is split into its odd and even
+// values (as doubles) once, and every tap then reads neighbouring outputs' values side by side.
+constexpr std::ptrdiff_t halvingChunk = 1024;
+constexpr std::ptrdiff_t halvingLanes = 8;
+
+void halveInterior(const float* input, std::ptrdiff_t k, std::ptrdiff_t count, float* output,
+                   const HalfBandKernel& kernel)
+{
+    // Output k + j reads odd[j .. j + 31] (even taps) and even[j .. j + 30] (odd taps), where
+    // odd[q] = input[2 (k + q) - 31] and even[q] = input[2 (k + q) - 30]: no value beyond the last tap.
+    constexpr std::ptrdiff_t reach = halfBandTaps / 2;
+    alignas(16) std::array<double, halvingChunk + reach> odd;
+    alignas(16) std::array<double, halvingChunk + reach> even;
+    const float* from = input + 2 * k - halfBandCentre;
+    for (std::ptrdiff_t q = 0; q < count + reach - 1; ++q)
+    {
+        odd[static_cast<std::size_t>(q)] = static_cast<double>(from[2 * q]);
+        even[static_cast<std::size_t>(q)] = static_cast<double>(from[2 * q + 1]);
+    }
+    odd[static_cast<std::size_t>(count + reach - 1)] = static_cast<double>(from[2 * (count + reach - 1)]);
+    for (std::ptrdiff_t b = 0; b < count; b += 2 * halvingLanes)
+    {
+        std::array<HalvingLanes, halvingLanes> sums{};
+        for (std::size_t i = 0; i < halfBandTaps; ++i)
+        {
+            const double* values =
+                ((i & 1u) != 0 ? even.data() : odd.data()) + b + static_cast<std::ptrdiff_t>(i / 2);
+            const HalvingLanes tap = {kernel.taps[i], kernel.taps[i]};
+            for (std::size_t m = 0; m < halvingLanes; ++m)
+            {
+                HalvingLanes pair;
+                std::memcpy(&pair, values + 2 * m, sizeof pair);
+                sums[m] += pair * tap;
+            }
+        }
+        for (std::size_t m = 0; m < halvingLanes; ++m)
+        {
+            output[k + b + static_cast<std::ptrdiff_t>(2 * m)] = static_cast<float>(sums[m][0] / kernel.sum);
+            output[k + b + static_cast<std::ptrdiff_t>(2 * m + 1)] =
+                static_cast<float>(sums[m][1] / kernel.sum);
+        }
+    }
+}
+
 void halve(const std::vector<float>& input, std::vector<float>& output)
 {
     const HalfBandKernel& kernel = halfBand();
     const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
     output.assign(input.size() / 2, 0.0f);
     const auto outputSize = static_cast<std::ptrdiff_t>(output.size());
-    for (std::ptrdiff_t k = 0; k < outputSize; ++k)
+    // Outputs whose taps all fall inside the input: from `first` up to, not including, `last`.
+    const std::ptrdiff_t first = (halfBandCentre + 1) / 2;
+    const std::ptrdiff_t last = std::max(first, (inputSize - halfBandTaps + halfBandCentre) / 2 + 1);
+    std::ptrdiff_t k = 0;
+    for (; k < std::min(first, outputSize); ++k)
+        output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
+    // Each output still sums its taps in the same order, so the values are bit for bit those of one
+    // output at a time; the sums no longer wait on each other and go two at a time.
+    constexpr std::ptrdiff_t together = 2 * halvingLanes;
+    while (k >= first && k + together <= last)
     {
-        const std::ptrdiff_t base = 2 * k - halfBandCentre;
-        // Terms outside the channel count as zero.
-        const std::ptrdiff_t from = base < 0 ? -base : 0;
-        const std::ptrdiff_t to = std::min<std::ptrdiff_t>(halfBandTaps, inputSize - base);
-        double sum = 0.0;
-        for (std::ptrdiff_t i = from; i < to; ++i)
-            sum += static_cast<double>(input[static_cast<std::size_t>(base + i)]) *
-                   kernel.taps[static_cast<std::size_t>(i)];
-        output[static_cast<std::size_t>(k)] = static_cast<float>(sum / kernel.sum);
+        const std::ptrdiff_t count = std::min(halvingChunk, (last - k) / together * together);
+        halveInterior(input.data(), k, count, output.data(), kernel);
+        k += count;
     }
+    for (; k < outputSize; ++k)
+        output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pomwick
@@ -38,37 +39,65 @@ protected:
     // the odd ones of them (square) and the odd ones of +-sin(j theta) / j^2 (triangle), in double,
     // stored times 0.3 whenever j reaches a level's count.
     explicit BodyBankTables(const std::array<std::int32_t, Levels>& counts)
-        : data(static_cast<std::size_t>(Families) * Levels * tableSize, 0.0f)
+        : data(static_cast<std::size_t>(Families) * Levels * tableSize)
     {
         const std::vector<double> sine = bank::sineTable(points);
         const std::vector<double> weight = bank::harmonicWeights(1024, 1);
         const std::vector<double> weight2 = bank::harmonicWeights(1024, 2);
+        // Runs of up to `run` harmonics (a run ends where a level does) over every point, two points
+        // at a time, each point keeping its own sums: every point adds its terms in the same order as
+        // it would alone (so the values are the same to the bit), but no sum waits on the one before
+        // it and a run's sums stay in registers. An even harmonic adds s * 0 to the square and
+        // triangle sums, which leaves them as they are (a sum that starts at +0 is never -0).
+        using Lanes = double __attribute__((vector_size(16)));
+        constexpr unsigned run = 8;
         constexpr unsigned mask = points - 1;
-        for (unsigned i = 0; i < points; ++i)
+        std::vector<double> saw(points, 0.0), square(points, 0.0), triangle(points, 0.0);
+        unsigned next = 1;
+        for (int level = 0; level < Levels; ++level)
         {
-            double saw = 0.0, square = 0.0, triangle = 0.0;
-            int level = 0;
-            for (unsigned j = 1; j <= 1024 && level < Levels; ++j)
+            const auto last = static_cast<unsigned>(counts[static_cast<std::size_t>(level)]);
+            for (; next <= last;)
             {
-                const double s = sine[(i * j) & mask];
-                saw += s * weight[j];
-                if ((j & 1u) != 0)
+                const unsigned n = std::min(run, last - next + 1);
+                std::array<unsigned, run> harmonic{};
+                std::array<Lanes, run> w{}, wOdd{}, w2{};
+                for (unsigned r = 0; r < n; ++r)
                 {
-                    square += s * weight[j];
-                    triangle += (j % 4 == 1 ? 1.0 : -1.0) * s * weight2[j];
+                    const unsigned j = next + r;
+                    const bool odd = (j & 1u) != 0;
+                    // (+-s) w2 is exactly s (+-w2).
+                    const double signedW2 = odd ? (j % 4 == 1 ? 1.0 : -1.0) * weight2[j] : 0.0;
+                    harmonic[r] = j;
+                    w[r] = Lanes{weight[j], weight[j]};
+                    wOdd[r] = odd ? w[r] : Lanes{0.0, 0.0};
+                    w2[r] = Lanes{signedW2, signedW2};
                 }
-                if (static_cast<std::int32_t>(j) != counts[static_cast<std::size_t>(level)])
-                    continue;
-                data[offset(0, level) + i] = static_cast<float>(0.3 * saw);
-                data[offset(1, level) + i] = static_cast<float>(0.3 * square);
-                if constexpr (Families > 2)
-                    data[offset(2, level) + i] = static_cast<float>(0.3 * triangle);
-                ++level;
+                for (unsigned i = 0; i < points; i += 2)
+                {
+                    Lanes a, b, c;
+                    std::memcpy(&a, saw.data() + i, sizeof a);
+                    std::memcpy(&b, square.data() + i, sizeof b);
+                    std::memcpy(&c, triangle.data() + i, sizeof c);
+                    for (unsigned r = 0; r < n; ++r)
+                    {
+                        const unsigned j = harmonic[r];
+                        const Lanes s{sine[(i * j) & mask], sine[((i + 1) * j) & mask]};
+                        a += s * w[r];
+                        b += s * wOdd[r];
+                        c += s * w2[r];
+                    }
+                    std::memcpy(saw.data() + i, &a, sizeof a);
+                    std::memcpy(square.data() + i, &b, sizeof b);
+                    std::memcpy(triangle.data() + i, &c, sizeof c);
+                }
+                next += n;
             }
+            store(0, level, saw);
+            store(1, level, square);
+            if constexpr (Families > 2)
+                store(2, level, triangle);
         }
-        for (int f = 0; f < Families; ++f)
-            for (int l = 0; l < Levels; ++l)
-                data[offset(f, l) + points] = data[offset(f, l)];
     }
 
     // Every table taken from `finer`, whose level levelsOfFiner[k] holds what level k needs: the same
@@ -87,6 +116,15 @@ protected:
     }
 
 private:
+    // One table: the sums times 0.3, and the first point again at the end.
+    void store(int family, int level, const std::vector<double>& sums)
+    {
+        float* table = data.data() + offset(family, level);
+        for (int i = 0; i < points; ++i)
+            table[i] = static_cast<float>(0.3 * sums[static_cast<std::size_t>(i)]);
+        table[points] = table[0];
+    }
+
     static std::size_t offset(int family, int level)
     {
         return (static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level)) * tableSize;

@@ -75,11 +75,20 @@ std::vector<float> longCallTable()
 }
 } // namespace
 
-CharacterCue::CharacterCue() : shortCall(shortCallTable()), longCall(longCallTable())
+const CharacterCue::Tables& CharacterCue::sharedTables()
 {
-    current.table = &shortCall;
-    for (auto& call : fading)
-        call.table = &shortCall;
+    static const Tables shared{shortCallTable(), longCallTable()};
+    return shared;
+}
+
+CharacterCue::CharacterCue() : tables(&sharedTables()) {}
+
+const std::vector<float>& CharacterCue::table(bool variant) const
+{
+    static const std::vector<float> none;
+    if (tables == nullptr)
+        return none;
+    return variant ? tables->longCall : tables->shortCall;
 }
 
 void CharacterCue::prepare(double sampleRate)
@@ -107,6 +116,8 @@ bool CharacterCue::sounding() const
 
 void CharacterCue::trigger(bool variant)
 {
+    if (tables == nullptr)
+        return;
     if (current.position < end)
     {
         // The sounding call fades out in a free slot; when every slot is taken, the quietest one
@@ -125,7 +136,7 @@ void CharacterCue::trigger(bool variant)
         *slot = current;
         slot->fade = 1.0f;
     }
-    current.table = variant ? &longCall : &shortCall;
+    current.table = variant ? &tables->longCall : &tables->shortCall;
     current.position = 0.0;
 }
 

@@ -16,7 +16,24 @@ public:
     static constexpr std::size_t tableLength = 40800; // 0.85 s at 48 kHz
     static constexpr double tableRate = 48000.0;
 
+    // The two calls, synthesised once per process and shared by every cue.
+    struct Tables
+    {
+        std::vector<float> shortCall, longCall;
+    };
+    // Synthesises them on first use (on whichever thread asks first; the others wait). Never on the
+    // audio thread.
+    static const Tables& sharedTables();
+
+    // With the shared tables, synthesising them if no cue has yet.
     CharacterCue();
+    // Without tables until `useTables`: silent, and triggers are ignored.
+    struct WithoutTables
+    {
+    };
+    explicit CharacterCue(WithoutTables) {}
+    // Not while the audio thread renders.
+    void useTables(const Tables& shared) { tables = &shared; }
 
     void prepare(double sampleRate);
     // Restarts the call: the long one for the variant, else the short one.
@@ -25,7 +42,8 @@ public:
     // Adds the calls into both channels at `level` ("output").
     void render(float* left, float* right, int count, float level);
 
-    const std::vector<float>& table(bool variant) const { return variant ? longCall : shortCall; }
+    // Empty without tables.
+    const std::vector<float>& table(bool variant) const;
     // The current call's read position in table samples; `tableLength` once it has ended.
     double position() const { return current.position; }
     bool sounding() const;
@@ -42,7 +60,7 @@ private:
 
     static float read(const Call& call);
 
-    std::vector<float> shortCall, longCall;
+    const Tables* tables = nullptr;
     Call current;
     std::array<Call, fadingSlots> fading{};
     double rate = tableRate;

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
+#include <random>
+#include <vector>
 
 namespace pomwick
 {
@@ -58,6 +64,68 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MipLevelSizes,
                                          LevelCase{128, 1, 64, 64}, LevelCase{255, 1, 127, 127},
                                          LevelCase{256, 2, 128, 64}, LevelCase{192000, 11, 96000, 93},
                                          LevelCase{1440000, 12, 720000, 351}));
+
+// The half-band filter written plainly, one output at a time: every level must match it bit for bit
+// (the filter works on several outputs at once, and the channel's edges take fewer taps).
+std::vector<float> halvedOneAtATime(const std::vector<float>& input)
+{
+    constexpr int taps = 63;
+    constexpr int centre = 31;
+    std::array<double, taps> kernel{};
+    double kernelSum = 0.0;
+    for (int i = 0; i < taps; ++i)
+    {
+        const int c = i - centre;
+        const double pi = std::numbers::pi;
+        const double ideal = c == 0 ? 0.5 : std::sin(c * pi / 2.0) / (c * pi);
+        const double window =
+            0.42 - 0.5 * std::cos(2.0 * pi * i / (taps - 1)) + 0.08 * std::cos(4.0 * pi * i / (taps - 1));
+        kernel[static_cast<std::size_t>(i)] = window * ideal;
+        kernelSum += kernel[static_cast<std::size_t>(i)];
+    }
+    std::vector<float> output(input.size() / 2);
+    for (std::size_t k = 0; k < output.size(); ++k)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < taps; ++i)
+        {
+            const auto at = static_cast<std::ptrdiff_t>(2 * k) - centre + i;
+            if (at >= 0 && at < static_cast<std::ptrdiff_t>(input.size()))
+                sum += static_cast<double>(input[static_cast<std::size_t>(at)]) *
+                       kernel[static_cast<std::size_t>(i)];
+        }
+        output[k] = static_cast<float>(sum / kernelSum);
+    }
+    return output;
+}
+
+TEST(Source, EveryLevelIsBitForBitThePlainHalfBandFilter)
+{
+    // Lengths around the blocks and chunks of outputs filtered together (190, 2110 and 4158 end a
+    // block or chunk on the last value) and the edges where taps fall outside.
+    for (const std::size_t frames : {128u, 129u, 130u, 158u, 159u, 160u, 161u, 175u, 190u, 191u, 200u, 255u,
+                                     2110u, 2111u, 4158u, 4097u, 9000u})
+    {
+        std::mt19937 random(static_cast<unsigned>(frames));
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        Source source;
+        source.left.resize(frames);
+        for (float& v : source.left)
+            v = noise(random);
+        prepareSource(source);
+        const std::vector<float>* previous = &source.left;
+        for (std::size_t level = 0; level < source.mipLevels(); ++level)
+        {
+            const std::vector<float> expected = halvedOneAtATime(*previous);
+            ASSERT_EQ(source.leftMips[level].size(), expected.size()) << frames << " level " << level;
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(source.leftMips[level][k]),
+                          std::bit_cast<std::uint32_t>(expected[k]))
+                    << frames << " frames, level " << level << ", value " << k;
+            previous = &source.leftMips[level];
+        }
+    }
+}
 
 TEST(Source, StereoChannelsGetTheSameLevels)
 {

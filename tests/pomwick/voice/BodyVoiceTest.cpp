@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 using pomwick::BodyDesignParameters;
@@ -131,6 +134,59 @@ TEST_F(WaveLayer, BasicBankCopiedFromTheExtendedOneIsBitIdentical)
         for (int level = 0; level < pomwick::PreparedBodyBank::levels; ++level)
             EXPECT_EQ(std::memcmp(copied.table(family, level), basic->table(family, level), size), 0)
                 << "family " << family << " level " << level;
+}
+
+// The banks' sums written plainly, one point at a time over every harmonic: the tables (built harmonic
+// by harmonic over all points at once) must hold exactly these values.
+template<typename Bank>
+void expectEveryTableIsThePlainSum(const Bank& bank, const std::vector<int>& counts)
+{
+    constexpr int points = Bank::points;
+    std::vector<double> sine(points);
+    for (int i = 0; i < points; ++i)
+        sine[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * i / points);
+    int mismatches = 0;
+    for (int i = 0; i < points; ++i)
+    {
+        double sums[3] = {0.0, 0.0, 0.0};
+        std::size_t level = 0;
+        for (int j = 1; level < counts.size(); ++j)
+        {
+            const double s = sine[static_cast<std::size_t>((i * j) % points)];
+            sums[0] += s * (1.0 / j);
+            if (j % 2 == 1)
+            {
+                sums[1] += s * (1.0 / j);
+                sums[2] += (j % 4 == 1 ? 1.0 : -1.0) * s * (1.0 / std::pow(double(j), 2));
+            }
+            if (j != counts[level])
+                continue;
+            for (int family = 0; family < Bank::families; ++family)
+            {
+                const float expected = static_cast<float>(0.3 * sums[family]);
+                const float* table = bank.table(family, static_cast<int>(level));
+                const bool same =
+                    std::bit_cast<std::uint32_t>(table[i]) == std::bit_cast<std::uint32_t>(expected);
+                if (!same && ++mismatches <= 5)
+                    ADD_FAILURE() << "family " << family << " level " << level << " point " << i << ": "
+                                  << table[i] << " instead of " << expected;
+                if (i == 0 &&
+                    std::bit_cast<std::uint32_t>(table[points]) != std::bit_cast<std::uint32_t>(expected) &&
+                    ++mismatches <= 5)
+                    ADD_FAILURE() << "family " << family << " level " << level << ": the wrap point "
+                                  << table[points] << " is not the first point " << expected;
+            }
+            ++level;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(WaveLayer, BankTablesHoldExactlyThePlainSums)
+{
+    const auto& extendedCounts = pomwick::extendedHarmonicCounts;
+    expectEveryTableIsThePlainSum(*extended, std::vector<int>(extendedCounts.begin(), extendedCounts.end()));
+    expectEveryTableIsThePlainSum(*basic, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024});
 }
 
 TEST_F(WaveLayer, SinePeaksAtItsFrequencyAndHasNoOtherHarmonic)

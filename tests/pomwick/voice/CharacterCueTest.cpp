@@ -113,3 +113,22 @@ TEST(CharacterCue, MixesWithHeadroomAndFallsSilent)
     cue->render(quiet.data(), quiet2.data(), 512, 1.0f);
     EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float v) { return v == 0.0f; }));
 }
+
+TEST(CharacterCue, WithoutTablesStaysSilentUntilGivenThem)
+{
+    const auto cue = std::make_unique<CharacterCue>(CharacterCue::WithoutTables{});
+    cue->prepare(48000.0);
+    EXPECT_TRUE(cue->table(true).empty());
+    const Stereo before = render(*cue, 4800, 128, {0, 256});
+    EXPECT_FALSE(cue->sounding()) << "a trigger without tables is ignored";
+    EXPECT_TRUE(std::all_of(before.left.begin(), before.left.end(), [](float v) { return v == 0.0f; }));
+
+    cue->useTables(CharacterCue::sharedTables());
+    const Stereo after = render(*cue, 4800, 128, {0});
+    EXPECT_TRUE(cue->sounding());
+    EXPECT_GT(*std::max_element(after.left.begin(), after.left.end()), 0.01f);
+    // The same call a cue built with the shared tables plays.
+    const auto withTables = std::make_unique<CharacterCue>();
+    withTables->prepare(48000.0);
+    EXPECT_EQ(render(*withTables, 4800, 128, {0}).left, after.left);
+}
