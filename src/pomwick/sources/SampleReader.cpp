@@ -427,6 +427,131 @@ __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cut
     return totalWidest(sum);
 }
 
+// By tap, for the half-widths the sixteen-lane reads serve (16, 32, 48, 64): the whole part m of
+// the tap's distance (n - 1 - t before the read, t - n after it) and sin and cos of pi m / n,
+// the window's angle at it. Made once at load.
+struct TapTerms
+{
+    alignas(64) std::array<float, 128> whole{};
+    alignas(64) std::array<float, 128> windowSin{};
+    alignas(64) std::array<float, 128> windowCos{};
+};
+
+int wholeDistance(int t, int n)
+{
+    return t < n ? n - 1 - t : t - n;
+}
+
+const std::array<TapTerms, 4> tapTerms = []
+{
+    std::array<TapTerms, 4> all{};
+    for (std::size_t k = 0; k < all.size(); ++k)
+    {
+        const int n = 16 * static_cast<int>(k + 1);
+        for (int t = 0; t < 2 * n; ++t)
+        {
+            const auto m = static_cast<double>(wholeDistance(t, n));
+            const auto i = static_cast<std::size_t>(t);
+            all[k].whole[i] = static_cast<float>(m);
+            all[k].windowSin[i] = static_cast<float>(std::sin(pi * m / n));
+            all[k].windowCos[i] = static_cast<float>(std::cos(pi * m / n));
+        }
+    }
+    return all;
+}();
+
+// sin and cos of pi c m for the whole distances m = 0 .. n - 1, reduced in double precision (so
+// they keep single precision however far a tap lies), stored by tap for both halves.
+__attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff, SampleReader::SincTerms& terms)
+{
+    const auto c = static_cast<double>(static_cast<float>(cutoff));
+    for (int m = 0; m < n; m += 16)
+    {
+        alignas(64) std::array<double, 16> turns;
+        for (int l = 0; l < 16; ++l)
+            turns[static_cast<std::size_t>(l)] = c * static_cast<double>(m + l);
+        alignas(64) std::array<float, 16> rest, sines, cosines;
+        alignas(64) std::array<std::int32_t, 16> halfTurns;
+        for (std::size_t l = 0; l < 16; ++l)
+        {
+            const double whole = std::nearbyint(turns[l]);
+            rest[l] = static_cast<float>(turns[l] - whole);
+            halfTurns[l] = static_cast<std::int32_t>(whole);
+        }
+        __m512 s, co;
+        sinCosPiWidest(_mm512_load_ps(rest.data()), s, co);
+        _mm512_store_ps(sines.data(), s);
+        _mm512_store_ps(cosines.data(), co);
+        for (int l = 0; l < 16; ++l)
+        {
+            const auto i = static_cast<std::size_t>(l);
+            const float flip = (halfTurns[i] & 1) != 0 ? -1.0f : 1.0f;
+            const auto before = static_cast<std::size_t>(n - 1 - (m + l));
+            const auto after = static_cast<std::size_t>(n + m + l);
+            terms.sine[before] = terms.sine[after] = flip * sines[i];
+            terms.cosine[before] = terms.cosine[after] = flip * cosines[i];
+        }
+    }
+}
+
+// The windowed-sinc sum of the 2n frames from `left` (and `right`, unless null) around a read at
+// `fraction` past frame n - 1, with the weights' sum, all in one pass over the taps: a tap m + e
+// away (e = fraction before the read, 1 - fraction after it) has sin(pi c (m + e)) =
+// sin(pi c m) cos(pi c e) + cos(pi c m) sin(pi c e) from the plan's terms, and its window's cosine
+// likewise from the tap terms, so a read costs one sine and cosine of four angles and a few
+// multiply-adds and a reciprocal per tap (a held Object note's largest cost, read by read).
+__attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cutoff, double fraction,
+                                                               const SampleReader::SincTerms& terms,
+                                                               const float* left, const float* right,
+                                                               std::array<double, 3>& sums)
+{
+    const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    const auto before = static_cast<float>(fraction);
+    const auto after = static_cast<float>(1.0 - fraction);
+    __m512 s, co;
+    sinCosPiWidest(_mm512_setr_ps(before * c, after * c, before * inverseN, after * inverseN, 0.0f, 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                   s, co);
+    alignas(64) std::array<float, 16> sines, cosines;
+    _mm512_store_ps(sines.data(), s);
+    _mm512_store_ps(cosines.data(), co);
+    const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 base = _mm512_set1_ps(0.34f);
+    const __m512 slope = _mm512_set1_ps(0.16f);
+    __m512 weightSum = _mm512_setzero_ps(), leftSum = _mm512_setzero_ps(), rightSum = _mm512_setzero_ps();
+    // Taps 0 .. n - 1 lie before the read (k = 0), n .. 2n - 1 after it (k = 1).
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        const __m512 e = _mm512_set1_ps(k == 0 ? before : after);
+        const __m512 sinE = _mm512_set1_ps(sines[k]), cosE = _mm512_set1_ps(cosines[k]);
+        const __m512 windowSinE = _mm512_set1_ps(sines[k + 2]), windowCosE = _mm512_set1_ps(cosines[k + 2]);
+        const int end = static_cast<int>(k + 1) * n;
+        for (int t = static_cast<int>(k) * n; t < end; t += 16)
+        {
+            const auto i = static_cast<std::size_t>(t);
+            const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), e);
+            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), cosE,
+                                                     _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), sinE));
+            const __m512 cosine = _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
+                                                  _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
+            __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
+            if (k == 0)
+                sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
+                                            _mm512_set1_ps(1.0f));
+            const __m512 weight =
+                _mm512_mul_ps(sinc, _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base));
+            weightSum = _mm512_add_ps(weightSum, weight);
+            leftSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(left + t), leftSum);
+            if (right != nullptr)
+                rightSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(right + t), rightSum);
+        }
+    }
+    sums = {totalWidest(leftSum), right != nullptr ? totalWidest(rightSum) : 0.0, totalWidest(weightSum)};
+}
+
 // Decided once, while the program loads, so the audio thread never asks.
 const bool wideWeights = []
 {
@@ -460,6 +585,30 @@ double dot(const float* weights, const float* samples, int count)
         return dotWide(weights, samples, count);
 #endif
     return dotNarrow(weights, samples, count);
+}
+
+// Whether `terms` serve a read of this cutoff and half-width, made now when the last read asked
+// for the same ones.
+bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
+{
+#if defined(__x86_64__)
+    if (terms.cutoff == cutoff && terms.taps == n)
+        return true;
+    if (turnsTaps(n) && terms.pendingCutoff == cutoff && terms.pendingTaps == n)
+    {
+        makeSincTerms(n, cutoff, terms);
+        terms.cutoff = cutoff;
+        terms.taps = n;
+        return true;
+    }
+    terms.pendingCutoff = cutoff;
+    terms.pendingTaps = n;
+#else
+    (void)terms;
+    (void)cutoff;
+    (void)n;
+#endif
+    return false;
 }
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
@@ -582,7 +731,8 @@ SampleReader::Plan SampleReader::select(const Source& source, double ratio,
 }
 
 StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std::vector<float>& right,
-                                      bool mono, double position, const Plan& plan, bool loop)
+                                      bool mono, double position, const Plan& plan, bool loop,
+                                      SincTerms* terms)
 {
     const double x = position;
     // A loop read also covers the span between its last frame and the first one again, so that
@@ -611,13 +761,32 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
 
     const int n = std::clamp(plan.taps, 1, maximumTaps);
     const int count = 2 * n;
+    const std::int64_t firstTap = base - (n - 1);
+    const std::int64_t lastTap = base + n;
+#if defined(__x86_64__)
+    // Every tap inside the window and both channels: one pass with the plan's kept terms.
+    const auto leftLast = static_cast<std::int64_t>(left.size()) - 1;
+    const auto rightLast = static_cast<std::int64_t>(right.size()) - 1;
+    if (terms != nullptr && firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) &&
+        (mono || lastTap <= rightLast) && sincTermsReady(*terms, plan.cutoff, n))
+    {
+        std::array<double, 3> sums;
+        const auto from = static_cast<std::size_t>(firstTap);
+        weighAndSumWidest(n, plan.cutoff, x - floorX, *terms, left.data() + from,
+                          mono ? nullptr : right.data() + from, sums);
+        if (sums[2] == 0.0)
+            return {};
+        const auto l = static_cast<float>(sums[0] / sums[2]);
+        return {l, mono ? l : static_cast<float>(sums[1] / sums[2])};
+    }
+#else
+    (void)terms;
+#endif
     std::array<float, 2 * maximumTaps> weights;
     const double weightSum = tapWeights(n, plan.cutoff, x - floorX, weights.data());
     if (weightSum == 0.0)
         return {};
 
-    const std::int64_t firstTap = base - (n - 1);
-    const std::int64_t lastTap = base + n;
     double sumLeft = 0.0;
     double sumRight = 0.0;
     if (!loop || (firstTap >= plan.first && lastTap <= plan.last))
@@ -657,7 +826,8 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     return {l, mono ? l : static_cast<float>(sumRight / weightSum)};
 }
 
-StereoFrame SampleReader::readStereo(const Source& source, double position, const Plan& plan)
+StereoFrame SampleReader::readStereo(const Source& source, double position, const Plan& plan,
+                                     SincTerms* terms)
 {
     if (!plan.valid || !std::isfinite(position))
         return {};
@@ -665,10 +835,11 @@ StereoFrame SampleReader::readStereo(const Source& source, double position, cons
     const double x = position * levelScale(plan.level);
     if (!plan.sinc)
         return linearRead(channels, x);
-    return bandLimited(*channels.left, *channels.right, channels.mono, x, plan, false);
+    return bandLimited(*channels.left, *channels.right, channels.mono, x, plan, false, terms);
 }
 
-StereoFrame SampleReader::readStereoLoop(const Source& source, double position, const Plan& plan)
+StereoFrame SampleReader::readStereoLoop(const Source& source, double position, const Plan& plan,
+                                         SincTerms* terms)
 {
     if (!plan.valid || !std::isfinite(position))
         return {};
@@ -688,6 +859,6 @@ StereoFrame SampleReader::readStereoLoop(const Source& source, double position, 
         if (wrapped >= static_cast<double>(plan.last) + 1.0)
             wrapped = static_cast<double>(plan.first);
     }
-    return bandLimited(*channels.left, *channels.right, channels.mono, wrapped, plan, true);
+    return bandLimited(*channels.left, *channels.right, channels.mono, wrapped, plan, true, terms);
 }
 } // namespace pomwick

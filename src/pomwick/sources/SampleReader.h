@@ -4,6 +4,7 @@
 #include "pomwick/sources/Source.h"
 #include "pomwick/sources/StereoFrame.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,19 +28,38 @@ public:
         std::int64_t last = 0;
     };
 
+    // What a reader keeps between the sinc reads of one plan: sin and cos of pi * cutoff * m for
+    // every tap's whole distance m, made when a cutoff and half-width serve a second read in a row
+    // (a ratio that moves every sample never pays for them). With them a read costs one small
+    // sine and cosine instead of three wide ones and weighs and sums its taps in one pass: the
+    // sinc reads were the largest share of a held Object note's cost. The same windowed-sinc sums
+    // to a float's last places.
+    struct SincTerms
+    {
+        double cutoff = -1.0; // what `sine` and `cosine` were made for; negative: nothing yet
+        std::int32_t taps = 0;
+        double pendingCutoff = -1.0; // the last read's, made at the next read with the same
+        std::int32_t pendingTaps = 0;
+        alignas(64) std::array<float, 128> sine{}; // by tap, from the first (farthest before)
+        alignas(64) std::array<float, 128> cosine{};
+    };
+
     // `first` and `last` are full-rate frame positions; a negative `last` means the last frame.
     static Plan select(const Source& source, double ratio, const PreparedSampleReadKernel* kernel,
                        double first, double last);
 
     // One-shot read at a full-rate position: silent outside the source and the plan's window.
-    static StereoFrame readStereo(const Source& source, double position, const Plan& plan);
+    // `terms`, when given, is kept by the caller for reads with this plan (see SincTerms).
+    static StereoFrame readStereo(const Source& source, double position, const Plan& plan,
+                                  SincTerms* terms = nullptr);
     // Read that wraps the position (and the kernel's taps) into the plan's window.
-    static StereoFrame readStereoLoop(const Source& source, double position, const Plan& plan);
+    static StereoFrame readStereoLoop(const Source& source, double position, const Plan& plan,
+                                      SincTerms* terms = nullptr);
 
     // The windowed-sinc read of one frame at a position in the level's frames; for a mono source
     // `right` is the left channel again and `mono` is true.
     static StereoFrame bandLimited(const std::vector<float>& left, const std::vector<float>& right, bool mono,
-                                   double position, const Plan& plan, bool loop);
+                                   double position, const Plan& plan, bool loop, SincTerms* terms = nullptr);
 
     // The 2 * taps weights of a sinc read at fraction 0..1 past a frame, and their sum. Processors
     // with AVX-512 or AVX2 compute sixteen or eight at a time (sixteen by angle addition, for half-

@@ -134,7 +134,7 @@ const Source& ObjectVoice::readSource(const Source& source, const Source* flex) 
 }
 
 StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
-                                    const Source* flex, bool loopRead) const
+                                    const Source* flex, bool loopRead, SampleReader::SincTerms* terms) const
 {
     const SampleWindow& w = sampleWindow;
     const bool regionOn = w.region != 0;
@@ -159,7 +159,7 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
         at = w.first + position - static_cast<double>(region->key.first);
     const Source& from = readSource(source, flex);
     StereoFrame frame =
-        loopRead ? SampleReader::readStereoLoop(from, at, plan) : SampleReader::readStereo(from, at, plan);
+        loopRead ? SampleReader::readStereoLoop(from, at, plan, terms) : SampleReader::readStereo(from, at, plan, terms);
 
     if (!loopRead)
     {
@@ -218,9 +218,9 @@ StereoFrame ObjectVoice::plainRead(const Source& source, double position, const 
     {
         // Across the seam the loop's end fades into the frames after its start, so the jump back
         // lands where the crossfade left off.
-        const StereoFrame tail = sourceRead(source, position, plans.loop, flexSource, true);
-        const StereoFrame head =
-            sourceRead(source, bounds.start + (position - seamStart), plans.loop, flexSource, true);
+        const StereoFrame tail = sourceRead(source, position, plans.loop, flexSource, true, &plainTerms[1]);
+        const StereoFrame head = sourceRead(source, bounds.start + (position - seamStart), plans.loop, flexSource,
+                                            true, &plainTerms[1]);
         double t = std::clamp((position - seamStart) / std::max(seam - ratio, 1.0), 0.0, 1.0);
         if (bounds.soft)
             t = raisedCosine(t);
@@ -228,8 +228,8 @@ StereoFrame ObjectVoice::plainRead(const Source& source, double position, const 
     }
     // Past the loop's last frame the read wraps to its start, also on the first pass.
     if (loopOn && (hasWrapped || position >= bounds.end - 1.0))
-        return sourceRead(source, position, plans.loop, flexSource, true);
-    return sourceRead(source, position, plans.whole, flexSource, false);
+        return sourceRead(source, position, plans.loop, flexSource, true, &plainTerms[1]);
+    return sourceRead(source, position, plans.whole, flexSource, false, &plainTerms[0]);
 }
 
 StereoFrame ObjectVoice::grains(const Source& source, const Playback& playback, double grainRatio,

@@ -71,8 +71,9 @@ public:
                    const PreparedFlexBank* flexBank);
     Output next(const Source& source, const Playback& playback, Mode mode);
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
+    // `terms` (optional) are what the reads with this plan keep between them.
     StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
-                           const Source* flexSource, bool loop) const;
+                           const Source* flexSource, bool loop, SampleReader::SincTerms* terms = nullptr) const;
     // Restarts on a new source with a crossfade.
     void changeSource();
 
@@ -161,6 +162,8 @@ private:
 
     Plans plainPlans;
     PlanInputs planInputs;
+    // Kept by the plain reads between samples: [0] for the whole window's plan, [1] the loop's.
+    mutable std::array<SampleReader::SincTerms, 2> plainTerms{};
 
     int sourceFadeCount = 0;
     StereoFrame sourceFrozen;

@@ -305,7 +305,9 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 // A plan keeps its sinc's terms for its reads: every read must equal the windowed-sinc sum of
 // the frames around it (normalised by the weights' sum), for each tap width and for cutoffs below
 // and at the top (ratios under 1, between 1 and 2, and up to the first mip level), in both
-// channels. Noise frames, so that no weight can be wrong unseen.
+// channels. Noise frames, so that no weight can be wrong unseen. Each read is made without and
+// with terms kept between the reads (the second way, once they are made, weighs and sums in one
+// pass); the kept terms also serve a plan of another cutoff after it, which must remake them.
 TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 {
     auto source = std::make_unique<Source>();
@@ -322,6 +324,7 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
         double ratio;
         double first; // above 0: a region window, whose reads take 64 taps
     };
+    SampleReader::SincTerms kept;
     for (const Case c :
          {Case{0.75, 0.0}, Case{1.5, 0.0}, Case{1.9, 0.0}, Case{0.5, 10.0}, Case{1.3, 10.0}, Case{3.7, 10.0}})
     {
@@ -329,9 +332,15 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
         ASSERT_TRUE(plan.valid);
         ASSERT_EQ(plan.level, 0);
         const int n = plan.taps;
+        std::vector<double> positions{1500.0, 1501.0, 1502.0};
         for (double position = 1500.0; position < 1600.0; position += 0.7071)
+            positions.push_back(position);
+        for (int k = 0; k < 2 * static_cast<int>(positions.size()); ++k)
         {
-            const StereoFrame read = SampleReader::readStereo(*source, position, plan);
+            const double position = positions[static_cast<std::size_t>(k / 2)];
+            const bool keeping = k % 2 == 1;
+            const StereoFrame read =
+                SampleReader::readStereo(*source, position, plan, keeping ? &kept : nullptr);
             const double floorX = std::floor(position);
             const double fraction = position - floorX;
             double left = 0.0, right = 0.0, weights = 0.0;
@@ -348,8 +357,8 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
                 right += w * static_cast<double>(source->right[frame]);
                 weights += w;
             }
-            ASSERT_NEAR(read.left, left / weights, 2e-6) << c.ratio << " " << position;
-            ASSERT_NEAR(read.right, right / weights, 2e-6) << c.ratio << " " << position;
+            ASSERT_NEAR(read.left, left / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
+            ASSERT_NEAR(read.right, right / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
         }
     }
 }
