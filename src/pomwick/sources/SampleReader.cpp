@@ -494,42 +494,86 @@ __attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff, 
     }
 }
 
-// The windowed-sinc sum of the 2n frames from `left` (and `right`, unless null) around a read at
-// `fraction` past frame n - 1, with the weights' sum, all in one pass over the taps: a tap m + e
-// away (e = fraction before the read, 1 - fraction after it) has sin(pi c (m + e)) =
-// sin(pi c m) cos(pi c e) + cos(pi c m) sin(pi c e) from the plan's terms, and its window's cosine
-// likewise from the tap terms, so a read costs one sine and cosine of four angles and a few
-// multiply-adds and a reciprocal per tap (a held Object note's largest cost, read by read).
-__attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cutoff, double fraction,
+// What the one-pass sums need of each read's fraction past its frame: e (the fraction for the
+// taps before the read, 1 - fraction for those after it) and sin and cos of pi c e and pi e / n,
+// for up to sixteen reads ([0] before, [1] after, then the read).
+struct ReadAngles
+{
+    std::array<std::array<float, 16>, 2> e{}, sinE{}, cosE{}, windowSinE{}, windowCosE{};
+};
+
+// The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
+// sixteen lanes, a run's four; every lane is the same arithmetic, so both give the same values.
+__attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutoff, const double* fractions,
+                                                              int count, ReadAngles& angles)
+{
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    for (int k = 0; k < 16; ++k)
+    {
+        const auto i = static_cast<std::size_t>(k);
+        const double fraction = k < count ? fractions[k] : 0.0;
+        angles.e[0][i] = static_cast<float>(fraction);
+        // 1 - fraction is exact in double; its float is the nearest to the true distance.
+        angles.e[1][i] = static_cast<float>(1.0 - fraction);
+    }
+    __m512 s, co;
+    if (count == 1)
+    {
+        const float before = angles.e[0][0], after = angles.e[1][0];
+        sinCosPiWidest(_mm512_setr_ps(before * c, after * c, before * inverseN, after * inverseN, 0.0f, 0.0f,
+                                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                       s, co);
+        alignas(64) std::array<float, 16> sines, cosines;
+        _mm512_store_ps(sines.data(), s);
+        _mm512_store_ps(cosines.data(), co);
+        for (std::size_t h = 0; h < 2; ++h)
+        {
+            angles.sinE[h][0] = sines[h];
+            angles.cosE[h][0] = cosines[h];
+            angles.windowSinE[h][0] = sines[h + 2];
+            angles.windowCosE[h][0] = cosines[h + 2];
+        }
+        return;
+    }
+    for (std::size_t h = 0; h < 2; ++h)
+    {
+        const __m512 e = _mm512_loadu_ps(angles.e[h].data());
+        sinCosPiWidest(_mm512_mul_ps(e, _mm512_set1_ps(c)), s, co);
+        _mm512_storeu_ps(angles.sinE[h].data(), s);
+        _mm512_storeu_ps(angles.cosE[h].data(), co);
+        sinCosPiWidest(_mm512_mul_ps(e, _mm512_set1_ps(inverseN)), s, co);
+        _mm512_storeu_ps(angles.windowSinE[h].data(), s);
+        _mm512_storeu_ps(angles.windowCosE[h].data(), co);
+    }
+}
+
+// The windowed-sinc sum of the 2n frames from `left` (and `right`, unless null) around read
+// `read` of `angles`, with the weights' sum, all in one pass over the taps: a tap m + e away has
+// sin(pi c (m + e)) = sin(pi c m) cos(pi c e) + cos(pi c m) sin(pi c e) from the plan's terms,
+// and its window's cosine likewise from the tap terms, so a read costs a few multiply-adds and a
+// reciprocal per tap (a held Object note's largest cost, read by read).
+__attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cutoff, const ReadAngles& angles,
+                                                               std::size_t read,
                                                                const SampleReader::SincTerms& terms,
                                                                const float* left, const float* right,
                                                                std::array<double, 3>& sums)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
-    const auto c = static_cast<float>(cutoff);
-    const float inverseN = 1.0f / static_cast<float>(n);
-    const auto before = static_cast<float>(fraction);
-    const auto after = static_cast<float>(1.0 - fraction);
-    __m512 s, co;
-    sinCosPiWidest(_mm512_setr_ps(before * c, after * c, before * inverseN, after * inverseN, 0.0f, 0.0f, 0.0f,
-                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
-                   s, co);
-    alignas(64) std::array<float, 16> sines, cosines;
-    _mm512_store_ps(sines.data(), s);
-    _mm512_store_ps(cosines.data(), co);
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
     const __m512 half = _mm512_set1_ps(0.5f);
     const __m512 base = _mm512_set1_ps(0.34f);
     const __m512 slope = _mm512_set1_ps(0.16f);
     __m512 weightSum = _mm512_setzero_ps(), leftSum = _mm512_setzero_ps(), rightSum = _mm512_setzero_ps();
-    // Taps 0 .. n - 1 lie before the read (k = 0), n .. 2n - 1 after it (k = 1).
-    for (std::size_t k = 0; k < 2; ++k)
+    // Taps 0 .. n - 1 lie before the read (h = 0), n .. 2n - 1 after it (h = 1).
+    for (std::size_t h = 0; h < 2; ++h)
     {
-        const __m512 e = _mm512_set1_ps(k == 0 ? before : after);
-        const __m512 sinE = _mm512_set1_ps(sines[k]), cosE = _mm512_set1_ps(cosines[k]);
-        const __m512 windowSinE = _mm512_set1_ps(sines[k + 2]), windowCosE = _mm512_set1_ps(cosines[k + 2]);
-        const int end = static_cast<int>(k + 1) * n;
-        for (int t = static_cast<int>(k) * n; t < end; t += 16)
+        const __m512 e = _mm512_set1_ps(angles.e[h][read]);
+        const __m512 sinE = _mm512_set1_ps(angles.sinE[h][read]), cosE = _mm512_set1_ps(angles.cosE[h][read]);
+        const __m512 windowSinE = _mm512_set1_ps(angles.windowSinE[h][read]);
+        const __m512 windowCosE = _mm512_set1_ps(angles.windowCosE[h][read]);
+        const int end = static_cast<int>(h + 1) * n;
+        for (int t = static_cast<int>(h) * n; t < end; t += 16)
         {
             const auto i = static_cast<std::size_t>(t);
             const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), e);
@@ -538,7 +582,7 @@ __attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cuto
             const __m512 cosine = _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
                                                   _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
             __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
-            if (k == 0)
+            if (h == 0)
                 sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
                                             _mm512_set1_ps(1.0f));
             const __m512 weight =
@@ -610,6 +654,32 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
 #endif
     return false;
 }
+
+// Whether all of a read's taps lie inside the plan's window and the channels.
+bool tapsInside(const std::vector<float>& left, const std::vector<float>& right, bool mono,
+                const SampleReader::Plan& plan, std::int64_t firstTap, std::int64_t lastTap)
+{
+    const auto leftLast = static_cast<std::int64_t>(left.size()) - 1;
+    const auto rightLast = static_cast<std::int64_t>(right.size()) - 1;
+    return firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) && (mono || lastTap <= rightLast);
+}
+
+#if defined(__x86_64__)
+// A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
+StereoFrame onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read,
+                        const SampleReader::SincTerms& terms, const std::vector<float>& left,
+                        const std::vector<float>& right, bool mono, std::int64_t firstTap)
+{
+    std::array<double, 3> sums;
+    const auto from = static_cast<std::size_t>(firstTap);
+    weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from, mono ? nullptr : right.data() + from,
+                      sums);
+    if (sums[2] == 0.0)
+        return {};
+    const auto l = static_cast<float>(sums[0] / sums[2]);
+    return {l, mono ? l : static_cast<float>(sums[1] / sums[2])};
+}
+#endif
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
 {
@@ -765,19 +835,13 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     const std::int64_t lastTap = base + n;
 #if defined(__x86_64__)
     // Every tap inside the window and both channels: one pass with the plan's kept terms.
-    const auto leftLast = static_cast<std::int64_t>(left.size()) - 1;
-    const auto rightLast = static_cast<std::int64_t>(right.size()) - 1;
-    if (terms != nullptr && firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) &&
-        (mono || lastTap <= rightLast) && sincTermsReady(*terms, plan.cutoff, n))
+    if (terms != nullptr && tapsInside(left, right, mono, plan, firstTap, lastTap) &&
+        sincTermsReady(*terms, plan.cutoff, n))
     {
-        std::array<double, 3> sums;
-        const auto from = static_cast<std::size_t>(firstTap);
-        weighAndSumWidest(n, plan.cutoff, x - floorX, *terms, left.data() + from,
-                          mono ? nullptr : right.data() + from, sums);
-        if (sums[2] == 0.0)
-            return {};
-        const auto l = static_cast<float>(sums[0] / sums[2]);
-        return {l, mono ? l : static_cast<float>(sums[1] / sums[2])};
+        const double fraction = x - floorX;
+        ReadAngles angles;
+        readAnglesWidest(n, plan.cutoff, &fraction, 1, angles);
+        return onePassRead(n, plan.cutoff, angles, 0, *terms, left, right, mono, firstTap);
     }
 #else
     (void)terms;
@@ -836,6 +900,62 @@ StereoFrame SampleReader::readStereo(const Source& source, double position, cons
     if (!plan.sinc)
         return linearRead(channels, x);
     return bandLimited(*channels.left, *channels.right, channels.mono, x, plan, false, terms);
+}
+
+void SampleReader::readStereoRun(const Source& source, const double* positions, int count, const Plan& plan,
+                                 SincTerms& terms, StereoFrame* frames)
+{
+    count = std::clamp(count, 0, maximumRun);
+    const LevelChannels channels = channelsOf(source, plan.level);
+    const double scale = levelScale(plan.level);
+    const int n = std::clamp(plan.taps, 1, maximumTaps);
+    // The reads whose taps all lie inside, at positions in the level's frames, and their fractions;
+    // the others take the one-at-a-time read.
+    std::array<bool, maximumRun> inside{};
+    std::array<double, maximumRun> fractions{};
+    std::array<std::int64_t, maximumRun> firstTaps{};
+    bool any = false;
+#if defined(__x86_64__)
+    const std::vector<float>& left = *channels.left;
+    if (plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first && turnsTaps(n))
+        for (int k = 0; k < count; ++k)
+        {
+            const auto i = static_cast<std::size_t>(k);
+            const double x = positions[k] * scale;
+            // The checks of readStereo and bandLimited: inside the window, before the last frame,
+            // and not a whole frame read at a ratio of 1 (which takes the frame itself).
+            if (!std::isfinite(positions[k]) || !(x >= static_cast<double>(plan.first)) ||
+                x > static_cast<double>(plan.last) || x >= static_cast<double>(left.size() - 1))
+                continue;
+            const double floorX = std::floor(x);
+            if (plan.ratio == 1.0 && floorX == x)
+                continue;
+            const auto base = static_cast<std::int64_t>(floorX);
+            if (!tapsInside(left, *channels.right, channels.mono, plan, base - (n - 1), base + n))
+                continue;
+            inside[i] = true;
+            fractions[i] = x - floorX;
+            firstTaps[i] = base - (n - 1);
+            any = true;
+        }
+    any = any && sincTermsReady(terms, plan.cutoff, n);
+    ReadAngles angles;
+    if (any)
+        readAnglesWidest(n, plan.cutoff, fractions.data(), count, angles);
+#endif
+    for (int k = 0; k < count; ++k)
+    {
+        const auto i = static_cast<std::size_t>(k);
+#if defined(__x86_64__)
+        if (any && inside[i])
+        {
+            frames[k] = onePassRead(n, plan.cutoff, angles, i, terms, *channels.left, *channels.right,
+                                    channels.mono, firstTaps[i]);
+            continue;
+        }
+#endif
+        frames[k] = readStereo(source, positions[k], plan, &terms);
+    }
 }
 
 StereoFrame SampleReader::readStereoLoop(const Source& source, double position, const Plan& plan,

@@ -52,6 +52,11 @@ public:
     // `terms`, when given, is kept by the caller for reads with this plan (see SincTerms).
     static StereoFrame readStereo(const Source& source, double position, const Plan& plan,
                                   SincTerms* terms = nullptr);
+    // Up to `maximumRun` one-shot reads with one plan, each the value readStereo gives it: a run of
+    // reads shares the work of their angles (a held Object note reads its samples a run ahead).
+    static constexpr int maximumRun = 16;
+    static void readStereoRun(const Source& source, const double* positions, int count, const Plan& plan,
+                              SincTerms& terms, StereoFrame* frames);
     // Read that wraps the position (and the kernel's taps) into the plan's window.
     static StereoFrame readStereoLoop(const Source& source, double position, const Plan& plan,
                                       SincTerms* terms = nullptr);

@@ -84,6 +84,7 @@ void ObjectVoice::restart()
     spawnTimer = 0;
     accentLevel = 1.0f;
     planInputs = {};
+    ahead = {};
 }
 
 bool ObjectVoice::configure(const SampleParameters& parameters, const Source& source, int rootNote,
@@ -123,6 +124,7 @@ bool ObjectVoice::configure(const SampleParameters& parameters, const Source& so
     flexSource = nullptr;
     flexChosen = false;
     planInputs = {};
+    ahead = {};
     return true;
 }
 
@@ -133,18 +135,18 @@ const Source& ObjectVoice::readSource(const Source& source, const Source* flex) 
     return region != nullptr ? region->source : source;
 }
 
-StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
-                                    const Source* flex, bool loopRead, SampleReader::SincTerms* terms) const
+bool ObjectVoice::readPlace(const Source& source, double position, const Source* flex, bool loopRead,
+                            double& at, double& level) const
 {
     const SampleWindow& w = sampleWindow;
     const bool regionOn = w.region != 0;
-    double level = 1.0;
+    level = 1.0;
     if (regionOn)
     {
         // A loop read wraps from the window's last frame to the loop's start, so it reads up to
         // the window's end; a one-shot read stops at the last frame.
         if (!(position >= 0.0) || position >= (loopRead ? w.length : w.length - 1.0))
-            return {};
+            return false;
         const double fadeIn = w.fadeInSamples > 0.0 ? std::clamp(position / w.fadeInSamples, 0.0, 1.0) : 1.0;
         const double fadeOut = w.fadeOutSamples > 0.0
                                    ? std::clamp((w.length - 1.0 - position) / w.fadeOutSamples, 0.0, 1.0)
@@ -152,14 +154,11 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
         level = fadeIn * fadeOut * static_cast<double>(w.gain);
     }
 
-    double at = w.first + position;
+    at = w.first + position;
     if (flex != nullptr)
         at = position;
     else if (region != nullptr)
         at = w.first + position - static_cast<double>(region->key.first);
-    const Source& from = readSource(source, flex);
-    StereoFrame frame =
-        loopRead ? SampleReader::readStereoLoop(from, at, plan, terms) : SampleReader::readStereo(from, at, plan, terms);
 
     if (!loopRead)
     {
@@ -168,7 +167,65 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
         const double y = regionOn ? position : w.first + position;
         level *= std::clamp(std::min(y, d - y) / (source.sampleRate * 0.002), 0.0, 1.0);
     }
+    return true;
+}
+
+StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
+                                    const Source* flex, bool loopRead, SampleReader::SincTerms* terms) const
+{
+    double at = 0.0, level = 0.0;
+    if (!readPlace(source, position, flex, loopRead, at, level))
+        return {};
+    const Source& from = readSource(source, flex);
+    const StereoFrame frame =
+        loopRead ? SampleReader::readStereoLoop(from, at, plan, terms) : SampleReader::readStereo(from, at, plan, terms);
     return frame * level;
+}
+
+StereoFrame ObjectVoice::wholeRead(const Source& source, double position, double step,
+                                   const SampleReader::Plan& plan) const
+{
+    Ahead& a = ahead;
+    const bool same = a.source == &source && a.flex == flexSource && a.step == step;
+    if (same && a.next < a.count && a.position[static_cast<std::size_t>(a.next)] == position)
+        return a.frame[static_cast<std::size_t>(a.next++)];
+    // The run starts once the position has stepped by the same ratio twice, so a moving ratio or
+    // a jumping position reads one sample at a time and never reads ahead in vain.
+    const bool steady = same && a.expected == position;
+    a.source = &source;
+    a.flex = flexSource;
+    a.step = step;
+    a.next = 0;
+    a.count = 0;
+    if (!steady)
+    {
+        a.expected = position + step;
+        return sourceRead(source, position, plan, flexSource, false, &plainTerms[0]);
+    }
+    // The positions as the voice will step through them (the same sums), read as one run.
+    constexpr int run = SampleReader::maximumRun;
+    std::array<double, run> at{}, level{};
+    std::array<bool, run> reads{};
+    std::array<StereoFrame, run> frames{};
+    int count = 0;
+    double q = position;
+    for (std::size_t k = 0; k < run; ++k)
+    {
+        a.position[k] = q;
+        reads[k] = readPlace(source, q, flexSource, false, at[static_cast<std::size_t>(count)], level[k]);
+        if (reads[k])
+            ++count;
+        q += step;
+    }
+    a.expected = q;
+    SampleReader::readStereoRun(readSource(source, flexSource), at.data(), count, plan, plainTerms[0],
+                                frames.data());
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < run; ++k)
+        a.frame[k] = reads[k] ? frames[j++] * level[k] : StereoFrame{};
+    a.count = run;
+    a.next = 1;
+    return a.frame[0];
 }
 
 ObjectVoice::Plans ObjectVoice::plansFor(const Source& source, const Source* flex, double ratio,
@@ -198,6 +255,7 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
     {
         plainPlans = plansFor(source, flexSource, ratio, loop, span, looping);
         planInputs = inputs;
+        ahead = {};
     }
     return plainPlans;
 }
@@ -229,6 +287,8 @@ StereoFrame ObjectVoice::plainRead(const Source& source, double position, const 
     // Past the loop's last frame the read wraps to its start, also on the first pass.
     if (loopOn && (hasWrapped || position >= bounds.end - 1.0))
         return sourceRead(source, position, plans.loop, flexSource, true, &plainTerms[1]);
+    if (&plans == &plainPlans)
+        return wholeRead(source, position, ratio, plans.whole);
     return sourceRead(source, position, plans.whole, flexSource, false, &plainTerms[0]);
 }
 

@@ -123,6 +123,13 @@ private:
         bool operator==(const PlanInputs&) const = default;
     };
 
+    // Where a window position lies in what is read and the level (fades, gain, edge ramp) its
+    // frame takes; false when the position reads nothing.
+    bool readPlace(const Source& source, double position, const Source* flex, bool loopRead, double& at,
+                   double& level) const;
+    // The plain one-shot read with the current plans, served from the reads made a run ahead
+    // while the position steps by the same ratio.
+    StereoFrame wholeRead(const Source& source, double position, double step, const SampleReader::Plan& plan) const;
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span, bool looping) const;
     const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);
@@ -164,6 +171,20 @@ private:
     PlanInputs planInputs;
     // Kept by the plain reads between samples: [0] for the whole window's plan, [1] the loop's.
     mutable std::array<SampleReader::SincTerms, 2> plainTerms{};
+
+    // The plain reads made ahead: reading a run at once shares the work of its angles and calls.
+    struct Ahead
+    {
+        const Source* source = nullptr;
+        const Source* flex = nullptr;
+        double step = 0.0;
+        double expected = -1.0; // the position after the last one read; -1: none
+        int next = 0;
+        int count = 0;
+        std::array<double, SampleReader::maximumRun> position{};
+        std::array<StereoFrame, SampleReader::maximumRun> frame{};
+    };
+    mutable Ahead ahead;
 
     int sourceFadeCount = 0;
     StereoFrame sourceFrozen;
