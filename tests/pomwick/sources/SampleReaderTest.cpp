@@ -308,6 +308,7 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 // channels. Noise frames, so that no weight can be wrong unseen. Each read is made without and
 // with terms kept between the reads (the second way, once they are made, weighs and sums in one
 // pass); the kept terms also serve a plan of another cutoff after it, which must remake them.
+// Read in runs of any length, the same positions give the same values.
 TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 {
     auto source = std::make_unique<Source>();
@@ -335,6 +336,7 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
         std::vector<double> positions{1500.0, 1501.0, 1502.0};
         for (double position = 1500.0; position < 1600.0; position += 0.7071)
             positions.push_back(position);
+        std::vector<StereoFrame> exact;
         for (int k = 0; k < 2 * static_cast<int>(positions.size()); ++k)
         {
             const double position = positions[static_cast<std::size_t>(k / 2)];
@@ -359,6 +361,23 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
             }
             ASSERT_NEAR(read.left, left / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
             ASSERT_NEAR(read.right, right / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
+            if (keeping)
+                exact.push_back({static_cast<float>(left / weights), static_cast<float>(right / weights)});
+        }
+        // The same positions read in runs (of every length up to the longest) give the same values.
+        std::size_t from = 0;
+        for (int length = 1; from < positions.size(); length = length % SampleReader::maximumRun + 1)
+        {
+            const auto count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                                      positions.size() - from));
+            std::array<StereoFrame, SampleReader::maximumRun> run;
+            SampleReader::readStereoRun(*source, positions.data() + from, count, plan, kept, run.data());
+            for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+            {
+                ASSERT_NEAR(run[k].left, exact[from + k].left, 2e-6) << c.ratio << " " << positions[from + k];
+                ASSERT_NEAR(run[k].right, exact[from + k].right, 2e-6) << c.ratio << " " << positions[from + k];
+            }
+            from += static_cast<std::size_t>(count);
         }
     }
 }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -141,6 +143,49 @@ TEST(ObjectVoice, AnOctaveAboveTheRootPlaysTwiceAsFast)
                     ratio < 1.0 ? 48000.0 : 2.0)
             << ratio;
     }
+}
+
+// A held layer reads its samples a run ahead while its ratio holds. Every output must still be
+// the one-shot read at the position the layer has stepped to, with the region's fades and gain,
+// through changes of the ratio (which must drop what was read ahead) and past the window's end.
+// Noise frames and long fades, so that a read served for the wrong position or level shows.
+TEST(ObjectVoice, HeldReadsAreTheReadsAtTheStepsPositions)
+{
+    std::uint32_t seed = 777u;
+    const auto source = makeSource(48000,
+                                   [&](std::size_t)
+                                   {
+                                       seed = seed * 1664525u + 1013904223u;
+                                       return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                                   });
+    SampleParameters p = regionOf(0.1f, 0.2f);
+    p.sampleFadeIn = 20.0f;
+    p.sampleFadeOut = 30.0f;
+    p.sampleGain = -6.0f;
+    auto voice = layerFor(*source, p);
+    const ObjectVoice& reference = voice;
+    const SampleWindow w = voice.window();
+    ASSERT_NE(w.region, 0);
+    double position = 0.0;
+    // Ratios held for a while, changed, held again, until the read has passed the window's end.
+    const std::array<std::pair<double, int>, 5> steps{
+        {{1.5, 1000}, {0.75, 37}, {0.75, 1200}, {1.2599, 3}, {2.5, 3000}}};
+    for (const auto& [ratio, count] : steps)
+    {
+        ObjectVoice::Playback playback;
+        playback.ratio = playback.plainRatio = ratio;
+        const double r = ratio * w.ratio;
+        const auto plan = SampleReader::select(*source, r, &kernel(), w.first, w.first + w.length - 1.0);
+        for (int i = 0; i < count; ++i)
+        {
+            const StereoFrame expected = reference.sourceRead(*source, position, plan, nullptr, false);
+            const StereoFrame out = voice.next(*source, playback, Mode::plain).frame;
+            ASSERT_NEAR(out.left, expected.left, 1e-6) << ratio << " " << position;
+            ASSERT_NEAR(out.right, expected.right, 1e-6) << ratio << " " << position;
+            position = std::min(position + r, w.length);
+        }
+    }
+    ASSERT_EQ(position, w.length) << "the reads passed the window's end";
 }
 
 struct LoopCase
