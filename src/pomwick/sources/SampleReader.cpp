@@ -272,6 +272,21 @@ __attribute__((target("avx512f,fma"), always_inline)) inline __m512 reciprocalWi
     return _mm512_mul_ps(estimate, _mm512_fnmadd_ps(x, estimate, _mm512_set1_ps(2.0f)));
 }
 
+// Sixteen taps' windowed-sinc weights from sin(pi c d), the window's cos(pi d / n) and the
+// distances d: the sinc by a reciprocal (1 where d is 0, which only the block at the read can
+// hold: `atRead`), times the Blackman window 0.34 + cos (0.5 + 0.16 cos).
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512
+windowedSincWidest(__m512 numerator, __m512 cosine, __m512 d, __m512 piC, bool atRead)
+{
+    __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
+    if (atRead)
+        sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
+                                    _mm512_set1_ps(1.0f));
+    const __m512 window = _mm512_fmadd_ps(
+        cosine, _mm512_fmadd_ps(_mm512_set1_ps(0.16f), cosine, _mm512_set1_ps(0.5f)), _mm512_set1_ps(0.34f));
+    return _mm512_mul_ps(sinc, window);
+}
+
 // The window's angle terms for the half-widths the sixteen-lane weights serve (16, 32, 48, 64):
 // sin and cos of pi l / n (l = 0 .. 15) and of 16 pi j / n (j = 0 .. 3), made once at load.
 struct WindowTerms
@@ -338,9 +353,6 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
                const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, float* weights,
                bool reversed)
 {
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 base = _mm512_set1_ps(0.34f);
-    const __m512 slope = _mm512_set1_ps(0.16f);
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 lanes = _mm512_add_ps(_mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
                                                       9.0f, 10.0f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f),
@@ -366,12 +378,7 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
             cosine = _mm512_fmsub_ps(windowCosLane, _mm512_set1_ps(window.blockCos[k]),
                                      _mm512_mul_ps(windowSinLane, _mm512_set1_ps(window.blockSin[k])));
         }
-        __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
-        if (j == 0)
-            sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
-                                        _mm512_set1_ps(1.0f));
-        const __m512 weight =
-            _mm512_mul_ps(sinc, _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base));
+        const __m512 weight = windowedSincWidest(numerator, cosine, d, piC, j == 0);
         if (reversed)
             _mm512_storeu_ps(weights - 16 * (j + 1),
                              _mm512_mask_permutexvar_ps(weight, 0xFFFF, reverse, weight));
@@ -462,7 +469,8 @@ const std::array<TapTerms, 4> tapTerms = []
 
 // sin and cos of pi c m for the whole distances m = 0 .. n - 1, reduced in double precision (so
 // they keep single precision however far a tap lies), stored by tap for both halves.
-__attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff, SampleReader::SincTerms& terms)
+__attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff,
+                                                          SampleReader::SincTerms& terms)
 {
     const auto c = static_cast<double>(static_cast<float>(cutoff));
     for (int m = 0; m < n; m += 16)
@@ -505,7 +513,7 @@ struct ReadAngles
 // The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
 // sixteen lanes, a run's four; every lane is the same arithmetic, so both give the same values.
 __attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutoff, const double* fractions,
-                                                              int count, ReadAngles& angles)
+                                                             int count, ReadAngles& angles)
 {
     const auto c = static_cast<float>(cutoff);
     const float inverseN = 1.0f / static_cast<float>(n);
@@ -554,16 +562,13 @@ __attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutof
 // and its window's cosine likewise from the tap terms, so a read costs a few multiply-adds and a
 // reciprocal per tap (a held Object note's largest cost, read by read).
 __attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cutoff, const ReadAngles& angles,
-                                                               std::size_t read,
-                                                               const SampleReader::SincTerms& terms,
-                                                               const float* left, const float* right,
-                                                               std::array<double, 3>& sums)
+                                                              std::size_t read,
+                                                              const SampleReader::SincTerms& terms,
+                                                              const float* left, const float* right,
+                                                              std::array<double, 3>& sums)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
-    const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 base = _mm512_set1_ps(0.34f);
-    const __m512 slope = _mm512_set1_ps(0.16f);
     __m512 weightSum = _mm512_setzero_ps(), leftSum = _mm512_setzero_ps(), rightSum = _mm512_setzero_ps();
     // Taps 0 .. n - 1 lie before the read (h = 0), n .. 2n - 1 after it (h = 1).
     for (std::size_t h = 0; h < 2; ++h)
@@ -579,14 +584,10 @@ __attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cuto
             const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), e);
             const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), cosE,
                                                      _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), sinE));
-            const __m512 cosine = _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
-                                                  _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
-            __m512 sinc = _mm512_mul_ps(numerator, reciprocalWidest(_mm512_mul_ps(d, piC)));
-            if (h == 0)
-                sinc = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ), sinc,
-                                            _mm512_set1_ps(1.0f));
-            const __m512 weight =
-                _mm512_mul_ps(sinc, _mm512_fmadd_ps(cosine, _mm512_fmadd_ps(slope, cosine, half), base));
+            const __m512 cosine =
+                _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
+                                _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
+            const __m512 weight = windowedSincWidest(numerator, cosine, d, piC, h == 0);
             weightSum = _mm512_add_ps(weightSum, weight);
             leftSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(left + t), leftSum);
             if (right != nullptr)
@@ -661,7 +662,8 @@ bool tapsInside(const std::vector<float>& left, const std::vector<float>& right,
 {
     const auto leftLast = static_cast<std::int64_t>(left.size()) - 1;
     const auto rightLast = static_cast<std::int64_t>(right.size()) - 1;
-    return firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) && (mono || lastTap <= rightLast);
+    return firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) &&
+           (mono || lastTap <= rightLast);
 }
 
 #if defined(__x86_64__)
@@ -672,8 +674,8 @@ StereoFrame onePassRead(int n, double cutoff, const ReadAngles& angles, std::siz
 {
     std::array<double, 3> sums;
     const auto from = static_cast<std::size_t>(firstTap);
-    weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from, mono ? nullptr : right.data() + from,
-                      sums);
+    weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from,
+                      mono ? nullptr : right.data() + from, sums);
     if (sums[2] == 0.0)
         return {};
     const auto l = static_cast<float>(sums[0] / sums[2]);
@@ -917,7 +919,8 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     bool any = false;
 #if defined(__x86_64__)
     const std::vector<float>& left = *channels.left;
-    if (plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first && turnsTaps(n))
+    if (plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first &&
+        turnsTaps(n))
         for (int k = 0; k < count; ++k)
         {
             const auto i = static_cast<std::size_t>(k);

@@ -177,8 +177,8 @@ StereoFrame ObjectVoice::sourceRead(const Source& source, double position, const
     if (!readPlace(source, position, flex, loopRead, at, level))
         return {};
     const Source& from = readSource(source, flex);
-    const StereoFrame frame =
-        loopRead ? SampleReader::readStereoLoop(from, at, plan, terms) : SampleReader::readStereo(from, at, plan, terms);
+    const StereoFrame frame = loopRead ? SampleReader::readStereoLoop(from, at, plan, terms)
+                                       : SampleReader::readStereo(from, at, plan, terms);
     return frame * level;
 }
 
@@ -277,8 +277,8 @@ StereoFrame ObjectVoice::plainRead(const Source& source, double position, const 
         // Across the seam the loop's end fades into the frames after its start, so the jump back
         // lands where the crossfade left off.
         const StereoFrame tail = sourceRead(source, position, plans.loop, flexSource, true, &plainTerms[1]);
-        const StereoFrame head = sourceRead(source, bounds.start + (position - seamStart), plans.loop, flexSource,
-                                            true, &plainTerms[1]);
+        const StereoFrame head = sourceRead(source, bounds.start + (position - seamStart), plans.loop,
+                                            flexSource, true, &plainTerms[1]);
         double t = std::clamp((position - seamStart) / std::max(seam - ratio, 1.0), 0.0, 1.0);
         if (bounds.soft)
             t = raisedCosine(t);

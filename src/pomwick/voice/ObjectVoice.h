@@ -73,7 +73,8 @@ public:
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
     // `terms` (optional) are what the reads with this plan keep between them.
     StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
-                           const Source* flexSource, bool loop, SampleReader::SincTerms* terms = nullptr) const;
+                           const Source* flexSource, bool loop,
+                           SampleReader::SincTerms* terms = nullptr) const;
     // Restarts on a new source with a crossfade.
     void changeSource();
 
@@ -129,7 +130,8 @@ private:
                    double& level) const;
     // The plain one-shot read with the current plans, served from the reads made a run ahead
     // while the position steps by the same ratio.
-    StereoFrame wholeRead(const Source& source, double position, double step, const SampleReader::Plan& plan) const;
+    StereoFrame wholeRead(const Source& source, double position, double step,
+                          const SampleReader::Plan& plan) const;
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span, bool looping) const;
     const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);

@@ -368,14 +368,15 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
         std::size_t from = 0;
         for (int length = 1; from < positions.size(); length = length % SampleReader::maximumRun + 1)
         {
-            const auto count = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(length),
-                                                                      positions.size() - from));
+            const auto count = static_cast<int>(
+                std::min<std::size_t>(static_cast<std::size_t>(length), positions.size() - from));
             std::array<StereoFrame, SampleReader::maximumRun> run;
             SampleReader::readStereoRun(*source, positions.data() + from, count, plan, kept, run.data());
             for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
             {
                 ASSERT_NEAR(run[k].left, exact[from + k].left, 2e-6) << c.ratio << " " << positions[from + k];
-                ASSERT_NEAR(run[k].right, exact[from + k].right, 2e-6) << c.ratio << " " << positions[from + k];
+                ASSERT_NEAR(run[k].right, exact[from + k].right, 2e-6)
+                    << c.ratio << " " << positions[from + k];
             }
             from += static_cast<std::size_t>(count);
         }
