@@ -255,7 +255,10 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
     {
         plainPlans = plansFor(source, flexSource, ratio, loop, span, looping);
         planInputs = inputs;
-        ahead = {};
+        // What was read ahead was read with the old plans (a moving ratio replans every sample,
+        // so only the two fields that matter are cleared).
+        ahead.count = 0;
+        ahead.expected = -1.0;
     }
     return plainPlans;
 }
