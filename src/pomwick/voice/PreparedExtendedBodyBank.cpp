@@ -4,20 +4,21 @@
 #include "pomwick/voice/CompiledBankTables.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace pomwick
 {
-PreparedExtendedBodyBank::PreparedExtendedBodyBank() : BodyBankTables(compiledExtendedBankTables())
+PreparedExtendedBodyBank::PreparedExtendedBodyBank() : BodyBankTables(compiledExtendedBankTables().data())
 {
     // The tables are mapped from the program's file and a page is only read in when first touched.
     // Touched here, off the audio thread: a few hundred faults (the kernel maps neighbouring pages
     // together), where summing the tables took tens of milliseconds.
     constexpr std::size_t valuesPerPage = 4096 / sizeof(float);
-    constexpr std::size_t values = std::size_t{families} * levels * tableSize;
-    const float* compiled = compiledExtendedBankTables();
+    const auto compiled = compiledExtendedBankTables();
+    assert(compiled.size() == std::size_t{families} * levels * tableSize);
     float sum = 0.0f;
-    for (std::size_t i = 0; i < values; i += valuesPerPage)
+    for (std::size_t i = 0; i < compiled.size(); i += valuesPerPage)
         sum += compiled[i];
     volatile float kept = sum;
     static_cast<void>(kept);
