@@ -25,6 +25,25 @@ inline void mapIn(void* block, std::size_t bytes) noexcept
 #endif
 }
 
+// Has the kernel map in every page of constant data that the program carries (read from its file
+// when first touched), in one call, so that no later read waits for a page, on the audio thread least
+// of all. Where the kernel does not know the call, reads one value of every page instead (several
+// times slower on this kind of machine, still far from summing the data). Not on the audio thread.
+inline void mapInForReading(const void* block, std::size_t bytes) noexcept
+{
+    constexpr std::uintptr_t page = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(block) + bytes;
+#ifdef MADV_POPULATE_READ
+    if (end > begin && ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ) == 0)
+        return;
+#endif
+    unsigned char seen = 0;
+    for (auto at = reinterpret_cast<std::uintptr_t>(block); at < end; at = (at + page) & ~(page - 1))
+        seen ^= *reinterpret_cast<const volatile unsigned char*>(at);
+    static_cast<void>(seen);
+}
+
 // `values` made `count` zeros long, the pages of its new storage mapped in first (mapIn).
 template<typename T, typename Allocator>
 void assignZeros(std::vector<T, Allocator>& values, std::size_t count)
