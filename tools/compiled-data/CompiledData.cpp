@@ -17,38 +17,79 @@ std::uint64_t checksum(const std::string& bytes)
     return hash;
 }
 
-std::string source(const CompiledData& data, const std::string& dataPath)
+// Every `name` in `text` replaced by `value` (the names are marked @NAME@, which no value holds).
+void replace(std::string& text, const std::string& name, const std::string& value)
 {
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+}
+
+std::string source(const CompiledData& data, const std::string& bytes, const std::string& dataPath)
+{
+    std::string text = R"(// Written by @TOOL@: do not edit. @SIZE@ bytes, FNV-1a @SUM@.
+
+#include "@HEADER@"
+
+#include <span>
+
+asm(".section .rodata.@SYMBOL@,\"a\",@progbits\n"
+    ".balign 4096\n"
+    ".globl @SYMBOL@\n"
+    ".hidden @SYMBOL@\n"
+    ".type @SYMBOL@, @object\n"
+    "@SYMBOL@:\n"
+    ".incbin \"@PATH@\"\n"
+    ".size @SYMBOL@, . - @SYMBOL@\n"
+    ".previous\n");
+
+extern "C" __attribute__((visibility("hidden"))) const @ELEMENT@ @SYMBOL@[];
+
+namespace pomwick
+{
+std::span<const @ELEMENT@> @FUNCTION@() noexcept
+{
+    return {@SYMBOL@, @SIZE@ / sizeof(@ELEMENT@)};
+}
+} // namespace pomwick
+)";
     char sum[17];
-    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum(data.bytes)));
-    const std::string& s = data.symbol;
-    return "// Written by " + data.tool + ": do not edit. " + std::to_string(data.bytes.size()) +
-           " bytes, FNV-1a " + sum + ".\n\n#include \"" + data.header +
-           "\"\n\n#include <span>\n\n"
-           "asm(\".section .rodata." + s + ",\\\"a\\\",@progbits\\n\"\n"
-           "    \".balign 4096\\n\"\n"
-           "    \".globl " + s + "\\n\"\n"
-           "    \".hidden " + s + "\\n\"\n"
-           "    \".type " + s + ", @object\\n\"\n"
-           "    \"" + s + ":\\n\"\n"
-           "    \".incbin \\\"" + dataPath + "\\\"\\n\"\n"
-           "    \".size " + s + ", . - " + s + "\\n\"\n"
-           "    \".previous\\n\");\n\n"
-           "extern \"C\" __attribute__((visibility(\"hidden\"))) const " + data.element + " " + s +
-           "[];\n\nnamespace pomwick\n{\nstd::span<const " + data.element + "> " + data.function +
-           "() noexcept\n{\n    return {" + s + ", " + std::to_string(data.bytes.size()) + " / sizeof(" +
-           data.element + ")};\n}\n} // namespace pomwick\n";
+    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(checksum(bytes)));
+    replace(text, "@TOOL@", data.tool);
+    replace(text, "@SIZE@", std::to_string(bytes.size()));
+    replace(text, "@SUM@", sum);
+    replace(text, "@HEADER@", data.header);
+    replace(text, "@SYMBOL@", data.symbol);
+    replace(text, "@PATH@", dataPath);
+    replace(text, "@ELEMENT@", data.element);
+    replace(text, "@FUNCTION@", data.function);
+    return text;
 }
 } // namespace
 
-bool writeCompiledData(const CompiledData& data, const std::string& dataPath, const std::string& sourcePath)
+bool writeCompiledData(const CompiledData& data, const std::string& bytes, const std::string& dataPath,
+                       const std::string& sourcePath)
 {
-    std::ofstream bytes(dataPath, std::ios::binary | std::ios::trunc);
-    bytes.write(data.bytes.data(), static_cast<std::streamsize>(data.bytes.size()));
-    bytes.close();
+    std::ofstream file(dataPath, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
     std::ofstream out(sourcePath, std::ios::trunc);
-    out << source(data, dataPath);
+    out << source(data, bytes, dataPath);
     out.close();
-    return bytes.good() && out.good();
+    return file.good() && out.good();
+}
+
+int run(int argc, char** argv, const CompiledData& data, const std::function<std::string()>& bytes)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s DATA SOURCE\n", data.tool.c_str());
+        return 2;
+    }
+    if (!writeCompiledData(data, bytes(), argv[1], argv[2]))
+    {
+        std::fprintf(stderr, "%s: cannot write %s or %s\n", data.tool.c_str(), argv[1], argv[2]);
+        return 1;
+    }
+    return 0;
 }
 } // namespace pomwick::tools

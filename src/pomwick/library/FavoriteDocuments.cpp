@@ -1,6 +1,7 @@
 #include "pomwick/library/FavoriteDocuments.h"
 
 #include "ovk/preset/PresetBase64.h"
+#include "ovk/rt/FreshPages.h"
 
 #include <PomwickPresetAssets.h>
 
@@ -176,7 +177,11 @@ std::optional<std::vector<SoundPreset>> unpackFavorites(const char* image, std::
         if (state == nullptr)
             return std::nullopt;
         p.sortOrder = static_cast<std::int32_t>(sortOrder);
-        p.state.append(state, stateSize);
+        // A state is hundreds of kilobytes: its fresh pages mapped in with one call before the copy.
+        p.state.setSize(stateSize);
+        ovk::rt::mapIn(p.state.getData(), stateSize);
+        if (stateSize != 0)
+            std::memcpy(p.state.getData(), state, stateSize);
         list.push_back(std::move(p));
     }
     if (in.left != 0)

@@ -3,6 +3,8 @@
 #include "pomwick/voice/BankTables.h"
 #include "pomwick/voice/CompiledBankTables.h"
 
+#include "ovk/rt/FreshPages.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -11,17 +13,11 @@ namespace pomwick
 {
 PreparedExtendedBodyBank::PreparedExtendedBodyBank() : BodyBankTables(compiledExtendedBankTables().data())
 {
-    // The tables are mapped from the program's file and a page is only read in when first touched.
-    // Touched here, off the audio thread: a few hundred faults (the kernel maps neighbouring pages
-    // together), where summing the tables took tens of milliseconds.
-    constexpr std::size_t valuesPerPage = 4096 / sizeof(float);
+    // The tables are mapped from the program's file and a page is only read in when first touched:
+    // all of them are mapped in here, off the audio thread, in a fraction of a millisecond.
     const auto compiled = compiledExtendedBankTables();
     assert(compiled.size() == std::size_t{families} * levels * tableSize);
-    float sum = 0.0f;
-    for (std::size_t i = 0; i < compiled.size(); i += valuesPerPage)
-        sum += compiled[i];
-    volatile float kept = sum;
-    static_cast<void>(kept);
+    ovk::rt::mapInForReading(compiled.data(), compiled.size_bytes());
 }
 
 bank::Blend PreparedExtendedBodyBank::blend(int family, double frequencyHz, double sampleRate) const

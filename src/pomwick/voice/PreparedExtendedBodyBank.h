@@ -21,7 +21,7 @@ class PreparedExtendedBodyBank : public BodyBankTables<PreparedExtendedBodyBank,
 {
 public:
     // The tables compiled into the program, summed (as below) when it was built: nothing to compute.
-    // Reads every page of them once, so that no note's first read waits for one on the audio thread.
+    // Maps in every page of them, so that no note's first read waits for one on the audio thread.
     PreparedExtendedBodyBank();
 
     struct Summed

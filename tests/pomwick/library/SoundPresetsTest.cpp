@@ -57,9 +57,9 @@ TEST(SoundPresets, PackedImageReadsBackWholeOrNotAtAll)
 {
     using pomwick::presets::packFavorites;
     using pomwick::presets::unpackFavorites;
-    std::vector<pomwick::presets::SoundPreset> list{
-        {"a", juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"), "Favorites", -7, juce::MemoryBlock("\0x\0", 3)},
-        {"b", "", "", 2147483647, {}}};
+    std::vector<pomwick::presets::SoundPreset> list{{"a", juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
+                                                     "Favorites", -7, juce::MemoryBlock("\0x\0", 3)},
+                                                    {"b", "", "", 2147483647, {}}};
     const std::string image = packFavorites(list);
     const auto back = unpackFavorites(image.data(), image.size());
     ASSERT_TRUE(back.has_value());
