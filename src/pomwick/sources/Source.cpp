@@ -140,7 +140,7 @@ HalveInterior halveInterior()
     return chosen;
 }
 
-void halve(const std::vector<float>& input, std::vector<float>& output)
+void halve(const std::vector<float>& input, std::vector<float>& output, HalveInterior interior)
 {
     const HalfBandKernel& kernel = halfBand();
     const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
@@ -155,7 +155,6 @@ void halve(const std::vector<float>& input, std::vector<float>& output)
     // Each output still sums its taps in the same order, so the values are bit for bit those of one
     // output at a time; the sums no longer wait on each other and go two at a time.
     constexpr std::ptrdiff_t together = halvingOutputs;
-    const HalveInterior interior = halveInterior();
     while (k >= first && k + together <= last)
     {
         const std::ptrdiff_t count = std::min(halvingChunk, (last - k) / together * together);
@@ -177,6 +176,12 @@ std::size_t Source::mipLevels() const
 
 void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels)
 {
+    buildMipLevels(channel, levels, MipFilterWidth::widest);
+}
+
+void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels, MipFilterWidth width)
+{
+    const HalveInterior interior = width == MipFilterWidth::widest ? halveInterior() : &halveInteriorPairs;
     const std::vector<float>* previous = &channel;
     for (std::size_t level = 0; level < Source::mipLevelCount; ++level)
     {
@@ -186,7 +191,7 @@ void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels
                 std::vector<float>().swap(levels[rest]);
             return;
         }
-        halve(*previous, levels[level]);
+        halve(*previous, levels[level], interior);
         previous = &levels[level];
     }
 }
