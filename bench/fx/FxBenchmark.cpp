@@ -1,6 +1,5 @@
 // Cost of each effect module per sample and of the whole rack, as a share of one core at 48 kHz
 // (the "core_pct_48k" counter: 100 % means a module would use a whole core in real time).
-#include "pomwick/model/TypedControls.h"
 #include "pomwick/fx/BitcrushInstance.h"
 #include "pomwick/fx/DelayBus.h"
 #include "pomwick/fx/MasterTrim.h"
@@ -10,6 +9,7 @@
 #include "pomwick/fx/NativeLimiter.h"
 #include "pomwick/fx/SaturationInstance.h"
 #include "pomwick/fx/SharedEffects.h"
+#include "pomwick/model/TypedControls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +79,20 @@ void saturation(benchmark::State& state)
 }
 BENCHMARK(saturation)->ArgNames({"oversampling", "model"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
+// `render(left, right)` renders one block in place.
+template<typename Render>
+void runBuffer(benchmark::State& state, Render render)
+{
+    Signal signal;
+    for (auto _ : state)
+    {
+        signal.refresh();
+        render(signal.left.data(), signal.right.data());
+        benchmark::DoNotOptimize(signal.left.data());
+    }
+    reportShareOfCore(state);
+}
+
 // The same module rendered a buffer at a time, as the rack runs it.
 void saturationBuffer(benchmark::State& state)
 {
@@ -86,15 +100,12 @@ void saturationBuffer(benchmark::State& state)
     module.prepare(rate, pomwick::SaturationQuality::chosen);
     const int choice = static_cast<int>(state.range(0));
     const pomwick::SaturationParameters p{18.0f, -6.0f, 1.0f, static_cast<int>(state.range(1))};
-    Signal signal;
-    for (auto _ : state)
-    {
-        signal.refresh();
-        module.configure(true, true, 0, p, choice, 1.0f);
-        module.render(signal.left.data(), signal.right.data(), block);
-        benchmark::DoNotOptimize(signal.left.data());
-    }
-    reportShareOfCore(state);
+    runBuffer(state,
+              [&](float* left, float* right)
+              {
+                  module.configure(true, true, 0, p, choice, 1.0f);
+                  module.render(left, right, block);
+              });
 }
 BENCHMARK(saturationBuffer)->ArgNames({"oversampling", "model"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
@@ -106,6 +117,21 @@ void flanger(benchmark::State& state)
     runPerSample(state, module, [&] { module.configure(true, true, 0, p, 1.0f); });
 }
 BENCHMARK(flanger);
+
+// The flanger a buffer at a time, as the rack runs it.
+void flangerBuffer(benchmark::State& state)
+{
+    pomwick::FlangerInstance module;
+    module.prepare(rate);
+    const pomwick::ModulationEffectParameters p{0.7f, 0.8f, 0.5f, 0.5f, 0, 0};
+    runBuffer(state,
+              [&](float* left, float* right)
+              {
+                  module.configure(true, true, 0, p, 1.0f);
+                  module.processSamples(left, right, block);
+              });
+}
+BENCHMARK(flangerBuffer);
 
 void phaser(benchmark::State& state)
 {

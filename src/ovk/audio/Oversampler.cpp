@@ -160,8 +160,64 @@ const bool fusedKernels = []
         _mm256_storeu_ps(out + q, _mm256_mul_ps(_mm256_add_ps(even, odd), _mm256_set1_ps(gain)));
     }
 }
+// dotFused() for four windows at once (each window its output's). One sum chain waits on each
+// multiply-add before the next; four independent chains keep the units busy, and each coefficient
+// is loaded once for all four. Every sum takes the same products in the same order as dotFused(),
+// so the outputs are the same to the bit: this is what makes downsampling at 8x cheap.
+[[gnu::target("avx2,fma")]] void dotFused4(const float* coefficients, const float* const* windows, int n,
+                                           float* out)
+{
+    __m256 partial[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+    for (int i = 0; i < n; i += 8)
+    {
+        const __m256 c = _mm256_loadu_ps(coefficients + i);
+#pragma GCC unroll 4
+        for (int w = 0; w < 4; ++w)
+            partial[w] = _mm256_fmadd_ps(c, _mm256_loadu_ps(windows[w] + i), partial[w]);
+    }
+    for (int w = 0; w < 4; ++w)
+    {
+        alignas(32) float p[8];
+        _mm256_store_ps(p, partial[w]);
+        out[w] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+    }
+}
+
+// allPhasesFused() for four successive inputs (each window its input's), the table loaded once for
+// all four and eight independent sum chains instead of two: the same sums in the same order, so the
+// same samples to the bit, in about a third of the time at 8x.
+[[gnu::target("avx2,fma")]] void allPhasesFused4(int factor, const float* table, const float* const* windows,
+                                                 int perPhase, float gain, float* out)
+{
+    for (int q = 0; q < factor; q += 8)
+    {
+        __m256 even[4], odd[4];
+        for (int w = 0; w < 4; ++w)
+            even[w] = odd[w] = _mm256_setzero_ps();
+        for (int j = 0; j < perPhase; j += 2)
+        {
+            const float* taps = table + j * factor + q;
+            const __m256 evenTaps = _mm256_loadu_ps(taps);
+            const __m256 oddTaps = _mm256_loadu_ps(taps + factor);
+#pragma GCC unroll 4
+            for (int w = 0; w < 4; ++w)
+            {
+                even[w] = _mm256_fmadd_ps(evenTaps, _mm256_broadcast_ss(windows[w] + j), even[w]);
+                odd[w] = _mm256_fmadd_ps(oddTaps, _mm256_broadcast_ss(windows[w] + j + 1), odd[w]);
+            }
+        }
+        for (int w = 0; w < 4; ++w)
+            _mm256_storeu_ps(out + w * factor + q,
+                             _mm256_mul_ps(_mm256_add_ps(even[w], odd[w]), _mm256_set1_ps(gain)));
+    }
+}
+
+constexpr bool batchedKernels = true;
 #else
 constexpr bool fusedKernels = false;
+constexpr bool batchedKernels = false;
+void dotFused4(const float*, const float* const*, int, float*) {}
+void allPhasesFused4(int, const float*, const float* const*, int, float, float*) {}
 float dotFused(const float* a, const float* b, int n)
 {
     return dot(a, b, n);
@@ -249,14 +305,28 @@ float* Oversampler::upsample(const float* const* input, int count, int channel)
     const float gain = static_cast<float>(factor);
     float* history = state.upHistory.data();
     count = std::min(count, static_cast<int>(state.output.size()) / factor);
-    for (int n = 0; n < count; ++n)
+    // Takes input n into the history and returns its window (writing the next few inputs first
+    // leaves this window as it is: the ring is far longer than a window).
+    const auto take = [&](int n)
     {
         const int position = state.upPosition;
         history[position] = x[n];
         history[position + historyLength] = x[n];
         state.upPosition = (position + 1) & (historyLength - 1);
-        const float* window = history + position + historyLength - perPhase + 1;
-        if (fusedKernels && factor >= 8)
+        return history + position + historyLength - perPhase + 1;
+    };
+    const bool fused = fusedKernels && factor >= 8;
+    int n = 0;
+    if (batchedKernels && fused)
+        for (; n + 4 <= count; n += 4)
+        {
+            const float* windows[4] = {take(n), take(n + 1), take(n + 2), take(n + 3)};
+            allPhasesFused4(factor, table, windows, perPhase, gain, out + n * factor);
+        }
+    for (; n < count; ++n)
+    {
+        const float* window = take(n);
+        if (fused)
             allPhasesFused(factor, table, window, perPhase, gain, out + n * factor);
         else
             allPhases(factor, table, window, perPhase, gain, out + n * factor);
@@ -276,7 +346,9 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
     const int taps = bank->taps;
     float* history = state.downHistory.data();
     const float* reversed = bank->reversed.data();
-    for (int n = 0; n < count; ++n)
+    // Takes group n into the history and returns its output's window (writing the next few groups
+    // first leaves this window as it is: the ring is far longer than a window).
+    const auto take = [&](int n)
     {
         const float* group = input + n * factor;
         const int position = state.downPosition;
@@ -299,7 +371,18 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
         }
         const int newest = ((position + factor - 1) & (historyLength - 1)) + historyLength;
         state.downPosition = (position + factor) & (historyLength - 1);
-        const float* window = history + newest - taps + 1;
+        return history + newest - taps + 1;
+    };
+    int n = 0;
+    if (batchedKernels && fusedKernels && taps > 0)
+        for (; n + 4 <= count; n += 4)
+        {
+            const float* windows[4] = {take(n), take(n + 1), take(n + 2), take(n + 3)};
+            dotFused4(reversed, windows, taps, output + n);
+        }
+    for (; n < count; ++n)
+    {
+        const float* window = take(n);
         output[n] = taps <= 0      ? 0.0f
                     : fusedKernels ? dotFused(reversed, window, taps)
                                    : dot(reversed, window, taps);

@@ -43,6 +43,13 @@ bool FlangerCore::holdsSilence() const noexcept
     return true;
 }
 
+void FlangerCore::processRun(int row, const float* input, const float* lfoValues, float depth, float feedback,
+                             float* out, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = processSwept(row, input[i], lfoValues[i], depth, feedback);
+}
+
 float FlangerCore::process(int row, float input, double phase, float depth, float feedback, double rate,
                            FlangerShape shape) noexcept
 {

@@ -33,6 +33,9 @@ public:
     // sample for both shapes.
     float processSwept(int row, float input, float lfoValue, float depth, float feedback) noexcept;
 
+    // processSwept() for `count` successive samples of one row.
+    void processRun(int row, const float* input, const float* lfoValues, float depth, float feedback,
+                    float* out, int count) noexcept;
     static double lfo(double phase, int row, FlangerShape shape) noexcept;
 
     // What processSwept() does to both rows over `count` samples of silence while the lines hold

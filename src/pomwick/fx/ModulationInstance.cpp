@@ -3,6 +3,7 @@
 #include "ovk/audio/PhaseRun.h"
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -274,6 +275,66 @@ bool ModulationInstance<Kind>::process(float& left, float& right) noexcept
     advanceCrossfade();
     advancePhase();
     return true;
+}
+
+template<ModulationKind Kind>
+bool ModulationInstance<Kind>::steady() const noexcept
+{
+    return !lifecycle.pending() && wet.value() != 0.0f && !wet.moving() && !depth.moving() &&
+           !feedback.moving() && crossfadePosition == 0 && heardAlternate == targetVariant();
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::processSamples(float* left, float* right, int count) noexcept
+{
+    if constexpr (isFlanger)
+        if (steady())
+            return flangeSteady(left, right, count);
+    for (int i = 0; i < count; ++i)
+        process(left[i], right[i]);
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::flangeSteady(float* left, float* right, int count) noexcept
+{
+    // What process() does while nothing moves, a run at a time: the run's sweeps first, then each
+    // line through the whole run, then the mix. Every sample takes the same operations, so the same
+    // samples to the bit; the short loops over one line at a time are what the flanger costs in a
+    // busy rack.
+    wasWet = true;
+    const float d = depth.value();
+    const float f = feedback.value();
+    const float w = wet.value();
+    constexpr int run = 32;
+    float x[2][run];
+    float sweeps[2][2][run]; // shape (sine, triangle), row, sample
+    float wets[2][2][run];
+    float* samples[2] = {left, right};
+    for (int start = 0; start < count; start += run)
+    {
+        const int n = std::min(run, count - start);
+        for (int i = 0; i < n; ++i)
+        {
+            // One sine and cosine serve both rows: the right row runs a quarter cycle ahead.
+            const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
+            sweeps[0][0][i] = std::sin(angle);
+            sweeps[0][1][i] = std::cos(angle);
+            for (int row = 0; row < 2; ++row)
+            {
+                sweeps[1][row][i] = static_cast<float>(FlangerCore::lfo(phase, row, FlangerShape::triangle));
+                x[row][i] = fx::limitedInput(samples[row][start + i]);
+            }
+            advancePhase();
+        }
+        for (int row = 0; row < 2; ++row)
+        {
+            sineCore.processRun(row, x[row], sweeps[0][row], d, f, wets[0][row], n);
+            triangleCore.processRun(row, x[row], sweeps[1][row], d, f, wets[1][row], n);
+            const float* heard = wets[heardAlternate ? 1 : 0][row];
+            for (int i = 0; i < n; ++i)
+                samples[row][start + i] = x[row][i] + (heard[i] - x[row][i]) * w;
+        }
+    }
 }
 
 template<ModulationKind Kind>

@@ -37,6 +37,8 @@ public:
 
     // One stereo sample in place; false when the samples were left untouched.
     bool process(float& left, float& right) noexcept;
+    // process() for each of `count` samples in place.
+    void processSamples(float* left, float* right, int count) noexcept;
     // True while process() would leave every sample untouched and only move the sweep: dry, settled,
     // nothing to clear or restart. It stays true for the rest of the block.
     bool idle() const noexcept;
@@ -69,6 +71,10 @@ private:
     void advanceCrossfade() noexcept;
     void advancePhase() noexcept;
     bool memoryHoldsSilence() const noexcept;
+    // Wet, nothing moving, no variant crossfade due: every sample takes the same path.
+    bool steady() const noexcept;
+    // processSamples() for the flanger while steady().
+    void flangeSteady(float* left, float* right, int count) noexcept;
     // Both channels' allpass chains for one sample; leaves the outputs in the feedback values.
     void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 

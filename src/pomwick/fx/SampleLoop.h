@@ -17,6 +17,18 @@ inline bool silentSpan(const float* left, const float* right, int count) noexcep
     return bits == 0u;
 }
 
+// process() for every sample of a buffer, or the module's own processSamples() where it has one
+// (which gives the same samples).
+template<typename Module>
+void processSamples(Module& module, float* left, float* right, int count) noexcept
+{
+    if constexpr (requires { module.processSamples(left, right, count); })
+        module.processSamples(left, right, count);
+    else
+        for (int i = 0; i < count; ++i)
+            module.process(left[i], right[i]);
+}
+
 // Runs a per-sample stereo module over a buffer in place. A module that is off and settled only
 // keeps its clocks moving: effects that are off cost next to nothing with no notes playing.
 template<typename Module>
@@ -27,8 +39,7 @@ void processEach(Module& module, float* left, float* right, int count) noexcept
         module.skip(count);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        module.process(left[i], right[i]);
+    processSamples(module, left, right, count);
 }
 
 // processEach() inside a chain that knows whether the block is silent (`silent`, updated for the
@@ -47,8 +58,7 @@ bool processEach(Module& module, float* left, float* right, int count, bool& sil
         module.rest(count);
         return true;
     }
-    for (int i = 0; i < count; ++i)
-        module.process(left[i], right[i]);
+    processSamples(module, left, right, count);
     module.heard(silent, count);
     silent = silent && silentSpan(left, right, count);
     return false;

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "pomwick/library/FavoriteDocuments.h"
 #include "pomwick/library/SoundPreset.h"
 
-#include <cstddef>
-#include <optional>
 #include <vector>
 
 namespace pomwick::presets
 {
-// The factory "Favorites", built once on first use and kept for the life of the program, sorted by
-// sort order and then preset id.
+// The factory "Favorites", sorted by sort order and then preset id: read from their documents when
+// the program was built (readFavoriteDocuments) and compiled in, taken from there once on first use
+// and kept for the life of the program.
 const std::vector<SoundPreset>& soundPresets();
-
-// One Favorites document read as the list takes it: only its preset id, name, category, sort order
-// and base64 state; nothing when it does not parse, has no preset id or no readable state.
-std::optional<SoundPreset> readFavorite(const char* data, std::size_t size);
-
-// Sort order ascending, then preset id.
-void sortFavorites(std::vector<SoundPreset>& favorites);
 } // namespace pomwick::presets

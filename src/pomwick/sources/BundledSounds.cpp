@@ -2,6 +2,8 @@
 
 #include "PomwickSoundAssets.h"
 
+#include "ovk/rt/FreshPages.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstring>
@@ -47,10 +49,10 @@ std::shared_ptr<const Source> decodedSound(const char* data, int size, const std
     source.name = name;
     source.objectIndex = -1;
     source.sampleRate = 48000.0;
-    source.left.resize(static_cast<std::size_t>(frames));
+    ovk::rt::assignZeros(source.left, static_cast<std::size_t>(frames));
     const bool stereo = reader->numChannels == 2;
     if (stereo)
-        source.right.resize(static_cast<std::size_t>(frames));
+        ovk::rt::assignZeros(source.right, static_cast<std::size_t>(frames));
     float* channels[2] = {source.left.data(), stereo ? source.right.data() : nullptr};
     if (!reader->read(channels, stereo ? 2 : 1, 0, frames))
         return nullptr;

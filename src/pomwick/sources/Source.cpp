@@ -1,5 +1,7 @@
 #include "pomwick/sources/Source.h"
 
+#include "ovk/rt/FreshPages.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -109,7 +111,7 @@ void halve(const std::vector<float>& input, std::vector<float>& output)
 {
     const HalfBandKernel& kernel = halfBand();
     const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
-    output.assign(input.size() / 2, 0.0f);
+    ovk::rt::assignZeros(output, input.size() / 2);
     const auto outputSize = static_cast<std::ptrdiff_t>(output.size());
     // Outputs whose taps all fall inside the input: from `first` up to, not including, `last`.
     const std::ptrdiff_t first = (halfBandCentre + 1) / 2;

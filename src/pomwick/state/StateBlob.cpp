@@ -1,4 +1,5 @@
 #include "pomwick/state/StateBlob.h"
+#include "ovk/rt/FreshPages.h"
 
 #include "pomwick/model/ValueRule.h"
 #include "pomwick/sources/FactorySource.h"
@@ -222,11 +223,11 @@ std::shared_ptr<const Source> readInlineSource(BlobReader& in, std::optional<std
         return nullptr;
     source.sampleRate = 48000.0;
     source.objectIndex = -1;
-    source.left.resize(static_cast<std::size_t>(frames));
+    ovk::rt::assignZeros(source.left, static_cast<std::size_t>(frames));
     in.readFloats(source.left.data(), source.left.size());
     if (channels == 2)
     {
-        source.right.resize(static_cast<std::size_t>(frames));
+        ovk::rt::assignZeros(source.right, static_cast<std::size_t>(frames));
         in.readFloats(source.right.data(), source.right.size());
     }
     if (!storableSamples(source))

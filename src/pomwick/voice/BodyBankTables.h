@@ -14,8 +14,10 @@ namespace pomwick
 {
 // The storage and reads shared by the Wave layer's wavetable banks: `Families` families (saw,
 // square and, with three, triangle) of `Levels` single-cycle tables of 16,384 points plus the wrap
-// point. Level k holds harmonics 1..counts[k]. Built once at start-up, then read-only. `Bank` says
-// which levels a note reads (its `blend`).
+// point. Level k holds harmonics 1..counts[k]. Summed here, or read where they already are (tables
+// compiled into the program, or the levels of a finer bank that outlives this one); read-only
+// after. `Bank` says which levels a note reads (its `blend`). Neither copied nor moved: a bank may
+// point into its own storage.
 template<typename Bank, int Families, int Levels>
 class BodyBankTables
 {
@@ -25,7 +27,10 @@ public:
     static constexpr int points = 16384;
     static constexpr int tableSize = points + 1;
 
-    const float* table(int family, int level) const { return data.data() + offset(family, level); }
+    BodyBankTables(const BodyBankTables&) = delete;
+    BodyBankTables& operator=(const BodyBankTables&) = delete;
+
+    const float* table(int family, int level) const { return tables[index(family, level)]; }
     static float read(const bank::Blend& blend, double phase) { return bank::read(blend, phase, points); }
 
     // One sample of `family` at `phase` (0..1) for a note of `frequencyHz`.
@@ -41,6 +46,9 @@ protected:
     explicit BodyBankTables(const std::array<std::int32_t, Levels>& counts)
         : data(static_cast<std::size_t>(Families) * Levels * tableSize)
     {
+        for (int f = 0; f < Families; ++f)
+            for (int l = 0; l < Levels; ++l)
+                tables[index(f, l)] = data.data() + index(f, l) * tableSize;
         const std::vector<double> sine = bank::sineTable(points);
         const std::vector<double> weight = bank::harmonicWeights(1024, 1);
         const std::vector<double> weight2 = bank::harmonicWeights(1024, 2);
@@ -100,36 +108,42 @@ protected:
         }
     }
 
-    // Every table taken from `finer`, whose level levelsOfFiner[k] holds what level k needs: the same
+    // Every table read from `finer`, whose level levelsOfFiner[k] holds what level k needs: the same
     // sums in the same order, so the values are bit for bit those built above, without the work.
     template<typename Finer>
     BodyBankTables(const Finer& finer, const std::array<int, Levels>& levelsOfFiner)
-        : data(static_cast<std::size_t>(Families) * Levels * tableSize)
     {
         static_assert(Finer::families >= Families && Finer::points == points);
         for (int f = 0; f < Families; ++f)
             for (int l = 0; l < Levels; ++l)
-            {
-                const float* from = finer.table(f, levelsOfFiner[static_cast<std::size_t>(l)]);
-                std::copy(from, from + tableSize, data.begin() + static_cast<std::ptrdiff_t>(offset(f, l)));
-            }
+                tables[index(f, l)] = finer.table(f, levelsOfFiner[static_cast<std::size_t>(l)]);
+    }
+
+    // Every table read from `built`: Families * Levels tables of tableSize values, family by family,
+    // each family level by level, as the summing constructor lays them out.
+    explicit BodyBankTables(const float* built)
+    {
+        for (int f = 0; f < Families; ++f)
+            for (int l = 0; l < Levels; ++l)
+                tables[index(f, l)] = built + index(f, l) * tableSize;
     }
 
 private:
     // One table: the sums times 0.3, and the first point again at the end.
     void store(int family, int level, const std::vector<double>& sums)
     {
-        float* table = data.data() + offset(family, level);
+        float* table = data.data() + index(family, level) * tableSize;
         for (int i = 0; i < points; ++i)
             table[i] = static_cast<float>(0.3 * sums[static_cast<std::size_t>(i)]);
         table[points] = table[0];
     }
 
-    static std::size_t offset(int family, int level)
+    static std::size_t index(int family, int level)
     {
-        return (static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level)) * tableSize;
+        return static_cast<std::size_t>(family) * Levels + static_cast<std::size_t>(level);
     }
 
-    std::vector<float, ovk::rt::LargeTableAllocator<float>> data;
+    std::vector<float, ovk::rt::LargeTableAllocator<float>> data; // empty unless summed here
+    std::array<const float*, static_cast<std::size_t>(Families) * Levels> tables{};
 };
 } // namespace pomwick

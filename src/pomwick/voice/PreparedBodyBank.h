@@ -13,7 +13,8 @@ class PreparedBodyBank : public BodyBankTables<PreparedBodyBank, 2, 11>
 {
 public:
     PreparedBodyBank();
-    // The same tables, copied from the finer bank's power-of-two levels (it holds every one of them).
+    // The same tables, read from the finer bank's power-of-two levels (it holds every one of them):
+    // `finer` must outlive this bank.
     explicit PreparedBodyBank(const PreparedExtendedBodyBank& finer);
 
     // The levels a note reads and their weights, so that no harmonic sounds above 0.4 of the

@@ -1,13 +1,24 @@
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
 
 #include "pomwick/voice/BankTables.h"
+#include "pomwick/voice/CompiledBankTables.h"
+
+#include "ovk/rt/FreshPages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace pomwick
 {
-PreparedExtendedBodyBank::PreparedExtendedBodyBank() : BodyBankTables(extendedHarmonicCounts) {}
+PreparedExtendedBodyBank::PreparedExtendedBodyBank() : BodyBankTables(compiledExtendedBankTables().data())
+{
+    // The tables are mapped from the program's file and a page is only read in when first touched:
+    // all of them are mapped in here, off the audio thread, in a fraction of a millisecond.
+    const auto compiled = compiledExtendedBankTables();
+    assert(compiled.size() == std::size_t{families} * levels * tableSize);
+    ovk::rt::mapInForReading(compiled.data(), compiled.size_bytes());
+}
 
 bank::Blend PreparedExtendedBodyBank::blend(int family, double frequencyHz, double sampleRate) const
 {

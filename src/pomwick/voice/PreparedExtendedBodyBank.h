@@ -16,11 +16,20 @@ inline constexpr std::array<std::int32_t, 63> extendedHarmonicCounts{
 
 // Finer band-limited tables of saw (0), square (1) and triangle (2): level k holds harmonics
 // 1..extendedHarmonicCounts[k], so a note keeps every harmonic up to 0.48 of the sample rate.
-// Built once at start-up, then read-only.
+// Read-only.
 class PreparedExtendedBodyBank : public BodyBankTables<PreparedExtendedBodyBank, 3, 63>
 {
 public:
+    // The tables compiled into the program, summed (as below) when it was built: nothing to compute.
+    // Maps in every page of them, so that no note's first read waits for one on the audio thread.
     PreparedExtendedBodyBank();
+
+    struct Summed
+    {
+    };
+    // The tables summed now: what the compiled ones are made from, and the reference they are
+    // tested against bit for bit.
+    explicit PreparedExtendedBodyBank(Summed) : BodyBankTables(extendedHarmonicCounts) {}
 
     float sample(int family, double phase, double frequencyHz, double sampleRate) const;
     // The same read in two steps, so a voice can keep the level choice while its frequency stays.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -201,6 +203,23 @@ class OversamplerKernelTest : public ::testing::TestWithParam<int>
 {
 };
 
+// Noise to upsample (`length` samples) and to downsample (`length` x `factor`).
+struct KernelInputs
+{
+    KernelInputs(int length, int factor, unsigned seed)
+        : input(static_cast<std::size_t>(length)),
+          high(static_cast<std::size_t>(length * factor))
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+        for (auto* v : {&input, &high})
+            for (auto& x : *v)
+                x = noise(random);
+    }
+
+    std::vector<float> input, high;
+};
+
 TEST_P(OversamplerKernelTest, FiltersMatchTheirDoublePrecisionSums)
 {
     Oversampler oversampler;
@@ -209,15 +228,10 @@ TEST_P(OversamplerKernelTest, FiltersMatchTheirDoublePrecisionSums)
     const auto& bank = oversampler.filterBank();
     const int factor = bank.factor;
     const int perPhase = bank.tapsPerPhase;
-    std::mt19937 random(5);
-    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     constexpr int length = 300;
-    std::vector<float> input(length);
-    std::vector<float> high(static_cast<std::size_t>(length * factor));
-    for (auto& x : input)
-        x = noise(random);
-    for (auto& x : high)
-        x = noise(random);
+    const KernelInputs in(length, factor, 5);
+    const auto& input = in.input;
+    const auto& high = in.high;
     const auto at = [](const std::vector<float>& v, int i)
     { return i < 0 ? 0.0 : static_cast<double>(v[static_cast<std::size_t>(i)]); };
 
@@ -244,6 +258,48 @@ TEST_P(OversamplerKernelTest, FiltersMatchTheirDoublePrecisionSums)
     }
     EXPECT_LT(worstUp, 1e-6);
     EXPECT_LT(worstDown, 1e-6);
+}
+
+// Runs go four samples at a time through kernels of their own; they must give the samples of one
+// sample at a time to the bit, whatever the run lengths and wherever the rings wrap.
+TEST_P(OversamplerKernelTest, RunsGiveTheSamplesOfOneSampleAtATime)
+{
+    Oversampler single, runs;
+    for (auto* o : {&single, &runs})
+    {
+        o->prepareCapacity(48000.0, 32, 2, Quality::mediumFilter, false);
+        o->setMode(GetParam());
+    }
+    const int factor = single.factor();
+    // Past the end of both rings (2048 inputs up, 2048 / factor groups down) more than once.
+    constexpr int length = 5000;
+    const KernelInputs in(length, factor, 9);
+    const auto& input = in.input;
+    const auto& high = in.high;
+
+    std::vector<float> upSingle(high.size()), upRuns(high.size()), downSingle(input.size()),
+        downRuns(input.size());
+    for (int n = 0; n < length; ++n)
+    {
+        const float* channels[] = {&input[static_cast<std::size_t>(n)], &input[static_cast<std::size_t>(n)]};
+        const float* up = single.upsample(channels, 1, 1);
+        std::copy(up, up + factor, upSingle.begin() + n * factor);
+        single.downsample(&high[static_cast<std::size_t>(n * factor)],
+                          &downSingle[static_cast<std::size_t>(n)], 1, 1);
+    }
+    constexpr int runLengths[] = {32, 7, 4, 1, 13, 3, 8, 32, 5};
+    for (int n = 0, r = 0; n < length; r = (r + 1) % std::size(runLengths))
+    {
+        const int count = std::min(runLengths[r], length - n);
+        const float* channels[] = {&input[static_cast<std::size_t>(n)], &input[static_cast<std::size_t>(n)]};
+        const float* up = runs.upsample(channels, count, 1);
+        std::copy(up, up + count * factor, upRuns.begin() + n * factor);
+        runs.downsample(&high[static_cast<std::size_t>(n * factor)], &downRuns[static_cast<std::size_t>(n)],
+                        count, 1);
+        n += count;
+    }
+    EXPECT_EQ(upRuns, upSingle);
+    EXPECT_EQ(downRuns, downSingle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, OversamplerKernelTest,

@@ -262,4 +262,51 @@ TEST(ModulationRate, RateIsLimitedToItsRange)
     EXPECT_NEAR(slowDelays.back() - slowDelays.front(), span * 0.099, span * 0.01);
 }
 
+// The rack renders whole buffers, a steady flanger a run at a time; that must give the very samples
+// process() gives one at a time, through changes of depth, shape or stages, mix, on and revision.
+template<typename Instance>
+void expectBuffersMatchSamples()
+{
+    struct Step
+    {
+        ModulationEffectParameters parameters;
+        bool on;
+        unsigned generation;
+        std::size_t block;
+    };
+    const Step steps[] = {
+        {{1.0f, 0.7f, 0.5f, 1.0f, 0, 0}, true, 1, 128},  {{1.0f, 0.7f, 0.5f, 1.0f, 0, 0}, true, 1, 1000},
+        {{1.0f, 0.3f, -0.6f, 1.0f, 0, 0}, true, 1, 77},  {{1.0f, 0.3f, -0.6f, 1.0f, 0, 0}, true, 1, 333},
+        {{4.0f, 1.0f, 0.8f, 0.6f, 1, 1}, true, 1, 600},  {{4.0f, 1.0f, 0.8f, 0.6f, 1, 1}, true, 1, 65},
+        {{4.0f, 1.0f, 0.8f, 0.6f, 1, 1}, false, 1, 700}, {{0.2f, 0.5f, 0.2f, 0.8f, 0, 0}, true, 2, 900},
+        {{0.2f, 0.5f, 0.2f, 0.8f, 0, 0}, true, 2, 31},   {{0.2f, 0.5f, 0.2f, 0.8f, 0, 0}, true, 2, 4000},
+    };
+    Instance buffered, sampled;
+    buffered.prepare(48000.0);
+    sampled.prepare(48000.0);
+    std::size_t checked = 0;
+    unsigned seed = 3;
+    for (const Step& step : steps)
+    {
+        auto signal = StereoSignal::noise(step.block, 0.9f, ++seed);
+        auto expected = signal;
+        buffered.configure(true, step.on, step.generation, step.parameters, 1.0f);
+        sampled.configure(true, step.on, step.generation, step.parameters, 1.0f);
+        buffered.processSamples(signal.left.data(), signal.right.data(), static_cast<int>(step.block));
+        for (std::size_t n = 0; n < step.block; ++n)
+            sampled.process(expected.left[n], expected.right[n]);
+        for (std::size_t n = 0; n < step.block; ++n, ++checked)
+        {
+            ASSERT_EQ(signal.left[n], expected.left[n]) << "sample " << checked;
+            ASSERT_EQ(signal.right[n], expected.right[n]) << "sample " << checked;
+        }
+    }
+}
+
+TEST(ModulationBuffer, BufferRenderingMatchesSampleBySampleThroughChanges)
+{
+    expectBuffersMatchSamples<FlangerInstance>();
+    expectBuffersMatchSamples<PhaserInstance>();
+}
+
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using pomwick::presets::readFavorite;
 
 namespace
@@ -30,6 +33,53 @@ TEST(SoundPresets, TheThreeFavoritesInTheirOrder)
         ASSERT_GE(f.state.getSize(), 4u);
         EXPECT_EQ(std::memcmp(f.state.getData(), "1KTP", 4), 0) << "a state blob";
     }
+}
+
+// The program carries the Favorites as an image packed from their documents while it was built: it
+// must hold exactly what reading the documents gives.
+TEST(SoundPresets, CompiledFavoritesAreTheDocumentsAsRead)
+{
+    const auto& compiled = pomwick::presets::soundPresets();
+    const auto read = pomwick::presets::readFavoriteDocuments();
+    ASSERT_EQ(compiled.size(), read.size());
+    for (std::size_t k = 0; k < read.size(); ++k)
+    {
+        SCOPED_TRACE(read[k].presetId);
+        EXPECT_EQ(compiled[k].presetId, read[k].presetId);
+        EXPECT_EQ(compiled[k].name, read[k].name);
+        EXPECT_EQ(compiled[k].category, read[k].category);
+        EXPECT_EQ(compiled[k].sortOrder, read[k].sortOrder);
+        EXPECT_TRUE(compiled[k].state == read[k].state) << "the state bytes";
+    }
+}
+
+TEST(SoundPresets, PackedImageReadsBackWholeOrNotAtAll)
+{
+    using pomwick::presets::packFavorites;
+    using pomwick::presets::unpackFavorites;
+    std::vector<pomwick::presets::SoundPreset> list{{"a", juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
+                                                     "Favorites", -7, juce::MemoryBlock("\0x\0", 3)},
+                                                    {"b", "", "", 2147483647, {}}};
+    const std::string image = packFavorites(list);
+    const auto back = unpackFavorites(image.data(), image.size());
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].name, list[0].name) << "UTF-8 kept";
+    EXPECT_EQ((*back)[0].sortOrder, -7);
+    EXPECT_TRUE((*back)[0].state == list[0].state) << "zero bytes kept";
+    EXPECT_EQ((*back)[1].presetId, "b");
+    EXPECT_EQ((*back)[1].sortOrder, 2147483647);
+    EXPECT_EQ((*back)[1].state.getSize(), 0u);
+
+    for (std::size_t cut = 0; cut < image.size(); ++cut)
+        EXPECT_FALSE(unpackFavorites(image.data(), cut)) << "cut short at " << cut;
+    const std::string longer = image + '\0';
+    EXPECT_FALSE(unpackFavorites(longer.data(), longer.size())) << "bytes left over";
+    EXPECT_FALSE(unpackFavorites(nullptr, 12));
+    const std::string none = packFavorites({});
+    const auto empty = unpackFavorites(none.data(), none.size());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
 }
 
 TEST(SoundPresets, ReadsOnlyWhatItNeeds)

@@ -124,16 +124,32 @@ TEST_F(WaveLayer, SourceChoiceFollowsFamilyBanksShapeAndKind)
     }
 }
 
-// The processor copies the basic bank from the extended one instead of summing it again: every value
-// must be the one the sums give.
-TEST_F(WaveLayer, BasicBankCopiedFromTheExtendedOneIsBitIdentical)
+// The processor reads the basic bank's tables from the extended one instead of summing them again:
+// every value must be the one the sums give.
+TEST_F(WaveLayer, BasicBankReadFromTheExtendedOneIsBitIdentical)
 {
-    const pomwick::PreparedBodyBank copied(*extended);
+    const pomwick::PreparedBodyBank viewed(*extended);
     constexpr auto size = static_cast<std::size_t>(pomwick::PreparedBodyBank::tableSize) * sizeof(float);
     for (int family = 0; family < pomwick::PreparedBodyBank::families; ++family)
         for (int level = 0; level < pomwick::PreparedBodyBank::levels; ++level)
-            EXPECT_EQ(std::memcmp(copied.table(family, level), basic->table(family, level), size), 0)
+            EXPECT_EQ(std::memcmp(viewed.table(family, level), basic->table(family, level), size), 0)
                 << "family " << family << " level " << level;
+}
+
+// The extended bank's tables are compiled into the program from its summing constructor's output:
+// they must be that output to the bit, every table at every point and the wrap point.
+TEST_F(WaveLayer, CompiledExtendedBankIsTheSummedOneToTheBit)
+{
+    using pomwick::PreparedExtendedBodyBank;
+    const PreparedExtendedBodyBank summed{PreparedExtendedBodyBank::Summed{}};
+    constexpr auto size = static_cast<std::size_t>(PreparedExtendedBodyBank::tableSize) * sizeof(float);
+    for (int family = 0; family < PreparedExtendedBodyBank::families; ++family)
+        for (int level = 0; level < PreparedExtendedBodyBank::levels; ++level)
+        {
+            ASSERT_NE(extended->table(family, level), summed.table(family, level));
+            EXPECT_EQ(std::memcmp(extended->table(family, level), summed.table(family, level), size), 0)
+                << "family " << family << " level " << level;
+        }
 }
 
 // The banks' sums written plainly, one point at a time over every harmonic: the tables (built harmonic
