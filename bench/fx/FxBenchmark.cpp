@@ -118,18 +118,23 @@ void flanger(benchmark::State& state)
 }
 BENCHMARK(flanger);
 
-// The flanger a buffer at a time, as the rack runs it.
-void flangerBuffer(benchmark::State& state)
+// A flanger or phaser a buffer at a time, as the rack runs it.
+template<typename Instance>
+void modulationBuffer(benchmark::State& state, const pomwick::ModulationEffectParameters& p)
 {
-    pomwick::FlangerInstance module;
+    Instance module;
     module.prepare(rate);
-    const pomwick::ModulationEffectParameters p{0.7f, 0.8f, 0.5f, 0.5f, 0, 0};
     runBuffer(state,
               [&](float* left, float* right)
               {
                   module.configure(true, true, 0, p, 1.0f);
                   module.processSamples(left, right, block);
               });
+}
+
+void flangerBuffer(benchmark::State& state)
+{
+    modulationBuffer<pomwick::FlangerInstance>(state, {0.7f, 0.8f, 0.5f, 0.5f, 0, 0});
 }
 BENCHMARK(flangerBuffer);
 
@@ -141,6 +146,12 @@ void phaser(benchmark::State& state)
     runPerSample(state, module, [&] { module.configure(true, true, 0, p, 1.0f); });
 }
 BENCHMARK(phaser);
+
+void phaserBuffer(benchmark::State& state)
+{
+    modulationBuffer<pomwick::PhaserInstance>(state, {0.7f, 0.8f, 0.5f, 0.5f, 0, 1});
+}
+BENCHMARK(phaserBuffer);
 
 void bitcrush(benchmark::State& state)
 {

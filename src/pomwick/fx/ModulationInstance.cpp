@@ -287,24 +287,30 @@ bool ModulationInstance<Kind>::steady() const noexcept
 template<ModulationKind Kind>
 void ModulationInstance<Kind>::processSamples(float* left, float* right, int count) noexcept
 {
-    if constexpr (isFlanger)
-        if (steady())
-            return flangeSteady(left, right, count);
+    if (steady())
+    {
+        // Nothing moves: the whole buffer takes these settings.
+        wasWet = true;
+        const float d = depth.value();
+        const float f = feedback.value();
+        const float w = wet.value();
+        if constexpr (isFlanger)
+            return flangeSteady(left, right, count, d, f, w);
+        else
+            return phaseSteady(left, right, count, d, f, w);
+    }
     for (int i = 0; i < count; ++i)
         process(left[i], right[i]);
 }
 
 template<ModulationKind Kind>
-void ModulationInstance<Kind>::flangeSteady(float* left, float* right, int count) noexcept
+void ModulationInstance<Kind>::flangeSteady(float* left, float* right, int count, float d, float f,
+                                            float w) noexcept
 {
     // What process() does while nothing moves, a run at a time: the run's sweeps first, then each
     // line through the whole run, then the mix. Every sample takes the same operations, so the same
     // samples to the bit; the short loops over one line at a time are what the flanger costs in a
     // busy rack.
-    wasWet = true;
-    const float d = depth.value();
-    const float f = feedback.value();
-    const float w = wet.value();
     constexpr int run = 32;
     float x[2][run];
     float sweeps[2][2][run]; // shape (sine, triangle), row, sample
@@ -335,6 +341,59 @@ void ModulationInstance<Kind>::flangeSteady(float* left, float* right, int count
                 samples[row][start + i] = x[row][i] + (heard[i] - x[row][i]) * w;
         }
     }
+}
+
+template<ModulationKind Kind>
+void ModulationInstance<Kind>::phaseSteady(float* left, float* right, int count, float d, float f,
+                                           float w) noexcept
+{
+    // What process() and runPhaser() do while nothing moves, with the stages' states and the
+    // chains' last outputs held in registers over the whole buffer: each sample waits on the one
+    // before through the feedback, and the round trips through memory and the lane-by-lane loads
+    // lengthened that wait. The same operations on every sample, so the same samples to the bit.
+    Float4 shared[4], extra[4];
+    for (size_t k = 0; k < 4; ++k)
+    {
+        shared[k] = load(sharedStages[k]);
+        extra[k] = load(longStages[k]);
+    }
+    // The short chain's last outputs, then the long chain's, left and right.
+    Float4 last = {shortFeedback[0], shortFeedback[1], longFeedback[0], longFeedback[1]};
+    const size_t heardLane = heardAlternate ? 2 : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
+        const float x[2] = {fx::limitedInput(left[i]), fx::limitedInput(right[i])};
+        const float a[2] = {sweepTable((std::sin(angle) + 1.0f) * d),
+                            sweepTable((std::cos(angle) + 1.0f) * d)};
+        const float u[2] = {x[0] * (1.0f - std::abs(f)), x[1] * (1.0f - std::abs(f))};
+        Float4 in = Float4{u[0], u[1], u[0], u[1]} + f * last;
+        const Float4 coefficient = {a[0], a[1], a[0], a[1]};
+        for (auto& state : shared)
+        {
+            const Float4 y = coefficient * in + state;
+            state = in - coefficient * y;
+            in = y;
+        }
+        Float4 tail = Float4{in[2], in[3], 0.0f, 0.0f};
+        for (auto& state : extra)
+        {
+            const Float4 y = coefficient * tail + state;
+            state = tail - coefficient * y;
+            tail = y;
+        }
+        last = Float4{in[0], in[1], tail[0], tail[1]};
+        left[i] = x[0] + (last[heardLane] - x[0]) * w;
+        right[i] = x[1] + (last[heardLane + 1] - x[1]) * w;
+        advancePhase();
+    }
+    for (size_t k = 0; k < 4; ++k)
+    {
+        store(shared[k], sharedStages[k]);
+        store(extra[k], longStages[k]);
+    }
+    shortFeedback = {last[0], last[1]};
+    longFeedback = {last[2], last[3]};
 }
 
 template<ModulationKind Kind>

@@ -73,8 +73,10 @@ private:
     bool memoryHoldsSilence() const noexcept;
     // Wet, nothing moving, no variant crossfade due: every sample takes the same path.
     bool steady() const noexcept;
-    // processSamples() for the flanger while steady().
-    void flangeSteady(float* left, float* right, int count) noexcept;
+    // processSamples() for the flanger and for the phaser while steady(), at depth `d`, feedback `f`
+    // and wet share `w`.
+    void flangeSteady(float* left, float* right, int count, float d, float f, float w) noexcept;
+    void phaseSteady(float* left, float* right, int count, float d, float f, float w) noexcept;
     // Both channels' allpass chains for one sample; leaves the outputs in the feedback values.
     void runPhaser(const float (&x)[2], const float (&sweeps)[2], float depth, float feedback) noexcept;
 
