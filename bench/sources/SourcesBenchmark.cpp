@@ -2,6 +2,7 @@
 // (and the linear read for comparison), and the Object layer of 16 voices, per output sample.
 #include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick/sources/SampleReader.h"
+#include "pomwick/sources/Source.h"
 #include "pomwick/voice/ObjectVoice.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -71,6 +74,27 @@ void sampleReaderRead(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
 }
+// The mip levels of a one-second sound, into levels already allocated: the filtering alone, most of
+// the CPU of decoding a bundled sound when a processor is built.
+void mipLevels(benchmark::State& state)
+{
+    std::vector<float> samples(48000);
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (float& x : samples)
+        x = noise(random);
+    Source::MipLevels levels;
+    for (auto _ : state)
+    {
+        buildMipLevels(samples, levels);
+        benchmark::DoNotOptimize(levels[0].data());
+    }
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(double(samples.size()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(mipLevels);
 BENCHMARK(sampleReaderRead)
     ->ComputeStatistics("min", fastest)
     ->Args({32, 0})

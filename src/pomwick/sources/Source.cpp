@@ -58,24 +58,30 @@ float halvedAtEdge(const std::vector<float>& input, std::ptrdiff_t k, const Half
     return static_cast<float>(sum / kernel.sum);
 }
 
-// Two doubles added and multiplied lane by lane: the same IEEE operations as one at a time.
-using HalvingLanes = double __attribute__((vector_size(16)));
+// Doubles added and multiplied lane by lane: the same IEEE operations as one at a time (no fused
+// multiply-add), two lanes wide everywhere, four where the processor has AVX2.
+using HalvingPairs = double __attribute__((vector_size(16)));
+using HalvingQuads = double __attribute__((vector_size(32)));
 
 // Interior outputs [k, k + count) of `halve`, `count` a multiple of 16 and at most
 // `halvingChunk`: a tap at an even offset reads the channel's values at odd places around the
 // output, one at an odd offset those at even places, so the chunk is split into its odd and even
 // values (as doubles) once, and every tap then reads neighbouring outputs' values side by side.
 constexpr std::ptrdiff_t halvingChunk = 1024;
-constexpr std::ptrdiff_t halvingLanes = 8;
+// Outputs summed together: each keeps its own sum, in registers.
+constexpr std::ptrdiff_t halvingOutputs = 16;
 
-void halveInterior(const float* input, std::ptrdiff_t k, std::ptrdiff_t count, float* output,
-                   const HalfBandKernel& kernel)
+template<typename Lanes>
+[[gnu::always_inline]] inline void halveInteriorIn(const float* input, std::ptrdiff_t k, std::ptrdiff_t count,
+                                                   float* output, const HalfBandKernel& kernel)
 {
+    constexpr std::size_t width = sizeof(Lanes) / sizeof(double);
+    constexpr std::size_t vectors = halvingOutputs / width;
     // Output k + j reads odd[j .. j + 31] (even taps) and even[j .. j + 30] (odd taps), where
     // odd[q] = input[2 (k + q) - 31] and even[q] = input[2 (k + q) - 30]: no value beyond the last tap.
     constexpr std::ptrdiff_t reach = halfBandTaps / 2;
-    alignas(16) std::array<double, halvingChunk + reach> odd;
-    alignas(16) std::array<double, halvingChunk + reach> even;
+    alignas(32) std::array<double, halvingChunk + reach> odd;
+    alignas(32) std::array<double, halvingChunk + reach> even;
     const float* from = input + 2 * k - halfBandCentre;
     for (std::ptrdiff_t q = 0; q < count + reach - 1; ++q)
     {
@@ -83,31 +89,58 @@ void halveInterior(const float* input, std::ptrdiff_t k, std::ptrdiff_t count, f
         even[static_cast<std::size_t>(q)] = static_cast<double>(from[2 * q + 1]);
     }
     odd[static_cast<std::size_t>(count + reach - 1)] = static_cast<double>(from[2 * (count + reach - 1)]);
-    for (std::ptrdiff_t b = 0; b < count; b += 2 * halvingLanes)
+    // The mip levels' filter: most of the CPU of decoding a sound, and so of building a processor
+    // (its drawer sounds and cues).
+    for (std::ptrdiff_t b = 0; b < count; b += halvingOutputs)
     {
-        std::array<HalvingLanes, halvingLanes> sums{};
+        std::array<Lanes, vectors> sums{};
         for (std::size_t i = 0; i < halfBandTaps; ++i)
         {
             const double* values =
                 ((i & 1u) != 0 ? even.data() : odd.data()) + b + static_cast<std::ptrdiff_t>(i / 2);
-            const HalvingLanes tap = {kernel.taps[i], kernel.taps[i]};
-            for (std::size_t m = 0; m < halvingLanes; ++m)
+            Lanes tap;
+            for (std::size_t l = 0; l < width; ++l)
+                tap[l] = kernel.taps[i];
+            for (std::size_t m = 0; m < vectors; ++m)
             {
-                HalvingLanes pair;
-                std::memcpy(&pair, values + 2 * m, sizeof pair);
-                sums[m] += pair * tap;
+                Lanes lanes;
+                std::memcpy(&lanes, values + width * m, sizeof lanes);
+                sums[m] += lanes * tap;
             }
         }
-        for (std::size_t m = 0; m < halvingLanes; ++m)
-        {
-            output[k + b + static_cast<std::ptrdiff_t>(2 * m)] = static_cast<float>(sums[m][0] / kernel.sum);
-            output[k + b + static_cast<std::ptrdiff_t>(2 * m + 1)] =
-                static_cast<float>(sums[m][1] / kernel.sum);
-        }
+        for (std::size_t m = 0; m < vectors; ++m)
+            for (std::size_t l = 0; l < width; ++l)
+                output[k + b + static_cast<std::ptrdiff_t>(width * m + l)] =
+                    static_cast<float>(sums[m][l] / kernel.sum);
     }
 }
 
-void halve(const std::vector<float>& input, std::vector<float>& output)
+void halveInteriorPairs(const float* input, std::ptrdiff_t k, std::ptrdiff_t count, float* output,
+                        const HalfBandKernel& kernel)
+{
+    halveInteriorIn<HalvingPairs>(input, k, count, output, kernel);
+}
+
+__attribute__((target("avx2"))) void halveInteriorQuads(const float* input, std::ptrdiff_t k,
+                                                        std::ptrdiff_t count, float* output,
+                                                        const HalfBandKernel& kernel)
+{
+    halveInteriorIn<HalvingQuads>(input, k, count, output, kernel);
+}
+
+using HalveInterior = void (*)(const float*, std::ptrdiff_t, std::ptrdiff_t, float*, const HalfBandKernel&);
+
+HalveInterior halveInterior()
+{
+    static const HalveInterior chosen = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &halveInteriorQuads : &halveInteriorPairs;
+    }();
+    return chosen;
+}
+
+void halve(const std::vector<float>& input, std::vector<float>& output, HalveInterior interior)
 {
     const HalfBandKernel& kernel = halfBand();
     const auto inputSize = static_cast<std::ptrdiff_t>(input.size());
@@ -121,11 +154,11 @@ void halve(const std::vector<float>& input, std::vector<float>& output)
         output[static_cast<std::size_t>(k)] = halvedAtEdge(input, k, kernel);
     // Each output still sums its taps in the same order, so the values are bit for bit those of one
     // output at a time; the sums no longer wait on each other and go two at a time.
-    constexpr std::ptrdiff_t together = 2 * halvingLanes;
+    constexpr std::ptrdiff_t together = halvingOutputs;
     while (k >= first && k + together <= last)
     {
         const std::ptrdiff_t count = std::min(halvingChunk, (last - k) / together * together);
-        halveInterior(input.data(), k, count, output.data(), kernel);
+        interior(input.data(), k, count, output.data(), kernel);
         k += count;
     }
     for (; k < outputSize; ++k)
@@ -143,6 +176,12 @@ std::size_t Source::mipLevels() const
 
 void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels)
 {
+    buildMipLevels(channel, levels, MipFilterWidth::widest);
+}
+
+void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels, MipFilterWidth width)
+{
+    const HalveInterior interior = width == MipFilterWidth::widest ? halveInterior() : &halveInteriorPairs;
     const std::vector<float>* previous = &channel;
     for (std::size_t level = 0; level < Source::mipLevelCount; ++level)
     {
@@ -152,7 +191,7 @@ void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels
                 std::vector<float>().swap(levels[rest]);
             return;
         }
-        halve(*previous, levels[level]);
+        halve(*previous, levels[level], interior);
         previous = &levels[level];
     }
 }

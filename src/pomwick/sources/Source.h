@@ -40,6 +40,15 @@ struct Source
 // cleared. Throws std::bad_alloc when memory runs out.
 void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels);
 
+// How wide the mip levels' filter runs: as wide as the processor allows, or two lanes, as where it
+// lacks AVX2 (so that a test can run that path on any machine). The values are the same either way.
+enum class MipFilterWidth
+{
+    widest,
+    pairs
+};
+void buildMipLevels(const std::vector<float>& channel, Source::MipLevels& levels, MipFilterWidth width);
+
 // Builds the mip levels of both channels (the right one only when present).
 void prepareSource(Source& source);
 

@@ -113,15 +113,24 @@ TEST(Source, EveryLevelIsBitForBitThePlainHalfBandFilter)
         for (float& v : source.left)
             v = noise(random);
         prepareSource(source);
+        // The filter as wide as this processor runs it, and two lanes wide as where it lacks AVX2.
+        pomwick::Source::MipLevels pairs;
+        pomwick::buildMipLevels(source.left, pairs, pomwick::MipFilterWidth::pairs);
         const std::vector<float>* previous = &source.left;
         for (std::size_t level = 0; level < source.mipLevels(); ++level)
         {
             const std::vector<float> expected = halvedOneAtATime(*previous);
             ASSERT_EQ(source.leftMips[level].size(), expected.size()) << frames << " level " << level;
+            ASSERT_EQ(pairs[level].size(), expected.size()) << frames << " level " << level;
             for (std::size_t k = 0; k < expected.size(); ++k)
+            {
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(source.leftMips[level][k]),
                           std::bit_cast<std::uint32_t>(expected[k]))
                     << frames << " frames, level " << level << ", value " << k;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(pairs[level][k]),
+                          std::bit_cast<std::uint32_t>(expected[k]))
+                    << "two lanes: " << frames << " frames, level " << level << ", value " << k;
+            }
             previous = &source.leftMips[level];
         }
     }
