@@ -118,43 +118,18 @@ void AdsrEnvelope::release(bool forcedRelease, float forcedMs)
     segment(0.0f, ms, static_cast<EnvelopeCurve>(settings.releaseCurve), 0.0);
 }
 
-float AdsrEnvelope::next()
+float AdsrEnvelope::endSegment()
 {
-    switch (current)
+    value = segmentTarget;
+    if (current == Stage::attack)
     {
-    case Stage::idle:
-        return 0.0f;
-    case Stage::sustain:
-    {
-        value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
-        return value;
+        current = Stage::decay;
+        segment(settings.sustain, settings.decay, static_cast<EnvelopeCurve>(settings.decayCurve), 0.0);
     }
-    case Stage::attack:
-    case Stage::decay:
-    case Stage::release:
-        break;
-    }
-
-    step = std::min(length, step + 1);
-    if (step >= length)
-    {
-        value = segmentTarget;
-        if (current == Stage::attack)
-        {
-            current = Stage::decay;
-            segment(settings.sustain, settings.decay, static_cast<EnvelopeCurve>(settings.decayCurve), 0.0);
-        }
-        else if (current == Stage::decay)
-            current = Stage::sustain;
-        else
-            current = Stage::idle;
-        return value;
-    }
-    const double t = static_cast<double>(step) * inverseLength;
-    const double shaped = shapeCurve(segmentCurve, t);
-    value = static_cast<float>(std::clamp(static_cast<double>(segmentStart) +
-                                              static_cast<double>(segmentTarget - segmentStart) * shaped,
-                                          0.0, 1.0));
+    else if (current == Stage::decay)
+        current = Stage::sustain;
+    else
+        current = Stage::idle;
     return value;
 }
 } // namespace pomwick

@@ -27,7 +27,26 @@ public:
     bool parameters(const AdsrParameters& next);
     // Starts a segment from the current level toward `target`, `progress` of it already covered.
     void segment(float target, float ms, EnvelopeCurve curve, double progress);
-    float next();
+    // Inline: a voice runs up to four of these every sample, and the call was a good part of each.
+    float next()
+    {
+        if (current == Stage::idle)
+            return 0.0f;
+        if (current == Stage::sustain)
+        {
+            value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
+            return value;
+        }
+        step = std::min(length, step + 1);
+        if (step >= length)
+            return endSegment();
+        const double t = static_cast<double>(step) * inverseLength;
+        const double shaped = shapeCurve(segmentCurve, t);
+        value = static_cast<float>(std::clamp(static_cast<double>(segmentStart) +
+                                                  static_cast<double>(segmentTarget - segmentStart) * shaped,
+                                              0.0, 1.0));
+        return value;
+    }
 
     void setSampleRate(double rate)
     {
@@ -49,6 +68,8 @@ public:
 
 private:
     std::int32_t lengthFor(float ms, double share) const;
+    // The segment's last sample: its target, and the next stage.
+    float endSegment();
     // The segment's length and its inverse, so that a sample's progress is a multiplication.
     void setLength(std::int32_t samples)
     {

@@ -762,6 +762,16 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         playback.seam = controls.objectLoopSeam;
         playback.softSeam = controls.objectLoopSoft;
 
+        // The modulation depends on nothing else of the voice, so it is worked out for the whole run
+        // first: in a loop of its own its samples overlap, where in the loop below each waited on
+        // the one before (about 10 % of a voice with every route on). A voice that ends within the
+        // run has its modulation taken further than it plays, which nothing reads: a new note
+        // starts it afresh.
+        if (!quietModulation)
+            for (int i = 0; i < n; ++i)
+                run.modulation[static_cast<std::size_t>(i)] =
+                    v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
+
         for (int i = 0; i < n; ++i)
         {
             const int s = start + i;
@@ -803,12 +813,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float fx = xy && a > 0.0f ? values.x : px;
             float fy = xy && a > 0.0f ? values.y : py;
 
-            // Built in place either way: a copy of the struct here costs a stalled store-to-load
-            // forward per sample.
             ModulationValues m =
-                quietModulation
-                    ? ModulationValues{}
-                    : v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
+                quietModulation ? ModulationValues{} : run.modulation[static_cast<std::size_t>(i)];
             const ControllerValues q =
                 steady ? heldController[slot]
                        : v.controller.next(controls.controllers, channel, run.vibrato[static_cast<std::size_t>(i)]);
@@ -829,18 +835,23 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             fx = std::clamp(fx + r.position, 0.0f, 1.0f);
             fy = std::clamp(fy + r.tone, 0.0f, 1.0f);
 
-            // The Wave settings follow the modulation; rewriting them with what they hold is skipped.
-            if (m.waveCutoff != v.appliedWaveOctaves || m.pulseWidth != v.appliedPulseWidth)
+            // The Wave settings follow the modulation; rewriting them with what they hold is skipped,
+            // each on its own: a pulse width moving every sample leaves the filter's target alone.
+            // The pitch offset and level targets were set for the block; only these move.
+            if (m.waveCutoff != v.appliedWaveOctaves)
             {
-                // The pitch offset and level targets were set for the block; only these move.
                 v.wave.modulateFilter(design, m.waveCutoff);
-                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedWaveOctaves = m.waveCutoff;
+            }
+            if (m.pulseWidth != v.appliedPulseWidth)
+            {
+                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedPulseWidth = m.pulseWidth;
             }
+            // The rest of the Utility settings were taken for the block: only the cutoff moves.
             if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
-                v.utility.update(controls.utility, m.utilityCutoff);
+                v.utility.modulateFilter(controls.utility, m.utilityCutoff);
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
 

@@ -187,6 +187,8 @@ private:
         std::array<std::array<float, 2>, runLength> lfo{};
         std::array<GestureState::Reading, runLength> pad{};
         std::array<double, runLength> vibrato{}, sumLeft{}, sumRight{};
+        // One voice's modulation through the run, while that voice renders it.
+        std::array<ModulationValues, runLength> modulation{};
     };
     Run run;
 };

@@ -30,6 +30,14 @@ public:
     // The same with the filter's cutoff moved by `cutoffOctaves` of modulation, worked out only
     // when the filter reads it.
     void update(const UtilityParameters& parameters, float cutoffOctaves);
+    // Only the filter's cutoff moved by `cutoffOctaves`, after update() took `parameters` for the
+    // block: what update() would do then, without checking the rest again.
+    void modulateFilter(const UtilityParameters& parameters, float cutoffOctaves)
+    {
+        if (running)
+            filter.retarget(parameters.utilityFilter, parameters.utilityCutoff, cutoffOctaves,
+                            parameters.utilityResonance);
+    }
     float next();
     // Note-off (fast false, over the release time) or a quick stop over `ms` (fast true).
     void release(float ms, bool fast);

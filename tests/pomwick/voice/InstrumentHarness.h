@@ -49,14 +49,14 @@ struct Harness
         send(NoteEvent::noteOff, note, 1.0f, channel, origin);
     }
 
-    // Renders in blocks of 256; the output is kept.
-    void run(int samples)
+    // Renders in blocks of `block` (256 unless given); the output is kept.
+    void run(int samples, int block = 256)
     {
         const Controls c = controls();
-        std::vector<float> l(256), r(256);
+        std::vector<float> l(static_cast<std::size_t>(block)), r(static_cast<std::size_t>(block));
         while (samples > 0)
         {
-            const int n = std::min(samples, 256);
+            const int n = std::min(samples, block);
             instrument->render(l.data(), r.data(), n, c, timing);
             left.insert(left.end(), l.begin(), l.begin() + n);
             right.insert(right.end(), r.begin(), r.begin() + n);

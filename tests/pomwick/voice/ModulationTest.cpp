@@ -887,6 +887,69 @@ TEST(ModulationRendered, ExpressionScalesTheVoiceByItsDepth)
     }
 }
 
+// A voice works out its modulation for a whole block before it renders the block: what it sounds
+// must be what it sounds rendered sample by sample, also for voices that end within a block.
+TEST(ModulationRendered, EveryRouteSoundsInLongBlocksAsSampleBySample)
+{
+    const auto everyRoute = []
+    {
+        Harness h;
+        h.parameters.set(control::Id::balance, 0.5f)
+            .set(control::Id::tail, 40.0f)
+            .set(sound::Id::bodyWave, 5.0f)
+            .set(sound::Id::bodyFilter, 1.0f)
+            .set(sound::Id::bodyResonance, 4.0f)
+            .set(sound::Id::bodyEnvelope, 1.0f)
+            .set(sound::Id::bodyRelease, 30.0f)
+            .set(sound::Id::utilityEnabled, 1.0f)
+            .set(sound::Id::utilityFilter, 1.0f)
+            .set(sound::Id::utilityRelease, 30.0f)
+            .set(sound::Id::modLfo1On, 1.0f)
+            .set(sound::Id::modLfo1Hz, 5.0f)
+            .set(sound::Id::modLfo2On, 1.0f)
+            .set(sound::Id::modLfo2Shape, 4.0f)
+            .set(sound::Id::modLfo2Hz, 9.0f)
+            .set(sound::Id::modEnvOn, 1.0f)
+            .set(sound::Id::modEnvDecay, 40.0f)
+            .set(sound::Id::modRoute1Source, 1.0f)
+            .set(sound::Id::modRoute1Target, 1.0f)
+            .set(sound::Id::modRoute1Depth, 5.0f)
+            .set(sound::Id::modRoute2Source, 2.0f)
+            .set(sound::Id::modRoute2Target, 2.0f)
+            .set(sound::Id::modRoute2Depth, 30.0f)
+            .set(sound::Id::modRoute3Source, 3.0f)
+            .set(sound::Id::modRoute3Target, 5.0f)
+            .set(sound::Id::modRoute3Depth, 30.0f)
+            .set(sound::Id::modRoute4Source, 1.0f)
+            .set(sound::Id::modRoute4Target, 4.0f)
+            .set(sound::Id::modRoute4Depth, -40.0f);
+        return h;
+    };
+    Harness blocks = everyRoute(), samples = everyRoute();
+    for (Harness* h : {&blocks, &samples})
+    {
+        const int block = h == &blocks ? 128 : 1;
+        for (int note : {48, 55, 62})
+            h->on(note, 0.9f);
+        h->run(9000, block);
+        h->on(67, 0.7f);
+        h->off(55);
+        h->run(3000, block);
+        h->off(48);
+        h->off(62);
+        h->off(67);
+        h->run(6000, block); // every voice ends in here, within a block
+    }
+    ASSERT_EQ(blocks.left.size(), samples.left.size());
+    EXPECT_EQ(blocks.active(), 0);
+    EXPECT_GT(pomwick::test::peakMagnitude(blocks.left), 0.01f);
+    for (std::size_t i = 0; i < blocks.left.size(); ++i)
+    {
+        ASSERT_EQ(blocks.left[i], samples.left[i]) << "sample " << i;
+        ASSERT_EQ(blocks.right[i], samples.right[i]) << "sample " << i;
+    }
+}
+
 TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllocating)
 {
     // Counted where the allocation hooks exist; under the realtime sanitizer the scope below
