@@ -732,6 +732,17 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     // voice order as before. Rendering a voice through a run, rather than every voice sample by
     // sample, keeps its state and the call's constants in registers (the voice loop's share of a
     // held note's cost).
+    // 2^(semitones / 12) of the pitch modulation both layers follow, worked out when it moves.
+    const auto layersFactor = [](Voice& v, float semitones)
+    {
+        if (semitones != v.layersPitch)
+        {
+            v.layersPitch = semitones;
+            v.layersFactor = ovk::audio::AccurateExp2::of(static_cast<double>(semitones) / 12.0);
+        }
+        return v.layersFactor;
+    };
+
     const auto renderVoice = [&](Voice& v, std::size_t slot, int start, int n)
     {
         const auto& own = ownClocks[slot];
@@ -869,16 +880,19 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 // against the modulation.
                 const double played =
                     p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
-                const double base = played + static_cast<double>(layersPitch);
                 const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
                 const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);
-                if (base != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
+                // The modulation's share of the pitch moves every sample under a pitch LFO; the rest
+                // moves with the keys. One power of the modulation serves both layers (one 2^x a
+                // sample instead of two, within a few units in the last place of the single power).
+                const double modulation = layersFactor(v, layersPitch);
+                if (played != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
                 {
-                    v.objectExponent = base;
+                    v.objectExponent = played;
                     v.objectBend = bent;
                     v.objectShift = shifted;
-                    v.plainRatio = ovk::audio::AccurateExp2::of(base / 12.0);
-                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((base + bent) / 12.0);
+                    v.plainRatio = ovk::audio::AccurateExp2::of(played / 12.0);
+                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((played + bent) / 12.0);
                     if (shifted != 0.0)
                     {
                         const double shift = ovk::audio::AccurateExp2::of(shifted / 12.0);
@@ -886,8 +900,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                         v.plainRatio *= shift;
                     }
                 }
-                ratio = v.ratio;
-                plainRatio = v.plainRatio;
+                ratio = v.ratio * modulation;
+                plainRatio = v.plainRatio * modulation;
             }
 
             playback.ratio = ratio;
@@ -947,13 +961,15 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     notePitch = p.rootNote;
                 else
                     notePitch = pitch + static_cast<double>(channelBend + sketchBend);
-                const double exponent = static_cast<double>(m.pitch) + notePitch - 69.0;
+                // The pad's Wave pitch comes on top of what the routes and the wheel give both layers.
+                const double exponent = static_cast<double>(r.wavePitch) + notePitch - 69.0;
                 if (exponent != v.waveExponent)
                 {
                     v.waveExponent = exponent;
                     v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
-                wave = v.wave.next(v.frequency) * amp.wave * (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
+                wave = v.wave.next(v.frequency * layersFactor(v, layersPitch)) * amp.wave *
+                       (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
             }
 
             float signalLeft = out.frame.left, signalRight = out.frame.right;

@@ -91,6 +91,8 @@ public:
         double ratio = 1.0;
         double plainRatio = 1.0;
         double waveExponent = 0.0;
+        float layersPitch = 0.0f;
+        double layersFactor = 1.0;
         double frequency = 440.0;
     };
 
