@@ -1,5 +1,7 @@
 #include "ovk/audio/InterpolatingDelayLine.h"
 
+#include "ovk/rt/FreshPages.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -9,9 +11,10 @@ namespace ovk::audio
 
 void InterpolatingDelayLine::prepare(int length, int maximumDelay)
 {
-    // A power-of-two ring lets positions wrap with a mask; it holds at least `length` samples.
+    // A power-of-two ring lets positions wrap with a mask; it holds at least `length` samples. A
+    // two-second ring is over a hundred fresh pages: mapped in with one call, not a fault each.
     const auto ringLength = std::bit_ceil(static_cast<unsigned>(std::max(length, 4)));
-    buffer.assign(ringLength, 0.0f);
+    ovk::rt::assignZeros(buffer, ringLength);
     mask = static_cast<int>(ringLength) - 1;
     largest = std::clamp(maximumDelay, 0, std::max(length, 4) - 4);
     writePosition = 0;

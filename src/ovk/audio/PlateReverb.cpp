@@ -1,5 +1,7 @@
 #include "ovk/audio/PlateReverb.h"
 
+#include "ovk/rt/FreshPages.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -26,8 +28,10 @@ int lengthWithin(double samples) noexcept
 
 } // namespace
 
-PlateReverb::PlateReverb() : memory(static_cast<size_t>(1 + diffuserCount + tankCount) * lineSize, 0.0f)
+PlateReverb::PlateReverb()
 {
+    // The lines are about a hundred fresh pages: mapped in with one call, not a fault each.
+    ovk::rt::assignZeros(memory, static_cast<size_t>(1 + diffuserCount + tankCount) * lineSize);
     updateCoefficients();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace
@@ -137,6 +138,23 @@ TEST(InterpolatingDelayLine, EveryClearEmptiesTheRingWhateverWasWrittenSince)
             for (float delay = 0.0f; delay <= 100.0f; delay += 0.5f)
                 ASSERT_EQ(line.read(delay), 0.0f) << "delay " << delay;
         }
+    }
+}
+
+// A line prepared again, to the same, a shorter or a longer ring, reads zeros at every delay: nothing
+// it held before comes back, whether its storage was kept or replaced.
+TEST(InterpolatingDelayLine, PreparedAgainReadsOnlyZeros)
+{
+    const std::vector<std::pair<int, int>> sizes = {{100, 100}, {1000, 100}, {100, 1000}, {96000, 2000}};
+    for (const auto& [before, after] : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << before << " then " << after);
+        auto line = makeLine(before);
+        for (int n = 0; n < 2 * before + 8; ++n)
+            line.push(1.0f + static_cast<float>(n % 7));
+        line.prepare(after + 4, after);
+        for (float delay = 0.0f; delay <= static_cast<float>(after); delay += 0.5f)
+            ASSERT_EQ(line.read(delay), 0.0f) << "delay " << delay;
     }
 }
 
