@@ -3,6 +3,7 @@
 #include "ovk/audio/TimeConstant.h"
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -92,7 +93,7 @@ bool NativeCompressor::passUnchanged(const float* left, const float* right, int 
     return true;
 }
 
-bool NativeCompressor::process(float& left, float& right) noexcept
+NativeCompressor::Step NativeCompressor::compressSample(float& left, float& right) noexcept
 {
     const float t = threshold.next();
     const float r = ratio.next();
@@ -105,8 +106,7 @@ bool NativeCompressor::process(float& left, float& right) noexcept
     if (!on && share == 0.0f)
     {
         smoothedReduction = 0.0;
-        shown = 0.0f;
-        return false;
+        return {1.0, 1.0f};
     }
 
     const float xl = std::isfinite(left) ? left : 0.0f;
@@ -124,14 +124,44 @@ bool NativeCompressor::process(float& left, float& right) noexcept
     constexpr double decibelsToExponent = std::numbers::ln10 / 20.0;
     const double mixShare = share;
     const double shownGain = (std::exp(-smoothedReduction * decibelsToExponent) - 1.0) * mixShare + 1.0;
-    shown = shownGain < 1.0 ? static_cast<float>(-20.0 * std::log10(shownGain)) : 0.0f;
-
+    // Without make-up gain the applied gain is the shown one to the bit (0 - x is -x): one exponential
+    // a sample instead of two (the compressor's part of the full-load rack).
     const double applied =
-        (std::exp((static_cast<double>(m) - smoothedReduction) * decibelsToExponent) - 1.0) * mixShare + 1.0;
+        m == 0.0f
+            ? shownGain
+            : (std::exp((static_cast<double>(m) - smoothedReduction) * decibelsToExponent) - 1.0) * mixShare +
+                  1.0;
     const auto gain = static_cast<float>(applied);
     left = xl * gain;
     right = xr * gain;
-    return gain != 1.0f;
+    return {shownGain, gain};
+}
+
+float NativeCompressor::shownOf(double shownGain) noexcept
+{
+    return shownGain < 1.0 ? static_cast<float>(-20.0 * std::log10(shownGain)) : 0.0f;
+}
+
+bool NativeCompressor::process(float& left, float& right) noexcept
+{
+    const Step step = compressSample(left, right);
+    shown = shownOf(step.shownGain);
+    return step.gain != 1.0f;
+}
+
+float NativeCompressor::processRun(float* left, float* right, int count) noexcept
+{
+    // The meter only grows as the shown gain falls: one logarithm of the run's smallest gain instead
+    // of one a sample.
+    double smallest = 1.0;
+    double last = 1.0;
+    for (int i = 0; i < count; ++i)
+    {
+        last = compressSample(left[i], right[i]).shownGain;
+        smallest = std::min(smallest, last);
+    }
+    shown = shownOf(last);
+    return shownOf(smallest);
 }
 
 } // namespace pomwick

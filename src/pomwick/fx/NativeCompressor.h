@@ -19,6 +19,9 @@ public:
     void configure(bool on, const CompressorParameters& parameters) noexcept;
     // One stereo sample in place; whether the applied gain differs from 1.
     bool process(float& left, float& right) noexcept;
+    // process() for `count` samples of each channel in place; returns the largest meter() of them and
+    // leaves meter() at the last one's.
+    float processRun(float* left, float* right, int count) noexcept;
     // What process() does to `count` samples when it would leave them as they are and its state would
     // not move (off and settled, or nothing to compress with no reduction held): then true, and
     // nothing is left to do. Otherwise false, and nothing happened.
@@ -29,6 +32,15 @@ public:
     double reduction() const noexcept { return smoothedReduction; }
 
 private:
+    // One sample's gain before the mix's share of it is shown, and the gain applied.
+    struct Step
+    {
+        double shownGain;
+        float gain;
+    };
+    Step compressSample(float& left, float& right) noexcept;
+    static float shownOf(double shownGain) noexcept;
+
     float coefficientFor(float milliseconds) const noexcept;
     // Jumps (reset) or ramps (configure) every setting but the mix to the stored values.
     void follow(bool jump) noexcept;

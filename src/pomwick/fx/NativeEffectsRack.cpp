@@ -158,13 +158,7 @@ float NativeEffectsRack::limit(float* left, float* right, int count, const RackP
     limiter.configure(parameters.fxLimitOn, limiterParameters);
     if (limiter.passSilence(left, right, count))
         return 0.0f;
-    float largest = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        limiter.process(left[i], right[i]);
-        keepLargest(largest, limiter.meter());
-    }
-    return largest;
+    return limiter.processRun(left, right, count);
 }
 
 } // namespace pomwick

@@ -99,7 +99,7 @@ bool NativeLimiter::passSilence(const float* left, const float* right, int count
     return true;
 }
 
-void NativeLimiter::process(float& left, float& right) noexcept
+float NativeLimiter::limitSample(float& left, float& right) noexcept
 {
     started = true;
     const float d = drive.next();
@@ -146,15 +146,34 @@ void NativeLimiter::process(float& left, float& right) noexcept
 
     const float j = (1.0f - g) * std::max(std::abs(yl), std::abs(yr));
     const float k = g * e + j;
-    if (k > 0.0f)
+    return k > 0.0f ? (j + e * f * g) / k : std::numeric_limits<float>::infinity();
+}
+
+float NativeLimiter::reductionOf(float passed) noexcept
+{
+    if (passed == std::numeric_limits<float>::infinity())
+        return 0.0f;
+    return passed < 1e-12f ? 240.0f : -20.0f * std::log10(std::min(1.0f, passed));
+}
+
+void NativeLimiter::process(float& left, float& right) noexcept
+{
+    reduction = reductionOf(limitSample(left, right));
+}
+
+float NativeLimiter::processRun(float* left, float* right, int count) noexcept
+{
+    // The reduction only grows as the share let through shrinks: one logarithm of the run's smallest
+    // share instead of one a sample (the limiter's part of the full-load rack).
+    float smallest = std::numeric_limits<float>::infinity();
+    float last = smallest;
+    for (int i = 0; i < count; ++i)
     {
-        const float ratio = (j + e * f * g) / k;
-        reduction = ratio < 1e-12f ? 240.0f : -20.0f * std::log10(std::min(1.0f, ratio));
+        last = limitSample(left[i], right[i]);
+        smallest = std::min(smallest, last);
     }
-    else
-    {
-        reduction = 0.0f;
-    }
+    reduction = reductionOf(last);
+    return std::max(0.0f, reductionOf(smallest));
 }
 
 } // namespace pomwick

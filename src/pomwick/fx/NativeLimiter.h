@@ -25,6 +25,9 @@ public:
     void configure(bool on, const LimiterParameters& parameters) noexcept;
     // One stereo sample in place.
     void process(float& left, float& right) noexcept;
+    // process() for `count` samples of each channel in place; returns the largest meter() of them
+    // (0 when none was above 0) and leaves meter() at the last one's.
+    float processRun(float* left, float* right, int count) noexcept;
     // What process() does to `count` samples of silence once the limiter has rested in silence for a
     // while: nothing but its positions move (no notes cost next to nothing). Then true, and the
     // samples are left as they are; otherwise false, and nothing happened.
@@ -44,6 +47,11 @@ private:
             return values[(position - delay) & mask];
         }
     };
+
+    // One sample in place; returns the share of the level let through, (j + e f g) / k, or infinity
+    // when there was no level at all.
+    float limitSample(float& left, float& right) noexcept;
+    static float reductionOf(float passed) noexcept;
 
     ovk::ceiling::CeilingLimiterCore core;
     int look = 72;

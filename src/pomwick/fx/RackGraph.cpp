@@ -104,13 +104,7 @@ void RackGraph::renderCompressor(float* left, float* right, int count, const Rac
         compressorPeak = compressor.meter();
         return;
     }
-    float peak = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        compressor.process(left[i], right[i]);
-        peak = std::max(peak, compressor.meter());
-    }
-    compressorPeak = peak;
+    compressorPeak = compressor.processRun(left, right, count);
 }
 
 void RackGraph::render(float* left, float* right, int count, const RackParameters& p, float wheel,

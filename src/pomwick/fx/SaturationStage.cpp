@@ -176,25 +176,36 @@ tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, doub
 }
 
 // Shapes `groups` successive groups of `factor` (4 or 8) samples in place, group n with
-// driveGains[n], carrying the shaper's state from one group to the next as shape() does.
+// driveGains[n], carrying the shaper's state from one group to the next as shape() does. Groups
+// that share a drive (every group while the drive holds still) go through as one series: each
+// group's first antiderivative is then its predecessor's last, which the series already holds, so
+// the samples are the same to the bit and the per-group setup is paid once per series (the
+// saturation's share of the full-load rack).
 [[gnu::target("avx2")]] void tanhRunAvx2(double& previous, double& previousIntegral, double& integralDrive,
                                          float* samples, int groups, int factor,
                                          const float* driveGains) noexcept
 {
-    alignas(32) double x[9];
-    alignas(32) double integral[9];
-    for (int n = 0; n < groups; ++n)
+    constexpr int longest = SaturationStage::longestRun * 8;
+    alignas(32) double x[longest + 1];
+    alignas(32) double integral[longest + 1];
+    for (int n = 0; n < groups;)
     {
-        float* group = samples + n * factor;
-        const double driveGain = driveGains[n];
+        const float drive = driveGains[n];
+        int end = n + 1;
+        while (end < groups && end - n < SaturationStage::longestRun && driveGains[end] == drive)
+            ++end;
+        float* series = samples + n * factor;
+        const int length = (end - n) * factor;
+        const double driveGain = drive;
         x[0] = previous;
         integral[0] = integralDrive == driveGain ? previousIntegral : logCosh(std::abs(driveGain * x[0]));
-        for (int k = 1; k <= factor; ++k)
-            x[k] = group[k - 1];
-        tanhQuotientsAvx2(x, integral, group, factor, driveGain);
-        previous = x[factor];
-        previousIntegral = integral[factor];
+        for (int k = 1; k <= length; ++k)
+            x[k] = series[k - 1];
+        tanhQuotientsAvx2(x, integral, series, length, driveGain);
+        previous = x[length];
+        previousIntegral = integral[length];
         integralDrive = driveGain;
+        n = end;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace pomwick
@@ -188,6 +189,56 @@ TEST(CompressorInputTest, SilenceAndNonFiniteInputGiveNoReduction)
         ASSERT_EQ(result.output[n], 0.0f) << n;
         ASSERT_EQ(result.meter[n], 0.0f) << n;
     }
+}
+// A block at a time (as the rack runs it) gives the samples of sample-by-sample processing to the bit,
+// and the largest of their meters, with and without make-up gain, at full and half mix, switched on
+// and off in between.
+TEST(CompressorRunTest, BlocksMatchSampleBySampleProcessing)
+{
+    std::minstd_rand random(11);
+    std::vector<float> input(48000);
+    for (std::size_t n = 0; n < input.size(); ++n)
+        input[n] =
+            ((n / 3000) % 2 == 0 ? 0.8f : 0.01f) * std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+    for (const float makeup : {0.0f, 6.0f})
+        for (const float mix : {1.0f, 0.5f})
+        {
+            SCOPED_TRACE(testing::Message() << "makeup " << makeup << ", mix " << mix);
+            const CompressorParameters p{-30.0f, 8.0f, 1.0f, 100.0f, 6.0f, makeup, mix};
+            NativeCompressor every, blocks;
+            every.prepare(rate);
+            blocks.prepare(rate);
+            constexpr std::size_t block = 64;
+            auto left = input, right = input;
+            float largest = 0.0f;
+            for (std::size_t at = 0; at < input.size(); at += block)
+            {
+                const bool on = (at / 9600) % 3 != 2;
+                every.configure(on, p);
+                blocks.configure(on, p);
+                float expectedMeter = 0.0f;
+                for (std::size_t n = at; n < at + block; ++n)
+                {
+                    float l = input[n], r = -input[n];
+                    every.process(l, r);
+                    expectedMeter = std::max(expectedMeter, every.meter());
+                    left[n] = l;
+                    right[n] = r;
+                }
+                std::vector<float> runLeft(input.begin() + at, input.begin() + at + block), runRight(block);
+                for (std::size_t n = 0; n < block; ++n)
+                    runRight[n] = -input[at + n];
+                ASSERT_EQ(blocks.processRun(runLeft.data(), runRight.data(), block), expectedMeter) << at;
+                largest = std::max(largest, expectedMeter);
+                ASSERT_EQ(blocks.meter(), every.meter()) << at;
+                for (std::size_t n = 0; n < block; ++n)
+                {
+                    ASSERT_EQ(runLeft[n], left[at + n]) << at + n;
+                    ASSERT_EQ(runRight[n], right[at + n]) << at + n;
+                }
+            }
+            EXPECT_GT(largest, 3.0f); // the bursts were compressed
+        }
 }
 } // namespace
 } // namespace pomwick

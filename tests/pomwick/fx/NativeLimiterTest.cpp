@@ -208,8 +208,9 @@ TEST(LimiterInputTest, NonFiniteSamplesCountAsSilence)
     EXPECT_EQ(out.left[52 + 72], 0.0f);
 }
 
-// Silence after the limiter has come to rest is passed over block by block; what follows sounds, and
-// meters, exactly as if every sample had been processed, on or off.
+// Silence after the limiter has come to rest is passed over block by block, and the rest goes a block
+// at a time (as the rack runs it); what follows sounds, and meters, exactly as if every sample had
+// been processed, on or off.
 TEST(LimiterSilenceTest, PassingOverSilenceChangesNothingThatFollows)
 {
     std::minstd_rand random(7);
@@ -237,11 +238,7 @@ TEST(LimiterSilenceTest, PassingOverSilenceChangesNothingThatFollows)
             if (skipping.passSilence(left.data() + at, right.data() + at, static_cast<int>(block)))
                 ++passed;
             else
-                for (std::size_t n = at; n < at + block; ++n)
-                {
-                    skipping.process(left[n], right[n]);
-                    meter = std::max(meter, skipping.meter());
-                }
+                meter = skipping.processRun(left.data() + at, right.data() + at, static_cast<int>(block));
             float expectedMeter = 0.0f;
             for (std::size_t n = at; n < at + block; ++n)
                 expectedMeter = std::max(expectedMeter, reference.meter[n]);
