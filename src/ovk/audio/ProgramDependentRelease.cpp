@@ -22,7 +22,16 @@ void ProgramDependentRelease::setTimes(float minimumMs, float baseMs, float maxi
     minimumRelease = minimumMs;
     baseRelease = baseMs;
     maximumRelease = maximumMs;
+    const double previousDependence = dependenceAmount;
     dependenceAmount = std::clamp(static_cast<double>(dependence), 0.0, 1.0);
+    if (previousDependence == 0.0 && dependenceAmount != 0.0)
+    {
+        // Without dependence only the level was followed: the program measures start afresh.
+        peak = 0.0;
+        crest = 1.0;
+        transientRate = 0.0;
+        counter = 0;
+    }
     smoothingCoefficient = timeConstantCoefficient(std::max(static_cast<double>(smoothingMs), 0.01), rate);
     releaseMultiplier = multiplier;
 }
@@ -62,6 +71,17 @@ float ProgramDependentRelease::processSample(float x)
 {
     const double magnitude = std::abs(static_cast<double>(x));
     const double square = magnitude * magnitude;
+    const double low = minimumRelease;
+    if (dependenceAmount == 0.0)
+    {
+        // The program's part of the target is multiplied by 0: the base release, to the bit, without
+        // the peak, crest and transient measures (a third of the limiter's cost in a busy rack). The
+        // level is still followed for restsInSilence().
+        meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;
+        const double target = low + (baseRelease - low) * (1.0 - dependenceAmount);
+        smoothed = smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient);
+        return static_cast<float>(std::clamp(smoothed * releaseMultiplier, low, maximumRelease));
+    }
     const double previousPeak = peak;
     peak = magnitude > peak ? magnitude : peak * peakDecay;
     meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;
@@ -83,7 +103,6 @@ float ProgramDependentRelease::processSample(float x)
 
     const double crestPart = 1.0 - (std::clamp(crest, 1.0, 20.0) - 1.0) / 19.0;
     const double factor = 0.5 * std::clamp(transientRate * 1000.0, 0.0, 1.0) + 0.5 * crestPart;
-    const double low = minimumRelease;
     const double target = low + (baseRelease - low) * (1.0 - dependenceAmount) +
                           (maximumRelease - low) * factor * dependenceAmount;
     smoothed = smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient);

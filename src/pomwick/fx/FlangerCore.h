@@ -57,7 +57,12 @@ inline double FlangerCore::lfo(double phase, int row, FlangerShape shape) noexce
     if (shape == FlangerShape::sine)
         return std::sin(2.0 * std::numbers::pi * (phase + offset));
     const double v = phase + offset + 0.25;
-    return 1.0 - 4.0 * std::abs(v - std::floor(v) - 0.5);
+    // floor(v) through a conversion rather than the library call (two a sample in a running flanger);
+    // the same value wherever a 64-bit integer holds v.
+    const double truncated =
+        std::abs(v) < 0x1p62 ? static_cast<double>(static_cast<long long>(v)) : std::floor(v);
+    const double whole = truncated > v ? truncated - 1.0 : truncated;
+    return 1.0 - 4.0 * std::abs(v - whole - 0.5);
 }
 
 inline float FlangerCore::processSwept(int row, float input, float lfoValue, float depth,
