@@ -44,6 +44,7 @@ void BitcrushInstance::clearHeld() noexcept
     heldLeft = 0.0f;
     heldRight = 0.0f;
     counter = 0;
+    quantizedScale = 0.0f;
 }
 
 void BitcrushInstance::configure(bool present, bool on, unsigned generation,
@@ -120,15 +121,21 @@ bool BitcrushInstance::process(float& left, float& right) noexcept
         heldLeft = x;
         heldRight = y;
         counter = hold;
+        quantizedScale = 0.0f;
     }
     else if (counter > hold)
     {
         counter = hold;
     }
-    const float qLeft = roundedHalfAway(scale * heldLeft) / scale;
-    const float qRight = roundedHalfAway(scale * heldRight) / scale;
-    left = x + (qLeft - x) * w;
-    right = y + (qRight - y) * w;
+    // The levels change only with a capture or the depth: two divisions a capture, not a sample.
+    if (quantizedScale != scale)
+    {
+        quantizedLeft = roundedHalfAway(scale * heldLeft) / scale;
+        quantizedRight = roundedHalfAway(scale * heldRight) / scale;
+        quantizedScale = scale;
+    }
+    left = x + (quantizedLeft - x) * w;
+    right = y + (quantizedRight - y) * w;
     --counter;
     return true;
 }

@@ -57,6 +57,9 @@ private:
     // 2^(depth - 1), kept for the depth it was computed for.
     float scaledDepth = 8.0f;
     float scale = 128.0f;
+    // The held samples quantised at quantizedScale (0 when they are to be quantised again).
+    float quantizedLeft = 0.0f, quantizedRight = 0.0f;
+    float quantizedScale = 0.0f;
 };
 
 } // namespace pomwick

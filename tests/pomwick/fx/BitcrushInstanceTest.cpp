@@ -163,4 +163,18 @@ TEST(BitcrushInput, LoudInputIsLimited)
     }
 }
 
+// A depth that changes while a sample is held requantises the held sample at once: once the 5 ms
+// ramp from 16 to 2 bits has ended, a held 0.3 comes out on the 2-bit level (0.5) at every sample,
+// not only from the next capture on.
+TEST(BitcrushDepthChange, HeldSampleTakesTheNewDepthAtOnce)
+{
+    auto crush = makeCrush(16.0f, 32.0f);
+    auto s = StereoSignal::constant(1200, 0.3f);
+    pomwick::test::processAll(*crush, s, 0, 500);
+    crush->configure(true, true, 1, {2.0f, 32.0f}, 1.0f, 1.0f);
+    pomwick::test::processAll(*crush, s, 500);
+    for (std::size_t n = 500 + 240; n < s.size(); ++n)
+        ASSERT_EQ(s.left[n], 0.5f) << n;
+}
+
 } // namespace
