@@ -36,6 +36,12 @@ public:
     };
     Tap tap(float delay) const noexcept;
     float read(Tap tap) const noexcept;
+    // What read(at) gives over `count` successive samples, each followed by a push, taken before
+    // those pushes: the same values while count <= at.back - 2 (every read lands behind what the run
+    // writes).
+    void readRun(Tap at, float* out, int count) const noexcept;
+    // push() for `count` successive samples.
+    void pushRun(const float* samples, int count) noexcept;
 
     int maximumDelay() const noexcept { return largest; }
 
@@ -45,6 +51,9 @@ public:
     void rest(int count) noexcept;
 
 private:
+    // The four-point read whose second sample is at ring position i.
+    float readAt(int i, float t) const noexcept;
+
     std::vector<float> buffer;
     int writePosition = 0;
     int mask = 0;
@@ -76,12 +85,8 @@ inline InterpolatingDelayLine::Tap InterpolatingDelayLine::tap(float delay) cons
     return result;
 }
 
-inline float InterpolatingDelayLine::read(Tap at) const noexcept
+inline float InterpolatingDelayLine::readAt(int i, float t) const noexcept
 {
-    if (buffer.empty())
-        return 0.0f;
-    const int i = writePosition - at.back;
-    const float t = at.t;
     const float* ring = buffer.data();
     const float ym1 = ring[(i - 1) & mask];
     const float y0 = ring[i & mask];
@@ -89,6 +94,27 @@ inline float InterpolatingDelayLine::read(Tap at) const noexcept
     const float y2 = ring[(i + 2) & mask];
     return y0 + t * ((y1 - ym1) * 0.5f + t * ((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2) +
                                               t * (1.5f * (y0 - y1) + (y2 - ym1) * 0.5f)));
+}
+
+inline float InterpolatingDelayLine::read(Tap at) const noexcept
+{
+    return buffer.empty() ? 0.0f : readAt(writePosition - at.back, at.t);
+}
+
+inline void InterpolatingDelayLine::readRun(Tap at, float* out, int count) const noexcept
+{
+    for (int n = 0; n < count; ++n)
+        out[n] = buffer.empty() ? 0.0f : readAt(writePosition + n - at.back, at.t);
+}
+
+inline void InterpolatingDelayLine::pushRun(const float* samples, int count) noexcept
+{
+    if (buffer.empty() || count <= 0)
+        return;
+    for (int n = 0; n < count; ++n)
+        buffer[static_cast<std::size_t>((writePosition + n) & mask)] = samples[n];
+    writePosition = (writePosition + count) & mask;
+    uncleared.written(mask + 1, count);
 }
 
 inline float InterpolatingDelayLine::read(float delay) const noexcept

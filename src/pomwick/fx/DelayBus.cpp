@@ -63,8 +63,25 @@ bool DelayBus::render(float* left, float* right, int count, bool enabled,
 
 void DelayBus::renderSamples(float* left, float* right, int count, bool enabled) noexcept
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count;)
     {
+        if (!onOff.moving() && onOff.value() != 0.0f)
+        {
+            float dL[PerformanceDelay::longestRun], dR[PerformanceDelay::longestRun];
+            const int done = delay.processRun(left + i, right + i, dL, dR, count - i);
+            if (done > 0)
+            {
+                const float e = onOff.value();
+                for (int k = 0; k < done; ++k)
+                {
+                    left[i + k] += (dL[k] - left[i + k]) * e;
+                    right[i + k] += (dR[k] - right[i + k]) * e;
+                }
+                active = true;
+                i += done;
+                continue;
+            }
+        }
         const float e = onOff.next();
         if (!enabled && e == 0.0f)
         {
@@ -79,6 +96,7 @@ void DelayBus::renderSamples(float* left, float* right, int count, bool enabled)
         active = true;
         left[i] += (dL - left[i]) * e;
         right[i] += (dR - right[i]) * e;
+        ++i;
     }
 }
 

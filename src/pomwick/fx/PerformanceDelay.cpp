@@ -2,6 +2,7 @@
 
 #include "pomwick/fx/ModuleValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pomwick
@@ -136,6 +137,35 @@ void PerformanceDelay::process(float inLeft, float inRight, float& outLeft, floa
     }
     outLeft = xL * (1.0f - m) + o1 * m;
     outRight = xR * (1.0f - m) + o2 * m;
+}
+
+int PerformanceDelay::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                                 int count) noexcept
+{
+    const int n = std::min({count, longestRun, currentTap.back - 2});
+    if (!prepared || crossfadeCounter != 0 || mix.moving() || feedback.moving() || pingPong.moving() ||
+        n <= 0)
+        return 0;
+    // The run's reads all land behind its writes, so they go first, then the writes: the samples of
+    // process() one at a time, in loops that each do one thing (the delays' part of a busy rack).
+    float o1[longestRun], o2[longestRun], in1[longestRun], in2[longestRun];
+    line1.readRun(currentTap, o1, n);
+    line2.readRun(currentTap, o2, n);
+    const float f = feedback.value();
+    const float m = mix.value();
+    const float q = pingPong.value();
+    for (int k = 0; k < n; ++k)
+    {
+        const float xL = std::isfinite(inLeft[k]) ? inLeft[k] : 0.0f;
+        const float xR = std::isfinite(inRight[k]) ? inRight[k] : 0.0f;
+        in1[k] = xL + ((xL + xR) * 0.5f - xL) * q + f * o2[k];
+        in2[k] = (1.0f - q) * xR + f * o1[k];
+        outLeft[k] = m == 0.0f ? xL : xL * (1.0f - m) + o1[k] * m;
+        outRight[k] = m == 0.0f ? xR : xR * (1.0f - m) + o2[k] * m;
+    }
+    line1.pushRun(in1, n);
+    line2.pushRun(in2, n);
+    return n;
 }
 
 } // namespace pomwick

@@ -18,6 +18,11 @@ public:
     void prepare(double rate, const PerformanceDelayParameters& parameters);
     void setParameters(const PerformanceDelayParameters& parameters) noexcept;
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
+    // process() for up to `count` (at most longestRun) successive samples while no setting or time
+    // moves; returns how many it did (0 when something moves, or the delay is shorter than 3 samples).
+    int processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                   int count) noexcept;
+    static constexpr int longestRun = 128;
 
     // Empties both lines and lands on the target time with no crossfade running.
     void clear() noexcept;

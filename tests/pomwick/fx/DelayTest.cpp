@@ -6,6 +6,9 @@
 
 #include <ostream>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -205,5 +208,52 @@ TEST(Delay, InactiveBusTouchesNothing)
     }
     EXPECT_EQ(s.right, input.right);
 }
+
+struct RunCase
+{
+    double rate;
+    float timeMs;
+    float feedback;
+    bool pingPong;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c)
+{
+    return out << c.rate << " Hz, " << c.timeMs << " ms, feedback " << c.feedback
+               << (c.pingPong ? ", ping-pong" : "");
+}
+
+class DelayRuns : public testing::TestWithParam<RunCase>
+{
+};
+
+// Blocks of 256 give the samples of blocks of one sample to the bit, down to delays a few samples
+// long (where the echo of a block lands inside it), at whole and fractional delays (whose reads reach
+// two samples further), through a time change and with a NaN in the input.
+TEST_P(DelayRuns, BlocksMatchSampleBySample)
+{
+    const auto& c = GetParam();
+    const PerformanceDelayParameters p{c.timeMs, c.feedback, 0.7f, c.pingPong};
+    const PerformanceDelayParameters longer{3.0f * c.timeMs, c.feedback, 0.7f, c.pingPong};
+    auto blocks = makeBus(c.rate, p), samples = makeBus(c.rate, p);
+    auto input = StereoSignal::noise(12000, 0.8f, 9);
+    input.left[5000] = std::nanf("");
+    StereoSignal a = input, b = input;
+    renderInBlocks(*blocks, a, true, p, 0, 6000);
+    renderInBlocks(*blocks, a, true, longer, 6000);
+    for (std::size_t n = 0; n < input.size(); ++n)
+        samples->render(b.left.data() + n, b.right.data() + n, 1, true, n < 6000 ? p : longer);
+    for (std::size_t n = 0; n < input.size(); ++n)
+    {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(a.left[n]), std::bit_cast<std::uint32_t>(b.left[n])) << n;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(a.right[n]), std::bit_cast<std::uint32_t>(b.right[n])) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, DelayRuns,
+                         testing::Values(RunCase{48000.0, 1.01f, 0.9f, true},
+                                         RunCase{48000.0, 187.51f, 0.5f, false},
+                                         RunCase{8000.0, 1.3f, 0.95f, false},
+                                         RunCase{8000.0, 1.0f, 0.9f, true}));
 
 } // namespace
