@@ -108,9 +108,9 @@ Module compressor()
     return {[instance](double rate) { instance->prepare(rate); },
             [instance](float* l, float* r, int count, unsigned, bool variant)
             {
-                instance->configure(true, {-24.0f, variant ? 8.0f : 4.0f, 5.0f, 120.0f, 6.0f, 6.0f, 1.0f});
-                for (int i = 0; i < count; ++i)
-                    instance->process(l[i], r[i]);
+                instance->configure(
+                    true, {-24.0f, variant ? 8.0f : 4.0f, 5.0f, 120.0f, 6.0f, variant ? 0.0f : 6.0f, 1.0f});
+                instance->processRun(l, r, count); // as the rack runs it
             }};
 }
 
@@ -121,8 +121,7 @@ Module limiter()
             [instance](float* l, float* r, int count, unsigned, bool variant)
             {
                 instance->configure(true, {variant ? 12.0f : 3.0f, -1.0f, 80.0f});
-                for (int i = 0; i < count; ++i)
-                    instance->process(l[i], r[i]);
+                instance->processRun(l, r, count); // as the rack runs it
             }};
 }
 
