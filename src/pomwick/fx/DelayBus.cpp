@@ -63,9 +63,12 @@ bool DelayBus::render(float* left, float* right, int count, bool enabled,
 
 void DelayBus::renderSamples(float* left, float* right, int count, bool enabled) noexcept
 {
+    // Once a run is refused (a time crossfade or a setting moving), the rest of the block goes sample
+    // by sample rather than asking again at every sample.
+    bool runs = true;
     for (int i = 0; i < count;)
     {
-        if (!onOff.moving() && onOff.value() != 0.0f)
+        if (runs && !onOff.moving() && onOff.value() != 0.0f)
         {
             float dL[PerformanceDelay::longestRun], dR[PerformanceDelay::longestRun];
             const int done = delay.processRun(left + i, right + i, dL, dR, count - i);
@@ -81,6 +84,7 @@ void DelayBus::renderSamples(float* left, float* right, int count, bool enabled)
                 i += done;
                 continue;
             }
+            runs = false;
         }
         const float e = onOff.next();
         if (!enabled && e == 0.0f)
