@@ -446,10 +446,21 @@ weighTapsWidest(int n, double cutoff, double fraction, float* weights, TapFrames
         blockCos[j] = odd ? -co[j + 1] : co[j + 1];
     }
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
-    return _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(), window, c,
-                                        piC, n, true, weights, frames),
-                         weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(), window, c,
-                                        piC, n, false, weights, frames));
+    // The halves gather their frames apart, so neither waits for the other's sums.
+    TapFrames later;
+    if (frames != nullptr)
+        later = {frames->left, frames->right, _mm512_setzero_ps(), _mm512_setzero_ps()};
+    const __m512 sum =
+        _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(), window, c, piC,
+                                     n, true, weights, frames),
+                      weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(), window, c, piC,
+                                     n, false, weights, frames != nullptr ? &later : nullptr));
+    if (frames != nullptr)
+    {
+        frames->leftSum = _mm512_add_ps(frames->leftSum, later.leftSum);
+        frames->rightSum = _mm512_add_ps(frames->rightSum, later.rightSum);
+    }
+    return sum;
 }
 
 __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cutoff, double fraction,
@@ -467,7 +478,10 @@ __attribute__((target("avx512f,fma"))) void weighAndSumMoving(int n, double cuto
                                                               std::array<double, 3>& sums)
 {
     TapFrames frames{left, right, _mm512_setzero_ps(), _mm512_setzero_ps()};
-    const __m512 weightSum = weighTapsWidest(n, cutoff, fraction, nullptr, &frames);
+    // The half-widths plans choose as constants, so that each block is laid out apart.
+    const __m512 weightSum = n == 32   ? weighTapsWidest(32, cutoff, fraction, nullptr, &frames)
+                             : n == 64 ? weighTapsWidest(64, cutoff, fraction, nullptr, &frames)
+                                       : weighTapsWidest(n, cutoff, fraction, nullptr, &frames);
     sums = {totalWidest(frames.leftSum), right != nullptr ? totalWidest(frames.rightSum) : 0.0,
             totalWidest(weightSum)};
 }
