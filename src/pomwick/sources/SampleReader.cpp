@@ -556,10 +556,11 @@ __attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff,
 
 // What the one-pass sums need of each read's fraction past its frame: e (the fraction for the
 // taps before the read, 1 - fraction for those after it) and sin and cos of pi c e and pi e / n,
-// for up to sixteen reads ([0] before, [1] after, then the read).
+// for up to sixteen reads ([0] before, [1] after, then the read). Left unset until made: only the
+// reads made are read, and clearing its 640 bytes cost a loop read as much as its angles.
 struct ReadAngles
 {
-    std::array<std::array<float, 16>, 2> e{}, sinE{}, cosE{}, windowSinE{}, windowCosE{};
+    std::array<std::array<float, 16>, 2> e, sinE, cosE, windowSinE, windowCosE;
 };
 
 // The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
