@@ -50,8 +50,8 @@ public:
 
     // The plan `select` makes for `ratio` in the window `plan` was selected for, made from `plan`
     // when the ratio keeps its mip level (sinc reads): true then, false (`plan` untouched) when
-    // only `select` can tell. A ratio that moves every sample (pitch modulation)
-    // replans every sample, and this is most of what it costs.
+    // only `select` can tell. A ratio that moves every sample (pitch modulation) replans every
+    // sample; this keeps that to a few comparisons and the cutoff's division.
     static bool retune(const Source& source, Plan& plan, double ratio);
 
     // One-shot read at a full-rate position: silent outside the source and the plan's window.

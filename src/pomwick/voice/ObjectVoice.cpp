@@ -253,7 +253,7 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
         &source, flexSource, ratio, span, looping ? loop.start : -1.0, looping ? loop.end : -1.0};
     if (!(inputs == planInputs))
     {
-        // A ratio that moves alone (pitch modulation) moves the plans' sinc terms and nothing else.
+        // A ratio that moves alone (pitch modulation) moves the plans' ratio, cutoff and taps only.
         PlanInputs sameButRatio = planInputs;
         sameButRatio.ratio = ratio;
         const Source& from = readSource(source, flexSource);
