@@ -428,7 +428,7 @@ TEST(ObjectVoice, GrainsPlayAroundTheScrubPosition)
             for (std::size_t n = 6000; n < 12000; ++n)
                 mean += static_cast<double>(outputs[n].frame.left) / 6000.0;
             EXPECT_NEAR(mean, where, 0.01) << where << (reverse ? " reverse" : "");
-            EXPECT_FLOAT_EQ(outputs.back().progress, where);
+            EXPECT_FLOAT_EQ(outputs.back().progress.value(), where);
         }
 }
 
