@@ -660,6 +660,11 @@ TEST(ObjectVoice, SixteenLayersPlayWithoutAllocating)
         playbacks[i].scrub = i % 4 == 1;
         playbacks[i].scrubMix = 0.6f;
         playbacks[i].scrubPosition = 0.4f;
+        // Two layers nobody hears (which read nothing) and one that plays its region out early
+        // (and then reads nothing at its end).
+        playbacks[i].silent = i == 10 || i == 14;
+        if (i == 8)
+            playbacks[i].ratio = playbacks[i].plainRatio = 24.0;
     }
     test::AllocationCounter counter;
     {
