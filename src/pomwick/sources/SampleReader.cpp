@@ -507,7 +507,9 @@ __attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff,
 // for up to sixteen reads ([0] before, [1] after, then the read).
 struct ReadAngles
 {
-    std::array<std::array<float, 16>, 2> e{}, sinE{}, cosE{}, windowSinE{}, windowCosE{};
+    // Left as they are made (no clearing: a run's set-up was a large share of its cost); a single
+    // read fills only lane 0.
+    std::array<std::array<float, 16>, 2> e, sinE, cosE, windowSinE, windowCosE;
 };
 
 // The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
@@ -999,8 +1001,8 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     // The reads whose taps all lie inside, at positions in the level's frames, and their fractions;
     // the others take the one-at-a-time read.
     std::array<bool, maximumRun> inside{};
-    std::array<double, maximumRun> fractions{};
-    std::array<std::int64_t, maximumRun> firstTaps{};
+    std::array<double, maximumRun> fractions;
+    std::array<std::int64_t, maximumRun> firstTaps;
     bool any = false;
 #if defined(__x86_64__)
     const std::vector<float>& left = *channels.left;
@@ -1009,6 +1011,8 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
         for (int k = 0; k < count; ++k)
         {
             const auto i = static_cast<std::size_t>(k);
+            fractions[i] = 0.0;
+            firstTaps[i] = 0;
             const double x = positions[k] * scale;
             // The checks of readStereo and bandLimited: inside the window, before the last frame,
             // and not a whole frame read at a ratio of 1 (which takes the frame itself).
