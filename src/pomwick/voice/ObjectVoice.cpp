@@ -137,7 +137,7 @@ const Source& ObjectVoice::readSource(const Source& source, const Source* flex) 
     return region != nullptr ? region->source : source;
 }
 
-double ObjectVoice::readAt(double position, const Source* flex) const
+inline double ObjectVoice::readAt(double position, const Source* flex) const
 {
     if (flex != nullptr)
         return position;
@@ -309,7 +309,7 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
     return plainPlans;
 }
 
-bool ObjectVoice::servesAhead(const Source& source, double position, double ratio, double span) const
+inline bool ObjectVoice::servesAhead(const Source& source, double position, double ratio, double span) const
 {
     const Ahead& a = ahead;
     return a.next < a.count && a.position[static_cast<std::size_t>(a.next)] == position && a.step == ratio &&
