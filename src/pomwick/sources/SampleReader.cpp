@@ -1006,8 +1006,37 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     bool any = false;
 #if defined(__x86_64__)
     const std::vector<float>& left = *channels.left;
-    if (plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first &&
-        turnsTaps(n))
+    const bool readable =
+        plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first && turnsTaps(n);
+    // A rising run (a held note's) whose first and last reads pass the checks below, taps and all,
+    // has every read between them pass them: each read only takes its fraction (a run's checks were
+    // a fifth of an Object layer's cost).
+    bool rising = readable && count > 0;
+    for (int k = 1; rising && k < count; ++k)
+        rising = positions[k] >= positions[k - 1];
+    if (rising)
+    {
+        const double x0 = positions[0] * scale, x1 = positions[count - 1] * scale;
+        rising = std::isfinite(x0) && std::isfinite(x1) && x0 >= static_cast<double>(plan.first) &&
+                 x1 <= static_cast<double>(plan.last) && x1 < static_cast<double>(left.size() - 1) &&
+                 tapsInside(left, *channels.right, channels.mono, plan,
+                            static_cast<std::int64_t>(std::floor(x0)) - (n - 1),
+                            static_cast<std::int64_t>(std::floor(x1)) + n);
+    }
+    if (rising)
+        for (int k = 0; k < count; ++k)
+        {
+            const auto i = static_cast<std::size_t>(k);
+            const double x = positions[k] * scale;
+            // x >= 0 here, so the truncation is the floor.
+            const auto base = static_cast<std::int64_t>(x);
+            const auto floorX = static_cast<double>(base);
+            fractions[i] = x - floorX;
+            firstTaps[i] = base - (n - 1);
+            inside[i] = !(plan.ratio == 1.0 && floorX == x);
+            any = any || inside[i];
+        }
+    else if (readable)
         for (int k = 0; k < count; ++k)
         {
             const auto i = static_cast<std::size_t>(k);
