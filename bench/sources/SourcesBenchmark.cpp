@@ -105,7 +105,8 @@ BENCHMARK(sampleReaderRead)
 
 // 16 Object layers for one output sample per iteration; the counter reports the share of one core
 // the layers need at 48 kHz. Argument: 0 plain key-tracked playback, 1 a region with a loop and
-// fades, 2 scrubbing grains mixed in.
+// fades, 2 scrubbing grains mixed in, 3 plain playback under a 5 Hz vibrato (the ratio moves every
+// sample, as a pitch LFO moves it).
 void objectLayerSixteenVoices(benchmark::State& state)
 {
     const Source& source = testSource(false);
@@ -134,8 +135,21 @@ void objectLayerSixteenVoices(benchmark::State& state)
         playbacks[i].scrubMix = 0.5f;
         playbacks[i].scrubPosition = 0.3f;
     }
+    std::array<double, 16> ratios{};
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        ratios[i] = playbacks[i].plainRatio;
+    const double turn = 2.0 * 3.14159265358979 * 5.0 / 48000.0;
+    double phase = 0.0;
     float sum = 0.0f;
     for (auto _ : state)
+    {
+        if (variant == 3)
+        {
+            const double vibrato = 1.0 + 0.01 * std::sin(phase);
+            phase = std::fmod(phase + turn, 2.0 * 3.14159265358979);
+            for (std::size_t i = 0; i < voices.size(); ++i)
+                playbacks[i].ratio = playbacks[i].plainRatio = ratios[i] * vibrato;
+        }
         for (std::size_t i = 0; i < voices.size(); ++i)
         {
             const ObjectVoice::Output out = voices[i].next(source, playbacks[i], ObjectVoice::Mode::plain);
@@ -147,6 +161,7 @@ void objectLayerSixteenVoices(benchmark::State& state)
                 voices[i].configure(parameters, source, 48, &kernel(), nullptr, nullptr);
             }
         }
+    }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());
     // Seconds of one core per second of 48 kHz audio.
@@ -155,5 +170,5 @@ void objectLayerSixteenVoices(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) / 48000.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(objectLayerSixteenVoices)->ComputeStatistics("min", fastest)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(objectLayerSixteenVoices)->ComputeStatistics("min", fastest)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 } // namespace

@@ -340,18 +340,29 @@ __attribute__((target("avx512f,fma"), always_inline)) inline void sinCosPiWidest
     cosine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(q), odd));
 }
 
+// Where the frames of a run of taps are summed as the weights are made: `left` (and `right`, unless
+// null) start at the run's first tap; the lanes' products gather in `leftSum` and `rightSum`.
+struct TapFrames
+{
+    const float* left = nullptr;
+    const float* right = nullptr;
+    __m512 leftSum;
+    __m512 rightSum;
+};
+
 // The weights of the distances m + e (m = 0 .. n - 1, 0 <= e <= 1) from a read, by angle
 // addition: with m = 16 j + l, sin(pi c (m + e)) = sin(pi c (l + e)) cos(16 pi c j) +
 // cos(pi c (l + e)) sin(16 pi c j) (the block terms `blockSin`, `blockCos`), and the window's
 // cosine likewise from the window's terms turned by e's angle (`windowSinE`, `windowCosE`). So a
 // run of n weights costs one sine and cosine of sixteen lanes, and every weight a few multiply-
 // adds and a reciprocal instead of two sines and a division. Where a later block's sum cancels,
-// its error is divided by the distance (at least 16). Stored from `weights` upwards, or
-// downwards (the taps before the read) when `reversed`; returns the lanes' sums.
+// its error is divided by the distance (at least 16). The weights run from `at` upwards, or
+// downwards (the taps before the read) when `reversed`: stored there in `weights` when it is not
+// null, and weighed against the frames there when `frames` is not null; returns the lanes' sums.
 __attribute__((target("avx512f,fma"), always_inline)) inline __m512
 weighDistances(int n, float e, float windowSinE, float windowCosE, const float* blockSin,
-               const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, float* weights,
-               bool reversed)
+               const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, int at,
+               bool reversed, float* weights, TapFrames* frames)
 {
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 lanes = _mm512_add_ps(_mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
@@ -378,23 +389,31 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
             cosine = _mm512_fmsub_ps(windowCosLane, _mm512_set1_ps(window.blockCos[k]),
                                      _mm512_mul_ps(windowSinLane, _mm512_set1_ps(window.blockSin[k])));
         }
-        const __m512 weight = windowedSincWidest(numerator, cosine, d, piC, j == 0);
+        __m512 weight = windowedSincWidest(numerator, cosine, d, piC, j == 0);
+        const int from = reversed ? at - 16 * (j + 1) : at + 16 * j;
         if (reversed)
-            _mm512_storeu_ps(weights - 16 * (j + 1),
-                             _mm512_mask_permutexvar_ps(weight, 0xFFFF, reverse, weight));
-        else
-            _mm512_storeu_ps(weights + 16 * j, weight);
+            weight = _mm512_mask_permutexvar_ps(weight, 0xFFFF, reverse, weight);
+        if (weights != nullptr)
+            _mm512_storeu_ps(weights + from, weight);
+        if (frames != nullptr)
+        {
+            frames->leftSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(frames->left + from), frames->leftSum);
+            if (frames->right != nullptr)
+                frames->rightSum =
+                    _mm512_fmadd_ps(weight, _mm512_loadu_ps(frames->right + from), frames->rightSum);
+        }
         sum = _mm512_add_ps(sum, weight);
     }
     return sum;
 }
 
-// The weights sixteen taps at a time on processors with AVX-512 (n a multiple of 16, at most 64):
-// the taps after the read lie 1 - fraction + m away, those before it fraction + m, so both halves
-// are runs of distances. Five sixteen-lane sines per read instead of two per tap, and no division:
-// the tap weights were the largest share of an Object layer's cost.
-__attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cutoff, double fraction,
-                                                               float* weights)
+// The weights of the 2n taps of a read sixteen at a time on processors with AVX-512 (n a multiple
+// of 16, at most 64): the taps after the read lie 1 - fraction + m away, those before it
+// fraction + m, so both halves are runs of distances. Five sixteen-lane sines per read instead of
+// two per tap, and no division: the tap weights were the largest share of an Object layer's cost.
+// Stored in `weights` and weighed against `frames` as weighDistances does; returns the lanes' sums.
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512
+weighTapsWidest(int n, double cutoff, double fraction, float* weights, TapFrames* frames)
 {
     const WindowTerms& window = windowTerms[static_cast<std::size_t>(n / 16 - 1)];
     const auto c = static_cast<float>(cutoff);
@@ -427,11 +446,44 @@ __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cut
         blockCos[j] = odd ? -co[j + 1] : co[j + 1];
     }
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
-    const __m512 sum = _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(),
-                                                    window, c, piC, weights + n, true),
-                                     weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(),
-                                                    window, c, piC, weights + n, false));
-    return totalWidest(sum);
+    // The halves gather their frames apart, so neither waits for the other's sums.
+    TapFrames later;
+    if (frames != nullptr)
+        later = {frames->left, frames->right, _mm512_setzero_ps(), _mm512_setzero_ps()};
+    const __m512 sum =
+        _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(), window, c, piC,
+                                     n, true, weights, frames),
+                      weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(), window, c, piC,
+                                     n, false, weights, frames != nullptr ? &later : nullptr));
+    if (frames != nullptr)
+    {
+        frames->leftSum = _mm512_add_ps(frames->leftSum, later.leftSum);
+        frames->rightSum = _mm512_add_ps(frames->rightSum, later.rightSum);
+    }
+    return sum;
+}
+
+__attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cutoff, double fraction,
+                                                               float* weights)
+{
+    return totalWidest(weighTapsWidest(n, cutoff, fraction, weights, nullptr));
+}
+
+// A read's windowed-sinc sums of the 2n frames from `left` (and `right`, unless null) with the
+// weights' sum, in one pass that makes the weights as tapWeightsWidest does and weighs the frames
+// at once (no weights stored and read again): a cutoff that moves every sample (pitch modulation
+// above the source's rate) never keeps terms, so every such read pays for its weights.
+__attribute__((target("avx512f,fma"))) void weighAndSumMoving(int n, double cutoff, double fraction,
+                                                              const float* left, const float* right,
+                                                              std::array<double, 3>& sums)
+{
+    TapFrames frames{left, right, _mm512_setzero_ps(), _mm512_setzero_ps()};
+    // The half-widths plans choose as constants, so that each block is laid out apart.
+    const __m512 weightSum = n == 32   ? weighTapsWidest(32, cutoff, fraction, nullptr, &frames)
+                             : n == 64 ? weighTapsWidest(64, cutoff, fraction, nullptr, &frames)
+                                       : weighTapsWidest(n, cutoff, fraction, nullptr, &frames);
+    sums = {totalWidest(frames.leftSum), right != nullptr ? totalWidest(frames.rightSum) : 0.0,
+            totalWidest(weightSum)};
 }
 
 // By tap, for the half-widths the sixteen-lane reads serve (16, 32, 48, 64): the whole part m of
@@ -504,11 +556,10 @@ __attribute__((target("avx512f,fma"))) void makeSincTerms(int n, double cutoff,
 
 // What the one-pass sums need of each read's fraction past its frame: e (the fraction for the
 // taps before the read, 1 - fraction for those after it) and sin and cos of pi c e and pi e / n,
-// for up to sixteen reads ([0] before, [1] after, then the read).
+// for up to sixteen reads ([0] before, [1] after, then the read). Left unset until made: only the
+// reads made are read, and clearing its 640 bytes cost a loop read as much as its angles.
 struct ReadAngles
 {
-    // Left as they are made (no clearing: a run's set-up was a large share of its cost); a single
-    // read fills only lane 0.
     std::array<std::array<float, 16>, 2> e, sinE, cosE, windowSinE, windowCosE;
 };
 
@@ -716,6 +767,15 @@ bool tapsInside(const std::vector<float>& left, const std::vector<float>& right,
 }
 
 #if defined(__x86_64__)
+// The frame of a read's sums (left, right, weights): silent when the weights cancel.
+StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
+{
+    if (sums[2] == 0.0)
+        return {};
+    const auto l = static_cast<float>(sums[0] / sums[2]);
+    return {l, mono ? l : static_cast<float>(sums[1] / sums[2])};
+}
+
 // A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
 __attribute__((target("avx512f,fma"))) StereoFrame
 onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read, const SampleReader::SincTerms& terms,
@@ -768,6 +828,16 @@ __attribute__((target("avx512f,fma"))) void onePassRun(int n, double cutoff, con
         if (static_cast<int>(k) < count && inside[k])
             frames[k] = {ls[k], rs[k]};
 }
+
+// The same for a read without kept terms: its weights made and weighed in the same pass.
+StereoFrame movingCutoffRead(int n, double cutoff, double fraction, const std::vector<float>& left,
+                             const std::vector<float>& right, bool mono, std::int64_t firstTap)
+{
+    std::array<double, 3> sums;
+    const auto from = static_cast<std::size_t>(firstTap);
+    weighAndSumMoving(n, cutoff, fraction, left.data() + from, mono ? nullptr : right.data() + from, sums);
+    return normalisedRead(sums, mono);
+}
 #endif
 
 StereoFrame linearRead(const LevelChannels& channels, double x)
@@ -804,6 +874,14 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
     };
     const float left = channel(*channels.left);
     return {left, channels.mono ? left : channel(*channels.right)};
+}
+
+// What a sinc plan takes from the ratio left after its level.
+void setRatio(SampleReader::Plan& plan, double remaining, bool wholeSource)
+{
+    plan.ratio = remaining;
+    plan.cutoff = 0.94 / std::max(remaining, 1.0);
+    plan.taps = wholeSource && remaining <= 2.0 ? 32 : 64;
 }
 } // namespace
 
@@ -883,10 +961,30 @@ SampleReader::Plan SampleReader::select(const Source& source, double ratio,
         plan.last = static_cast<std::int64_t>(levelFrames(source, level)) - 1;
     }
     plan.level = level;
-    plan.ratio = remaining;
-    plan.cutoff = 0.94 / std::max(remaining, 1.0);
-    plan.taps = wholeSource && remaining <= 2.0 ? 32 : 64;
+    setRatio(plan, remaining, wholeSource);
     return plan;
+}
+
+bool SampleReader::retune(const Source& source, Plan& plan, double ratio)
+{
+    if (!plan.sinc || !plan.valid || ratio == 0.0 || !std::isfinite(ratio) || plan.level < 0 ||
+        plan.level > static_cast<std::int32_t>(Source::mipLevelCount))
+        return false;
+    // Only a whole-source plan steps down a level; at the full rate its window tells whether it was
+    // one. Halving is exact, so the ratio scaled by the level is what select's steps leave.
+    const double magnitude = std::abs(ratio);
+    const double remaining = magnitude * levelScale(plan.level);
+    const bool wholeSource =
+        plan.level > 0 || (plan.first == 0 && plan.last == static_cast<std::int64_t>(source.left.size()) - 1);
+    // The same level: select would have stepped down to it, and would step no further.
+    if (plan.level > 0 && magnitude * levelScale(plan.level - 1) < wholeSourceMipRatio)
+        return false;
+    if (wholeSource && remaining >= wholeSourceMipRatio &&
+        plan.level < static_cast<std::int32_t>(Source::mipLevelCount) &&
+        !source.leftMips[static_cast<std::size_t>(plan.level)].empty())
+        return false;
+    setRatio(plan, remaining, wholeSource);
+    return true;
 }
 
 StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std::vector<float>& right,
@@ -923,11 +1021,13 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     const std::int64_t firstTap = base - (n - 1);
     const std::int64_t lastTap = base + n;
 #if defined(__x86_64__)
-    // Every tap inside the window and both channels: one pass with the plan's kept terms.
-    if (terms != nullptr && tapsInside(left, right, mono, plan, firstTap, lastTap) &&
-        sincTermsReady(*terms, plan.cutoff, n))
+    // Every tap inside the window and both channels: one pass, with the plan's kept terms when
+    // they serve this cutoff, else making the weights as it goes.
+    if (turnsTaps(n) && tapsInside(left, right, mono, plan, firstTap, lastTap))
     {
         const double fraction = x - floorX;
+        if (terms == nullptr || !sincTermsReady(*terms, plan.cutoff, n))
+            return movingCutoffRead(n, plan.cutoff, fraction, left, right, mono, firstTap);
         ReadAngles angles;
         readAnglesWidest(n, plan.cutoff, &fraction, 1, angles);
         return onePassRead(n, plan.cutoff, angles, 0, *terms, left, right, mono, firstTap);

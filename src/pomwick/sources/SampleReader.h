@@ -48,6 +48,12 @@ public:
     static Plan select(const Source& source, double ratio, const PreparedSampleReadKernel* kernel,
                        double first, double last);
 
+    // The plan `select` makes for `ratio` in the window `plan` was selected for, made from `plan`
+    // when the ratio keeps its mip level (sinc reads): true then, false (`plan` untouched) when
+    // only `select` can tell. A ratio that moves every sample (pitch modulation) replans every
+    // sample; this keeps that to a few comparisons and the cutoff's division.
+    static bool retune(const Source& source, Plan& plan, double ratio);
+
     // One-shot read at a full-rate position: silent outside the source and the plan's window.
     // `terms`, when given, is kept by the caller for reads with this plan (see SincTerms).
     static StereoFrame readStereo(const Source& source, double position, const Plan& plan,

@@ -299,7 +299,14 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
         &source, flexSource, ratio, span, looping ? loop.start : -1.0, looping ? loop.end : -1.0};
     if (!(inputs == planInputs))
     {
-        plainPlans = plansFor(source, flexSource, ratio, loop, span, looping);
+        // A ratio that moves alone (pitch modulation) moves the plans' ratio, cutoff and taps only.
+        PlanInputs sameButRatio = planInputs;
+        sameButRatio.ratio = ratio;
+        const Source& from = readSource(source, flexSource);
+        const bool retuned = sameButRatio == inputs && SampleReader::retune(from, plainPlans.whole, ratio) &&
+                             (!looping || SampleReader::retune(from, plainPlans.loop, ratio));
+        if (!retuned)
+            plainPlans = plansFor(source, flexSource, ratio, loop, span, looping);
         planInputs = inputs;
         // What was read ahead was read with the old plans (a moving ratio replans every sample,
         // so only the two fields that matter are cleared).

@@ -138,7 +138,8 @@ TEST_F(AudioThreadSafety, SixteenVoicesWithEveryLayerOnNeverAllocate)
 {
     ProcessorFixture f;
     // Every layer and stage the sound has at work: Utility noise with its filter, the Wave filter
-    // and both envelopes, the modulation envelope and an LFO, long releases that keep slots busy.
+    // and both envelopes, the modulation envelope and an LFO on the pitch (so the Object layer's
+    // ratio moves every sample), long releases that keep slots busy.
     for (const auto& [id, value] : {std::pair{"utilityEnabled", 1.0f},
                                     {"utilityFilter", 1.0f},
                                     {"utilityColor", 1.0f},
@@ -148,6 +149,9 @@ TEST_F(AudioThreadSafety, SixteenVoicesWithEveryLayerOnNeverAllocate)
                                     {"bodyWave", 5.0f},
                                     {"modEnvOn", 1.0f},
                                     {"modLfo1On", 1.0f},
+                                    {"modRoute1Source", 1.0f},
+                                    {"modRoute1Target", 1.0f},
+                                    {"modRoute1Depth", 5.0f},
                                     {"bodyRelease", 5000.0f},
                                     {"objectRelease", 5000.0f},
                                     {"utilityRelease", 5000.0f},

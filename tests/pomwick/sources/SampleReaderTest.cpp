@@ -184,6 +184,56 @@ TEST(SampleReader, LinearPlansStepDownToTheLevelNearestUnity)
     }
 }
 
+// A ratio that moves every sample retunes its plan instead of selecting it again: wherever
+// retune takes a new ratio, the plan must be the one select makes, field for field, and it must
+// take every move that keeps the mip level (the whole source below and above the first level, a
+// region, reversed playback); moves across a level, and ratios select refuses, are left to select.
+TEST(SampleReader, RetunedPlansAreTheSelectedOnes)
+{
+    const auto withLevels = sineSource(48000, 0.01);
+    auto withoutLevels = std::make_unique<Source>();
+    withoutLevels->left = withLevels->left;
+    struct Case
+    {
+        const char* name;
+        const Source* source;
+        double first, last, from, to;
+        bool retuned;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case c : {Case{"below one", withLevels.get(), 0, -1, 0.7, 0.9, true},
+                         Case{"through one", withLevels.get(), 0, -1, 0.99, 1.01, true},
+                         Case{"through two (taps)", withLevels.get(), 0, -1, 1.99, 2.01, true},
+                         Case{"up to the first level", withLevels.get(), 0, -1, 3.9, 4.0, false},
+                         Case{"inside a level", withLevels.get(), 0, -1, 9.9, 10.1, true},
+                         Case{"through two inside a level", withLevels.get(), 0, -1, 8.1, 8.0, true},
+                         Case{"to the next level", withLevels.get(), 0, -1, 15.9, 16.0, false},
+                         Case{"to the level above", withLevels.get(), 0, -1, 8.0, 7.99, false},
+                         Case{"reversed", withLevels.get(), 0, -1, -9.9, -10.2, true},
+                         Case{"without levels", withoutLevels.get(), 0, -1, 9.9, 10.1, true},
+                         Case{"region", withLevels.get(), 10, 30000, 9.9, 10.1, true},
+                         Case{"region through two", withLevels.get(), 10, 30000, 1.9, 2.1, true},
+                         Case{"to zero", withLevels.get(), 0, -1, 1.1, 0.0, false},
+                         Case{"to nan", withLevels.get(), 0, -1, 1.1, nan, false},
+                         Case{"invalid window", withLevels.get(), 100, 50, 1.1, 1.2, false}})
+    {
+        SampleReader::Plan plan = SampleReader::select(*c.source, c.from, &kernel(), c.first, c.last);
+        const SampleReader::Plan before = plan;
+        const bool retuned = SampleReader::retune(*c.source, plan, c.to);
+        EXPECT_EQ(retuned, c.retuned) << c.name;
+        const SampleReader::Plan expected =
+            retuned ? SampleReader::select(*c.source, c.to, &kernel(), c.first, c.last) : before;
+        EXPECT_EQ(plan.level, expected.level) << c.name;
+        EXPECT_EQ(plan.taps, expected.taps) << c.name;
+        EXPECT_EQ(plan.sinc, expected.sinc) << c.name;
+        EXPECT_EQ(plan.ratio, expected.ratio) << c.name;
+        EXPECT_EQ(plan.cutoff, expected.cutoff) << c.name;
+        EXPECT_EQ(plan.valid, expected.valid) << c.name;
+        EXPECT_EQ(plan.first, expected.first) << c.name;
+        EXPECT_EQ(plan.last, expected.last) << c.name;
+    }
+}
+
 // The tone of a sine read at `ratio` must come out at ratio times its frequency, and everything
 // else the read makes (interpolation images, aliases) must stay 85 dB below it. Ratios above 4
 // read the mip levels. (Measured: -92 to -121 dB; the analysis window's sidelobes sit near -92.)
@@ -310,7 +360,8 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 // pass); the kept terms also serve a plan of another cutoff after it, which must remake them.
 // Read in runs of any length, the same positions give the same values, and to the bit the values
 // the same reads give one at a time with the same terms (a held note reads ahead in runs; a
-// note whose ratio moves reads one at a time).
+// note whose ratio moves reads one at a time). Under a vibrato every read has a plan of its own
+// ratio, so the terms kept never serve and each read makes its weights.
 TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 {
     auto source = std::make_unique<Source>();
@@ -326,15 +377,15 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
     {
         double ratio;
         double first; // above 0: a region window, whose reads take 64 taps
+        bool vibrato = false;
     };
     SampleReader::SincTerms kept;
-    for (const Case c :
-         {Case{0.75, 0.0}, Case{1.5, 0.0}, Case{1.9, 0.0}, Case{0.5, 10.0}, Case{1.3, 10.0}, Case{3.7, 10.0}})
+    for (const Case c : {Case{0.75, 0.0}, Case{1.5, 0.0}, Case{1.9, 0.0}, Case{0.5, 10.0}, Case{1.3, 10.0},
+                         Case{3.7, 10.0}, Case{1.5, 0.0, true}, Case{3.7, 10.0, true}})
     {
-        const auto plan = SampleReader::select(*source, c.ratio, &kernel(), c.first, -1.0);
-        ASSERT_TRUE(plan.valid);
-        ASSERT_EQ(plan.level, 0);
-        const int n = plan.taps;
+        const auto steady = SampleReader::select(*source, c.ratio, &kernel(), c.first, -1.0);
+        ASSERT_TRUE(steady.valid);
+        ASSERT_EQ(steady.level, 0);
         std::vector<double> positions{1500.0, 1501.0, 1502.0};
         for (double position = 1500.0; position < 1600.0; position += 0.7071)
             positions.push_back(position);
@@ -343,6 +394,11 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
         {
             const double position = positions[static_cast<std::size_t>(k / 2)];
             const bool keeping = k % 2 == 1;
+            const auto plan = c.vibrato
+                                  ? SampleReader::select(*source, c.ratio * (1.0 + 0.001 * std::sin(0.3 * k)),
+                                                         &kernel(), c.first, -1.0)
+                                  : steady;
+            const int n = plan.taps;
             const StereoFrame read =
                 SampleReader::readStereo(*source, position, plan, keeping ? &kept : nullptr);
             const double floorX = std::floor(position);
@@ -367,6 +423,9 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
                 exact.push_back({static_cast<float>(left / weights), static_cast<float>(right / weights)});
         }
         // The same positions read in runs (of every length up to the longest) give the same values.
+        if (c.vibrato)
+            continue;
+        const auto& plan = steady;
         std::size_t from = 0;
         for (int length = 1; from < positions.size(); length = length % SampleReader::maximumRun + 1)
         {
