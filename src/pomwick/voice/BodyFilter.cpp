@@ -74,47 +74,4 @@ void BodyFilter::followGlide()
     }
 }
 
-inline bool BodyFilter::advance()
-{
-    if (!enabled && mix == 0.0f)
-        return false;
-    if ((counter & 15u) == 0)
-        followGlide();
-    ++counter;
-    mix = enabled ? std::min(1.0f, mix + mixStep) : std::max(0.0f, mix - mixStep);
-    return true;
-}
-
-inline float BodyFilter::filter(float x, Memory& m, const Step& step)
-{
-    const double in = std::isfinite(x) ? std::clamp(static_cast<double>(x), -100.0, 100.0) : 0.0;
-    const double u3 = in - m.s2;
-    const double u1 = step.a1 * m.s1 + step.a2 * u3;
-    const double u2 = m.s2 + step.a2 * m.s1 + step.a3 * u3;
-    m.s1 = 2.0 * u1 - m.s1;
-    m.s2 = 2.0 * u2 - m.s2;
-    if (std::abs(m.s1) < 1e-20)
-        m.s1 = 0.0;
-    if (std::abs(m.s2) < 1e-20)
-        m.s2 = 0.0;
-    if (step.mix == 0.0f)
-        return x;
-    return x + (static_cast<float>(u2) - x) * step.mix;
-}
-
-float BodyFilter::next(float x)
-{
-    if (!advance())
-        return x;
-    return filter(x, memory, {a1, a2, a3, mix});
-}
-
-void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
-{
-    if (!advance())
-        return;
-    const Step step{a1, a2, a3, mix};
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = filter(x[i], memories[i], step);
-}
 } // namespace pomwick

@@ -160,11 +160,6 @@ void BodyVoice::setDesign(const BodyDesignParameters& next)
     filter.retarget(next.bodyFilter, next.bodyCutoff, next.bodyResonance);
 }
 
-void BodyVoice::modulateFilter(const BodyDesignParameters& design, float cutoffOctaves)
-{
-    filter.retarget(design.bodyFilter, design.bodyCutoff, cutoffOctaves, design.bodyResonance);
-}
-
 void BodyVoice::setPulseWidthTarget(float percent)
 {
     if (chosen != Path::pulse || !std::isfinite(percent) || percent < 5.0f || percent > 95.0f)

@@ -45,7 +45,10 @@ public:
     void setDesign(const BodyDesignParameters& next);
     // The filter follows `design`'s settings with its cutoff moved by `cutoffOctaves` of modulation
     // (worked out only when the filter reads it); the design copy stays as it is.
-    void modulateFilter(const BodyDesignParameters& design, float cutoffOctaves);
+    void modulateFilter(const BodyDesignParameters& design, float cutoffOctaves)
+    {
+        filter.retarget(design.bodyFilter, design.bodyCutoff, cutoffOctaves, design.bodyResonance);
+    }
     // Pulse width in percent, for the pulse source only; ignored outside 5..95 or when not finite.
     void setPulseWidthTarget(float percent);
 

@@ -95,6 +95,7 @@ bool HarmonicBody::start(double rate, float velocity, const HarmonicRecipe& reci
     if (!playable(recipe) || !std::isfinite(velocity) || !(rate >= 8000.0 && rate <= 384000.0))
         return false;
     sampleRate = rate;
+    fadeScale = 1.0 / (0.08 * rate);
     level = recipe.level;
     count = static_cast<int>(recipe.count);
     const double b = recipe.velocityFloor +
@@ -117,7 +118,6 @@ float HarmonicBody::next(double frequencyHz)
         return 0.0f;
     const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, 0.49 * sampleRate);
     const double fadeTop = 0.48 * sampleRate;
-    const double fadeScale = 1.0 / (0.08 * sampleRate);
     const bool faded = g * count > 0.4 * sampleRate;
 #if defined(__x86_64__)
     if (widePartials)

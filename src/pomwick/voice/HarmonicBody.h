@@ -26,6 +26,8 @@ private:
     std::array<double, maximumPartials> envelope{};
     int count = 0;
     double sampleRate = 48000.0;
+    // The slope of the partials' fade near the top of the band, per hertz: 1 / (8 % of the rate).
+    double fadeScale = 1.0 / (0.08 * 48000.0);
     SinePhasor phasor;
     double level = 0.0;
 };

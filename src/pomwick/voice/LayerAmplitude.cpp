@@ -34,22 +34,6 @@ void LayerAmplitude::Gate::fadeOut(float ms, double sampleRate)
         std::max<std::int32_t>(1, static_cast<std::int32_t>(std::trunc(clamped * sampleRate / 1000.0)));
 }
 
-float LayerAmplitude::Gate::next()
-{
-    if (!releasing)
-    {
-        inStep = std::min(inLength, inStep + 1);
-        value = static_cast<float>(inStep) / static_cast<float>(inLength);
-    }
-    else
-    {
-        outStep = std::min(outLength, outStep + 1);
-        value =
-            std::max(0.0f, 1.0f - static_cast<float>(outStep) / static_cast<float>(outLength)) * startLevel;
-    }
-    return value;
-}
-
 void LayerAmplitude::Layer::start(double rate, bool envelopeOn, bool holds, const AdsrParameters& parameters,
                                   std::int32_t fadeInLength)
 {
@@ -101,24 +85,6 @@ void LayerAmplitude::Layer::update(const AdsrParameters& parameters, bool loop)
         adsr.parameters(parameters);
 }
 
-float LayerAmplitude::Layer::next()
-{
-    if (off)
-        last = 0.0f;
-    else if (envelopeActive)
-        last = adsr.next();
-    else
-        last = gate.next();
-    return last;
-}
-
-bool LayerAmplitude::Layer::finished() const
-{
-    if (off)
-        return true;
-    return envelopeActive ? adsr.idle() : gate.closed();
-}
-
 void LayerAmplitude::start(double sampleRate, const LayerEnvelopeSettings& settings)
 {
     rate = usableRate(sampleRate);
@@ -135,28 +101,4 @@ void LayerAmplitude::update(const LayerEnvelopeSettings& settings)
     objectLayer.update(settings.object, settings.objectLoop);
 }
 
-LayerAmplitude::Factors LayerAmplitude::next()
-{
-    Factors f;
-    if (split)
-    {
-        f.wave = waveLayer.next();
-        f.object = objectLayer.next();
-    }
-    else
-    {
-        f.common = shared.next();
-        // A layer switched off by its source stays silent under the shared gate too.
-        f.wave = waveLayer.isOff() ? 0.0f : 1.0f;
-        f.object = objectLayer.isOff() ? 0.0f : 1.0f;
-    }
-    return f;
-}
-
-bool LayerAmplitude::finished() const
-{
-    if (split)
-        return waveLayer.finished() && objectLayer.finished();
-    return shared.closed();
-}
 } // namespace pomwick

@@ -3,13 +3,15 @@
 #include "pomwick/model/LayerEnvelopeSettings.h"
 #include "pomwick/voice/AdsrEnvelope.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pomwick
 {
 // The amplitudes of a voice's Wave and Object layers: one shared gate while neither layer uses its
 // envelope, else one envelope or gate per layer. The Object layer may hold a note-off back until
-// its sample loops or ends (play to end). Audio thread only.
+// its sample loops or ends (play to end). Audio thread only. The per-sample steps are inline: a
+// voice takes them every sample, and the calls were a good part of them.
 class LayerAmplitude
 {
 public:
@@ -93,4 +95,65 @@ private:
     double rate = 48000.0;
     bool split = false;
 };
+inline float LayerAmplitude::Gate::next()
+{
+    if (!releasing)
+    {
+        // Open: the value stays at 1 (inLength / inLength) without a division a sample.
+        if (inStep == inLength)
+            return value;
+        inStep = std::min(inLength, inStep + 1);
+        value = static_cast<float>(inStep) / static_cast<float>(inLength);
+    }
+    else
+    {
+        outStep = std::min(outLength, outStep + 1);
+        value =
+            std::max(0.0f, 1.0f - static_cast<float>(outStep) / static_cast<float>(outLength)) * startLevel;
+    }
+    return value;
+}
+
+inline float LayerAmplitude::Layer::next()
+{
+    if (off)
+        last = 0.0f;
+    else if (envelopeActive)
+        last = adsr.next();
+    else
+        last = gate.next();
+    return last;
+}
+
+inline bool LayerAmplitude::Layer::finished() const
+{
+    if (off)
+        return true;
+    return envelopeActive ? adsr.idle() : gate.closed();
+}
+
+inline LayerAmplitude::Factors LayerAmplitude::next()
+{
+    Factors f;
+    if (split)
+    {
+        f.wave = waveLayer.next();
+        f.object = objectLayer.next();
+    }
+    else
+    {
+        f.common = shared.next();
+        // A layer switched off by its source stays silent under the shared gate too.
+        f.wave = waveLayer.isOff() ? 0.0f : 1.0f;
+        f.object = objectLayer.isOff() ? 0.0f : 1.0f;
+    }
+    return f;
+}
+
+inline bool LayerAmplitude::finished() const
+{
+    if (split)
+        return waveLayer.finished() && objectLayer.finished();
+    return shared.closed();
+}
 } // namespace pomwick

@@ -141,7 +141,11 @@ private:
     float heldSample(const Step& step, unsigned seed, bool unipolar)
     {
         const double shifted = phase + step.offset;
-        const std::int64_t cycle = cycles + static_cast<std::int64_t>(std::floor(shifted));
+        // The phase and the start phase are within 0..1, so the whole cycles are the truncation (a
+        // call to floor every sample was a good part of the shape).
+        const std::int64_t cycle =
+            cycles + (shifted >= 0.0 ? static_cast<std::int64_t>(shifted)
+                                     : static_cast<std::int64_t>(std::floor(shifted)));
         if (!held.known || cycle != held.cycle || seed != held.seed)
             held = {cycle, seed, heldValue(seed, cycle), true};
         return unipolar ? (held.value + 1.0f) * 0.5f : held.value;

@@ -3,6 +3,7 @@
 #include "pomwick/voice/WhiteNoise.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace pomwick
@@ -14,7 +15,25 @@ class PinkNoiseSource
 {
 public:
     void start(std::uint32_t seed);
-    float next();
+    // Inline: the Utility layer takes one every sample beside its other colours.
+    float next()
+    {
+        ++counter;
+        const int row = std::countr_zero(counter);
+        if (row <= 15)
+        {
+            const float fresh = white.next();
+            sum += fresh - rows[static_cast<std::size_t>(row)];
+            rows[static_cast<std::size_t>(row)] = fresh;
+        }
+        if ((counter & 0xFFFFu) == 0)
+        {
+            sum = 0.0f;
+            for (float r : rows)
+                sum += r;
+        }
+        return (sum + white.next()) * 0.24253562503633297f;
+    }
 
 private:
     WhiteNoise white;

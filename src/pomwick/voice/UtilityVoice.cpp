@@ -82,8 +82,11 @@ float UtilityVoice::next()
     std::array<float, 3> colours = {white.next(), pink.next(), brown.next()};
     filter.next(colours, memories);
     double mix = 0.0;
-    for (std::size_t k = 0; k < 3; ++k)
-        mix += gains[k] * static_cast<double>(colours[k] * level);
+    if (fadeStep < fadeLength)
+        for (std::size_t k = 0; k < 3; ++k)
+            mix += gains[k] * static_cast<double>(colours[k] * level);
+    else // outside a crossfade the other colours' gains are 0: they keep their state and add nothing
+        mix = static_cast<double>(colours[selected] * level);
     if (envelope.idle())
         running = false;
     return e * static_cast<float>(mix);
