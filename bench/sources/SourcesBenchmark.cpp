@@ -151,7 +151,16 @@ void objectLayerSixteenVoices(benchmark::State& state)
                 playbacks[i].ratio = playbacks[i].plainRatio = ratios[i] * vibrato;
         }
         for (std::size_t i = 0; i < voices.size(); ++i)
-            sum += voices[i].next(source, playbacks[i], ObjectVoice::Mode::plain).frame.left;
+        {
+            const ObjectVoice::Output out = voices[i].next(source, playbacks[i], ObjectVoice::Mode::plain);
+            sum += out.frame.left;
+            // Struck again at the end, so that the layers are measured playing, not played out.
+            if (out.finished)
+            {
+                voices[i].prepare(48000.0);
+                voices[i].configure(parameters, source, 48, &kernel(), nullptr, nullptr);
+            }
+        }
     }
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations());

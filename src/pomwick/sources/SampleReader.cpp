@@ -609,16 +609,20 @@ __attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutof
     }
 }
 
-// The windowed-sinc sum of the 2n frames from `left` (and `right`, unless null) around read
-// `read` of `angles`, with the weights' sum, all in one pass over the taps: a tap m + e away has
-// sin(pi c (m + e)) = sin(pi c m) cos(pi c e) + cos(pi c m) sin(pi c e) from the plan's terms,
-// and its window's cosine likewise from the tap terms, so a read costs a few multiply-adds and a
-// reciprocal per tap (a held Object note's largest cost, read by read).
-__attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cutoff, const ReadAngles& angles,
-                                                              std::size_t read,
-                                                              const SampleReader::SincTerms& terms,
-                                                              const float* left, const float* right,
-                                                              std::array<double, 3>& sums)
+// The windowed-sinc sums of the 2n frames from `left` (and `right`, unless null) around read
+// `read` of `angles`, and of the weights, sixteen lanes each (`sums`: left, right, weights), all in
+// one pass over the taps: a tap m + e away has sin(pi c (m + e)) = sin(pi c m) cos(pi c e) +
+// cos(pi c m) sin(pi c e) from the plan's terms, and its window's cosine likewise from the tap
+// terms, so a read costs a few multiply-adds and a reciprocal per tap (a held Object note's
+// largest cost, read by read).
+struct LaneSums
+{
+    __m512 left, right, weights;
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
+weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
+                  const SampleReader::SincTerms& terms, const float* left, const float* right)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
@@ -647,8 +651,51 @@ __attribute__((target("avx512f,fma"))) void weighAndSumWidest(int n, double cuto
                 rightSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(right + t), rightSum);
         }
     }
-    sums = {totalWidest(leftSum), right != nullptr ? totalWidest(rightSum) : 0.0, totalWidest(weightSum)};
+    return {leftSum, rightSum, weightSum};
 }
+
+// The total of one read's sixteen lanes: lane i with lane i + 8, then with i + 4, then pairs, the
+// order sixteenTotals keeps for each of its vectors, so a read alone and in a run sum the same.
+// (The masked forms with every lane on: the plain ones trip a false uninitialised-use warning.)
+#define POMWICK_QUARTERS(a, b, imm) _mm512_mask_shuffle_f32x4(a, 0xFFFF, a, b, imm)
+#define POMWICK_PAIRS(a, b, imm) _mm512_mask_shuffle_ps(a, 0xFFFF, a, b, imm)
+__attribute__((target("avx512f"), always_inline)) inline float laneTotalWidest(__m512 v)
+{
+    const __m512 halves = _mm512_add_ps(v, POMWICK_QUARTERS(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128 none = _mm_setzero_ps();
+    const __m128 s8 = _mm_add_ps(_mm512_mask_extractf32x4_ps(none, 0xF, halves, 0),
+                                 _mm512_mask_extractf32x4_ps(none, 0xF, halves, 1));
+    const __m128 s2 = _mm_add_ps(s8, _mm_movehl_ps(s8, s8));
+    return _mm_cvtss_f32(_mm_add_ss(s2, _mm_shuffle_ps(s2, s2, 1)));
+}
+
+// The totals of sixteen vectors, total k in lane k, added in laneTotalWidest's order: four rounds of
+// pairwise shuffles and adds serve all sixteen (a run's reads shared the cost of their sums).
+__attribute__((target("avx512f"))) __m512 sixteenTotals(const __m512* v)
+{
+    // Lane i + lane i + 8: vector 2k's in the low half of t[k], 2k + 1's in the high half.
+    __m512 t[8];
+    for (std::size_t k = 0; k < 8; ++k)
+        t[k] = _mm512_add_ps(POMWICK_QUARTERS(v[2 * k], v[2 * k + 1], _MM_SHUFFLE(1, 0, 1, 0)),
+                             POMWICK_QUARTERS(v[2 * k], v[2 * k + 1], _MM_SHUFFLE(3, 2, 3, 2)));
+    // Then lane i + lane i + 4: quarter q of u[k] holds vector 4k + q's four sums.
+    __m512 u[4];
+    for (std::size_t k = 0; k < 4; ++k)
+        u[k] = _mm512_add_ps(POMWICK_QUARTERS(t[2 * k], t[2 * k + 1], _MM_SHUFFLE(2, 0, 2, 0)),
+                             POMWICK_QUARTERS(t[2 * k], t[2 * k + 1], _MM_SHUFFLE(3, 1, 3, 1)));
+    // Then [a + c, b + d]: quarter q of w[k] holds vectors 8k + q's and 8k + 4 + q's pairs.
+    __m512 w[2];
+    for (std::size_t k = 0; k < 2; ++k)
+        w[k] = _mm512_add_ps(POMWICK_PAIRS(u[2 * k], u[2 * k + 1], _MM_SHUFFLE(1, 0, 1, 0)),
+                             POMWICK_PAIRS(u[2 * k], u[2 * k + 1], _MM_SHUFFLE(3, 2, 3, 2)));
+    // Then the pairs: lane 4q + j holds vector q + 4j's total, put back in order.
+    const __m512 totals = _mm512_add_ps(POMWICK_PAIRS(w[0], w[1], _MM_SHUFFLE(2, 0, 2, 0)),
+                                        POMWICK_PAIRS(w[0], w[1], _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm512_mask_permutexvar_ps(totals, 0xFFFF, order, totals);
+}
+#undef POMWICK_QUARTERS
+#undef POMWICK_PAIRS
 
 // Decided once, while the program loads, so the audio thread never asks.
 const bool wideWeights = []
@@ -730,15 +777,56 @@ StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
 }
 
 // A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
-StereoFrame onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read,
-                        const SampleReader::SincTerms& terms, const std::vector<float>& left,
-                        const std::vector<float>& right, bool mono, std::int64_t firstTap)
+__attribute__((target("avx512f,fma"))) StereoFrame
+onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read, const SampleReader::SincTerms& terms,
+            const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
 {
-    std::array<double, 3> sums;
     const auto from = static_cast<std::size_t>(firstTap);
-    weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from,
-                      mono ? nullptr : right.data() + from, sums);
-    return normalisedRead(sums, mono);
+    const LaneSums sums =
+        weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from, mono ? nullptr : right.data() + from);
+    const float weights = laneTotalWidest(sums.weights);
+    if (weights == 0.0f)
+        return {};
+    const float l = laneTotalWidest(sums.left) / weights;
+    return {l, mono ? l : laneTotalWidest(sums.right) / weights};
+}
+
+// The reads of a run whose taps lie inside (`inside`), normalised together: their sums are
+// totalled sixteen at a time and divided as one vector, each the value onePassRead gives it (the
+// per-read totals and divisions were most of a run's cost outside the weights).
+__attribute__((target("avx512f,fma"))) void onePassRun(int n, double cutoff, const ReadAngles& angles, int count,
+                                                        const std::array<bool, 16>& inside,
+                                                        const std::array<std::int64_t, 16>& firstTaps,
+                                                        const SampleReader::SincTerms& terms,
+                                                        const std::vector<float>& left,
+                                                        const std::vector<float>& right, bool mono,
+                                                        StereoFrame* frames)
+{
+    __m512 lefts[16], rights[16], weights[16];
+    for (std::size_t k = 0; k < 16; ++k)
+    {
+        if (static_cast<int>(k) >= count || !inside[k])
+        {
+            lefts[k] = rights[k] = weights[k] = _mm512_setzero_ps();
+            continue;
+        }
+        const auto from = static_cast<std::size_t>(firstTaps[k]);
+        const LaneSums sums = weighAndSumWidest(n, cutoff, angles, k, terms, left.data() + from,
+                                                mono ? nullptr : right.data() + from);
+        lefts[k] = sums.left;
+        rights[k] = sums.right;
+        weights[k] = sums.weights;
+    }
+    const __m512 total = sixteenTotals(weights);
+    const __mmask16 silent = _mm512_cmp_ps_mask(total, _mm512_setzero_ps(), _CMP_EQ_OQ);
+    const __m512 l = _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(lefts), total);
+    const __m512 r = mono ? l : _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(rights), total);
+    alignas(64) std::array<float, 16> ls, rs;
+    _mm512_store_ps(ls.data(), l);
+    _mm512_store_ps(rs.data(), r);
+    for (std::size_t k = 0; k < 16; ++k)
+        if (static_cast<int>(k) < count && inside[k])
+            frames[k] = {ls[k], rs[k]};
 }
 
 // The same for a read without kept terms: its weights made and weighed in the same pass.
@@ -1013,16 +1101,47 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     // The reads whose taps all lie inside, at positions in the level's frames, and their fractions;
     // the others take the one-at-a-time read.
     std::array<bool, maximumRun> inside{};
-    std::array<double, maximumRun> fractions{};
-    std::array<std::int64_t, maximumRun> firstTaps{};
+    std::array<double, maximumRun> fractions;
+    std::array<std::int64_t, maximumRun> firstTaps;
     bool any = false;
 #if defined(__x86_64__)
     const std::vector<float>& left = *channels.left;
-    if (plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first &&
-        turnsTaps(n))
+    const bool readable =
+        plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first && turnsTaps(n);
+    // A rising run (a held note's) whose first and last reads pass the checks below, taps and all,
+    // has every read between them pass them: each read only takes its fraction (a run's checks were
+    // a fifth of an Object layer's cost).
+    bool rising = readable && count > 0;
+    for (int k = 1; rising && k < count; ++k)
+        rising = positions[k] >= positions[k - 1];
+    if (rising)
+    {
+        const double x0 = positions[0] * scale, x1 = positions[count - 1] * scale;
+        rising = std::isfinite(x0) && std::isfinite(x1) && x0 >= static_cast<double>(plan.first) &&
+                 x1 <= static_cast<double>(plan.last) && x1 < static_cast<double>(left.size() - 1) &&
+                 tapsInside(left, *channels.right, channels.mono, plan,
+                            static_cast<std::int64_t>(std::floor(x0)) - (n - 1),
+                            static_cast<std::int64_t>(std::floor(x1)) + n);
+    }
+    if (rising)
         for (int k = 0; k < count; ++k)
         {
             const auto i = static_cast<std::size_t>(k);
+            const double x = positions[k] * scale;
+            // x >= 0 here, so the truncation is the floor.
+            const auto base = static_cast<std::int64_t>(x);
+            const auto floorX = static_cast<double>(base);
+            fractions[i] = x - floorX;
+            firstTaps[i] = base - (n - 1);
+            inside[i] = !(plan.ratio == 1.0 && floorX == x);
+            any = any || inside[i];
+        }
+    else if (readable)
+        for (int k = 0; k < count; ++k)
+        {
+            const auto i = static_cast<std::size_t>(k);
+            fractions[i] = 0.0;
+            firstTaps[i] = 0;
             const double x = positions[k] * scale;
             // The checks of readStereo and bandLimited: inside the window, before the last frame,
             // and not a whole frame read at a ratio of 1 (which takes the frame itself).
@@ -1041,23 +1160,17 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
             any = true;
         }
     any = any && sincTermsReady(terms, plan.cutoff, n);
-    ReadAngles angles;
     if (any)
+    {
+        ReadAngles angles;
         readAnglesWidest(n, plan.cutoff, fractions.data(), count, angles);
+        onePassRun(n, plan.cutoff, angles, count, inside, firstTaps, terms, *channels.left, *channels.right,
+                   channels.mono, frames);
+    }
 #endif
     for (int k = 0; k < count; ++k)
-    {
-        const auto i = static_cast<std::size_t>(k);
-#if defined(__x86_64__)
-        if (any && inside[i])
-        {
-            frames[k] = onePassRead(n, plan.cutoff, angles, i, terms, *channels.left, *channels.right,
-                                    channels.mono, firstTaps[i]);
-            continue;
-        }
-#endif
-        frames[k] = readStereo(source, positions[k], plan, &terms);
-    }
+        if (!any || !inside[static_cast<std::size_t>(k)])
+            frames[k] = readStereo(source, positions[k], plan, &terms);
 }
 
 StereoFrame SampleReader::readStereoLoop(const Source& source, double position, const Plan& plan,

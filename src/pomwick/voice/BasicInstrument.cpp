@@ -720,7 +720,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         bool any = false;
         bool lastSample = false;
         float playhead = 0.0f;
-        std::array<float, 2> point{0.0f, 0.5f};
+        ObjectVoice::Progress progress;
+        float pointY = 0.5f;
         double pitch = 0.0;
         ModulationValues m;
         ControllerValues q;
@@ -915,6 +916,12 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             const ObjectVoice::Mode objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
                                                  : isLive     ? ObjectVoice::Mode::layered
                                                               : ObjectVoice::Mode::accent;
+            const float beta =
+                p.waveLayer
+                    ? std::clamp(run.balance[static_cast<std::size_t>(i)] + v.blendRamp.value(), 0.0f, 1.0f)
+                    : 1.0f;
+            // At a balance of 0 the mix below gives the Object layer no share.
+            playback.silent = beta == 0.0f;
             ObjectVoice::Output out = v.object.next(source, playback, objectMode);
             const float objectGain = amp.object * (m.objectLevel != 1.0f ? m.objectLevel : 1.0f);
             out.frame.left *= objectGain;
@@ -975,8 +982,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             float signalLeft = out.frame.left, signalRight = out.frame.right;
             if (p.waveLayer)
             {
-                const float beta =
-                    std::clamp(run.balance[static_cast<std::size_t>(i)] + v.blendRamp.value(), 0.0f, 1.0f);
                 if (beta != 0.5f || isLive)
                 {
                     signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
@@ -1027,7 +1032,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
 
             pub.any = true;
             pub.playhead = static_cast<float>(v.sketchPhase);
-            pub.point = {out.progress, d > 0.0f ? fy : 0.5f};
+            pub.progress = out.progress;
+            pub.pointY = d > 0.0f ? fy : 0.5f;
             if (lastSample)
             {
                 pub.lastSample = true;
@@ -1099,7 +1105,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     if (newest != nullptr)
     {
         frame.playhead = newest->playhead;
-        frame.playbackPoint = newest->point;
+        frame.playbackPoint = {newest->progress.value(), newest->pointY};
         if (newest->lastSample)
         {
             const ModulationValues& m = newest->m;

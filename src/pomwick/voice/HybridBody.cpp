@@ -27,10 +27,11 @@ float HybridBody::next(double frequencyHz)
     const double s2 = 2.0 * s1 * c1;
     const double s3 = s1 * (3.0 - 4.0 * s1 * s1);
     const double sines[3] = {s1, s2, s3};
-    // The fades follow the frequency only: worked out again when it moves.
+    // The fades and the phase step follow the frequency only: worked out again when it moves.
     if (g != fadeFrequency)
     {
         fadeFrequency = g;
+        increment = g / sampleRate;
         for (int k = 0; k < 3; ++k)
             fades[static_cast<std::size_t>(k)] =
                 std::clamp((0.48 * sampleRate - (k + 1) * g) / (0.08 * sampleRate), 0.0, 1.0);
@@ -44,7 +45,7 @@ float HybridBody::next(double frequencyHz)
         if (envelope[k] < 1e-12)
             envelope[k] = 0.0;
     }
-    phasor.advance(g, sampleRate);
+    phasor.advanceBy(increment);
     return static_cast<float>(sum) * 0.42f;
 }
 } // namespace pomwick

@@ -23,5 +23,6 @@ private:
     // Each partial's fade toward the top of the band, for the frequency read last.
     std::array<double, 3> fades{};
     double fadeFrequency = -1.0;
+    double increment = 0.0; // the phase step for fadeFrequency
 };
 } // namespace pomwick

@@ -52,6 +52,8 @@ double finiteOr(double value, double fallback)
 void ObjectVoice::prepare(double sampleRate)
 {
     outputRate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 48000.0;
+    stepRatio = -1.0;
+    stepSourceRate = -1.0;
     fadeLength = std::max(1, static_cast<int>(0.005 * outputRate));
     accentDecay = static_cast<float>(std::exp(-1.0 / (0.035 * outputRate)));
     accentLowpass = {};
@@ -135,6 +137,35 @@ const Source& ObjectVoice::readSource(const Source& source, const Source* flex) 
     return region != nullptr ? region->source : source;
 }
 
+inline double ObjectVoice::readAt(double position, const Source* flex) const
+{
+    if (flex != nullptr)
+        return position;
+    if (region != nullptr)
+        return sampleWindow.first + position - static_cast<double>(region->key.first);
+    return sampleWindow.first + position;
+}
+
+bool ObjectVoice::flatBetween(const Source& source, double from, double to, double& level) const
+{
+    // readPlace's tests for a level of exactly the gain, at the run's two ends: the fades' and the
+    // ramp's shares grow away from the ends of the window, so between them they stay 1.
+    const SampleWindow& w = sampleWindow;
+    const bool regionOn = w.region != 0;
+    if (regionOn && (!(from >= 0.0) || !(to < w.length - 1.0) ||
+                     (w.fadeInSamples > 0.0 && !(from >= w.fadeInSamples)) ||
+                     (w.fadeOutSamples > 0.0 && !(w.length - 1.0 - to >= w.fadeOutSamples))))
+        return false;
+    const double d = regionOn ? w.length - 1.0 : static_cast<double>(source.frames()) - 1.0;
+    const double ramp = source.sampleRate * 0.002;
+    const double yFrom = regionOn ? from : w.first + from;
+    const double yTo = regionOn ? to : w.first + to;
+    if (!(yFrom >= ramp) || !(d - yTo >= ramp))
+        return false;
+    level = regionOn ? static_cast<double>(w.gain) : 1.0;
+    return true;
+}
+
 bool ObjectVoice::readPlace(const Source& source, double position, const Source* flex, bool loopRead,
                             double& at, double& level) const
 {
@@ -154,11 +185,7 @@ bool ObjectVoice::readPlace(const Source& source, double position, const Source*
         level = fadeIn * fadeOut * static_cast<double>(w.gain);
     }
 
-    at = w.first + position;
-    if (flex != nullptr)
-        at = position;
-    else if (region != nullptr)
-        at = w.first + position - static_cast<double>(region->key.first);
+    at = readAt(position, flex);
 
     if (!loopRead)
     {
@@ -204,27 +231,46 @@ StereoFrame ObjectVoice::wholeRead(const Source& source, double position, double
     }
     // The positions as the voice will step through them (the same sums), read as one run.
     constexpr int run = SampleReader::maximumRun;
-    std::array<double, run> at{}, level{};
-    std::array<bool, run> reads{};
-    std::array<StereoFrame, run> frames{};
-    int count = 0;
     double q = position;
     for (std::size_t k = 0; k < run; ++k)
     {
         a.position[k] = q;
-        reads[k] = readPlace(source, q, flexSource, false, at[static_cast<std::size_t>(count)], level[k]);
-        if (reads[k])
-            ++count;
         q += step;
     }
     a.expected = q;
+    a.count = run;
+    a.next = 1;
+    std::array<double, run> at;
+    double flat = 1.0;
+    if (step >= 0.0 && flatBetween(source, a.position[0], a.position[run - 1], flat))
+    {
+        // A run clear of the fades and ramps (nearly every run of a held note) reads at the gain:
+        // no level is worked out read by read (a held Object note's bookkeeping).
+        for (std::size_t k = 0; k < run; ++k)
+            at[k] = readAt(a.position[k], flexSource);
+        SampleReader::readStereoRun(readSource(source, flexSource), at.data(), run, plan, plainTerms[0],
+                                    a.frame.data());
+        if (flat != 1.0)
+            for (StereoFrame& f : a.frame)
+                f = f * flat;
+        return a.frame[0];
+    }
+    std::array<double, run> level;
+    std::array<bool, run> reads;
+    std::array<StereoFrame, run> frames;
+    int count = 0;
+    for (std::size_t k = 0; k < run; ++k)
+    {
+        reads[k] = readPlace(source, a.position[k], flexSource, false, at[static_cast<std::size_t>(count)],
+                             level[k]);
+        if (reads[k])
+            ++count;
+    }
     SampleReader::readStereoRun(readSource(source, flexSource), at.data(), count, plan, plainTerms[0],
                                 frames.data());
     std::size_t j = 0;
     for (std::size_t k = 0; k < run; ++k)
         a.frame[k] = reads[k] ? frames[j++] * level[k] : StereoFrame{};
-    a.count = run;
-    a.next = 1;
     return a.frame[0];
 }
 
@@ -268,6 +314,14 @@ const ObjectVoice::Plans& ObjectVoice::currentPlans(const Source& source, double
         ahead.expected = -1.0;
     }
     return plainPlans;
+}
+
+inline bool ObjectVoice::servesAhead(const Source& source, double position, double ratio, double span) const
+{
+    const Ahead& a = ahead;
+    return a.next < a.count && a.position[static_cast<std::size_t>(a.next)] == position && a.step == ratio &&
+           a.source == &source && a.flex == flexSource &&
+           planInputs == PlanInputs{&source, flexSource, ratio, span, -1.0, -1.0};
 }
 
 double ObjectVoice::seamLength(const Loop& bounds, double sourceRate, double plainRatio) const
@@ -437,13 +491,30 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     const double sourceRate = source.sampleRate;
     const double seamFrames = playback.loop ? seamLength(loop, sourceRate, plainRatio) : 0.0;
     const double m = scrubbing ? static_cast<double>(finiteOr(playback.scrubMix, 0.0)) : 0.0;
-    const double r = sourceRate * plainRatio / outputRate;
+    if (plainRatio != stepRatio || sourceRate != stepSourceRate)
+    {
+        stepRatio = plainRatio;
+        stepSourceRate = sourceRate;
+        readStep = sourceRate * plainRatio / outputRate;
+    }
+    const double r = readStep;
 
     StereoFrame plain;
-    if (m < 1.0 || playback.replan)
+    // A layer nobody hears reads nothing; its position, ends and accent move on as they would (a
+    // scrubbing or looping layer still reads: its grains and crossfades keep what they read).
+    const bool silent = playback.silent && !scrubbing && !playback.loop;
+    // A one-shot read at the window's end or past it is silent (outside the window, or at the edge
+    // ramp's 0): a layer that has played out under a sounding note reads nothing.
+    const bool playedOut = !playback.loop && !scrubbing && flexSource == nullptr && position >= span;
+    if ((m < 1.0 || playback.replan) && !silent && !playedOut)
     {
-        const Plans& plans = currentPlans(source, r, span, playback.loop);
-        plain = plainRead(source, position, loop, seamFrames, wrapped, playback.loop, r, plans);
+        if (!playback.loop && servesAhead(source, position, r, span))
+            // What currentPlans and wholeRead would find, without the calls (a held note's samples
+            // between its runs' reads).
+            plain = ahead.frame[static_cast<std::size_t>(ahead.next++)];
+        else
+            plain = plainRead(source, position, loop, seamFrames, wrapped, playback.loop, r,
+                              currentPlans(source, r, span, playback.loop));
         if (flexFadeCount > 0)
             plain = mix(flexFrozen, plain, 1.0 - static_cast<double>(flexFadeCount) / fadeLength);
         if (loopChangeCount > 0)
@@ -551,8 +622,10 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     out.frame = frame;
     out.grainFrame = grain;
     out.plainFrame = plain;
-    out.progress =
-        m > 0.0 ? std::clamp(playback.scrubPosition, 0.0f, 1.0f) : static_cast<float>(before / span);
+    if (m > 0.0)
+        out.progress = {0.0, 1.0, std::clamp(playback.scrubPosition, 0.0f, 1.0f), true};
+    else
+        out.progress = {before, span, 0.0f, false};
     return out;
 }
 

@@ -47,6 +47,20 @@ public:
         float loopEnd = 1.0f;
         float seam = 5.0f; // ms
         bool softSeam = false;
+        // Nobody hears the layer (the balance gives it no share): positions, ends and accent move
+        // on, and the plain read, which nothing hears, is skipped.
+        bool silent = false;
+    };
+
+    // How far the layer has played through its window (or the scrub position while scrubbing),
+    // 0..1. The division waits until asked: the render reads only a call's last sample's.
+    struct Progress
+    {
+        double place = 0.0;
+        double span = 1.0;
+        float scrubbed = 0.0f;
+        bool scrubbing = false;
+        float value() const { return scrubbing ? scrubbed : static_cast<float>(place / span); }
     };
 
     struct Output
@@ -56,7 +70,7 @@ public:
         StereoFrame plainFrame;
         float wetLevel = 1.0f;
         float dryLevel = 1.0f;
-        float progress = 0.0f;
+        Progress progress;
         bool finished = false;    // the sample reached its end and the voice may stop
         bool windowEnded = false; // region on, not scrubbing, position at the window's end
         // The plain read has reached the end of its window (without a loop), whatever the mode,
@@ -128,6 +142,11 @@ private:
     // frame takes; false when the position reads nothing.
     bool readPlace(const Source& source, double position, const Source* flex, bool loopRead, double& at,
                    double& level) const;
+    // Where a window position lies in what is read (readPlace's `at`).
+    double readAt(double position, const Source* flex) const;
+    // True when every one-shot read from `from` to `to` (from <= to) takes the same `level`, the
+    // gain alone (past the fades and the edge ramps), as readPlace would give it.
+    bool flatBetween(const Source& source, double from, double to, double& level) const;
     // The plain one-shot read with the current plans, served from the reads made a run ahead
     // while the position steps by the same ratio.
     StereoFrame wholeRead(const Source& source, double position, double step,
@@ -135,12 +154,18 @@ private:
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span, bool looping) const;
     const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);
+    // Whether the one-shot read at `position` was read ahead with the plans currentPlans would give.
+    bool servesAhead(const Source& source, double position, double ratio, double span) const;
     double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
     StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
                           bool loopOn, double ratio, const Plans& plans) const;
     StereoFrame grains(const Source& source, const Playback& playback, double grainRatio, double span);
 
     double outputRate = 48000.0;
+    // The read's step for the last ratio and source rate (a division a sample otherwise).
+    double stepRatio = -1.0;
+    double stepSourceRate = -1.0;
+    double readStep = 0.0;
     int fadeLength = 240;
     SampleWindow sampleWindow;
     const PreparedSampleReadKernel* kernel = nullptr;

@@ -22,9 +22,12 @@ public:
     double cosine() const { return cosX; }
 
     // Moves on by `frequency` / `sampleRate` of a cycle (frequency 0..0.5 of the rate).
-    void advance(double frequency, double sampleRate)
+    void advance(double frequency, double sampleRate) { advanceBy(frequency / sampleRate); }
+
+    // Moves on by `increment` of a cycle (a caller that keeps frequency / sampleRate while the
+    // frequency holds saves a division a sample).
+    void advanceBy(double increment)
     {
-        const double increment = frequency / sampleRate;
         at += increment;
         if (at >= 1.0)
             at -= 1.0;

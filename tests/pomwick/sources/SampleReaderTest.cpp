@@ -358,8 +358,10 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 // channels. Noise frames, so that no weight can be wrong unseen. Each read is made without and
 // with terms kept between the reads (the second way, once they are made, weighs and sums in one
 // pass); the kept terms also serve a plan of another cutoff after it, which must remake them.
-// Read in runs of any length, the same positions give the same values. Under a vibrato every read
-// has a plan of its own ratio, so the terms kept never serve and each read makes its weights.
+// Read in runs of any length, the same positions give the same values, and to the bit the values
+// the same reads give one at a time with the same terms (a held note reads ahead in runs; a
+// note whose ratio moves reads one at a time). Under a vibrato every read has a plan of its own
+// ratio, so the terms kept never serve and each read makes its weights.
 TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 {
     auto source = std::make_unique<Source>();
@@ -436,6 +438,9 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
                 ASSERT_NEAR(run[k].left, exact[from + k].left, 2e-6) << c.ratio << " " << positions[from + k];
                 ASSERT_NEAR(run[k].right, exact[from + k].right, 2e-6)
                     << c.ratio << " " << positions[from + k];
+                const StereoFrame alone = SampleReader::readStereo(*source, positions[from + k], plan, &kept);
+                ASSERT_EQ(run[k].left, alone.left) << c.ratio << " " << positions[from + k] << " " << count;
+                ASSERT_EQ(run[k].right, alone.right) << c.ratio << " " << positions[from + k] << " " << count;
             }
             from += static_cast<std::size_t>(count);
         }

@@ -1,5 +1,6 @@
 #include "pomwick/voice/BasicInstrument.h"
 #include "pomwick/voice/NoteSeed.h"
+#include "pomwick/sources/PreparedSampleReadKernel.h"
 #include "pomwick_test/TestConstants.h"
 
 #include "InstrumentHarness.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -389,6 +391,58 @@ TEST(BasicInstrument, OutputIsSilentWithoutVoicesAndTheBalanceWeighsTheWave)
         if (reference == 0.0)
             reference = level / c.waveWeight;
         EXPECT_NEAR(level, c.waveWeight * reference, 0.01);
+    }
+}
+
+// At a balance of exactly 0 the Object layer has no share and reads nothing; its place, accent and
+// fades must still move on as if it had sounded, so that when the balance moves away it sounds as
+// a layer that was read all along: here one held at a share of 1e-30, which reads every sample and
+// is as inaudible. Windowed-sinc reads of a loud source, so that a read at another place or level
+// shows. Within 1e-7: the first read after the silence is the reader's first read with its plan
+// (within a float's last places of the reads that keep their terms); bit for bit after it.
+TEST(BasicInstrument, AnObjectLayerTheBalanceSilencedSoundsAsIfItHadPlayed)
+{
+    static const PreparedSampleReadKernel kernel;
+    struct Case
+    {
+        const char* name;
+        bool live;   // the layered mode; otherwise the accent, a decaying attack
+        bool region; // a region with long fades, moving the level with the place
+    };
+    for (const Case c :
+         {Case{"layered", true, false}, Case{"accent", false, false}, Case{"faded region", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        const auto render = [&](float quietBalance)
+        {
+            Harness h;
+            h.patch.source = test::testSource(0.5f);
+            h.patch.sketchBendsNotes = !c.live;
+            if (c.region)
+                h.parameters.set(sound::Id::sampleRegion, 1.0f)
+                    .set(sound::Id::sampleStart, 10.0f)
+                    .set(sound::Id::sampleEnd, 90.0f)
+                    .set(sound::Id::sampleFadeIn, 300.0f)
+                    .set(sound::Id::sampleFadeOut, 300.0f);
+            h.on(62);
+            Controls controls = h.controls();
+            controls.kernel = &kernel;
+            std::vector<float> out;
+            std::array<float, 128> l{}, r{};
+            for (int block = 0; block < 120; ++block)
+            {
+                // 125 ms at the quiet balance, then the balance moves to 0.6.
+                controls.balance = block < 47 ? quietBalance : 0.6f;
+                h.instrument->render(l.data(), r.data(), 128, controls, h.timing);
+                out.insert(out.end(), l.begin(), l.end());
+            }
+            return out;
+        };
+        const std::vector<float> silenced = render(0.0f);
+        const std::vector<float> heard = render(1e-30f);
+        ASSERT_EQ(silenced.size(), heard.size());
+        for (std::size_t i = 0; i < silenced.size(); ++i)
+            ASSERT_NEAR(silenced[i], heard[i], 1e-7) << i;
     }
 }
 

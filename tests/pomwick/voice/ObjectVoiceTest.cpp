@@ -428,7 +428,7 @@ TEST(ObjectVoice, GrainsPlayAroundTheScrubPosition)
             for (std::size_t n = 6000; n < 12000; ++n)
                 mean += static_cast<double>(outputs[n].frame.left) / 6000.0;
             EXPECT_NEAR(mean, where, 0.01) << where << (reverse ? " reverse" : "");
-            EXPECT_FLOAT_EQ(outputs.back().progress, where);
+            EXPECT_FLOAT_EQ(outputs.back().progress.value(), where);
         }
 }
 
@@ -660,6 +660,11 @@ TEST(ObjectVoice, SixteenLayersPlayWithoutAllocating)
         playbacks[i].scrub = i % 4 == 1;
         playbacks[i].scrubMix = 0.6f;
         playbacks[i].scrubPosition = 0.4f;
+        // Two layers nobody hears (which read nothing) and one that plays its region out early
+        // (and then reads nothing at its end).
+        playbacks[i].silent = i == 10 || i == 14;
+        if (i == 8)
+            playbacks[i].ratio = playbacks[i].plainRatio = 24.0;
     }
     test::AllocationCounter counter;
     {
