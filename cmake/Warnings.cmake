@@ -18,7 +18,7 @@ target_compile_options(pomwick_unity_warnings INTERFACE -Wall -Wextra
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local -Wno-subobject-linkage>
     $<$<NOT:$<CXX_COMPILER_ID:GNU>>:-Wshadow> ${POMWICK_WARNINGS_AFTER_SHADOW})
 
-set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one unit by the sanitizer configurations")
+set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one unit (sanitizer configurations, and the interface's libraries in every configuration)")
 
 # Test code is compiled at -O1 in the Release build (about a third less compile time than -O3); the
 # code under test keeps the build's level. Linked last, so that its level comes after JUCE's. GCC's
@@ -27,15 +27,19 @@ set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in on
 add_library(pomwick_test_code INTERFACE)
 target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1> -Wno-null-dereference)
 
-# pomwick_library(NAME SOURCES... [LIBS ...]): one library target per source folder.
+# pomwick_library(NAME [BATCHED] SOURCES... [LIBS ...]): one library target per source folder.
+# BATCHED: compiled a few sources at a time in every configuration. For the interface's libraries,
+# whose every file reads JUCE's whole GUI headers: reading them once per unit instead of once per
+# file saves about a third of the Release build's compile time for those folders.
 function(pomwick_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "BATCHED" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    if(POMWICK_SANITIZE OR POMWICK_TSAN)
+    if(POMWICK_SANITIZE OR POMWICK_TSAN OR ARG_BATCHED)
         # The sanitizer configurations check memory and threads, and compile every library again:
         # a few sources at a time share one unit there, which saves reading the same headers. The
-        # Release build keeps one unit per file and the full shadowing warnings.
+        # Release build keeps one unit per file and the full shadowing warnings, except for the
+        # BATCHED libraries.
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_unity_warnings)
     else()
