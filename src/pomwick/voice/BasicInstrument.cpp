@@ -744,6 +744,23 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         return v.layersFactor;
     };
 
+    // A sample's settings once its modulation, controllers, routes and sketch point are applied:
+    // what the Object read, the Wave and the mix take.
+    struct Settings
+    {
+        ObjectVoice::Mode objectMode = ObjectVoice::Mode::plain;
+        float beta = 1.0f;
+        bool isLive = false;
+        float objectLevel = 1.0f;
+        double waveHz = 440.0;
+        float waveLevel = 1.0f;
+        float expression = 1.0f;
+        float utilityLevel = 1.0f;
+        float pointY = 0.5f;
+    };
+    // The run's smoothers stand still through it (set for each run below).
+    bool smoothersHold = false;
+
     const auto renderVoice = [&](Voice& v, std::size_t slot, int start, int n)
     {
         const auto& own = ownClocks[slot];
@@ -784,7 +801,140 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 run.modulation[static_cast<std::size_t>(i)] =
                     v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
 
-        for (int i = 0; i < n; ++i)
+        // What a sample sounds once its settings are known: the Object read, the Wave, the mix, the
+        // sums and the sketch's phase. False when the voice has ended at it.
+        const auto sound = [&](const Patch& p, const Source& source, const typename Amplitude::Factors& amp,
+                               const Settings& set, int i)
+        {
+            ObjectVoice::Output out = v.object.next(source, playback, set.objectMode);
+            const float objectGain = amp.object * set.objectLevel;
+            out.frame.left *= objectGain;
+            out.frame.right *= objectGain;
+            out.wetLevel *= objectGain;
+            out.dryLevel *= objectGain;
+            if (out.windowEnded)
+                v.amplitude.object().switchOff();
+            if (out.finished)
+            {
+                // The sample has played out: its layer ends, and with it a note-off the layer held.
+                if (p.waveLayer)
+                    v.amplitude.object().switchOff();
+                else if (!v.utility.active())
+                {
+                    v.active = false;
+                    return false;
+                }
+            }
+            else if (out.ended)
+            {
+                // A note-off the Object layer holds for the end of its sample is served in every
+                // mode, also while scrubbing or repeating: once the plain read has passed the
+                // window's end the sample has played out for this note. The grains may still
+                // sound, so the layer fades out over a few milliseconds instead of stopping.
+                auto& objectLayer = v.amplitude.object();
+                objectLayer.carryOutPendingRelease(playedOutFadeMs);
+                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
+                {
+                    v.active = false;
+                    return false;
+                }
+            }
+
+            const float wave = p.waveLayer ? v.wave.next(set.waveHz) * amp.wave * set.waveLevel : 0.0f;
+            float signalLeft = out.frame.left, signalRight = out.frame.right;
+            if (p.waveLayer)
+            {
+                const float beta = set.beta;
+                if (beta != 0.5f || set.isLive)
+                {
+                    signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
+                    signalRight = out.frame.right * 2.0f * beta + wave * 2.0f * (1.0f - beta);
+                }
+                else
+                {
+                    signalLeft = wave + out.grainFrame.left * out.wetLevel;
+                    signalRight = wave + out.grainFrame.right * out.wetLevel;
+                }
+            }
+            if (v.declickSteps > 0)
+            {
+                const float share =
+                    1.0f - static_cast<float>(v.declickSteps) / static_cast<float>(declickLength);
+                signalLeft = v.declickHeld[0] + (signalLeft - v.declickHeld[0]) * share;
+                signalRight = v.declickHeld[1] + (signalRight - v.declickHeld[1]) * share;
+                --v.declickSteps;
+            }
+            v.lastOutput = {signalLeft, signalRight};
+
+            const float expression = set.expression;
+            const double gain = static_cast<double>(amp.common * v.velocity * expression);
+            double& sumLeft = run.sumLeft[static_cast<std::size_t>(i)];
+            double& sumRight = run.sumRight[static_cast<std::size_t>(i)];
+            sumLeft += static_cast<double>(signalLeft) * gain;
+            sumRight += static_cast<double>(signalRight) * gain;
+            if (v.utility.active())
+            {
+                const float u = v.utility.next() * set.utilityLevel * v.velocity * expression;
+                sumLeft += static_cast<double>(u);
+                sumRight += static_cast<double>(u);
+            }
+
+            v.sketchPhase += phaseStep;
+            if (v.sketchPhase >= 1.0)
+            {
+                v.sketchPhase -= 1.0;
+                // A new patch with the same source reaches the voice at its cycle boundary.
+                if (patch != nullptr && patch != v.patch && patch->source == p.source)
+                {
+                    v.patch = patch;
+                    v.declickHeld = v.lastOutput;
+                    v.declickSteps = declickLength;
+                }
+            }
+
+            pub.any = true;
+            pub.playhead = static_cast<float>(v.sketchPhase);
+            pub.progress = out.progress;
+            pub.pointY = set.pointY;
+            return true;
+        };
+        const auto publishLast = [&](double pitch, const ModulationValues& m, const ControllerValues& q)
+        {
+            pub.lastSample = true;
+            pub.pitch = pitch;
+            pub.m = m;
+            if (quietModulation)
+            {
+                pub.m.lfo1 = quiet.lfo1;
+                pub.m.lfo2 = quiet.lfo2;
+                pub.m.envelope = quiet.envelope;
+            }
+            pub.q = q;
+        };
+
+        // A voice whose settings cannot move through the rest of the run (controllers steady,
+        // modulation quiet, smoothers still) takes them from its first sample.
+        const bool mayHold = n > 1 && steady && quietModulation && smoothersHold;
+        bool holds = false;
+        Settings held;
+        double firstPitch = 0.0;
+        ModulationValues firstModulation;
+        ControllerValues firstController;
+
+        // After its first sample a voice holds its settings through the run when nothing they come
+        // from can move: no glide, the velocity at its target, the routes idle, no sketch (its point
+        // is {phase, 0.5}, and only a scrub reads the phase), no declick and no patch that could
+        // reach the voice at a cycle boundary.
+        const auto settled = [&](const Patch& p)
+        {
+            const bool velocityStill = v.velocity + (v.targetVelocity - v.velocity) * smoothing == v.velocity;
+            const bool mayAdopt = patch != nullptr && patch != v.patch && patch->source == p.source;
+            return routesIdle && p.sketch.count == 0 && v.patch == &p && v.declickSteps == 0 &&
+                   v.glide.stepsLeft == 0 && velocityStill && !mayAdopt;
+        };
+
+        int i = 0;
+        for (; i < n; ++i)
         {
             const int s = start + i;
             const bool lastSample = s == count - 1;
@@ -913,50 +1063,17 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             playback.scrub = sketch.count > 0 || (xy && g.gestureInput && a > 0.0f);
             playback.reverse = sketch.reverse;
             playback.repeat = sketch.doubleSpeed;
-            const ObjectVoice::Mode objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
-                                                 : isLive     ? ObjectVoice::Mode::layered
-                                                              : ObjectVoice::Mode::accent;
-            const float beta =
-                p.waveLayer
-                    ? std::clamp(run.balance[static_cast<std::size_t>(i)] + v.blendRamp.value(), 0.0f, 1.0f)
-                    : 1.0f;
-            // At a balance of 0 the mix below gives the Object layer no share.
-            playback.silent = beta == 0.0f;
-            ObjectVoice::Output out = v.object.next(source, playback, objectMode);
-            const float objectGain = amp.object * (m.objectLevel != 1.0f ? m.objectLevel : 1.0f);
-            out.frame.left *= objectGain;
-            out.frame.right *= objectGain;
-            out.wetLevel *= objectGain;
-            out.dryLevel *= objectGain;
-            if (out.windowEnded)
-                v.amplitude.object().switchOff();
-            if (out.finished)
-            {
-                // The sample has played out: its layer ends, and with it a note-off the layer held.
-                if (p.waveLayer)
-                    v.amplitude.object().switchOff();
-                else if (!v.utility.active())
-                {
-                    v.active = false;
-                    return;
-                }
-            }
-            else if (out.ended)
-            {
-                // A note-off the Object layer holds for the end of its sample is served in every
-                // mode, also while scrubbing or repeating: once the plain read has passed the
-                // window's end the sample has played out for this note. The grains may still
-                // sound, so the layer fades out over a few milliseconds instead of stopping.
-                auto& objectLayer = v.amplitude.object();
-                objectLayer.carryOutPendingRelease(playedOutFadeMs);
-                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
-                {
-                    v.active = false;
-                    return;
-                }
-            }
 
-            float wave = 0.0f;
+            Settings set;
+            set.objectMode = !p.waveLayer ? ObjectVoice::Mode::plain
+                             : isLive     ? ObjectVoice::Mode::layered
+                                          : ObjectVoice::Mode::accent;
+            const float balance = run.balance[static_cast<std::size_t>(i)];
+            set.beta = p.waveLayer ? std::clamp(balance + v.blendRamp.value(), 0.0f, 1.0f) : 1.0f;
+            set.isLive = isLive;
+            // At a balance of 0 the mix below gives the Object layer no share.
+            playback.silent = set.beta == 0.0f;
+            set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
             if (p.waveLayer)
             {
                 double notePitch = 0.0;
@@ -975,78 +1092,50 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     v.waveExponent = exponent;
                     v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
-                wave = v.wave.next(v.frequency * layersFactor(v, layersPitch)) * amp.wave *
-                       (m.waveLevel != 1.0f ? m.waveLevel : 1.0f);
+                set.waveHz = v.frequency * layersFactor(v, layersPitch);
             }
+            set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
+            set.expression = q.expressionGain != 1.0f ? q.expressionGain : 1.0f;
+            set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
+            set.pointY = d > 0.0f ? fy : 0.5f;
 
-            float signalLeft = out.frame.left, signalRight = out.frame.right;
-            if (p.waveLayer)
-            {
-                if (beta != 0.5f || isLive)
-                {
-                    signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
-                    signalRight = out.frame.right * 2.0f * beta + wave * 2.0f * (1.0f - beta);
-                }
-                else
-                {
-                    signalLeft = wave + out.grainFrame.left * out.wetLevel;
-                    signalRight = wave + out.grainFrame.right * out.wetLevel;
-                }
-            }
-            if (v.declickSteps > 0)
-            {
-                const float share =
-                    1.0f - static_cast<float>(v.declickSteps) / static_cast<float>(declickLength);
-                signalLeft = v.declickHeld[0] + (signalLeft - v.declickHeld[0]) * share;
-                signalRight = v.declickHeld[1] + (signalRight - v.declickHeld[1]) * share;
-                --v.declickSteps;
-            }
-            v.lastOutput = {signalLeft, signalRight};
-
-            const float expression = q.expressionGain != 1.0f ? q.expressionGain : 1.0f;
-            const double gain = static_cast<double>(amp.common * v.velocity * expression);
-            double& sumLeft = run.sumLeft[static_cast<std::size_t>(i)];
-            double& sumRight = run.sumRight[static_cast<std::size_t>(i)];
-            sumLeft += static_cast<double>(signalLeft) * gain;
-            sumRight += static_cast<double>(signalRight) * gain;
-            if (v.utility.active())
-            {
-                const float u = v.utility.next() * (m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f) *
-                                v.velocity * expression;
-                sumLeft += static_cast<double>(u);
-                sumRight += static_cast<double>(u);
-            }
-
-            v.sketchPhase += phaseStep;
-            if (v.sketchPhase >= 1.0)
-            {
-                v.sketchPhase -= 1.0;
-                // A new patch with the same source reaches the voice at its cycle boundary.
-                if (patch != nullptr && patch != v.patch && patch->source == p.source)
-                {
-                    v.patch = patch;
-                    v.declickHeld = v.lastOutput;
-                    v.declickSteps = declickLength;
-                }
-            }
-
-            pub.any = true;
-            pub.playhead = static_cast<float>(v.sketchPhase);
-            pub.progress = out.progress;
-            pub.pointY = d > 0.0f ? fy : 0.5f;
+            if (!sound(p, source, amp, set, i))
+                return;
             if (lastSample)
+                publishLast(pitch, m, q);
+
+            if (i == 0 && mayHold && settled(p))
             {
-                pub.lastSample = true;
-                pub.pitch = pitch;
-                pub.m = m;
-                if (quietModulation)
-                {
-                    pub.m.lfo1 = quiet.lfo1;
-                    pub.m.lfo2 = quiet.lfo2;
-                    pub.m.envelope = quiet.envelope;
-                }
-                pub.q = q;
+                holds = true;
+                held = set;
+                firstPitch = pitch;
+                firstModulation = m;
+                firstController = q;
+                ++i;
+                break;
             }
+        }
+        if (!holds)
+            return;
+
+        // The rest of the run with the first sample's settings: only the amplitudes, the reads, the
+        // Wave, the Utility and the sketch's phase move (about a quarter of a held note's cost with
+        // the opening sound).
+        const Patch& p = *v.patch;
+        const Source& source = *p.source;
+        for (; i < n; ++i)
+        {
+            const typename Amplitude::Factors amp = v.amplitude.next();
+            if (v.amplitude.finished() && !v.utility.active())
+            {
+                v.active = false;
+                return;
+            }
+            playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
+            if (!sound(p, source, amp, held, i))
+                return;
+            if (start + i == count - 1)
+                publishLast(firstPitch, firstModulation, firstController);
         }
     };
 
@@ -1076,6 +1165,13 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             run.sumLeft[k] = 0.0;
             run.sumRight[k] = 0.0;
         }
+        const auto stands = [n](const std::array<float, runLength>& values)
+        {
+            return std::all_of(values.begin() + 1, values.begin() + n,
+                               [&values](float x) { return x == values[0]; });
+        };
+        smoothersHold =
+            stands(run.balance) && stands(run.objectDepth) && stands(run.pitchDepth) && stands(run.amount);
 
         for (std::size_t slot = 0; slot < voices.size(); ++slot)
             if (voices[slot].active)
