@@ -923,14 +923,14 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
 
         // After its first sample a voice holds its settings through the run when nothing they come
         // from can move: no glide, the velocity at its target, the routes idle, no sketch (its point
-        // is {phase, 0.5}, and only a scrub reads the phase), no declick and no patch that could
-        // reach the voice at a cycle boundary.
+        // is {phase, 0.5}, and only a scrub reads the phase) and no patch that could reach the voice
+        // at a cycle boundary. A declick runs on in `sound`.
         const auto settled = [&](const Patch& p)
         {
             const bool velocityStill = v.velocity + (v.targetVelocity - v.velocity) * smoothing == v.velocity;
             const bool mayAdopt = patch != nullptr && patch != v.patch && patch->source == p.source;
-            return routesIdle && p.sketch.count == 0 && v.patch == &p && v.declickSteps == 0 &&
-                   v.glide.stepsLeft == 0 && velocityStill && !mayAdopt;
+            return routesIdle && p.sketch.count == 0 && v.patch == &p && v.glide.stepsLeft == 0 &&
+                   velocityStill && !mayAdopt;
         };
 
         int i = 0;

@@ -950,6 +950,115 @@ TEST(ModulationRendered, EveryRouteSoundsInLongBlocksAsSampleBySample)
     }
 }
 
+// A voice that stands still through a run takes the settings of the run's first sample for the
+// rest of it; a run of one sample works them out at every sample. What it sounds must be the same,
+// also when what it stands on moves within a run: a glide or a velocity that settles, a smoother
+// that moves, a controller ramp, the modulation, the pad, a sketch, a patch that reaches the voice
+// at its cycle boundary.
+TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Harness&)> setUp;
+        std::function<void(Harness&, int block)> play;
+    };
+    const auto chord = [](Harness& h, int block)
+    {
+        for (const auto& [note, velocity] : {std::pair{48, 0.9f}, std::pair{55, 0.6f}, std::pair{62, 0.75f}})
+            h.on(note, velocity);
+        h.run(3000, block);
+    };
+    const auto nothing = [](Harness&) {};
+    // Not live, and with the same source: a new patch reaches the notes at their cycle boundary,
+    // 24,000 samples into a note at 240 bpm and pace 2, and moves them up a fifth. (The harnesses
+    // play one after the other, each with the patch made for it.)
+    Patch moved;
+    const auto notLive = [](Harness& h)
+    {
+        h.timing.bpm = 240.0;
+        h.parameters.set(control::Id::pace, 2.0f);
+        h.patch.sketchBendsNotes = true;
+        h.instrument->setPatch(&h.patch);
+    };
+    const std::vector<Case> cases{
+        {"a held chord and its release", nothing,
+         [&](Harness& h, int block)
+         {
+             chord(h, block);
+             h.off(55);
+             h.run(6000, block);
+         }},
+        {"a glide and a velocity that settle within a run",
+         [](Harness& h) { h.parameters.set(sound::Id::noteMode, 2.0f).set(sound::Id::glideTime, 31.0f); },
+         [](Harness& h, int block)
+         {
+             h.on(48, 0.4f);
+             h.run(2000, block);
+             h.on(55, 1.0f);
+             h.run(6000, block);
+         }},
+        {"a balance moving and settling", nothing,
+         [&](Harness& h, int block)
+         {
+             chord(h, block);
+             h.parameters.set(control::Id::balance, 0.8f);
+             h.run(9000, block);
+         }},
+        {"an expression ramp", [](Harness& h) { h.parameters.set(sound::Id::expressionDepth, 100.0f); },
+         [&](Harness& h, int block)
+         {
+             chord(h, block);
+             h.send(NoteEvent::expression, 0, 0.3f);
+             h.run(3000, block);
+         }},
+        {"a pitch LFO",
+         [](Harness& h)
+         {
+             h.parameters.set(sound::Id::modLfo1On, 1.0f)
+                 .set(sound::Id::modLfo1Hz, 5.0f)
+                 .set(sound::Id::modRoute1Source, 1.0f)
+                 .set(sound::Id::modRoute1Target, 1.0f)
+                 .set(sound::Id::modRoute1Depth, 5.0f);
+         },
+         chord},
+        {"the pad", [](Harness& h) { h.parameters.set(sound::Id::gestureXTarget, 3.0f); }, chord},
+        {"a sketch",
+         [](Harness& h)
+         {
+             h.patch.sketch = sketchOf({{0.1f, 0.9f, false}, {0.9f, 0.1f, false}});
+             h.parameters.set(control::Id::sketchAmount, 1.0f).set(control::Id::pace, 2.0f);
+         },
+         chord},
+        {"a patch reaching the notes at their cycle boundary", notLive,
+         [&](Harness& h, int block)
+         {
+             chord(h, block);
+             moved = h.patch;
+             moved.rootNote = h.patch.rootNote - 7;
+             h.instrument->setPatch(&moved);
+             h.run(24000, block);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Harness blocks, samples;
+        for (Harness* h : {&blocks, &samples})
+        {
+            c.setUp(*h);
+            c.play(*h, h == &blocks ? 128 : 1);
+        }
+        ASSERT_EQ(blocks.left.size(), samples.left.size());
+        EXPECT_GT(pomwick::test::peakMagnitude(blocks.left), 0.01f);
+        for (std::size_t i = 0; i < blocks.left.size(); ++i)
+        {
+            ASSERT_EQ(blocks.left[i], samples.left[i]) << "sample " << i;
+            ASSERT_EQ(blocks.right[i], samples.right[i]) << "sample " << i;
+        }
+    }
+}
+
 TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllocating)
 {
     // Counted where the allocation hooks exist; under the realtime sanitizer the scope below
