@@ -951,27 +951,56 @@ TEST(ModulationRendered, EveryRouteSoundsInLongBlocksAsSampleBySample)
 }
 
 // A voice that stands still through a run takes the settings of the run's first sample for the
-// rest of it; a run of one sample works them out at every sample. What it sounds must be the same,
-// also when what it stands on moves within a run: a glide or a velocity that settles, a smoother
-// that moves, a controller ramp, the modulation, the pad, a sketch, a patch that reaches the voice
-// at its cycle boundary.
+// rest of it; a run of one sample works them out at every sample. What it sounds, and when it
+// ends, must be the same, also when what it stands on moves within a run: a glide or a velocity
+// that settles, a smoother that moves, a controller ramp, the modulation, the pad, a sketch, a
+// patch that reaches the voice at its cycle boundary.
 TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
 {
+    // A harness rendered in blocks of `block`, with the number of its voices after every 128 samples.
+    struct Player
+    {
+        explicit Player(int size) : block(size) {}
+
+        Harness h;
+        int block;
+        std::vector<int> voices;
+
+        void run(int samples)
+        {
+            for (; samples > 0; samples -= 128)
+            {
+                h.run(std::min(samples, 128), block);
+                voices.push_back(h.active());
+            }
+        }
+    };
     struct Case
     {
         const char* name;
         std::function<void(Harness&)> setUp;
-        std::function<void(Harness&, int block)> play;
+        std::function<void(Player&)> play;
     };
-    const auto chord = [](Harness& h, int block)
+    const auto chord = [](Player& p)
     {
         for (const auto& [note, velocity] : {std::pair{48, 0.9f}, std::pair{55, 0.6f}, std::pair{62, 0.75f}})
-            h.on(note, velocity);
-        h.run(3000, block);
+            p.h.on(note, velocity);
+        p.run(3000);
     };
     const auto nothing = [](Harness&) {};
+    // A legato step in mono legato mode from a note played at `from` to one at 0.8.
+    const auto legato = [](float from)
+    {
+        return [from](Player& p)
+        {
+            p.h.on(48, from);
+            p.run(2000);
+            p.h.on(55, 0.8f);
+            p.run(6000);
+        };
+    };
     // Not live, and with the same source: a new patch reaches the notes at their cycle boundary,
-    // 24,000 samples into a note at 240 bpm and pace 2, and moves them up a fifth. (The harnesses
+    // 24,000 samples into a note at 240 bpm and pace 2, and moves them up a fifth. (The players
     // play one after the other, each with the patch made for it.)
     Patch moved;
     const auto notLive = [](Harness& h)
@@ -982,35 +1011,35 @@ TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
         h.instrument->setPatch(&h.patch);
     };
     const std::vector<Case> cases{
-        {"a held chord and its release", nothing,
-         [&](Harness& h, int block)
+        {"a held chord and its release", [](Harness& h) { h.parameters.set(control::Id::tail, 40.0f); },
+         [&](Player& p)
          {
-             chord(h, block);
-             h.off(55);
-             h.run(6000, block);
+             chord(p);
+             p.h.off(55);
+             p.run(3000);
+             p.h.off(48);
+             p.h.off(62);
+             p.run(3000); // the voices end in here, within a block
+             EXPECT_EQ(p.h.active(), 0);
          }},
-        {"a glide and a velocity that settle within a run",
+        {"a glide that ends within a run",
          [](Harness& h) { h.parameters.set(sound::Id::noteMode, 2.0f).set(sound::Id::glideTime, 31.0f); },
-         [](Harness& h, int block)
-         {
-             h.on(48, 0.4f);
-             h.run(2000, block);
-             h.on(55, 1.0f);
-             h.run(6000, block);
-         }},
+         legato(0.8f)},
+        {"a velocity that settles within a run",
+         [](Harness& h) { h.parameters.set(sound::Id::noteMode, 2.0f); }, legato(0.4f)},
         {"a balance moving and settling", nothing,
-         [&](Harness& h, int block)
+         [&](Player& p)
          {
-             chord(h, block);
-             h.parameters.set(control::Id::balance, 0.8f);
-             h.run(9000, block);
+             chord(p);
+             p.h.parameters.set(control::Id::balance, 0.8f);
+             p.run(9000);
          }},
         {"an expression ramp", [](Harness& h) { h.parameters.set(sound::Id::expressionDepth, 100.0f); },
-         [&](Harness& h, int block)
+         [&](Player& p)
          {
-             chord(h, block);
-             h.send(NoteEvent::expression, 0, 0.3f);
-             h.run(3000, block);
+             chord(p);
+             p.h.send(NoteEvent::expression, 0, 0.3f);
+             p.run(3000);
          }},
         {"a pitch LFO",
          [](Harness& h)
@@ -1022,7 +1051,16 @@ TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
                  .set(sound::Id::modRoute1Depth, 5.0f);
          },
          chord},
-        {"the pad", [](Harness& h) { h.parameters.set(sound::Id::gestureXTarget, 3.0f); }, chord},
+        // The pad moving the Wave's pitch.
+        {"the pad moving",
+         [](Harness& h)
+         { h.parameters.set(sound::Id::gestureInput, 1.0f).set(sound::Id::gestureXTarget, 7.0f); },
+         [&](Player& p)
+         {
+             chord(p);
+             p.h.parameters.set(sound::Id::gestureX, 90.0f);
+             p.run(3000);
+         }},
         {"a sketch",
          [](Harness& h)
          {
@@ -1031,31 +1069,33 @@ TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
          },
          chord},
         {"a patch reaching the notes at their cycle boundary", notLive,
-         [&](Harness& h, int block)
+         [&](Player& p)
          {
-             chord(h, block);
-             moved = h.patch;
-             moved.rootNote = h.patch.rootNote - 7;
-             h.instrument->setPatch(&moved);
-             h.run(24000, block);
+             chord(p);
+             moved = p.h.patch;
+             moved.rootNote = p.h.patch.rootNote - 7;
+             p.h.instrument->setPatch(&moved);
+             p.run(24000);
          }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Harness blocks, samples;
-        for (Harness* h : {&blocks, &samples})
+        Player blocks(128), samples(1);
+        for (Player* p : {&blocks, &samples})
         {
-            c.setUp(*h);
-            c.play(*h, h == &blocks ? 128 : 1);
+            c.setUp(p->h);
+            c.play(*p);
         }
-        ASSERT_EQ(blocks.left.size(), samples.left.size());
-        EXPECT_GT(pomwick::test::peakMagnitude(blocks.left), 0.01f);
-        for (std::size_t i = 0; i < blocks.left.size(); ++i)
+        const std::vector<float>&left = blocks.h.left, &right = blocks.h.right;
+        ASSERT_EQ(left.size(), samples.h.left.size());
+        EXPECT_GT(pomwick::test::peakMagnitude(left), 0.01f);
+        for (std::size_t i = 0; i < left.size(); ++i)
         {
-            ASSERT_EQ(blocks.left[i], samples.left[i]) << "sample " << i;
-            ASSERT_EQ(blocks.right[i], samples.right[i]) << "sample " << i;
+            ASSERT_EQ(left[i], samples.h.left[i]) << "sample " << i;
+            ASSERT_EQ(right[i], samples.h.right[i]) << "sample " << i;
         }
+        EXPECT_EQ(blocks.voices, samples.voices);
     }
 }
 
