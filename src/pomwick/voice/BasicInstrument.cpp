@@ -1119,7 +1119,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             return;
 
         // The rest of the run with the first sample's settings: only the amplitudes, the reads, the
-        // Wave, the Utility and the sketch's phase move (about a quarter of a held note's cost with
+        // Wave, the Utility and the sketch's phase move (about a third of a held note's cost with
         // the opening sound).
         const Patch& p = *v.patch;
         const Source& source = *p.source;
