@@ -758,6 +758,42 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         float utilityLevel = 1.0f;
         float pointY = 0.5f;
     };
+    // What a sample adds to its modulation: the key, velocity and pressure tracking, the wheel's
+    // vibrato, the sketch's tone and the pad's routes. A voice that holds through a run adds those of
+    // its first sample to each sample's modulation, in the same order, so the sums are the same.
+    struct Offsets
+    {
+        float timbre = 0.0f;
+        float vibrato = 0.0f;
+        float waveTone = 0.0f;
+        float utilityTone = 0.0f;
+        GestureRouteValues routes{};
+    };
+    // Adds `o` to `m`; gives the pitch both layers follow (the routes' Wave pitch comes after it).
+    const auto offset = [](ModulationValues& m, const Offsets& o)
+    {
+        m.waveCutoff += o.timbre;
+        m.pitch += o.vibrato;
+        // The routes' pitch and the wheel's vibrato move both layers; the pad's Wave and Object
+        // pitch destinations, added below, move one each.
+        const float layersPitch = m.pitch;
+        m.waveCutoff += o.waveTone;
+        m.utilityCutoff += o.utilityTone;
+        m.waveCutoff += o.routes.waveCutoff;
+        m.utilityCutoff += o.routes.utilityCutoff;
+        m.pitch += o.routes.wavePitch;
+        if (o.routes.utilityLevel != 0.0f)
+            m.utilityLevel *= std::clamp(1.0f + o.routes.utilityLevel, 0.0f, 2.0f);
+        return layersPitch;
+    };
+    // The Object's pitch apart from the modulation, in semitones: the keys and bends, the sketch's
+    // bend and the pad's Object pitch.
+    struct ObjectPitch
+    {
+        double played = 0.0;
+        double bent = 0.0;
+        double shifted = 0.0;
+    };
     // The run's smoothers stand still through it (set for each run below).
     bool smoothersHold = false;
 
@@ -912,14 +948,67 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             pub.q = q;
         };
 
-        // A voice whose settings cannot move through the rest of the run (controllers steady,
-        // modulation quiet, smoothers still) takes them from its first sample.
-        const bool mayHold = n > 1 && steady && quietModulation && smoothersHold;
+        // A voice whose settings cannot move through the rest of the run but for its modulation
+        // (controllers steady, smoothers still) takes the rest from its first sample.
+        const bool mayHold = n > 1 && steady && smoothersHold;
         bool holds = false;
         Settings held;
         double firstPitch = 0.0;
         ModulationValues firstModulation;
         ControllerValues firstController;
+        Offsets firstOffsets;
+        ObjectPitch firstObjectPitch;
+
+        // The Wave and Utility settings follow the modulation; rewriting them with what they hold is
+        // skipped, each on its own: a pulse width moving every sample leaves the filter's target
+        // alone. The pitch offset and level targets were set for the block; only these move.
+        const auto follow = [&](const ModulationValues& m)
+        {
+            if (m.waveCutoff != v.appliedWaveOctaves)
+            {
+                v.wave.modulateFilter(design, m.waveCutoff);
+                v.appliedWaveOctaves = m.waveCutoff;
+            }
+            if (m.pulseWidth != v.appliedPulseWidth)
+            {
+                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
+                v.appliedPulseWidth = m.pulseWidth;
+            }
+            // The rest of the Utility settings were taken for the block: only the cutoff moves.
+            if (m.utilityCutoff != v.appliedUtilityOctaves)
+            {
+                v.utility.modulateFilter(controls.utility, m.utilityCutoff);
+                v.appliedUtilityOctaves = m.utilityCutoff;
+            }
+        };
+        // The Object read's pitch ratios from its pitch and the power of the modulation both layers
+        // follow. The rest of the pitch moves with the keys, so its powers are kept until it moves.
+        const auto ratios = [&](const Patch& p, const ObjectPitch& o, float layersPitch, double modulation)
+        {
+            double ratio = 1.0, plainRatio = 1.0;
+            if (!p.fixedPitch || layersPitch != 0.0f)
+            {
+                if (o.played != v.objectExponent || o.bent != v.objectBend || o.shifted != v.objectShift)
+                {
+                    v.objectExponent = o.played;
+                    v.objectBend = o.bent;
+                    v.objectShift = o.shifted;
+                    v.plainRatio = ovk::audio::AccurateExp2::of(o.played / 12.0);
+                    v.ratio = o.bent == 0.0 ? v.plainRatio
+                                            : ovk::audio::AccurateExp2::of((o.played + o.bent) / 12.0);
+                    if (o.shifted != 0.0)
+                    {
+                        const double shift = ovk::audio::AccurateExp2::of(o.shifted / 12.0);
+                        v.ratio *= shift;
+                        v.plainRatio *= shift;
+                    }
+                }
+                ratio = v.ratio * modulation;
+                plainRatio = v.plainRatio * modulation;
+            }
+            playback.ratio = ratio;
+            playback.plainRatio = plainRatio;
+        };
 
         // After its first sample a voice holds its settings through the run when nothing they come
         // from can move: no glide, the velocity at its target, the routes idle, no sketch (its point
@@ -961,7 +1050,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             GestureValues values{px, py, 0.0f, 0.0f};
             GestureRouteValues r{};
             if (!routesIdle)
-                routesIdle = noRoutes && v.routes.settled() && atZero(v.blendRamp) && atZero(v.objectDepthRamp);
+                routesIdle =
+                    noRoutes && v.routes.settled() && atZero(v.blendRamp) && atZero(v.objectDepthRamp);
             if (!routesIdle)
             {
                 const GestureState::Reading& reading = run.pad[static_cast<std::size_t>(i)];
@@ -977,45 +1067,17 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
 
             ModulationValues m =
                 quietModulation ? ModulationValues{} : run.modulation[static_cast<std::size_t>(i)];
-            const ControllerValues q =
-                steady ? heldController[slot]
-                       : v.controller.next(controls.controllers, channel, run.vibrato[static_cast<std::size_t>(i)]);
+            const ControllerValues q = steady ? heldController[slot]
+                                              : v.controller.next(controls.controllers, channel,
+                                                                  run.vibrato[static_cast<std::size_t>(i)]);
             const float timbre = tracking + (std::isfinite(q.pressureCutoff) ? q.pressureCutoff : 0.0f);
-            m.waveCutoff += std::isfinite(timbre) ? timbre : 0.0f;
-            m.pitch += q.vibrato;
-            // The routes' pitch and the wheel's vibrato move both layers; the pad's Wave and Object
-            // pitch destinations, added below, move one each.
-            const float layersPitch = m.pitch;
             const float tone = sketchTone(g, a, fy);
-            m.waveCutoff += controls.sketchBodyCutoff * tone;
-            m.utilityCutoff += controls.sketchUtilityCutoff * tone;
-            m.waveCutoff += r.waveCutoff;
-            m.utilityCutoff += r.utilityCutoff;
-            m.pitch += r.wavePitch;
-            if (r.utilityLevel != 0.0f)
-                m.utilityLevel *= std::clamp(1.0f + r.utilityLevel, 0.0f, 2.0f);
+            const Offsets offsets{std::isfinite(timbre) ? timbre : 0.0f, q.vibrato,
+                                  controls.sketchBodyCutoff * tone, controls.sketchUtilityCutoff * tone, r};
+            const float layersPitch = offset(m, offsets);
             fx = std::clamp(fx + r.position, 0.0f, 1.0f);
             fy = std::clamp(fy + r.tone, 0.0f, 1.0f);
-
-            // The Wave settings follow the modulation; rewriting them with what they hold is skipped,
-            // each on its own: a pulse width moving every sample leaves the filter's target alone.
-            // The pitch offset and level targets were set for the block; only these move.
-            if (m.waveCutoff != v.appliedWaveOctaves)
-            {
-                v.wave.modulateFilter(design, m.waveCutoff);
-                v.appliedWaveOctaves = m.waveCutoff;
-            }
-            if (m.pulseWidth != v.appliedPulseWidth)
-            {
-                v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
-                v.appliedPulseWidth = m.pulseWidth;
-            }
-            // The rest of the Utility settings were taken for the block: only the cutoff moves.
-            if (m.utilityCutoff != v.appliedUtilityOctaves)
-            {
-                v.utility.modulateFilter(controls.utility, m.utilityCutoff);
-                v.appliedUtilityOctaves = m.utilityCutoff;
-            }
+            follow(m);
 
             const float d =
                 g.gestureAssignment == 1
@@ -1024,39 +1086,16 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                                  0.0f, 1.0f);
             const bool isLive = live(&p);
             const float sketchBend = isLive ? 0.0f : d * (0.5f - fy) * 24.0f;
-            double ratio = 1.0, plainRatio = 1.0;
-            if (!p.fixedPitch || layersPitch != 0.0f)
-            {
-                // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
-                // against the modulation.
-                const double played =
-                    p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote;
-                const double bent = p.fixedPitch ? 0.0 : static_cast<double>(sketchBend);
-                const double shifted = p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch);
-                // The modulation's share of the pitch moves every sample under a pitch LFO; the rest
-                // moves with the keys. One power of the modulation serves both layers (one 2^x a
-                // sample instead of two, within a few units in the last place of the single power).
-                const double modulation = layersFactor(v, layersPitch);
-                if (played != v.objectExponent || bent != v.objectBend || shifted != v.objectShift)
-                {
-                    v.objectExponent = played;
-                    v.objectBend = bent;
-                    v.objectShift = shifted;
-                    v.plainRatio = ovk::audio::AccurateExp2::of(played / 12.0);
-                    v.ratio = bent == 0.0 ? v.plainRatio : ovk::audio::AccurateExp2::of((played + bent) / 12.0);
-                    if (shifted != 0.0)
-                    {
-                        const double shift = ovk::audio::AccurateExp2::of(shifted / 12.0);
-                        v.ratio *= shift;
-                        v.plainRatio *= shift;
-                    }
-                }
-                ratio = v.ratio * modulation;
-                plainRatio = v.plainRatio * modulation;
-            }
-
-            playback.ratio = ratio;
-            playback.plainRatio = plainRatio;
+            // A fixed-pitch object keeps its recorded pitch against the keys and the bends, not
+            // against the modulation.
+            const ObjectPitch objectPitch{
+                p.fixedPitch ? 0.0 : static_cast<double>(channelBend) + pitch - p.rootNote,
+                p.fixedPitch ? 0.0 : static_cast<double>(sketchBend),
+                p.fixedPitch ? 0.0 : static_cast<double>(r.objectPitch)};
+            // One power of the modulation serves both layers (one 2^x a sample instead of two,
+            // within a few units in the last place of the single power).
+            const double factor = layersFactor(v, layersPitch);
+            ratios(p, objectPitch, layersPitch, factor);
             playback.scrubPosition = fx;
             playback.scrubTone = fy;
             playback.scrubMix = d;
@@ -1092,7 +1131,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     v.waveExponent = exponent;
                     v.frequency = 440.0 * ovk::audio::AccurateExp2::of(exponent / 12.0);
                 }
-                set.waveHz = v.frequency * layersFactor(v, layersPitch);
+                set.waveHz = v.frequency * factor;
             }
             set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
             set.expression = q.expressionGain != 1.0f ? q.expressionGain : 1.0f;
@@ -1111,6 +1150,8 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 firstPitch = pitch;
                 firstModulation = m;
                 firstController = q;
+                firstOffsets = offsets;
+                firstObjectPitch = objectPitch;
                 ++i;
                 break;
             }
@@ -1123,6 +1164,55 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         // the opening sound).
         const Patch& p = *v.patch;
         const Source& source = *p.source;
+        if (!quietModulation)
+        {
+            // Moving modulation with the first sample's offsets; the powers of its pitch first, in a
+            // loop of their own where they overlap (each waited on the sample before in the loop
+            // below).
+            std::array<float, runLength> pitches;
+            std::array<double, runLength> factors;
+            float lastPitch = v.layersPitch;
+            double lastFactor = v.layersFactor;
+            for (int k = i; k < n; ++k)
+            {
+                const auto at = static_cast<std::size_t>(k);
+                const float layersPitch = offset(run.modulation[at], firstOffsets);
+                if (layersPitch != lastPitch)
+                {
+                    lastPitch = layersPitch;
+                    lastFactor = ovk::audio::AccurateExp2::of(static_cast<double>(layersPitch) / 12.0);
+                }
+                pitches[at] = layersPitch;
+                factors[at] = lastFactor;
+            }
+            v.layersPitch = lastPitch;
+            v.layersFactor = lastFactor;
+            for (; i < n; ++i)
+            {
+                const auto at = static_cast<std::size_t>(i);
+                const typename Amplitude::Factors amp = v.amplitude.next();
+                if (v.amplitude.finished() && !v.utility.active())
+                {
+                    v.active = false;
+                    return;
+                }
+                const ModulationValues& m = run.modulation[at];
+                follow(m);
+                ratios(p, firstObjectPitch, pitches[at], factors[at]);
+                playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
+                Settings set = held;
+                set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
+                if (p.waveLayer)
+                    set.waveHz = v.frequency * factors[at];
+                set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
+                set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
+                if (!sound(p, source, amp, set, i))
+                    return;
+                if (start + i == count - 1)
+                    publishLast(firstPitch, m, firstController);
+            }
+            return;
+        }
         for (; i < n; ++i)
         {
             const typename Amplitude::Factors amp = v.amplitude.next();
