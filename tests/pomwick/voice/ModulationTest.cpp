@@ -445,7 +445,8 @@ TEST(ModulationVoice, QuietRunsGiveWhatEverySampleWouldGive)
     for (const int length : {1, 128, 77, 300, 2})
     {
         ASSERT_TRUE(runs.quiet(runs.clocksFor(p, Timing{})));
-        const ModulationValues last = runs.nextQuiet(p, runs.clocksFor(p, Timing{}), shared, Timing{}, length);
+        const ModulationValues last =
+            runs.nextQuiet(p, runs.clocksFor(p, Timing{}), shared, Timing{}, length);
         ModulationValues each;
         for (int n = 0; n < length; ++n)
         {
@@ -951,10 +952,12 @@ TEST(ModulationRendered, EveryRouteSoundsInLongBlocksAsSampleBySample)
 }
 
 // A voice that stands still through a run takes the settings of the run's first sample for the
-// rest of it; a run of one sample works them out at every sample. What it sounds, and when it
-// ends, must be the same, also when what it stands on moves within a run: a glide or a velocity
-// that settles, a smoother that moves, a controller ramp, the modulation, the pad, a sketch, a
-// patch that reaches the voice at its cycle boundary.
+// rest of it, or all but its modulation when that moves; a run of one sample works them out at
+// every sample. What it sounds, and when it ends, must be the same, also when what it stands on
+// moves within a run: a glide or a velocity that settles, a smoother that moves, a controller ramp,
+// the modulation, the pad, a sketch, a patch that reaches the voice at its cycle boundary. Every
+// case is played twice: as it is, and with LFOs moving the pitch, the Wave's cutoff and the
+// layers' levels on top of a key-tracked cutoff.
 TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
 {
     // A harness rendered in blocks of `block`, with the number of its voices after every 128 samples.
@@ -1078,25 +1081,51 @@ TEST(ModulationRendered, SteadyVoicesSoundInLongBlocksAsSampleBySample)
              p.run(24000);
          }},
     };
-    for (const Case& c : cases)
+    const auto moving = [](Harness& h)
     {
-        SCOPED_TRACE(c.name);
-        Player blocks(128), samples(1);
-        for (Player* p : {&blocks, &samples})
+        h.parameters.set(sound::Id::bodyFilter, 1.0f)
+            .set(sound::Id::bodyKeyTracking, 50.0f)
+            .set(sound::Id::modLfo1On, 1.0f)
+            .set(sound::Id::modLfo1Hz, 5.0f)
+            .set(sound::Id::modLfo2On, 1.0f)
+            .set(sound::Id::modLfo2Shape, 4.0f)
+            .set(sound::Id::modLfo2Hz, 9.0f)
+            .set(sound::Id::modRoute1Source, 1.0f)
+            .set(sound::Id::modRoute1Target, 1.0f)
+            .set(sound::Id::modRoute1Depth, 5.0f)
+            .set(sound::Id::modRoute2Source, 2.0f)
+            .set(sound::Id::modRoute2Target, 2.0f)
+            .set(sound::Id::modRoute2Depth, 30.0f)
+            .set(sound::Id::modRoute3Source, 2.0f)
+            .set(sound::Id::modRoute3Target, 4.0f)
+            .set(sound::Id::modRoute3Depth, -40.0f)
+            .set(sound::Id::modRoute4Source, 1.0f)
+            .set(sound::Id::modRoute4Target, 7.0f)
+            .set(sound::Id::modRoute4Depth, 40.0f);
+    };
+    for (const bool moves : {false, true})
+        for (const Case& c : cases)
         {
-            c.setUp(p->h);
-            c.play(*p);
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(moves ? "with moving modulation" : "as it is");
+            Player blocks(128), samples(1);
+            for (Player* p : {&blocks, &samples})
+            {
+                if (moves)
+                    moving(p->h);
+                c.setUp(p->h);
+                c.play(*p);
+            }
+            const std::vector<float>&left = blocks.h.left, &right = blocks.h.right;
+            ASSERT_EQ(left.size(), samples.h.left.size());
+            EXPECT_GT(pomwick::test::peakMagnitude(left), 0.01f);
+            for (std::size_t i = 0; i < left.size(); ++i)
+            {
+                ASSERT_EQ(left[i], samples.h.left[i]) << "sample " << i;
+                ASSERT_EQ(right[i], samples.h.right[i]) << "sample " << i;
+            }
+            EXPECT_EQ(blocks.voices, samples.voices);
         }
-        const std::vector<float>&left = blocks.h.left, &right = blocks.h.right;
-        ASSERT_EQ(left.size(), samples.h.left.size());
-        EXPECT_GT(pomwick::test::peakMagnitude(left), 0.01f);
-        for (std::size_t i = 0; i < left.size(); ++i)
-        {
-            ASSERT_EQ(left[i], samples.h.left[i]) << "sample " << i;
-            ASSERT_EQ(right[i], samples.h.right[i]) << "sample " << i;
-        }
-        EXPECT_EQ(blocks.voices, samples.voices);
-    }
 }
 
 TEST(ModulationRendered, SixteenVoicesWithEveryModulationAtWorkRenderWithoutAllocating)
