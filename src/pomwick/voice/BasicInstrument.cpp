@@ -1166,9 +1166,10 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         const Source& source = *p.source;
         if (!quietModulation)
         {
-            // Moving modulation with the first sample's offsets; the powers of its pitch first, in a
-            // loop of their own where they overlap (each waited on the sample before in the loop
-            // below).
+            // Moving modulation with the first sample's offsets, and nothing else of the settings
+            // worked out again (about a tenth of a voice's cost with every layer and route on). The
+            // powers of its pitch come first, in a loop of their own where they overlap; in the loop
+            // below each waited on the sample before.
             std::array<float, runLength> pitches;
             std::array<double, runLength> factors;
             float lastPitch = v.layersPitch;
