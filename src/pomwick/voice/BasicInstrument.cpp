@@ -797,8 +797,11 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
     // The run's smoothers stand still through it (set for each run below).
     bool smoothersHold = false;
 
-    const auto renderVoice = [&](Voice& v, std::size_t slot, int start, int n)
+    // Flattened: the sound of a sample and the amplitudes are inlined into each loop below, as they
+    // were before the loops grew (about 5 % of a held voice with the opening sound).
+    const auto renderVoice = [&](std::size_t slot, int start, int n) __attribute__((flatten))
     {
+        Voice& v = voices[slot];
         const auto& own = ownClocks[slot];
         Published& pub = published[slot];
         const bool steady = steadyController[slot];
@@ -1170,48 +1173,53 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             // worked out again (about a tenth of a voice's cost with every layer and route on). The
             // powers of its pitch come first, in a loop of their own where they overlap; in the loop
             // below each waited on the sample before.
-            std::array<float, runLength> pitches;
-            std::array<double, runLength> factors;
-            float lastPitch = v.layersPitch;
-            double lastFactor = v.layersFactor;
-            for (int k = i; k < n; ++k)
+            // A function of its own, flattened too, so the voice's other loops keep their size.
+            const auto rest = [&](int first) __attribute__((noinline, flatten))
             {
-                const auto at = static_cast<std::size_t>(k);
-                const float layersPitch = offset(run.modulation[at], firstOffsets);
-                if (layersPitch != lastPitch)
+                std::array<float, runLength> pitches;
+                std::array<double, runLength> factors;
+                float lastPitch = v.layersPitch;
+                double lastFactor = v.layersFactor;
+                for (int k = first; k < n; ++k)
                 {
-                    lastPitch = layersPitch;
-                    lastFactor = ovk::audio::AccurateExp2::of(static_cast<double>(layersPitch) / 12.0);
+                    const auto at = static_cast<std::size_t>(k);
+                    const float layersPitch = offset(run.modulation[at], firstOffsets);
+                    if (layersPitch != lastPitch)
+                    {
+                        lastPitch = layersPitch;
+                        lastFactor = ovk::audio::AccurateExp2::of(static_cast<double>(layersPitch) / 12.0);
+                    }
+                    pitches[at] = layersPitch;
+                    factors[at] = lastFactor;
                 }
-                pitches[at] = layersPitch;
-                factors[at] = lastFactor;
-            }
-            v.layersPitch = lastPitch;
-            v.layersFactor = lastFactor;
-            for (; i < n; ++i)
-            {
-                const auto at = static_cast<std::size_t>(i);
-                const typename Amplitude::Factors amp = v.amplitude.next();
-                if (v.amplitude.finished() && !v.utility.active())
+                v.layersPitch = lastPitch;
+                v.layersFactor = lastFactor;
+                for (int j = first; j < n; ++j)
                 {
-                    v.active = false;
-                    return;
+                    const auto at = static_cast<std::size_t>(j);
+                    const typename Amplitude::Factors amp = v.amplitude.next();
+                    if (v.amplitude.finished() && !v.utility.active())
+                    {
+                        v.active = false;
+                        return;
+                    }
+                    const ModulationValues& m = run.modulation[at];
+                    follow(m);
+                    ratios(p, firstObjectPitch, pitches[at], factors[at]);
+                    playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
+                    Settings set = held;
+                    set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
+                    if (p.waveLayer)
+                        set.waveHz = v.frequency * factors[at];
+                    set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
+                    set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
+                    if (!sound(p, source, amp, set, j))
+                        return;
+                    if (start + j == count - 1)
+                        publishLast(firstPitch, m, firstController);
                 }
-                const ModulationValues& m = run.modulation[at];
-                follow(m);
-                ratios(p, firstObjectPitch, pitches[at], factors[at]);
-                playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
-                Settings set = held;
-                set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
-                if (p.waveLayer)
-                    set.waveHz = v.frequency * factors[at];
-                set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
-                set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
-                if (!sound(p, source, amp, set, i))
-                    return;
-                if (start + i == count - 1)
-                    publishLast(firstPitch, m, firstController);
-            }
+            };
+            rest(i);
             return;
         }
         for (; i < n; ++i)
@@ -1266,7 +1274,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
 
         for (std::size_t slot = 0; slot < voices.size(); ++slot)
             if (voices[slot].active)
-                renderVoice(voices[slot], slot, start, n);
+                renderVoice(slot, start, n);
 
         const auto shape = [output](double sum)
         { return static_cast<float>(0.96 * std::tanh(0.3 * static_cast<double>(output) * sum)); };
