@@ -501,8 +501,11 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
 
     StereoFrame plain;
     // A layer nobody hears reads nothing; its position, ends and accent move on as they would (a
-    // scrubbing or looping layer still reads: its grains and crossfades keep what they read).
-    const bool silent = playback.silent && !scrubbing && !playback.loop;
+    // scrubbing or looping layer still reads: its grains and crossfades keep what they read). An
+    // accent that has decayed to exactly 0 (about a second into a note) weighs the plain read by 0
+    // until the next note: about 2 % of a held chord's cost at full load.
+    const bool unheard = playback.silent || (mode == Mode::accent && accentLevel == 0.0f);
+    const bool silent = unheard && !scrubbing && !playback.loop;
     // A one-shot read at the window's end or past it is silent (outside the window, or at the edge
     // ramp's 0): a layer that has played out under a sounding note reads nothing.
     const bool playedOut = !playback.loop && !scrubbing && flexSource == nullptr && position >= span;

@@ -387,6 +387,47 @@ TEST(ObjectVoice, TheAccentStartsAt70PercentAndHalvesEvery24Milliseconds)
     EXPECT_NEAR(static_cast<double>(half - 100) / 48.0, 35.0 * std::log(2.0), 0.1) << "milliseconds to halve";
 }
 
+// An accent (a wave layer sounds too, no loop) weighs the plain read by its level until the level
+// reaches exactly 0; from then on the layer reads nothing. Every sample must still be the plain
+// layer's frame weighed by the accent's level, with the same ends and progress, in every accent
+// setting: a skip made too early (a small level is not 0) silences a tail the plain layer still
+// sounds, and one made while looping drops the plain read a looped accent plays at full level
+// (scrubbing or not). Played at a moving ratio, past the accent's end (about 0.97 s) and past the
+// sample's end.
+TEST(ObjectVoice, ADecayedAccentSoundsAsThePlainReadWeighedByItsLevel)
+{
+    const auto source = sine(72000, 331.0);
+    struct Case
+    {
+        bool loop;
+        bool scrub;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        auto accent = layerFor(*source);
+        auto plain = layerFor(*source);
+        ObjectVoice::Playback playback;
+        playback.loop = c.loop;
+        playback.loopStart = 0.5f;
+        playback.scrub = c.scrub;
+        playback.scrubMix = 0.5f;
+        for (int i = 0; i < 80000; ++i)
+        {
+            playback.ratio = playback.plainRatio = 1.05 + 0.03 * std::sin(0.001 * i);
+            const auto a = accent.next(*source, playback, Mode::accent);
+            const auto b = plain.next(*source, playback, Mode::plain);
+            ASSERT_EQ(a.ended, b.ended) << i << " " << c.loop << c.scrub;
+            ASSERT_EQ(a.progress.value(), b.progress.value()) << i << " " << c.loop << c.scrub;
+            ASSERT_EQ(a.plainFrame.left * a.dryLevel, b.plainFrame.left * a.dryLevel)
+                << i << " " << c.loop << c.scrub;
+            if (!c.scrub)
+            {
+                ASSERT_EQ(a.frame.left, b.frame.left * a.wetLevel) << i << " " << c.loop;
+            }
+        }
+    }
+}
+
 TEST(ObjectVoice, LayeredScrubbingFiltersTheGrainsByTheSketchTone)
 {
     // Grains of a bright tone pass a lowpass whose cutoff falls as the tone value rises.
