@@ -629,9 +629,18 @@ struct LaneSums
     __m512 left, right, weights;
 };
 
+// One read's angles for the taps on one side of it, in every lane.
+struct HalfAngles
+{
+    __m512 e, sinE, cosE, windowSinE, windowCosE;
+};
+
+// `half(h)` gives the angles of the taps before the read (h = 0) and after it (h = 1), made as the
+// pass reaches them (so that a run's reads keep them in registers).
+template<typename Half>
 __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
-weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
-                  const SampleReader::SincTerms& terms, const float* left, const float* right)
+weighAndSumHalves(int n, double cutoff, const Half& half, const SampleReader::SincTerms& terms,
+                  const float* left, const float* right)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
@@ -639,20 +648,18 @@ weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t re
     // Taps 0 .. n - 1 lie before the read (h = 0), n .. 2n - 1 after it (h = 1).
     for (std::size_t h = 0; h < 2; ++h)
     {
-        const __m512 e = _mm512_set1_ps(angles.e[h][read]);
-        const __m512 sinE = _mm512_set1_ps(angles.sinE[h][read]), cosE = _mm512_set1_ps(angles.cosE[h][read]);
-        const __m512 windowSinE = _mm512_set1_ps(angles.windowSinE[h][read]);
-        const __m512 windowCosE = _mm512_set1_ps(angles.windowCosE[h][read]);
+        const HalfAngles angles = half(h);
         const int end = static_cast<int>(h + 1) * n;
         for (int t = static_cast<int>(h) * n; t < end; t += 16)
         {
             const auto i = static_cast<std::size_t>(t);
-            const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), e);
-            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), cosE,
-                                                     _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), sinE));
+            const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), angles.e);
+            const __m512 numerator =
+                _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), angles.cosE,
+                                _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), angles.sinE));
             const __m512 cosine =
-                _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
-                                _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
+                _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), angles.windowCosE,
+                                _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), angles.windowSinE));
             const __m512 weight = windowedSincWidest(numerator, cosine, d, piC, h == 0);
             weightSum = _mm512_add_ps(weightSum, weight);
             leftSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(left + t), leftSum);
@@ -661,6 +668,60 @@ weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t re
         }
     }
     return {leftSum, rightSum, weightSum};
+}
+
+// Read `read` of a run's angles.
+struct RunHalf
+{
+    const ReadAngles& angles;
+    std::size_t read;
+    __attribute__((target("avx512f"), always_inline)) HalfAngles operator()(std::size_t h) const
+    {
+        return {_mm512_set1_ps(angles.e[h][read]), _mm512_set1_ps(angles.sinE[h][read]),
+                _mm512_set1_ps(angles.cosE[h][read]), _mm512_set1_ps(angles.windowSinE[h][read]),
+                _mm512_set1_ps(angles.windowCosE[h][read])};
+    }
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
+weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
+                  const SampleReader::SincTerms& terms, const float* left, const float* right)
+{
+    return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms, left, right);
+}
+
+// Lane `i` of `v` in every lane (the masked form: the plain one trips a false uninitialised-use warning).
+__attribute__((target("avx512f"), always_inline)) inline __m512 laneWidest(__m512 v, int i)
+{
+    return _mm512_mask_permutexvar_ps(v, 0xFFFF, _mm512_set1_epi32(i), v);
+}
+
+// A single read's angles, computed where they are used: the lanes of readAnglesWidest's sine and
+// cosine for one read (so the same values), spread by permutes: no angles stored and loaded again,
+// and no run's lanes cleared.
+struct SingleHalf
+{
+    __m512 before, after, sine, cosine;
+    __attribute__((target("avx512f"), always_inline)) HalfAngles operator()(std::size_t h) const
+    {
+        const auto i = static_cast<int>(h);
+        return {h == 0 ? before : after, laneWidest(sine, i), laneWidest(cosine, i), laneWidest(sine, i + 2),
+                laneWidest(cosine, i + 2)};
+    }
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline SingleHalf singleReadAngles(int n, double cutoff,
+                                                                                         double fraction)
+{
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    const auto before = static_cast<float>(fraction);
+    const auto after = static_cast<float>(1.0 - fraction);
+    __m512 s, co;
+    sinCosPiWidest(_mm512_setr_ps(before * c, after * c, before * inverseN, after * inverseN, 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                   s, co);
+    return {_mm512_set1_ps(before), _mm512_set1_ps(after), s, co};
 }
 
 // The total of one read's sixteen lanes: lane i with lane i + 8, then with i + 4, then pairs, the
@@ -787,12 +848,12 @@ StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
 
 // A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
 __attribute__((target("avx512f,fma"))) StereoFrame
-onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read, const SampleReader::SincTerms& terms,
+onePassRead(int n, double cutoff, double fraction, const SampleReader::SincTerms& terms,
             const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
 {
     const auto from = static_cast<std::size_t>(firstTap);
-    const LaneSums sums =
-        weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from, mono ? nullptr : right.data() + from);
+    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), terms,
+                                            left.data() + from, mono ? nullptr : right.data() + from);
     const float weights = laneTotalWidest(sums.weights);
     if (weights == 0.0f)
         return {};
@@ -1037,9 +1098,7 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
         const double fraction = x - floorX;
         if (terms == nullptr || !sincTermsReady(*terms, plan.cutoff, n))
             return movingCutoffRead(n, plan.cutoff, fraction, left, right, mono, firstTap);
-        ReadAngles angles;
-        readAnglesWidest(n, plan.cutoff, &fraction, 1, angles);
-        return onePassRead(n, plan.cutoff, angles, 0, *terms, left, right, mono, firstTap);
+        return onePassRead(n, plan.cutoff, fraction, *terms, left, right, mono, firstTap);
     }
 #else
     (void)terms;
