@@ -230,14 +230,22 @@ __attribute__((target("avx2"))) double tapWeightsWide(int n, double cutoff, doub
     return laneTotal(lanes);
 }
 
-// The total of sixteen lanes in double precision, added as a tree.
-__attribute__((target("avx512f"))) double totalWidest(__m512 sum)
+// The total of sixteen lanes in double precision, added as a tree: lanes 0-3 + 4-7 and 8-11 + 12-15,
+// then their sum, its halves and its pair. Widened in registers (a read's three totals each went
+// through memory before, and waited for it).
+__attribute__((target("avx512f"), always_inline)) inline double totalWidest(__m512 sum)
 {
-    alignas(64) std::array<float, 16> lanes;
-    _mm512_store_ps(lanes.data(), sum);
-    const __m256d quarters = _mm256_add_pd(
-        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[0])), _mm256_cvtps_pd(_mm_load_ps(&lanes[4]))),
-        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[8])), _mm256_cvtps_pd(_mm_load_ps(&lanes[12]))));
+    // The masked forms with every lane on: the plain ones trip a false uninitialised-use warning.
+    const __m256d none = _mm256_setzero_pd();
+    const __m512d lanes = _mm512_castps_pd(sum);
+    const __m512d low = _mm512_mask_cvtps_pd(
+        _mm512_setzero_pd(), 0xFF, _mm256_castpd_ps(_mm512_mask_extractf64x4_pd(none, 0xF, lanes, 0)));
+    const __m512d high = _mm512_mask_cvtps_pd(
+        _mm512_setzero_pd(), 0xFF, _mm256_castpd_ps(_mm512_mask_extractf64x4_pd(none, 0xF, lanes, 1)));
+    const __m256d quarters = _mm256_add_pd(_mm256_add_pd(_mm512_mask_extractf64x4_pd(none, 0xF, low, 0),
+                                                         _mm512_mask_extractf64x4_pd(none, 0xF, low, 1)),
+                                           _mm256_add_pd(_mm512_mask_extractf64x4_pd(none, 0xF, high, 0),
+                                                         _mm512_mask_extractf64x4_pd(none, 0xF, high, 1)));
     const __m128d pair = _mm_add_pd(_mm256_castpd256_pd128(quarters), _mm256_extractf128_pd(quarters, 1));
     return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
 }
@@ -349,6 +357,12 @@ __attribute__((target("avx512f,fma"), always_inline)) inline void sinCosPiWidest
     cosine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(q), odd));
 }
 
+// Lane `i` of `v` in every lane (the masked form: the plain one trips a false uninitialised-use warning).
+__attribute__((target("avx512f"), always_inline)) inline __m512 laneWidest(__m512 v, int i)
+{
+    return _mm512_mask_permutexvar_ps(v, 0xFFFF, _mm512_set1_epi32(i), v);
+}
+
 // Where the frames of a run of taps are summed as the weights are made: `left` (and `right`, unless
 // null) start at the run's first tap; the lanes' products gather in `leftSum` and `rightSum`.
 struct TapFrames
@@ -361,7 +375,7 @@ struct TapFrames
 
 // The weights of the distances m + e (m = 0 .. n - 1, 0 <= e <= 1) from a read, by angle
 // addition: with m = 16 j + l, sin(pi c (m + e)) = sin(pi c (l + e)) cos(16 pi c j) +
-// cos(pi c (l + e)) sin(16 pi c j) (the block terms `blockSin`, `blockCos`), and the window's
+// cos(pi c (l + e)) sin(16 pi c j) (lanes j + 1 of `blockSines`, `blockCosines`), and the window's
 // cosine likewise from the window's terms turned by e's angle (`windowSinE`, `windowCosE`). So a
 // run of n weights costs one sine and cosine of sixteen lanes, and every weight a few multiply-
 // adds and a reciprocal instead of two sines and a division. Where a later block's sum cancels,
@@ -369,9 +383,9 @@ struct TapFrames
 // downwards (the taps before the read) when `reversed`: stored there in `weights` when it is not
 // null, and weighed against the frames there when `frames` is not null; returns the lanes' sums.
 __attribute__((target("avx512f,fma"), always_inline)) inline __m512
-weighDistances(int n, float e, float windowSinE, float windowCosE, const float* blockSin,
-               const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, int at,
-               bool reversed, float* weights, TapFrames* frames)
+weighDistances(int n, float e, __m512 windowSinE, __m512 windowCosE, __m512 blockSines, __m512 blockCosines,
+               const WindowTerms& window, float cutoff, __m512 piC, int at, bool reversed, float* weights,
+               TapFrames* frames)
 {
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 lanes = _mm512_add_ps(_mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
@@ -381,7 +395,7 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
     sinCosPiWidest(_mm512_mul_ps(lanes, _mm512_set1_ps(cutoff)), sinLane, cosLane);
     const __m512 ws = _mm512_loadu_ps(window.laneSin.data());
     const __m512 wc = _mm512_loadu_ps(window.laneCos.data());
-    const __m512 p = _mm512_set1_ps(windowCosE), q = _mm512_set1_ps(windowSinE);
+    const __m512 p = windowCosE, q = windowSinE;
     const __m512 windowSinLane = _mm512_fmadd_ps(ws, p, _mm512_mul_ps(wc, q));
     const __m512 windowCosLane = _mm512_fmsub_ps(wc, p, _mm512_mul_ps(ws, q));
     __m512 sum = _mm512_setzero_ps();
@@ -393,8 +407,8 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
         __m512 cosine = windowCosLane;
         if (j > 0)
         {
-            numerator = _mm512_fmadd_ps(sinLane, _mm512_set1_ps(blockCos[k]),
-                                        _mm512_mul_ps(cosLane, _mm512_set1_ps(blockSin[k])));
+            numerator = _mm512_fmadd_ps(sinLane, laneWidest(blockCosines, j + 1),
+                                        _mm512_mul_ps(cosLane, laneWidest(blockSines, j + 1)));
             cosine = _mm512_fmsub_ps(windowCosLane, _mm512_set1_ps(window.blockCos[k]),
                                      _mm512_mul_ps(windowSinLane, _mm512_set1_ps(window.blockSin[k])));
         }
@@ -436,34 +450,36 @@ weighTapsWidest(int n, double cutoff, double fraction, float* weights, TapFrames
     const __m256d turns =
         _mm256_mul_pd(_mm256_set1_pd(16.0 * static_cast<double>(c)), _mm256_setr_pd(1.0, 2.0, 3.0, 0.0));
     const __m256d wholeTurns = _mm256_round_pd(turns, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    alignas(16) std::array<float, 4> rest;
-    _mm_store_ps(rest.data(), _mm256_cvtpd_ps(_mm256_sub_pd(turns, wholeTurns)));
-    alignas(16) std::array<std::int32_t, 4> whole;
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole.data()), _mm256_cvtpd_epi32(wholeTurns));
+    // Lanes 2 .. 4 take the blocks' rests and their half-turns' signs, kept in registers (through
+    // memory and a scalar loop, the blocks waited for them).
+    const __mmask16 blocks = 0b11100;
+    const __m512i toBlocks = _mm512_setr_epi32(0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512 rest = _mm512_maskz_permutexvar_ps(
+        blocks, toBlocks, _mm512_zextps128_ps512(_mm256_cvtpd_ps(_mm256_sub_pd(turns, wholeTurns))));
+    const __m512i odd =
+        _mm512_maskz_slli_epi32(blocks,
+                                _mm512_maskz_permutexvar_epi32(
+                                    blocks, toBlocks, _mm512_zextsi128_si512(_mm256_cvtpd_epi32(wholeTurns))),
+                                31);
     __m512 sines, cosines;
-    sinCosPiWidest(_mm512_setr_ps(before * inverseN, after * inverseN, rest[0], rest[1], rest[2], 0.0f, 0.0f,
-                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
-                   sines, cosines);
-    alignas(64) std::array<float, 16> s, co;
-    _mm512_store_ps(s.data(), sines);
-    _mm512_store_ps(co.data(), cosines);
-    std::array<float, 4> blockSin{0.0f}, blockCos{1.0f};
-    for (std::size_t j = 1; j < 4; ++j)
-    {
-        const bool odd = (whole[j - 1] & 1) != 0;
-        blockSin[j] = odd ? -s[j + 1] : s[j + 1];
-        blockCos[j] = odd ? -co[j + 1] : co[j + 1];
-    }
+    sinCosPiWidest(
+        _mm512_mask_blend_ps(blocks,
+                             _mm512_setr_ps(before * inverseN, after * inverseN, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                             rest),
+        sines, cosines);
+    sines = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(sines), odd));
+    cosines = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(cosines), odd));
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
     // The halves gather their frames apart, so neither waits for the other's sums.
     TapFrames later;
     if (frames != nullptr)
         later = {frames->left, frames->right, _mm512_setzero_ps(), _mm512_setzero_ps()};
-    const __m512 sum =
-        _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(), window, c, piC,
-                                     n, true, weights, frames),
-                      weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(), window, c, piC,
-                                     n, false, weights, frames != nullptr ? &later : nullptr));
+    const __m512 sum = _mm512_add_ps(weighDistances(n, before, laneWidest(sines, 0), laneWidest(cosines, 0),
+                                                    sines, cosines, window, c, piC, n, true, weights, frames),
+                                     weighDistances(n, after, laneWidest(sines, 1), laneWidest(cosines, 1),
+                                                    sines, cosines, window, c, piC, n, false, weights,
+                                                    frames != nullptr ? &later : nullptr));
     if (frames != nullptr)
     {
         frames->leftSum = _mm512_add_ps(frames->leftSum, later.leftSum);
@@ -688,12 +704,6 @@ weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t re
                   const SampleReader::SincTerms& terms, const float* left, const float* right)
 {
     return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms, left, right);
-}
-
-// Lane `i` of `v` in every lane (the masked form: the plain one trips a false uninitialised-use warning).
-__attribute__((target("avx512f"), always_inline)) inline __m512 laneWidest(__m512 v, int i)
-{
-    return _mm512_mask_permutexvar_ps(v, 0xFFFF, _mm512_set1_epi32(i), v);
 }
 
 // A single read's angles, computed where they are used: the lanes of readAnglesWidest's sine and
