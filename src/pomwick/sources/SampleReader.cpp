@@ -960,7 +960,9 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
 void setRatio(SampleReader::Plan& plan, double remaining, bool wholeSource)
 {
     plan.ratio = remaining;
-    plan.cutoff = 0.94 / std::max(remaining, 1.0);
+    // At or below a ratio of 1 the cutoff is the top one; no division (a moving pitch replans every
+    // sample).
+    plan.cutoff = remaining <= 1.0 ? 0.94 : 0.94 / remaining;
     plan.taps = wholeSource && remaining <= 2.0 ? 32 : 64;
 }
 } // namespace

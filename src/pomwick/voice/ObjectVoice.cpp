@@ -192,7 +192,12 @@ bool ObjectVoice::readPlace(const Source& source, double position, const Source*
         // A 2 ms ramp at both ends of what is read, so a one-shot never starts or stops with a step.
         const double d = regionOn ? w.length - 1.0 : static_cast<double>(source.frames()) - 1.0;
         const double y = regionOn ? position : w.first + position;
-        level *= std::clamp(std::min(y, d - y) / (source.sampleRate * 0.002), 0.0, 1.0);
+        const double edge = std::min(y, d - y);
+        const double ramp = source.sampleRate * 0.002;
+        // Clear of the ramps the quotient is at least 1, which the clamp makes exactly 1: no division
+        // (a read a sample under a moving pitch comes here every time).
+        if (!(ramp > 0.0 && edge >= ramp))
+            level *= std::clamp(edge / ramp, 0.0, 1.0);
     }
     return true;
 }
