@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -655,7 +656,7 @@ struct HalfAngles
 // pass reaches them (so that a run's reads keep them in registers).
 template<typename Half>
 __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
-weighAndSumHalves(int n, double cutoff, const Half& half, const SampleReader::SincTerms& terms,
+weighAndSumHalves(int n, double cutoff, const Half& half, const float* sines, const float* cosines,
                   const float* left, const float* right)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
@@ -670,9 +671,8 @@ weighAndSumHalves(int n, double cutoff, const Half& half, const SampleReader::Si
         {
             const auto i = static_cast<std::size_t>(t);
             const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), angles.e);
-            const __m512 numerator =
-                _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), angles.cosE,
-                                _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), angles.sinE));
+            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(sines + i), angles.cosE,
+                                                     _mm512_mul_ps(_mm512_load_ps(cosines + i), angles.sinE));
             const __m512 cosine =
                 _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), angles.windowCosE,
                                 _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), angles.windowSinE));
@@ -703,7 +703,8 @@ __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
 weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
                   const SampleReader::SincTerms& terms, const float* left, const float* right)
 {
-    return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms, left, right);
+    return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms.sine.data(), terms.cosine.data(), left,
+                             right);
 }
 
 // A single read's angles, computed where they are used: the lanes of readAnglesWidest's sine and
@@ -824,6 +825,7 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
         makeSincTerms(n, cutoff, terms);
         terms.cutoff = cutoff;
         terms.taps = n;
+        terms.turnedCutoff = -1.0;
         return true;
     }
     terms.pendingCutoff = cutoff;
@@ -835,6 +837,89 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
 #endif
     return false;
 }
+
+#if defined(__x86_64__)
+// The largest turn pi (c - c0) m the kept terms take: its series below, to a^4 for the cosine and
+// a^5 for the sine, leave out at most a^6 / 720 = 6.7e-9 there (under 1e-8); the reads under a
+// moving cutoff stay within 3.3e-7 of the windowed sinc, as with terms made for their cutoff.
+constexpr double largestTurn = 0.13;
+
+// The float cutoff's turn per whole distance from the kept terms' cutoff, in double precision.
+double turnStep(double cutoff, double from)
+{
+    return pi *
+           (static_cast<double>(static_cast<float>(cutoff)) - static_cast<double>(static_cast<float>(from)));
+}
+
+bool turnable(int n, double cutoff, double from)
+{
+    return std::abs(turnStep(cutoff, from)) * static_cast<double>(n - 1) <= largestTurn;
+}
+
+// The kept terms turned to a nearby cutoff: sin(pi c m) = sin(pi c0 m) cos a + cos(pi c0 m) sin a with
+// a = pi (c - c0) m, cos a and sin a by their short series. A cutoff that moves a little every
+// sample (a pitch LFO) then reads as one whose terms are kept, instead of making every weight
+// (sixteen layers under a vibrato: 1325 -> 1173 ns a sample).
+__attribute__((target("avx512f,fma"))) void turnSincTerms(int n, double cutoff,
+                                                          SampleReader::SincTerms& terms)
+{
+    const __m512 step = _mm512_set1_ps(static_cast<float>(turnStep(cutoff, terms.cutoff)));
+    const __m512 lanes = _mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f,
+                                        11.0f, 12.0f, 13.0f, 14.0f, 15.0f);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    for (int m = 0; m < n; m += 16)
+    {
+        const __m512 a = _mm512_mul_ps(_mm512_add_ps(lanes, _mm512_set1_ps(static_cast<float>(m))), step);
+        const __m512 a2 = _mm512_mul_ps(a, a);
+        const __m512 cosA = _mm512_fmadd_ps(
+            _mm512_fmadd_ps(a2, _mm512_set1_ps(1.0f / 24.0f), _mm512_set1_ps(-0.5f)), a2, one);
+        const __m512 sinA = _mm512_mul_ps(
+            a,
+            _mm512_fmadd_ps(_mm512_fmadd_ps(a2, _mm512_set1_ps(1.0f / 120.0f), _mm512_set1_ps(-1.0f / 6.0f)),
+                            a2, one));
+        // The taps after the read hold the distances m .. m + 15 in order; those before, reversed.
+        const auto after = static_cast<std::size_t>(n + m);
+        const auto before = static_cast<std::size_t>(n - 16 - m);
+        const __m512 s0 = _mm512_load_ps(&terms.sine[after]);
+        const __m512 c0 = _mm512_load_ps(&terms.cosine[after]);
+        const __m512 s = _mm512_fmadd_ps(s0, cosA, _mm512_mul_ps(c0, sinA));
+        const __m512 c = _mm512_fmsub_ps(c0, cosA, _mm512_mul_ps(s0, sinA));
+        _mm512_store_ps(&terms.turnedSine[after], s);
+        _mm512_store_ps(&terms.turnedCosine[after], c);
+        _mm512_store_ps(&terms.turnedSine[before], _mm512_mask_permutexvar_ps(s, 0xFFFF, reverse, s));
+        _mm512_store_ps(&terms.turnedCosine[before], _mm512_mask_permutexvar_ps(c, 0xFFFF, reverse, c));
+    }
+    terms.turnedCutoff = cutoff;
+}
+
+// The sine and cosine terms a single read of this cutoff and half-width takes (null: it makes its
+// weights): kept ones made for it, kept ones turned to it when it lies close, or ones made now when
+// the last read's cutoff lay close (a moving cutoff that moves slowly).
+std::pair<const float*, const float*> sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
+{
+    if (terms.cutoff == cutoff && terms.taps == n)
+        return {terms.sine.data(), terms.cosine.data()};
+    if (terms.taps == n && terms.cutoff >= 0.0 && turnable(n, cutoff, terms.cutoff))
+    {
+        if (terms.turnedCutoff != cutoff)
+            turnSincTerms(n, cutoff, terms);
+        return {terms.turnedSine.data(), terms.turnedCosine.data()};
+    }
+    if (terms.pendingTaps == n && terms.pendingCutoff >= 0.0 &&
+        (terms.pendingCutoff == cutoff || turnable(n, cutoff, terms.pendingCutoff)))
+    {
+        makeSincTerms(n, cutoff, terms);
+        terms.cutoff = cutoff;
+        terms.taps = n;
+        terms.turnedCutoff = -1.0;
+        return {terms.sine.data(), terms.cosine.data()};
+    }
+    terms.pendingCutoff = cutoff;
+    terms.pendingTaps = n;
+    return {nullptr, nullptr};
+}
+#endif
 
 // Whether all of a read's taps lie inside the plan's window and the channels.
 bool tapsInside(const std::vector<float>& left, const std::vector<float>& right, bool mono,
@@ -858,11 +943,11 @@ StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
 
 // A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
 __attribute__((target("avx512f,fma"))) StereoFrame
-onePassRead(int n, double cutoff, double fraction, const SampleReader::SincTerms& terms,
+onePassRead(int n, double cutoff, double fraction, const float* sine, const float* cosine,
             const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
 {
     const auto from = static_cast<std::size_t>(firstTap);
-    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), terms,
+    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), sine, cosine,
                                             left.data() + from, mono ? nullptr : right.data() + from);
     const float weights = laneTotalWidest(sums.weights);
     if (weights == 0.0f)
@@ -1108,9 +1193,11 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     if (turnsTaps(n) && tapsInside(left, right, mono, plan, firstTap, lastTap))
     {
         const double fraction = x - floorX;
-        if (terms == nullptr || !sincTermsReady(*terms, plan.cutoff, n))
+        const auto [sine, cosine] =
+            terms != nullptr ? sincTermsFor(*terms, plan.cutoff, n) : std::pair<const float*, const float*>{};
+        if (sine == nullptr)
             return movingCutoffRead(n, plan.cutoff, fraction, left, right, mono, firstTap);
-        return onePassRead(n, plan.cutoff, fraction, *terms, left, right, mono, firstTap);
+        return onePassRead(n, plan.cutoff, fraction, sine, cosine, left, right, mono, firstTap);
     }
 #else
     (void)terms;

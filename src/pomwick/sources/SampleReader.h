@@ -42,6 +42,11 @@ public:
         std::int32_t pendingTaps = 0;
         alignas(64) std::array<float, 128> sine{}; // by tap, from the first (farthest before)
         alignas(64) std::array<float, 128> cosine{};
+        // The same terms turned to a cutoff close to `cutoff` (a pitch LFO moves it a little every
+        // sample): see turnSincTerms in the source.
+        double turnedCutoff = -1.0;
+        alignas(64) std::array<float, 128> turnedSine{};
+        alignas(64) std::array<float, 128> turnedCosine{};
     };
 
     // `first` and `last` are full-rate frame positions; a negative `last` means the last frame.
