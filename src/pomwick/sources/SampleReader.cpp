@@ -497,8 +497,8 @@ __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cut
 
 // A read's windowed-sinc sums of the 2n frames from `left` (and `right`, unless null) with the
 // weights' sum, in one pass that makes the weights as tapWeightsWidest does and weighs the frames
-// at once (no weights stored and read again): a cutoff that moves every sample (pitch modulation
-// above the source's rate) never keeps terms, so every such read pays for its weights.
+// at once (no weights stored and read again): a read without kept terms (the first of a note, a
+// cutoff that jumps, a grain) pays for its weights.
 __attribute__((target("avx512f,fma"))) void weighAndSumMoving(int n, double cutoff, double fraction,
                                                               const float* left, const float* right,
                                                               std::array<double, 3>& sums)

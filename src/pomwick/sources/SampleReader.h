@@ -29,8 +29,9 @@ public:
     };
 
     // What a reader keeps between the sinc reads of one plan: sin and cos of pi * cutoff * m for
-    // every tap's whole distance m, made when a cutoff and half-width serve a second read in a row
-    // (a ratio that moves every sample never pays for them). With them a read costs one small
+    // every tap's whole distance m, made when a cutoff and half-width serve a second read in a row,
+    // or follow a cutoff close to the last read's; reads of a cutoff close to theirs take them
+    // turned (a ratio that jumps about never pays for them). With them a read costs one small
     // sine and cosine instead of three wide ones and weighs and sums its taps in one pass: the
     // sinc reads were the largest share of a held Object note's cost. The same windowed-sinc sums
     // to a float's last places.
