@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -230,14 +231,22 @@ __attribute__((target("avx2"))) double tapWeightsWide(int n, double cutoff, doub
     return laneTotal(lanes);
 }
 
-// The total of sixteen lanes in double precision, added as a tree.
-__attribute__((target("avx512f"))) double totalWidest(__m512 sum)
+// The total of sixteen lanes in double precision, added as a tree: lanes 0-3 + 4-7 and 8-11 + 12-15,
+// then their sum, its halves and its pair. Widened in registers (a read's three totals each went
+// through memory before, and waited for it).
+__attribute__((target("avx512f"), always_inline)) inline double totalWidest(__m512 sum)
 {
-    alignas(64) std::array<float, 16> lanes;
-    _mm512_store_ps(lanes.data(), sum);
-    const __m256d quarters = _mm256_add_pd(
-        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[0])), _mm256_cvtps_pd(_mm_load_ps(&lanes[4]))),
-        _mm256_add_pd(_mm256_cvtps_pd(_mm_load_ps(&lanes[8])), _mm256_cvtps_pd(_mm_load_ps(&lanes[12]))));
+    // The masked forms with every lane on: the plain ones trip a false uninitialised-use warning.
+    const __m256d none = _mm256_setzero_pd();
+    const __m512d lanes = _mm512_castps_pd(sum);
+    const __m512d low = _mm512_mask_cvtps_pd(
+        _mm512_setzero_pd(), 0xFF, _mm256_castpd_ps(_mm512_mask_extractf64x4_pd(none, 0xF, lanes, 0)));
+    const __m512d high = _mm512_mask_cvtps_pd(
+        _mm512_setzero_pd(), 0xFF, _mm256_castpd_ps(_mm512_mask_extractf64x4_pd(none, 0xF, lanes, 1)));
+    const __m256d quarters = _mm256_add_pd(_mm256_add_pd(_mm512_mask_extractf64x4_pd(none, 0xF, low, 0),
+                                                         _mm512_mask_extractf64x4_pd(none, 0xF, low, 1)),
+                                           _mm256_add_pd(_mm512_mask_extractf64x4_pd(none, 0xF, high, 0),
+                                                         _mm512_mask_extractf64x4_pd(none, 0xF, high, 1)));
     const __m128d pair = _mm_add_pd(_mm256_castpd256_pd128(quarters), _mm256_extractf128_pd(quarters, 1));
     return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
 }
@@ -315,6 +324,19 @@ const std::array<WindowTerms, 4> windowTerms = []
     return all;
 }();
 
+// A series k0 y^6 + k1 y^5 + .. + k6 in Estrin's form, (k0 y^2 + k1 y + k2) y^4 + (k3 y + k4) y^2 +
+// k5 y + k6, from y, y^2 and y^4: three multiply-adds after y^4 instead of Horner's six in a row
+// (every read waits on its sines: a read that makes its weights, 65.6 -> 62.5 ns).
+__attribute__((target("avx512f,fma"), always_inline)) inline __m512
+seriesWidest(const std::array<float, 7>& k, __m512 y, __m512 y2, __m512 y4)
+{
+    const __m512 low = _mm512_fmadd_ps(_mm512_fmadd_ps(_mm512_set1_ps(k[3]), y, _mm512_set1_ps(k[4])), y2,
+                                       _mm512_fmadd_ps(_mm512_set1_ps(k[5]), y, _mm512_set1_ps(k[6])));
+    const __m512 high = _mm512_fmadd_ps(_mm512_set1_ps(k[0]), y2,
+                                        _mm512_fmadd_ps(_mm512_set1_ps(k[1]), y, _mm512_set1_ps(k[2])));
+    return _mm512_fmadd_ps(high, y4, low);
+}
+
 // sin and cos of pi x for sixteen values from one reduction, with fused multiply-adds (so within a
 // unit in the last place of sinPi, not the same to the bit): x is reduced to r in -0.5 .. 0.5,
 // whose series are exact to a float's last bit there, and odd half-turns flip both.
@@ -327,17 +349,19 @@ __attribute__((target("avx512f,fma"), always_inline)) inline void sinCosPiWidest
     const __m512 k = _mm512_mask_roundscale_ps(x, all, x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m512 r = _mm512_sub_ps(x, k);
     const __m512 r2 = _mm512_mul_ps(r, r);
-    __m512 p = _mm512_set1_ps(sinPiSeries[0]);
-    __m512 q = _mm512_set1_ps(cosPiSeries[0]);
-    for (std::size_t i = 1; i < sinPiSeries.size(); ++i)
-    {
-        p = _mm512_fmadd_ps(p, r2, _mm512_set1_ps(sinPiSeries[i]));
-        q = _mm512_fmadd_ps(q, r2, _mm512_set1_ps(cosPiSeries[i]));
-    }
-    p = _mm512_mul_ps(p, r);
+    const __m512 r4 = _mm512_mul_ps(r2, r2);
+    const __m512 r8 = _mm512_mul_ps(r4, r4);
+    const __m512 p = _mm512_mul_ps(seriesWidest(sinPiSeries, r2, r4, r8), r);
+    const __m512 q = seriesWidest(cosPiSeries, r2, r4, r8);
     const __m512i odd = _mm512_mask_slli_epi32(none, all, _mm512_mask_cvtps_epi32(none, all, k), 31);
     sine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(p), odd));
     cosine = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(q), odd));
+}
+
+// Lane `i` of `v` in every lane (the masked form: the plain one trips a false uninitialised-use warning).
+__attribute__((target("avx512f"), always_inline)) inline __m512 laneWidest(__m512 v, int i)
+{
+    return _mm512_mask_permutexvar_ps(v, 0xFFFF, _mm512_set1_epi32(i), v);
 }
 
 // Where the frames of a run of taps are summed as the weights are made: `left` (and `right`, unless
@@ -352,7 +376,7 @@ struct TapFrames
 
 // The weights of the distances m + e (m = 0 .. n - 1, 0 <= e <= 1) from a read, by angle
 // addition: with m = 16 j + l, sin(pi c (m + e)) = sin(pi c (l + e)) cos(16 pi c j) +
-// cos(pi c (l + e)) sin(16 pi c j) (the block terms `blockSin`, `blockCos`), and the window's
+// cos(pi c (l + e)) sin(16 pi c j) (lanes j + 1 of `blockSines`, `blockCosines`), and the window's
 // cosine likewise from the window's terms turned by e's angle (`windowSinE`, `windowCosE`). So a
 // run of n weights costs one sine and cosine of sixteen lanes, and every weight a few multiply-
 // adds and a reciprocal instead of two sines and a division. Where a later block's sum cancels,
@@ -360,9 +384,9 @@ struct TapFrames
 // downwards (the taps before the read) when `reversed`: stored there in `weights` when it is not
 // null, and weighed against the frames there when `frames` is not null; returns the lanes' sums.
 __attribute__((target("avx512f,fma"), always_inline)) inline __m512
-weighDistances(int n, float e, float windowSinE, float windowCosE, const float* blockSin,
-               const float* blockCos, const WindowTerms& window, float cutoff, __m512 piC, int at,
-               bool reversed, float* weights, TapFrames* frames)
+weighDistances(int n, float e, __m512 windowSinE, __m512 windowCosE, __m512 blockSines, __m512 blockCosines,
+               const WindowTerms& window, float cutoff, __m512 piC, int at, bool reversed, float* weights,
+               TapFrames* frames)
 {
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 lanes = _mm512_add_ps(_mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f,
@@ -372,7 +396,7 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
     sinCosPiWidest(_mm512_mul_ps(lanes, _mm512_set1_ps(cutoff)), sinLane, cosLane);
     const __m512 ws = _mm512_loadu_ps(window.laneSin.data());
     const __m512 wc = _mm512_loadu_ps(window.laneCos.data());
-    const __m512 p = _mm512_set1_ps(windowCosE), q = _mm512_set1_ps(windowSinE);
+    const __m512 p = windowCosE, q = windowSinE;
     const __m512 windowSinLane = _mm512_fmadd_ps(ws, p, _mm512_mul_ps(wc, q));
     const __m512 windowCosLane = _mm512_fmsub_ps(wc, p, _mm512_mul_ps(ws, q));
     __m512 sum = _mm512_setzero_ps();
@@ -384,8 +408,8 @@ weighDistances(int n, float e, float windowSinE, float windowCosE, const float* 
         __m512 cosine = windowCosLane;
         if (j > 0)
         {
-            numerator = _mm512_fmadd_ps(sinLane, _mm512_set1_ps(blockCos[k]),
-                                        _mm512_mul_ps(cosLane, _mm512_set1_ps(blockSin[k])));
+            numerator = _mm512_fmadd_ps(sinLane, laneWidest(blockCosines, j + 1),
+                                        _mm512_mul_ps(cosLane, laneWidest(blockSines, j + 1)));
             cosine = _mm512_fmsub_ps(windowCosLane, _mm512_set1_ps(window.blockCos[k]),
                                      _mm512_mul_ps(windowSinLane, _mm512_set1_ps(window.blockSin[k])));
         }
@@ -427,34 +451,36 @@ weighTapsWidest(int n, double cutoff, double fraction, float* weights, TapFrames
     const __m256d turns =
         _mm256_mul_pd(_mm256_set1_pd(16.0 * static_cast<double>(c)), _mm256_setr_pd(1.0, 2.0, 3.0, 0.0));
     const __m256d wholeTurns = _mm256_round_pd(turns, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    alignas(16) std::array<float, 4> rest;
-    _mm_store_ps(rest.data(), _mm256_cvtpd_ps(_mm256_sub_pd(turns, wholeTurns)));
-    alignas(16) std::array<std::int32_t, 4> whole;
-    _mm_store_si128(reinterpret_cast<__m128i*>(whole.data()), _mm256_cvtpd_epi32(wholeTurns));
+    // Lanes 2 .. 4 take the blocks' rests and their half-turns' signs, kept in registers (through
+    // memory and a scalar loop, the blocks waited for them).
+    const __mmask16 blocks = 0b11100;
+    const __m512i toBlocks = _mm512_setr_epi32(0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512 rest = _mm512_maskz_permutexvar_ps(
+        blocks, toBlocks, _mm512_zextps128_ps512(_mm256_cvtpd_ps(_mm256_sub_pd(turns, wholeTurns))));
+    const __m512i odd =
+        _mm512_maskz_slli_epi32(blocks,
+                                _mm512_maskz_permutexvar_epi32(
+                                    blocks, toBlocks, _mm512_zextsi128_si512(_mm256_cvtpd_epi32(wholeTurns))),
+                                31);
     __m512 sines, cosines;
-    sinCosPiWidest(_mm512_setr_ps(before * inverseN, after * inverseN, rest[0], rest[1], rest[2], 0.0f, 0.0f,
-                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
-                   sines, cosines);
-    alignas(64) std::array<float, 16> s, co;
-    _mm512_store_ps(s.data(), sines);
-    _mm512_store_ps(co.data(), cosines);
-    std::array<float, 4> blockSin{0.0f}, blockCos{1.0f};
-    for (std::size_t j = 1; j < 4; ++j)
-    {
-        const bool odd = (whole[j - 1] & 1) != 0;
-        blockSin[j] = odd ? -s[j + 1] : s[j + 1];
-        blockCos[j] = odd ? -co[j + 1] : co[j + 1];
-    }
+    sinCosPiWidest(
+        _mm512_mask_blend_ps(blocks,
+                             _mm512_setr_ps(before * inverseN, after * inverseN, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                             rest),
+        sines, cosines);
+    sines = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(sines), odd));
+    cosines = _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(cosines), odd));
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
     // The halves gather their frames apart, so neither waits for the other's sums.
     TapFrames later;
     if (frames != nullptr)
         later = {frames->left, frames->right, _mm512_setzero_ps(), _mm512_setzero_ps()};
-    const __m512 sum =
-        _mm512_add_ps(weighDistances(n, before, s[0], co[0], blockSin.data(), blockCos.data(), window, c, piC,
-                                     n, true, weights, frames),
-                      weighDistances(n, after, s[1], co[1], blockSin.data(), blockCos.data(), window, c, piC,
-                                     n, false, weights, frames != nullptr ? &later : nullptr));
+    const __m512 sum = _mm512_add_ps(weighDistances(n, before, laneWidest(sines, 0), laneWidest(cosines, 0),
+                                                    sines, cosines, window, c, piC, n, true, weights, frames),
+                                     weighDistances(n, after, laneWidest(sines, 1), laneWidest(cosines, 1),
+                                                    sines, cosines, window, c, piC, n, false, weights,
+                                                    frames != nullptr ? &later : nullptr));
     if (frames != nullptr)
     {
         frames->leftSum = _mm512_add_ps(frames->leftSum, later.leftSum);
@@ -471,8 +497,8 @@ __attribute__((target("avx512f,fma"))) double tapWeightsWidest(int n, double cut
 
 // A read's windowed-sinc sums of the 2n frames from `left` (and `right`, unless null) with the
 // weights' sum, in one pass that makes the weights as tapWeightsWidest does and weighs the frames
-// at once (no weights stored and read again): a cutoff that moves every sample (pitch modulation
-// above the source's rate) never keeps terms, so every such read pays for its weights.
+// at once (no weights stored and read again): a read without kept terms (the first of a note, a
+// cutoff that jumps, a grain) pays for its weights.
 __attribute__((target("avx512f,fma"))) void weighAndSumMoving(int n, double cutoff, double fraction,
                                                               const float* left, const float* right,
                                                               std::array<double, 3>& sums)
@@ -620,9 +646,18 @@ struct LaneSums
     __m512 left, right, weights;
 };
 
+// One read's angles for the taps on one side of it, in every lane.
+struct HalfAngles
+{
+    __m512 e, sinE, cosE, windowSinE, windowCosE;
+};
+
+// `half(h)` gives the angles of the taps before the read (h = 0) and after it (h = 1), made as the
+// pass reaches them (so that a run's reads keep them in registers).
+template<typename Half>
 __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
-weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
-                  const SampleReader::SincTerms& terms, const float* left, const float* right)
+weighAndSumHalves(int n, double cutoff, const Half& half, const float* sines, const float* cosines,
+                  const float* left, const float* right)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
@@ -630,20 +665,17 @@ weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t re
     // Taps 0 .. n - 1 lie before the read (h = 0), n .. 2n - 1 after it (h = 1).
     for (std::size_t h = 0; h < 2; ++h)
     {
-        const __m512 e = _mm512_set1_ps(angles.e[h][read]);
-        const __m512 sinE = _mm512_set1_ps(angles.sinE[h][read]), cosE = _mm512_set1_ps(angles.cosE[h][read]);
-        const __m512 windowSinE = _mm512_set1_ps(angles.windowSinE[h][read]);
-        const __m512 windowCosE = _mm512_set1_ps(angles.windowCosE[h][read]);
+        const HalfAngles angles = half(h);
         const int end = static_cast<int>(h + 1) * n;
         for (int t = static_cast<int>(h) * n; t < end; t += 16)
         {
             const auto i = static_cast<std::size_t>(t);
-            const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), e);
-            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(&terms.sine[i]), cosE,
-                                                     _mm512_mul_ps(_mm512_load_ps(&terms.cosine[i]), sinE));
+            const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), angles.e);
+            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(sines + i), angles.cosE,
+                                                     _mm512_mul_ps(_mm512_load_ps(cosines + i), angles.sinE));
             const __m512 cosine =
-                _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), windowCosE,
-                                _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), windowSinE));
+                _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), angles.windowCosE,
+                                _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), angles.windowSinE));
             const __m512 weight = windowedSincWidest(numerator, cosine, d, piC, h == 0);
             weightSum = _mm512_add_ps(weightSum, weight);
             leftSum = _mm512_fmadd_ps(weight, _mm512_loadu_ps(left + t), leftSum);
@@ -652,6 +684,55 @@ weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t re
         }
     }
     return {leftSum, rightSum, weightSum};
+}
+
+// Read `read` of a run's angles.
+struct RunHalf
+{
+    const ReadAngles& angles;
+    std::size_t read;
+    __attribute__((target("avx512f"), always_inline)) HalfAngles operator()(std::size_t h) const
+    {
+        return {_mm512_set1_ps(angles.e[h][read]), _mm512_set1_ps(angles.sinE[h][read]),
+                _mm512_set1_ps(angles.cosE[h][read]), _mm512_set1_ps(angles.windowSinE[h][read]),
+                _mm512_set1_ps(angles.windowCosE[h][read])};
+    }
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
+weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
+                  const SampleReader::SincTerms& terms, const float* left, const float* right)
+{
+    return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms.sine.data(), terms.cosine.data(), left,
+                             right);
+}
+
+// A single read's angles, computed where they are used: the lanes of readAnglesWidest's sine and
+// cosine for one read (so the same values), spread by permutes: no angles stored and loaded again,
+// and no run's lanes cleared.
+struct SingleHalf
+{
+    __m512 before, after, sine, cosine;
+    __attribute__((target("avx512f"), always_inline)) HalfAngles operator()(std::size_t h) const
+    {
+        const auto i = static_cast<int>(h);
+        return {h == 0 ? before : after, laneWidest(sine, i), laneWidest(cosine, i), laneWidest(sine, i + 2),
+                laneWidest(cosine, i + 2)};
+    }
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline SingleHalf singleReadAngles(int n, double cutoff,
+                                                                                         double fraction)
+{
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    const auto before = static_cast<float>(fraction);
+    const auto after = static_cast<float>(1.0 - fraction);
+    __m512 s, co;
+    sinCosPiWidest(_mm512_setr_ps(before * c, after * c, before * inverseN, after * inverseN, 0.0f, 0.0f,
+                                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f),
+                   s, co);
+    return {_mm512_set1_ps(before), _mm512_set1_ps(after), s, co};
 }
 
 // The total of one read's sixteen lanes: lane i with lane i + 8, then with i + 4, then pairs, the
@@ -744,6 +825,7 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
         makeSincTerms(n, cutoff, terms);
         terms.cutoff = cutoff;
         terms.taps = n;
+        terms.turnedCutoff = -1.0;
         return true;
     }
     terms.pendingCutoff = cutoff;
@@ -755,6 +837,89 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
 #endif
     return false;
 }
+
+#if defined(__x86_64__)
+// The largest turn pi (c - c0) m the kept terms take: its series below, to a^4 for the cosine and
+// a^5 for the sine, leave out at most a^6 / 720 = 6.7e-9 there (under 1e-8); the reads under a
+// moving cutoff stay within 3.3e-7 of the windowed sinc, as with terms made for their cutoff.
+constexpr double largestTurn = 0.13;
+
+// The float cutoff's turn per whole distance from the kept terms' cutoff, in double precision.
+double turnStep(double cutoff, double from)
+{
+    return pi *
+           (static_cast<double>(static_cast<float>(cutoff)) - static_cast<double>(static_cast<float>(from)));
+}
+
+bool turnable(int n, double cutoff, double from)
+{
+    return std::abs(turnStep(cutoff, from)) * static_cast<double>(n - 1) <= largestTurn;
+}
+
+// The kept terms turned to a nearby cutoff: sin(pi c m) = sin(pi c0 m) cos a + cos(pi c0 m) sin a with
+// a = pi (c - c0) m, cos a and sin a by their short series. A cutoff that moves a little every
+// sample (a pitch LFO) then reads as one whose terms are kept, instead of making every weight
+// (sixteen layers under a vibrato: 1325 -> 1173 ns a sample).
+__attribute__((target("avx512f,fma"))) void turnSincTerms(int n, double cutoff,
+                                                          SampleReader::SincTerms& terms)
+{
+    const __m512 step = _mm512_set1_ps(static_cast<float>(turnStep(cutoff, terms.cutoff)));
+    const __m512 lanes = _mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f,
+                                        11.0f, 12.0f, 13.0f, 14.0f, 15.0f);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 one = _mm512_set1_ps(1.0f);
+    for (int m = 0; m < n; m += 16)
+    {
+        const __m512 a = _mm512_mul_ps(_mm512_add_ps(lanes, _mm512_set1_ps(static_cast<float>(m))), step);
+        const __m512 a2 = _mm512_mul_ps(a, a);
+        const __m512 cosA = _mm512_fmadd_ps(
+            _mm512_fmadd_ps(a2, _mm512_set1_ps(1.0f / 24.0f), _mm512_set1_ps(-0.5f)), a2, one);
+        const __m512 sinA = _mm512_mul_ps(
+            a,
+            _mm512_fmadd_ps(_mm512_fmadd_ps(a2, _mm512_set1_ps(1.0f / 120.0f), _mm512_set1_ps(-1.0f / 6.0f)),
+                            a2, one));
+        // The taps after the read hold the distances m .. m + 15 in order; those before, reversed.
+        const auto after = static_cast<std::size_t>(n + m);
+        const auto before = static_cast<std::size_t>(n - 16 - m);
+        const __m512 s0 = _mm512_load_ps(&terms.sine[after]);
+        const __m512 c0 = _mm512_load_ps(&terms.cosine[after]);
+        const __m512 s = _mm512_fmadd_ps(s0, cosA, _mm512_mul_ps(c0, sinA));
+        const __m512 c = _mm512_fmsub_ps(c0, cosA, _mm512_mul_ps(s0, sinA));
+        _mm512_store_ps(&terms.turnedSine[after], s);
+        _mm512_store_ps(&terms.turnedCosine[after], c);
+        _mm512_store_ps(&terms.turnedSine[before], _mm512_mask_permutexvar_ps(s, 0xFFFF, reverse, s));
+        _mm512_store_ps(&terms.turnedCosine[before], _mm512_mask_permutexvar_ps(c, 0xFFFF, reverse, c));
+    }
+    terms.turnedCutoff = cutoff;
+}
+
+// The sine and cosine terms a single read of this cutoff and half-width takes (null: it makes its
+// weights): kept ones made for it, kept ones turned to it when it lies close, or ones made now when
+// the last read's cutoff lay close (a moving cutoff that moves slowly).
+std::pair<const float*, const float*> sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
+{
+    if (terms.cutoff == cutoff && terms.taps == n)
+        return {terms.sine.data(), terms.cosine.data()};
+    if (terms.taps == n && terms.cutoff >= 0.0 && turnable(n, cutoff, terms.cutoff))
+    {
+        if (terms.turnedCutoff != cutoff)
+            turnSincTerms(n, cutoff, terms);
+        return {terms.turnedSine.data(), terms.turnedCosine.data()};
+    }
+    if (terms.pendingTaps == n && terms.pendingCutoff >= 0.0 &&
+        (terms.pendingCutoff == cutoff || turnable(n, cutoff, terms.pendingCutoff)))
+    {
+        makeSincTerms(n, cutoff, terms);
+        terms.cutoff = cutoff;
+        terms.taps = n;
+        terms.turnedCutoff = -1.0;
+        return {terms.sine.data(), terms.cosine.data()};
+    }
+    terms.pendingCutoff = cutoff;
+    terms.pendingTaps = n;
+    return {nullptr, nullptr};
+}
+#endif
 
 // Whether all of a read's taps lie inside the plan's window and the channels.
 bool tapsInside(const std::vector<float>& left, const std::vector<float>& right, bool mono,
@@ -778,12 +943,12 @@ StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
 
 // A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
 __attribute__((target("avx512f,fma"))) StereoFrame
-onePassRead(int n, double cutoff, const ReadAngles& angles, std::size_t read, const SampleReader::SincTerms& terms,
+onePassRead(int n, double cutoff, double fraction, const float* sine, const float* cosine,
             const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
 {
     const auto from = static_cast<std::size_t>(firstTap);
-    const LaneSums sums =
-        weighAndSumWidest(n, cutoff, angles, read, terms, left.data() + from, mono ? nullptr : right.data() + from);
+    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), sine, cosine,
+                                            left.data() + from, mono ? nullptr : right.data() + from);
     const float weights = laneTotalWidest(sums.weights);
     if (weights == 0.0f)
         return {};
@@ -880,7 +1045,9 @@ StereoFrame linearLoopRead(const LevelChannels& channels, double x, const Sample
 void setRatio(SampleReader::Plan& plan, double remaining, bool wholeSource)
 {
     plan.ratio = remaining;
-    plan.cutoff = 0.94 / std::max(remaining, 1.0);
+    // At or below a ratio of 1 the cutoff is the top one; no division (a moving pitch replans every
+    // sample).
+    plan.cutoff = remaining <= 1.0 ? 0.94 : 0.94 / remaining;
     plan.taps = wholeSource && remaining <= 2.0 ? 32 : 64;
 }
 } // namespace
@@ -1026,11 +1193,11 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     if (turnsTaps(n) && tapsInside(left, right, mono, plan, firstTap, lastTap))
     {
         const double fraction = x - floorX;
-        if (terms == nullptr || !sincTermsReady(*terms, plan.cutoff, n))
+        const auto [sine, cosine] =
+            terms != nullptr ? sincTermsFor(*terms, plan.cutoff, n) : std::pair<const float*, const float*>{};
+        if (sine == nullptr)
             return movingCutoffRead(n, plan.cutoff, fraction, left, right, mono, firstTap);
-        ReadAngles angles;
-        readAnglesWidest(n, plan.cutoff, &fraction, 1, angles);
-        return onePassRead(n, plan.cutoff, angles, 0, *terms, left, right, mono, firstTap);
+        return onePassRead(n, plan.cutoff, fraction, sine, cosine, left, right, mono, firstTap);
     }
 #else
     (void)terms;

@@ -29,8 +29,9 @@ public:
     };
 
     // What a reader keeps between the sinc reads of one plan: sin and cos of pi * cutoff * m for
-    // every tap's whole distance m, made when a cutoff and half-width serve a second read in a row
-    // (a ratio that moves every sample never pays for them). With them a read costs one small
+    // every tap's whole distance m, made when a cutoff and half-width serve a second read in a row,
+    // or follow a cutoff close to the last read's; reads of a cutoff close to theirs take them
+    // turned (a ratio that jumps about never pays for them). With them a read costs one small
     // sine and cosine instead of three wide ones and weighs and sums its taps in one pass: the
     // sinc reads were the largest share of a held Object note's cost. The same windowed-sinc sums
     // to a float's last places.
@@ -42,6 +43,11 @@ public:
         std::int32_t pendingTaps = 0;
         alignas(64) std::array<float, 128> sine{}; // by tap, from the first (farthest before)
         alignas(64) std::array<float, 128> cosine{};
+        // The same terms turned to a cutoff close to `cutoff` (a pitch LFO moves it a little every
+        // sample): see turnSincTerms in the source.
+        double turnedCutoff = -1.0;
+        alignas(64) std::array<float, 128> turnedSine{};
+        alignas(64) std::array<float, 128> turnedCosine{};
     };
 
     // `first` and `last` are full-rate frame positions; a negative `last` means the last frame.

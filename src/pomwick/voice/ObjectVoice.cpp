@@ -192,7 +192,12 @@ bool ObjectVoice::readPlace(const Source& source, double position, const Source*
         // A 2 ms ramp at both ends of what is read, so a one-shot never starts or stops with a step.
         const double d = regionOn ? w.length - 1.0 : static_cast<double>(source.frames()) - 1.0;
         const double y = regionOn ? position : w.first + position;
-        level *= std::clamp(std::min(y, d - y) / (source.sampleRate * 0.002), 0.0, 1.0);
+        const double edge = std::min(y, d - y);
+        const double ramp = source.sampleRate * 0.002;
+        // Clear of the ramps the quotient is at least 1, which the clamp makes exactly 1: no division
+        // (a read a sample under a moving pitch comes here every time).
+        if (!(ramp > 0.0 && edge >= ramp))
+            level *= std::clamp(edge / ramp, 0.0, 1.0);
     }
     return true;
 }
@@ -501,8 +506,11 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
 
     StereoFrame plain;
     // A layer nobody hears reads nothing; its position, ends and accent move on as they would (a
-    // scrubbing or looping layer still reads: its grains and crossfades keep what they read).
-    const bool silent = playback.silent && !scrubbing && !playback.loop;
+    // scrubbing or looping layer still reads: its grains and crossfades keep what they read). An
+    // accent that has decayed to exactly 0 (about a second into a note) weighs the plain read by 0
+    // until the next note: about 2 % of a held chord's cost at full load.
+    const bool unheard = playback.silent || (mode == Mode::accent && accentLevel == 0.0f);
+    const bool silent = unheard && !scrubbing && !playback.loop;
     // A one-shot read at the window's end or past it is silent (outside the window, or at the edge
     // ramp's 0): a layer that has played out under a sounding note reads nothing.
     const bool playedOut = !playback.loop && !scrubbing && flexSource == nullptr && position >= span;

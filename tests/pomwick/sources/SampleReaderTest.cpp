@@ -447,6 +447,60 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
     }
 }
 
+// A cutoff that moves a little every read (a pitch LFO, a glide) reads with the kept terms turned
+// to it by a short series: every read must still be the normalised windowed-sinc sum of the frames
+// around it, for both tap widths, through turns up to the largest one taken and past it (where
+// the terms are made anew). Noise frames. Largest error measured: 3.3e-7 (as with kept terms);
+// turns ten times as far as the series serves fail here.
+TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
+{
+    auto source = std::make_unique<Source>();
+    std::uint32_t seed = 4242u;
+    for (int i = 0; i < 8000; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        source->left.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        source->right.push_back(std::sin(0.23f * static_cast<float>(i)));
+    }
+    prepareSource(*source);
+    double worst = 0.0;
+    for (const double first : {0.0, 10.0}) // 32 taps for the whole source, 64 for a window
+    {
+        SampleReader::SincTerms kept;
+        double position = 1000.0;
+        for (int k = 0; k < 3000; ++k)
+        {
+            // A glide from 1.2 to 1.9 under a vibrato: steps in the cutoff from none to about 1e-3.
+            const double ratio = 1.2 + 0.7 * k / 3000.0 + 0.05 * std::sin(0.002 * k * k / 3000.0 * 30.0);
+            const auto plan = SampleReader::select(*source, ratio, &kernel(), first, -1.0);
+            const StereoFrame read = SampleReader::readStereo(*source, position, plan, &kept);
+            const int n = plan.taps;
+            const double floorX = std::floor(position);
+            const double fraction = position - floorX;
+            double left = 0.0, right = 0.0, weights = 0.0;
+            for (int t = 0; t < 2 * n; ++t)
+            {
+                const double d = std::abs(t - (n - 1) - fraction);
+                const double x = std::numbers::pi * d * plan.cutoff;
+                const double w =
+                    (x == 0.0 ? 1.0 : std::sin(x) / x) * (0.42 + 0.5 * std::cos(std::numbers::pi * d / n) +
+                                                          0.08 * std::cos(2.0 * std::numbers::pi * d / n));
+                const auto frame = static_cast<std::size_t>(floorX) - static_cast<std::size_t>(n - 1) +
+                                   static_cast<std::size_t>(t);
+                left += w * static_cast<double>(source->left[frame]);
+                right += w * static_cast<double>(source->right[frame]);
+                weights += w;
+            }
+            worst = std::max({worst, std::abs(static_cast<double>(read.left) - left / weights),
+                              std::abs(static_cast<double>(read.right) - right / weights)});
+            ASSERT_NEAR(read.left, left / weights, 1e-6) << first << " " << k;
+            ASSERT_NEAR(read.right, right / weights, 1e-6) << first << " " << k;
+            position += ratio;
+        }
+    }
+    std::printf("largest read error under a moving cutoff %.3g\n", worst);
+}
+
 TEST(SampleReader, OneShotReadsNeverReachFramesOutsideTheWindow)
 {
     // Loud frames just outside the window must not leak in: missing taps count as silence while

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -385,6 +386,76 @@ TEST(ObjectVoice, TheAccentStartsAt70PercentAndHalvesEvery24Milliseconds)
     while (half < out.size() && static_cast<double>(out[half]) > 0.5 * at100)
         ++half;
     EXPECT_NEAR(static_cast<double>(half - 100) / 48.0, 35.0 * std::log(2.0), 0.1) << "milliseconds to halve";
+}
+
+// A one-shot read fades in over the first 2 ms of what is read and out over the last 2 ms, and is
+// the frame itself between them: at a held ratio (read a run ahead) and at one that moves every
+// sample (read one at a time), whose reads skip the ramp's division once clear of the ramps.
+// Under the moving ratio, positions fall between frames, so the ramps' inner ends are checked.
+TEST(ObjectVoice, OneShotReadsRampOverTwoMillisecondsAtBothEnds)
+{
+    const auto source = constant(4800, 0.5f);
+    const double ramp = 96.0;
+    const double last = 4799.0;
+    for (const bool moving : {false, true})
+    {
+        auto voice = layerFor(*source);
+        ObjectVoice::Playback playback;
+        double position = 0.0;
+        for (int i = 0; position < last + 1.0; ++i)
+        {
+            playback.ratio = playback.plainRatio = moving ? 1.0 + 0.02 * std::sin(0.01 * i) : 1.0;
+            const float out = voice.next(*source, playback, Mode::plain).frame.left;
+            const double share = std::clamp(std::min(position, last - position) / ramp, 0.0, 1.0);
+            // Between frames, a read whose taps reach past the ends rings: checked from 64 frames in.
+            if (!moving || std::min(position, last - position) >= 64.0)
+            {
+                ASSERT_NEAR(out, position >= last ? 0.0 : 0.5 * share, 2e-6) << position << " " << moving;
+            }
+            position += 48000.0 * playback.plainRatio / 48000.0;
+        }
+    }
+}
+
+// An accent (a wave layer sounds too, no loop) weighs the plain read by its level until the level
+// reaches exactly 0; from then on the layer reads nothing. Every sample must still be the plain
+// layer's frame weighed by the accent's level, with the same ends and progress, in every accent
+// setting: a skip made too early (a small level is not 0) silences a tail the plain layer still
+// sounds, and one made while looping drops the plain read a looped accent plays at full level
+// (scrubbing or not). Played at a moving ratio, past the accent's end (about 0.97 s) and past the
+// sample's end.
+TEST(ObjectVoice, ADecayedAccentSoundsAsThePlainReadWeighedByItsLevel)
+{
+    const auto source = sine(72000, 331.0);
+    struct Case
+    {
+        bool loop;
+        bool scrub;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}})
+    {
+        auto accent = layerFor(*source);
+        auto plain = layerFor(*source);
+        ObjectVoice::Playback playback;
+        playback.loop = c.loop;
+        playback.loopStart = 0.5f;
+        playback.scrub = c.scrub;
+        playback.scrubMix = 0.5f;
+        for (int i = 0; i < 80000; ++i)
+        {
+            playback.ratio = playback.plainRatio = 1.05 + 0.03 * std::sin(0.001 * i);
+            const auto a = accent.next(*source, playback, Mode::accent);
+            const auto b = plain.next(*source, playback, Mode::plain);
+            ASSERT_EQ(a.ended, b.ended) << i << " " << c.loop << c.scrub;
+            ASSERT_EQ(a.progress.value(), b.progress.value()) << i << " " << c.loop << c.scrub;
+            ASSERT_EQ(a.plainFrame.left * a.dryLevel, b.plainFrame.left * a.dryLevel)
+                << i << " " << c.loop << c.scrub;
+            if (!c.scrub)
+            {
+                ASSERT_EQ(a.frame.left, b.frame.left * a.wetLevel) << i << " " << c.loop;
+            }
+        }
+    }
 }
 
 TEST(ObjectVoice, LayeredScrubbingFiltersTheGrainsByTheSketchTone)
