@@ -79,7 +79,7 @@ float UtilityVoice::next()
             gains[k] = (1.0 - x) * startGains[k] + (k == selected ? x : 0.0);
     }
     level += (levelTarget - level) * smoothing;
-    std::array<float, 3> colours = {white.next(), pink.next(), brown.next()};
+    std::array<float, 4> colours = {white.next(), pink.next(), brown.next(), 0.0f};
     filter.next(colours, memories);
     double mix = 0.0;
     if (fadeStep < fadeLength)
