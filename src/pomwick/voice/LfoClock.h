@@ -5,6 +5,7 @@
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -76,11 +77,31 @@ struct LfoClock
     {
         const bool ownPhase = !(parameters.mode == 2 && shared);
         if (parameters.on && parameters.shape == 0 && ownPhase)
-            for (int i = 0; i < count; ++i)
+        {
+            // A stretch's first sample takes the checks (and a sync when due); the rest of the stretch,
+            // up to the next sync, rotates without them.
+            int i = 0;
+            while (i < count)
             {
-                out[i] = rotatingSine(step, parameters.unipolar);
+                out[i++] = rotatingSine(step, parameters.unipolar);
                 move(step);
+                Rotation& r = rotation;
+                const int free = std::min(count - i, 256 - r.sinceSync);
+                double sine = r.sine, cosine = r.cosine;
+                for (int k = 0; k < free; ++k, ++i)
+                {
+                    auto value = static_cast<float>(sine);
+                    const double turned = sine * r.stepCosine + cosine * r.stepSine;
+                    cosine = cosine * r.stepCosine - sine * r.stepSine;
+                    sine = turned;
+                    out[i] = parameters.unipolar ? (value + 1.0f) * 0.5f : value;
+                    move(step);
+                }
+                r.sine = sine;
+                r.cosine = cosine;
+                r.sinceSync += std::max(free, 0);
             }
+        }
         else if (parameters.on && parameters.shape >= 4 && ownPhase)
             for (int i = 0; i < count; ++i)
             {

@@ -445,7 +445,8 @@ TEST(ModulationVoice, QuietRunsGiveWhatEverySampleWouldGive)
     for (const int length : {1, 128, 77, 300, 2})
     {
         ASSERT_TRUE(runs.quiet(runs.clocksFor(p, Timing{})));
-        const ModulationValues last = runs.nextQuiet(p, runs.clocksFor(p, Timing{}), shared, Timing{}, length);
+        const ModulationValues last =
+            runs.nextQuiet(p, runs.clocksFor(p, Timing{}), shared, Timing{}, length);
         ModulationValues each;
         for (int n = 0; n < length; ++n)
         {
@@ -528,6 +529,16 @@ TEST(ModulationVoice, RunsGiveTheValuesOfSingleSamplesToTheBit)
                            p.lfo2.unipolar = true;
                        }),
                   levels},
+             Case{"unipolar sines from a start phase",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.lfo1.unipolar = true;
+                           p.lfo1.phase = 90.0f;
+                           p.lfo2 = p.lfo1;
+                           p.lfo2.hz = 0.3f;
+                       }),
+                  every},
              Case{"saw and square, the envelope off",
                   with(every,
                        [](ModulationParameters& p)

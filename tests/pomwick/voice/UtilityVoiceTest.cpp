@@ -93,6 +93,32 @@ TEST(UtilityVoice, AColourChangeCrossfadesLinearlyOverFiveMilliseconds)
     }
 }
 
+// A new level glides toward its target sample by sample, each step the glide's own, until it stands.
+TEST(UtilityVoice, TheLevelGlidesStepByStepUntilItStands)
+{
+    const auto smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * rate)));
+    for (const float target : {0.3f, 1.7f})
+    {
+        SCOPED_TRACE(target);
+        UtilityVoice v;
+        v.start(rate, 1.0f, enabled(0), {5});
+        const auto white = colour(0, 5, 4096);
+        float level = 1.0f;
+        for (std::size_t n = 0; n < white.size(); ++n)
+        {
+            if (n == 100)
+            {
+                auto p = enabled(0);
+                p.utilityLevel = target;
+                v.update(p);
+            }
+            if (n >= 100)
+                level += (target - level) * smoothing;
+            ASSERT_EQ(v.next(), white[n] * level) << n;
+        }
+    }
+}
+
 TEST(UtilityVoice, SwitchingTheLayerOffFadesItOutInFiveMilliseconds)
 {
     UtilityVoice v;
