@@ -34,7 +34,9 @@ public:
             return 0.0f;
         if (current == Stage::sustain)
         {
-            value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
+            // Standing at the sustain level the slew would add exactly 0 (the held notes' case).
+            if (value != settings.sustain)
+                value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
             return value;
         }
         step = std::min(length, step + 1);
