@@ -34,7 +34,9 @@ public:
             return 0.0f;
         if (current == Stage::sustain)
         {
-            value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
+            // Standing at the sustain level the slew would add exactly 0 (the held notes' case).
+            if (value != settings.sustain)
+                value += std::clamp(settings.sustain - value, -sustainSlew, sustainSlew);
             return value;
         }
         step = std::min(length, step + 1);
@@ -46,6 +48,37 @@ public:
                                                   static_cast<double>(segmentTarget - segmentStart) * shaped,
                                               0.0, 1.0));
         return value;
+    }
+
+    // `count` calls of next() into `out`: within a segment the curve is chosen once for the samples
+    // before its last (the modulation envelope's share of a voice with every route on).
+    void run(float* out, int count)
+    {
+        int i = 0;
+        while (i < count)
+        {
+            if (current == Stage::idle || current == Stage::sustain)
+            {
+                for (; i < count; ++i)
+                    out[i] = next();
+                return;
+            }
+            const int inside = std::min(count - i, length - step - 1);
+            switch (segmentCurve)
+            {
+            case EnvelopeCurve::smoothstep:
+                i = segmentRun<EnvelopeCurve::smoothstep>(out, i, inside);
+                break;
+            case EnvelopeCurve::cubicOut:
+                i = segmentRun<EnvelopeCurve::cubicOut>(out, i, inside);
+                break;
+            case EnvelopeCurve::linear:
+                i = segmentRun<EnvelopeCurve::linear>(out, i, inside);
+                break;
+            }
+            if (i < count)
+                out[i++] = next(); // the segment's last sample, or the next stage's first
+        }
     }
 
     void setSampleRate(double rate)
@@ -67,6 +100,22 @@ public:
     const AdsrParameters& accepted() const { return settings; }
 
 private:
+    // `samples` samples of the running segment that do not reach its end, into `out` from `at`.
+    template<EnvelopeCurve curve>
+    int segmentRun(float* out, int at, int samples)
+    {
+        const double start = segmentStart;
+        const double span = static_cast<double>(segmentTarget - segmentStart);
+        for (int k = 0; k < samples; ++k)
+        {
+            ++step;
+            const double shaped = shapeCurve(curve, static_cast<double>(step) * inverseLength);
+            value = static_cast<float>(std::clamp(start + span * shaped, 0.0, 1.0));
+            out[at + k] = value;
+        }
+        return at + std::max(samples, 0);
+    }
+
     std::int32_t lengthFor(float ms, double share) const;
     // The segment's last sample: its target, and the next stage.
     float endSegment();

@@ -836,9 +836,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         // run has its modulation taken further than it plays, which nothing reads: a new note
         // starts it afresh.
         if (!quietModulation)
-            for (int i = 0; i < n; ++i)
-                run.modulation[static_cast<std::size_t>(i)] =
-                    v.modulation.next(controls.modulation, own, run.lfo[static_cast<std::size_t>(i)], timing);
+            v.modulation.nextRun(controls.modulation, own, run.lfo.data(), timing, run.modulation.data(), n);
 
         // What a sample sounds once its settings are known: the Object read, the Wave, the mix, the
         // sums and the sketch's phase. False when the voice has ended at it.

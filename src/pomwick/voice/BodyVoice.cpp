@@ -160,13 +160,6 @@ void BodyVoice::setDesign(const BodyDesignParameters& next)
     filter.retarget(next.bodyFilter, next.bodyCutoff, next.bodyResonance);
 }
 
-void BodyVoice::setPulseWidthTarget(float percent)
-{
-    if (chosen != Path::pulse || !std::isfinite(percent) || percent < 5.0f || percent > 95.0f)
-        return;
-    widthTarget = percent / 100.0f;
-}
-
 void BodyVoice::advance(double& at, double frequency) const
 {
     at += frequency / sampleRate;
@@ -238,14 +231,20 @@ float BodyVoice::next(double frequencyHz)
 {
     if (!isReady)
         return 0.0f;
-    pitch += (pitchTarget - pitch) * smoothing;
-    level += (levelTarget - level) * smoothing;
+    // A glide standing at its target would add exactly 0: the steps are taken only while they move.
+    if (pitch != pitchTarget)
+        pitch += (pitchTarget - pitch) * smoothing;
+    if (level != levelTarget)
+        level += (levelTarget - level) * smoothing;
     const double frequency =
         pitch != 0.0f ? frequencyHz * ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0)
                       : frequencyHz;
     float x = sourceSample(frequency);
-    x = phaseSection.next(x);
-    x = edgeSection.next(x);
+    // Bypassed sections (every source but the extended bank and the pulse) cost no call.
+    if (!phaseSection.bypass)
+        x = phaseSection.next(x);
+    if (!edgeSection.bypass)
+        x = edgeSection.next(x);
     return filter.next(x) * level;
 }
 } // namespace pomwick

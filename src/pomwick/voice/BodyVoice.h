@@ -11,6 +11,7 @@
 #include "pomwick/voice/PinkNoiseSource.h"
 #include "pomwick/voice/WhiteNoise.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace pomwick
@@ -50,7 +51,12 @@ public:
         filter.retarget(design.bodyFilter, design.bodyCutoff, cutoffOctaves, design.bodyResonance);
     }
     // Pulse width in percent, for the pulse source only; ignored outside 5..95 or when not finite.
-    void setPulseWidthTarget(float percent);
+    // Inline: a pulse-width route calls it every sample, on every source.
+    void setPulseWidthTarget(float percent)
+    {
+        if (chosen == Path::pulse && std::isfinite(percent) && percent >= 5.0f && percent <= 95.0f)
+            widthTarget = percent / 100.0f;
+    }
 
     bool ready() const { return isReady; }
     Path path() const { return chosen; }

@@ -24,9 +24,12 @@ public:
         y = 0.0;
     }
 
-    float next()
+    float next() { return follow(white.next()); }
+    // The next sample from a white sample given instead of the own one: a white noise seeded alike
+    // gives the own one to the bit, so its owner can take it once for both.
+    float follow(float whiteSample)
     {
-        y = a * y + b * static_cast<double>(white.next());
+        y = a * y + b * static_cast<double>(whiteSample);
         return static_cast<float>(y);
     }
 

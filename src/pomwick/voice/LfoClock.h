@@ -5,6 +5,7 @@
 #include "pomwick/model/LfoParameters.h"
 #include "pomwick/model/Timing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -64,13 +65,53 @@ struct LfoClock
             if (parameters.on)
                 value = valueAt(parameters, step, sampleRate, timing, sampleIndex, seed, shared);
         }
-        phase += step.increment;
-        if (phase >= 1.0)
-        {
-            phase -= 1.0;
-            ++cycles;
-        }
+        move(step);
         return value;
+    }
+
+    // `count` calls of next() with the samples `firstIndex` on, their values into `out`: the shape is
+    // chosen once for the run instead of every sample (the per-voice clocks' share of a voice with
+    // every route on).
+    void run(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
+             int firstIndex, unsigned seed, bool shared, float* out, int count)
+    {
+        const bool ownPhase = !(parameters.mode == 2 && shared);
+        if (parameters.on && parameters.shape == 0 && ownPhase)
+        {
+            // A stretch's first sample takes the checks (and a sync when due); the rest of the stretch,
+            // up to the next sync, rotates without them.
+            int i = 0;
+            while (i < count)
+            {
+                out[i++] = rotatingSine(step, parameters.unipolar);
+                move(step);
+                Rotation& r = rotation;
+                const int free = std::min(count - i, 256 - r.sinceSync);
+                double sine = r.sine, cosine = r.cosine;
+                for (int k = 0; k < free; ++k, ++i)
+                {
+                    auto value = static_cast<float>(sine);
+                    const double turned = sine * r.stepCosine + cosine * r.stepSine;
+                    cosine = cosine * r.stepCosine - sine * r.stepSine;
+                    sine = turned;
+                    out[i] = parameters.unipolar ? (value + 1.0f) * 0.5f : value;
+                    move(step);
+                }
+                r.sine = sine;
+                r.cosine = cosine;
+                r.sinceSync += std::max(free, 0);
+            }
+        }
+        else if (parameters.on && parameters.shape >= 4 && ownPhase)
+            for (int i = 0; i < count; ++i)
+            {
+                rotation.sinceSync = -1;
+                out[i] = heldSample(step, seed, parameters.unipolar);
+                move(step);
+            }
+        else
+            for (int i = 0; i < count; ++i)
+                out[i] = next(parameters, step, sampleRate, timing, firstIndex + i, seed, shared);
     }
 
     // What `count` calls of next() do to the clock, without the values (nothing reads them while no
@@ -86,6 +127,16 @@ struct LfoClock
     static float heldValue(unsigned seed, std::int64_t cycle);
 
 private:
+    void move(const Step& step)
+    {
+        phase += step.increment;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            ++cycles;
+        }
+    }
+
     // The sine shape on the clock's own phase, by rotating a sine and cosine pair one step a sample
     // instead of taking a sine per voice and sample. The pair is taken again from the phase every
     // 256 samples and whenever the step or the start phase changes, so the rounding between (under

@@ -59,6 +59,88 @@ ModulationVoice::Clocks ModulationVoice::clocksFor(const ModulationParameters& p
     return c;
 }
 
+void ModulationVoice::nextRun(const ModulationParameters& parameters, const Clocks& own,
+                              const std::array<float, 2>* sharedLfos, const Timing& timing,
+                              ModulationValues* out, int count)
+{
+    constexpr int chunk = 64;
+    const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
+    // Where each route target adds, and by how much of its source: the same products and sums, in
+    // the same order, as next()'s switch.
+    constexpr std::array<float, 8> scales{0.0f, 12.0f, 5.0f, 45.0f, 1.0f, 5.0f, 1.0f, 1.0f};
+    // A level that no route moves and whose ramp stands at 1 stays there all through the run.
+    std::array<bool, 3> levelRouted{};
+    for (std::size_t r = 0; r < own.routeCount; ++r)
+    {
+        const std::int32_t target = own.routes[r].target;
+        if (target == 4)
+            levelRouted[0] = true;
+        else if (target == 6)
+            levelRouted[1] = true;
+        else if (target < 1 || target > 6)
+            levelRouted[2] = true;
+    }
+    std::array<bool, 3> levelStill{};
+    for (std::size_t k = 0; k < 3; ++k)
+        levelStill[k] = !levelRouted[k] && !levels[k].moving() && levels[k].target() == 1.0f;
+
+    for (int from = 0; from < count; from += chunk)
+    {
+        const int n = std::min(chunk, count - from);
+        std::array<std::array<float, chunk>, 3> sources;
+        clocks[0].run(own.own[0], own.steps[0], sampleRate, timing, 0, noteSeed, false, sources[0].data(), n);
+        clocks[1].run(own.own[1], own.steps[1], sampleRate, timing, 0, noteSeed + 1u, false,
+                      sources[1].data(), n);
+        if (parameters.lfo1.mode != 0)
+            for (int i = 0; i < n; ++i)
+                sources[0][static_cast<std::size_t>(i)] = sharedLfos[from + i][0];
+        if (parameters.lfo2.mode != 0)
+            for (int i = 0; i < n; ++i)
+                sources[1][static_cast<std::size_t>(i)] = sharedLfos[from + i][1];
+        envelope.run(sources[2].data(), n);
+        if (!envelopeOn)
+            std::fill(sources[2].begin(), sources[2].begin() + n, 0.0f);
+
+        // Targets 1..7 (pitch, Wave cutoff, pulse width, Wave level, Utility cutoff, Utility level,
+        // Object level); the levels hold the sums their factors are made of.
+        std::array<std::array<float, chunk>, 8> sums{};
+        for (std::size_t r = 0; r < own.routeCount; ++r)
+        {
+            const Clocks::Route& route = own.routes[r];
+            const std::size_t target =
+                route.target >= 1 && route.target <= 6 ? static_cast<std::size_t>(route.target) : 7;
+            const float* source = sources[static_cast<std::size_t>(route.source)].data();
+            float* sum = sums[target].data();
+            const float depth = route.depth;
+            const float scale = scales[target];
+            for (int i = 0; i < n; ++i)
+                sum[i] += scale * (source[i] * depth);
+        }
+
+        const bool routed = own.routeCount > 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = static_cast<std::size_t>(i);
+            ModulationValues& values = out[from + i];
+            values = ModulationValues{};
+            values.lfo1 = sources[0][k];
+            values.lfo2 = sources[1][k];
+            values.envelope = sources[2][k];
+            values.anyRouteActive = routed;
+            values.pitch = std::clamp(sums[1][k], -48.0f, 48.0f);
+            values.waveCutoff = std::clamp(sums[2][k], -48.0f, 48.0f);
+            values.pulseWidth = std::clamp(sums[3][k], -48.0f, 48.0f);
+            values.utilityCutoff = std::clamp(sums[5][k], -48.0f, 48.0f);
+            values.waveLevel = levelStill[0] ? levels[0].value()
+                                             : levels[0].follow(std::clamp(1.0f + sums[4][k], 0.0f, 2.0f));
+            values.utilityLevel = levelStill[1] ? levels[1].value()
+                                                : levels[1].follow(std::clamp(1.0f + sums[6][k], 0.0f, 2.0f));
+            values.objectLevel = levelStill[2] ? levels[2].value()
+                                               : levels[2].follow(std::clamp(1.0f + sums[7][k], 0.0f, 2.0f));
+        }
+    }
+}
+
 bool ModulationVoice::quiet(const Clocks& own) const
 {
     return own.routeCount == 0 && std::all_of(levels.begin(), levels.end(),

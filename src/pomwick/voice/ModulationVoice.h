@@ -47,6 +47,13 @@ public:
     Clocks clocksFor(const ModulationParameters& parameters, const Timing& timing) const;
     ModulationValues next(const ModulationParameters& parameters, const Clocks& own,
                           const std::array<float, 2>& sharedLfos, const Timing& timing);
+    // `count` calls of next() into `out`, the i-th with `sharedLfos[i]`: each source runs through the
+    // whole run first and each route then adds to a whole run of its target, so the per-sample
+    // choices of shape, stage and target are made once per run (about a third of the modulation's
+    // cost with every route on).
+    void nextRun(const ModulationParameters& parameters, const Clocks& own,
+                 const std::array<float, 2>* sharedLfos, const Timing& timing, ModulationValues* out,
+                 int count);
     // True when next() adds nothing and gives levels of 1 all through a render call: no route can
     // act and the level ramps stand at 1. The routes are sorted out per call, so a voice quiet at a
     // call's start stays quiet to its end.
@@ -74,7 +81,7 @@ private:
 // another unit, the caller's loads of them stalled on the store forwarding (about 5 % of a voice with
 // every route on).
 inline ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const Clocks& own,
-                                       const std::array<float, 2>& sharedLfos, const Timing& timing)
+                                              const std::array<float, 2>& sharedLfos, const Timing& timing)
 {
     ModulationValues values;
     const float own1 = clocks[0].next(own.own[0], own.steps[0], sampleRate, timing, 0, noteSeed, false);

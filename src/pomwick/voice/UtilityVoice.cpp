@@ -78,8 +78,12 @@ float UtilityVoice::next()
         for (std::size_t k = 0; k < 3; ++k)
             gains[k] = (1.0 - x) * startGains[k] + (k == selected ? x : 0.0);
     }
-    level += (levelTarget - level) * smoothing;
-    std::array<float, 3> colours = {white.next(), pink.next(), brown.next()};
+    if (level != levelTarget) // standing at its target, the step would add exactly 0
+        level += (levelTarget - level) * smoothing;
+    // The brown colour's own white noise is seeded as the white colour is and steps with it: the same
+    // sample, taken once.
+    const float w = white.next();
+    std::array<float, 4> colours = {w, pink.next(), brown.follow(w), 0.0f};
     filter.next(colours, memories);
     double mix = 0.0;
     if (fadeStep < fadeLength)

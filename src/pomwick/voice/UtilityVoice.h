@@ -51,7 +51,7 @@ private:
     PinkNoiseSource pink;
     BrownNoise brown;
     BodyFilter filter;
-    std::array<BodyFilter::Memory, 3> memories{};
+    BodyFilter::Lanes memories{}; // white, pink, brown and a silent fourth
     float level = 1.0f;
     float levelTarget = 1.0f;
     float smoothing = 1.0f;

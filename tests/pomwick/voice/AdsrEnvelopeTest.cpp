@@ -99,6 +99,9 @@ TEST(AdsrEnvelope, SustainChangesGlideAtFullScaleInFiveMilliseconds)
     EXPECT_NEAR(out[0], 1.0f - 1.0f / 240.0f, 1e-6f);
     EXPECT_NEAR(out[119], 0.5f, 1e-4f);
     EXPECT_NEAR(firstAtOrBelow(out, 0.0f), 239, 1);
+    // It lands on the new level exactly and stands there.
+    for (std::size_t i = 245; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0.0f) << i;
 }
 
 TEST(AdsrEnvelope, ReleaseLengths)

@@ -1,4 +1,5 @@
 #include "pomwick/voice/BodyVoice.h"
+#include "ovk/audio/AccurateExp2.h"
 #include "pomwick/voice/HarmonicBody.h"
 #include "pomwick/voice/PreparedBodyBank.h"
 #include "pomwick/voice/PreparedExtendedBodyBank.h"
@@ -413,6 +414,47 @@ TEST_F(WaveLayer, FilterOffPassesTheSourceTimesTheLevelExactly)
     const auto half = render(d, 330.0, 4096);
     for (std::size_t i = 0; i < full.size(); ++i)
         ASSERT_EQ(half[i], full[i] * 0.5f) << i;
+}
+
+// The pitch offset and the level glide toward new targets sample by sample, each step the glide's
+// own, until they stand: a voice whose glide is skipped too early (or too late) leaves these paths.
+TEST_F(WaveLayer, PitchAndLevelGlideStepByStepUntilTheyStand)
+{
+    const auto smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * rate)));
+    struct Case
+    {
+        const char* name;
+        float pitchTarget, levelTarget;
+    };
+    for (const Case& c : {Case{"level down", 0.0f, 0.25f}, Case{"pitch up a fifth", 7.0f, 1.0f},
+                          Case{"both, the pitch down", -12.5f, 0.8f}})
+    {
+        SCOPED_TRACE(c.name);
+        const BodyDesignParameters d = with(design(), 2, 0, false, 0, 0);
+        BodyVoice moved, plain;
+        moved.start(rate, 1.0f, BodyKind::hybrid, d, {1});
+        plain.start(rate, 1.0f, BodyKind::hybrid, d, {1});
+        float pitch = 0.0f, level = 1.0f;
+        for (int n = 0; n < 4096; ++n)
+        {
+            if (n == 100)
+            {
+                moved.setPitchOffsetTarget(c.pitchTarget);
+                moved.setLevelTarget(c.levelTarget);
+            }
+            if (n >= 100)
+            {
+                pitch += (c.pitchTarget - pitch) * smoothing;
+                level += (c.levelTarget - level) * smoothing;
+            }
+            // The plain voice plays the glided pitch as its frequency, at level 1, filter off.
+            const double frequency =
+                pitch != 0.0f ? 220.0 * ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0)
+                              : 220.0;
+            const float expected = plain.next(frequency) * level;
+            ASSERT_EQ(moved.next(220.0), expected) << n;
+        }
+    }
 }
 
 TEST_F(WaveLayer, FilterIsATwoPoleLowpassThatFadesInWhenSwitchedOn)

@@ -486,6 +486,118 @@ TEST(ModulationVoice, QuietRunsGiveWhatEverySampleWouldGive)
     EXPECT_TRUE(runs.quiet(runs.clocksFor(p, Timing{})));
 }
 
+// A run of samples gives every value, to the bit, that as many single samples give: through every
+// target, shape and mode, envelope stages ending within a run, a shared clock's own values, level
+// ramps still moving when their routes go, and runs across the run's inner chunks.
+TEST(ModulationVoice, RunsGiveTheValuesOfSingleSamplesToTheBit)
+{
+    using Route = ModulationParameters::Route;
+    ModulationParameters every;
+    every.lfo1 = sineLfo(5.0f);
+    every.lfo2 = sineLfo(7.0f);
+    every.lfo2.shape = 4;
+    every.modEnvOn = true;
+    every.modEnv = {3.0f, 4.0f, 0.4f, 6.0f, 1, 2, 0};
+    every.routes = {Route{1, 1, 0.4f}, Route{2, 2, -0.7f}, Route{3, 5, 0.9f}, Route{1, 3, 0.2f}};
+    const auto with = [](ModulationParameters p, auto change)
+    {
+        change(p);
+        return p;
+    };
+    struct Case
+    {
+        const char* name;
+        ModulationParameters first, then; // the second half of the runs plays `then`
+    };
+    const ModulationParameters levels =
+        with(every,
+             [](ModulationParameters& p) {
+                 p.routes = {Route{1, 4, 0.8f}, Route{2, 6, -0.5f}, Route{3, 7, 1.0f}, Route{1, 7, 0.3f}};
+             });
+    const ModulationParameters none = with(every, [](ModulationParameters& p) { p.routes = {}; });
+    for (const Case& c :
+         {
+             Case{"every route on", every, every},
+             Case{"the levels, whose ramps run back to 1 when the routes go", levels, none},
+             Case{"linear and smoothstep segments, unipolar shapes",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.modEnv = {2.0f, 5.0f, 0.7f, 3.0f, 0, 1, 1};
+                           p.lfo1.unipolar = true;
+                           p.lfo1.shape = 1;
+                           p.lfo2.unipolar = true;
+                       }),
+                  levels},
+             Case{"unipolar sines from a start phase",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.lfo1.unipolar = true;
+                           p.lfo1.phase = 90.0f;
+                           p.lfo2 = p.lfo1;
+                           p.lfo2.hz = 0.3f;
+                       }),
+                  every},
+             Case{"saw and square, the envelope off",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.lfo1.shape = 2;
+                           p.lfo2.shape = 3;
+                           p.modEnvOn = false;
+                       }),
+                  every},
+             Case{"shared clocks, one locked to the host",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.lfo1.mode = 1;
+                           p.lfo2.mode = 2;
+                       }),
+                  with(levels, [](ModulationParameters& p) { p.lfo2.mode = 1; })},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        const auto started = [&]
+        {
+            ModulationVoice voice;
+            voice.prepare(rate, 240);
+            voice.start(c.first, 11);
+            return voice;
+        };
+        ModulationVoice runs = started(), samples = started();
+        int at = 0;
+        const std::array<int, 8> lengths{1, 64, 65, 128, 7, 300, 63, 129};
+        for (std::size_t r = 0; r < lengths.size(); ++r)
+        {
+            const ModulationParameters& p = r < lengths.size() / 2 ? c.first : c.then;
+            const auto clocks = runs.clocksFor(p, Timing{});
+            const int length = lengths[r];
+            std::vector<std::array<float, 2>> shared(static_cast<std::size_t>(length));
+            for (int i = 0; i < length; ++i)
+                shared[static_cast<std::size_t>(i)] = {std::sin(0.01f * static_cast<float>(at + i)),
+                                                       0.5f - 0.001f * static_cast<float>(at + i)};
+            std::vector<ModulationValues> run(static_cast<std::size_t>(length));
+            runs.nextRun(p, clocks, shared.data(), Timing{}, run.data(), length);
+            for (int i = 0; i < length; ++i, ++at)
+            {
+                const ModulationValues& a = run[static_cast<std::size_t>(i)];
+                const ModulationValues b =
+                    samples.next(p, clocks, shared[static_cast<std::size_t>(i)], Timing{});
+                const std::array<float, 10> x{a.pitch,     a.waveCutoff,   a.pulseWidth,  a.utilityCutoff,
+                                              a.waveLevel, a.utilityLevel, a.objectLevel, a.lfo1,
+                                              a.lfo2,      a.envelope};
+                const std::array<float, 10> y{b.pitch,     b.waveCutoff,   b.pulseWidth,  b.utilityCutoff,
+                                              b.waveLevel, b.utilityLevel, b.objectLevel, b.lfo1,
+                                              b.lfo2,      b.envelope};
+                ASSERT_EQ(x, y) << "sample " << at;
+                ASSERT_EQ(a.anyRouteActive, b.anyRouteActive) << "sample " << at;
+            }
+        }
+    }
+}
+
 // ------------------------------------------------------------------------------------------------
 // Controllers and timbre
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using pomwick::UtilityParameters;
@@ -88,6 +90,32 @@ TEST(UtilityVoice, AColourChangeCrossfadesLinearlyOverFiveMilliseconds)
         const double expected =
             (1.0 - share) * static_cast<double>(white[at]) + share * static_cast<double>(brown[at]);
         ASSERT_NEAR(static_cast<double>(x[static_cast<std::size_t>(i)]), expected, 1e-6) << i;
+    }
+}
+
+// A new level glides toward its target sample by sample, each step the glide's own, until it stands.
+TEST(UtilityVoice, TheLevelGlidesStepByStepUntilItStands)
+{
+    const auto smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * rate)));
+    for (const float target : {0.3f, 1.7f})
+    {
+        SCOPED_TRACE(target);
+        UtilityVoice v;
+        v.start(rate, 1.0f, enabled(0), {5});
+        const auto white = colour(0, 5, 4096);
+        float level = 1.0f;
+        for (std::size_t n = 0; n < white.size(); ++n)
+        {
+            if (n == 100)
+            {
+                auto p = enabled(0);
+                p.utilityLevel = target;
+                v.update(p);
+            }
+            if (n >= 100)
+                level += (target - level) * smoothing;
+            ASSERT_EQ(v.next(), white[n] * level) << n;
+        }
     }
 }
 
@@ -175,6 +203,55 @@ TEST(UtilityVoice, TheSharedFilterShapesEveryColourAsItsOwnFilterWould)
             for (const float x : plain)
                 raw += static_cast<double>(x) * static_cast<double>(x);
             EXPECT_LT(power, 0.25 * raw);
+        }
+    }
+}
+
+// The Utility layer's colours share one filter four lanes wide: each lane must come out, to the bit,
+// as the same signal through a filter of its own, through gliding and modulated cutoffs, the fades
+// of switching off and on (a mix of exactly 0 passes the input), inputs beyond the clamp or not
+// finite, and memories small enough to be flushed to 0.
+TEST(UtilityVoice, FourFilterLanesGiveWhatEachFilterAloneGivesToTheBit)
+{
+    pomwick::BodyFilter shared;
+    std::array<pomwick::BodyFilter, 4> alone;
+    shared.start(rate, true, 800.0f, 0.9f);
+    for (auto& f : alone)
+        f.start(rate, true, 800.0f, 0.9f);
+    pomwick::BodyFilter::Lanes memories;
+    pomwick::WhiteNoise noise;
+    noise.seed(99);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (int n = 0; n < 6000; ++n)
+    {
+        const auto retarget = [&](auto&& apply)
+        {
+            apply(shared);
+            for (auto& f : alone)
+                apply(f);
+        };
+        if (n == 1000)
+            retarget([](pomwick::BodyFilter& f) { f.retarget(true, 800.0f, 2.5f, 6.0f); });
+        if (n == 2000)
+            retarget([](pomwick::BodyFilter& f) { f.retarget(false, 800.0f, 0.9f); });
+        if (n == 3000)
+            retarget([](pomwick::BodyFilter& f) { f.retarget(true, 15000.0f, 0.3f); });
+        const float w = noise.next();
+        // Loud with values beyond +-100 now and then; tiny, so the memories flush; not finite at
+        // times; and silence.
+        std::array<float, 4> x{w * 300.0f, w * 1e-24f, n % 97 == 5 ? nan : n % 89 == 7 ? -inf : w, 0.0f};
+        if (n >= 4000)
+            x[1] = 0.0f; // the memories of a silenced lane decay until they flush
+        std::array<float, 4> expected{};
+        for (std::size_t k = 0; k < 4; ++k)
+            expected[k] = alone[k].next(x[k]);
+        shared.next(x, memories);
+        for (std::size_t k = 0; k < 4; ++k)
+        {
+            if (std::isnan(expected[k]))
+                ASSERT_TRUE(std::isnan(x[k])) << "lane " << k << ", sample " << n;
+            else
+                ASSERT_EQ(x[k], expected[k]) << "lane " << k << ", sample " << n;
         }
     }
 }
