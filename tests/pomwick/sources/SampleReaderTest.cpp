@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace pomwick
@@ -75,6 +76,29 @@ test::FrequencyAnalysis sineRead(double ratio, double frequency, const PreparedS
 {
     const auto source = sineSource(static_cast<std::size_t>(8192 * ratio) + 1000, frequency);
     return test::FrequencyAnalysis(render(*source, ratio, k, 8192), 48000.0);
+}
+
+// The normalised windowed-sinc (Blackman window) sum of the 2n frames around `position` at
+// `cutoff`, worked out in double from its definition: what every sinc read must give.
+std::pair<double, double> windowedSincSum(const Source& source, double position, int n, double cutoff)
+{
+    const double floorX = std::floor(position);
+    const double fraction = position - floorX;
+    double left = 0.0, right = 0.0, weights = 0.0;
+    for (int t = 0; t < 2 * n; ++t)
+    {
+        const double d = std::abs(t - (n - 1) - fraction);
+        const double x = std::numbers::pi * d * cutoff;
+        const double w =
+            (x == 0.0 ? 1.0 : std::sin(x) / x) * (0.42 + 0.5 * std::cos(std::numbers::pi * d / n) +
+                                                  0.08 * std::cos(2.0 * std::numbers::pi * d / n));
+        const auto frame =
+            static_cast<std::size_t>(floorX) - static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(t);
+        left += w * static_cast<double>(source.left[frame]);
+        right += w * static_cast<double>(source.right[frame]);
+        weights += w;
+    }
+    return {left / weights, right / weights};
 }
 
 TEST(SampleReader, RatioOneAtWholePositionsReturnsTheStoredFrames)
@@ -398,29 +422,13 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
                                   ? SampleReader::select(*source, c.ratio * (1.0 + 0.001 * std::sin(0.3 * k)),
                                                          &kernel(), c.first, -1.0)
                                   : steady;
-            const int n = plan.taps;
             const StereoFrame read =
                 SampleReader::readStereo(*source, position, plan, keeping ? &kept : nullptr);
-            const double floorX = std::floor(position);
-            const double fraction = position - floorX;
-            double left = 0.0, right = 0.0, weights = 0.0;
-            for (int t = 0; t < 2 * n; ++t)
-            {
-                const double d = std::abs(t - (n - 1) - fraction);
-                const double x = std::numbers::pi * d * plan.cutoff;
-                const double w =
-                    (x == 0.0 ? 1.0 : std::sin(x) / x) * (0.42 + 0.5 * std::cos(std::numbers::pi * d / n) +
-                                                          0.08 * std::cos(2.0 * std::numbers::pi * d / n));
-                const auto frame = static_cast<std::size_t>(floorX) - static_cast<std::size_t>(n - 1) +
-                                   static_cast<std::size_t>(t);
-                left += w * static_cast<double>(source->left[frame]);
-                right += w * static_cast<double>(source->right[frame]);
-                weights += w;
-            }
-            ASSERT_NEAR(read.left, left / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
-            ASSERT_NEAR(read.right, right / weights, 2e-6) << c.ratio << " " << position << " " << keeping;
+            const auto [left, right] = windowedSincSum(*source, position, plan.taps, plan.cutoff);
+            ASSERT_NEAR(read.left, left, 2e-6) << c.ratio << " " << position << " " << keeping;
+            ASSERT_NEAR(read.right, right, 2e-6) << c.ratio << " " << position << " " << keeping;
             if (keeping)
-                exact.push_back({static_cast<float>(left / weights), static_cast<float>(right / weights)});
+                exact.push_back({static_cast<float>(left), static_cast<float>(right)});
         }
         // The same positions read in runs (of every length up to the longest) give the same values.
         if (c.vibrato)
@@ -474,27 +482,11 @@ TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
             const double ratio = 1.2 + 0.7 * k / 3000.0 + 0.05 * std::sin(0.002 * k * k / 3000.0 * 30.0);
             const auto plan = SampleReader::select(*source, ratio, &kernel(), first, -1.0);
             const StereoFrame read = SampleReader::readStereo(*source, position, plan, &kept);
-            const int n = plan.taps;
-            const double floorX = std::floor(position);
-            const double fraction = position - floorX;
-            double left = 0.0, right = 0.0, weights = 0.0;
-            for (int t = 0; t < 2 * n; ++t)
-            {
-                const double d = std::abs(t - (n - 1) - fraction);
-                const double x = std::numbers::pi * d * plan.cutoff;
-                const double w =
-                    (x == 0.0 ? 1.0 : std::sin(x) / x) * (0.42 + 0.5 * std::cos(std::numbers::pi * d / n) +
-                                                          0.08 * std::cos(2.0 * std::numbers::pi * d / n));
-                const auto frame = static_cast<std::size_t>(floorX) - static_cast<std::size_t>(n - 1) +
-                                   static_cast<std::size_t>(t);
-                left += w * static_cast<double>(source->left[frame]);
-                right += w * static_cast<double>(source->right[frame]);
-                weights += w;
-            }
-            worst = std::max({worst, std::abs(static_cast<double>(read.left) - left / weights),
-                              std::abs(static_cast<double>(read.right) - right / weights)});
-            ASSERT_NEAR(read.left, left / weights, 1e-6) << first << " " << k;
-            ASSERT_NEAR(read.right, right / weights, 1e-6) << first << " " << k;
+            const auto [left, right] = windowedSincSum(*source, position, plan.taps, plan.cutoff);
+            worst = std::max({worst, std::abs(static_cast<double>(read.left) - left),
+                              std::abs(static_cast<double>(read.right) - right)});
+            ASSERT_NEAR(read.left, left, 1e-6) << first << " " << k;
+            ASSERT_NEAR(read.right, right, 1e-6) << first << " " << k;
             position += ratio;
         }
     }
