@@ -1,14 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <span>
 
 namespace pomwick
 {
@@ -49,16 +44,10 @@ public:
         q = resonance;
     }
     float next(float x);
-    // The memories of four signals run through one filter side by side, which their owner clears
-    // (`start` clears only the filter's own).
-    struct Lanes
-    {
-        alignas(16) std::array<double, 4> s1{};
-        alignas(16) std::array<double, 4> s2{};
-    };
-    // One sample of four signals through the same settings: each comes out, to the bit, as `next`
-    // alone would give it, while the settings move once and the four share each instruction.
-    void next(std::array<float, 4>& x, Lanes& memories);
+    // One sample of several signals through the same settings, each with its own memory (which
+    // its owner clears; `start` clears only the filter's own): each comes out as `next` alone would
+    // give it, while the settings move once.
+    void next(std::span<float> x, std::span<Memory> memories);
 
 private:
     // What one sample of every signal reads: the coefficients and the fade.
@@ -75,7 +64,6 @@ private:
     // Every 16 samples: the cutoff and Q glide on, and the coefficients follow.
     void followGlide();
     static float filter(float x, Memory& m, const Step& step);
-    static void filterLanes(std::array<float, 4>& x, Lanes& memories, const Step& step);
 
     double sampleRate = 48000.0;
     bool enabled = false;
@@ -133,52 +121,12 @@ inline float BodyFilter::next(float x)
     return filter(x, memory, {a1, a2, a3, mix});
 }
 
-inline void BodyFilter::filterLanes(std::array<float, 4>& x, Lanes& memories, const Step& step)
+inline void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
 {
-#if defined(__SSE2__)
-    // filter() two lanes to a register: the same operations in the same order (no fused ones), the
-    // branches as masks (the Utility layer's three colours: about half of its filter's cost).
-    const __m128d c1 = _mm_set1_pd(step.a1), c2 = _mm_set1_pd(step.a2), c3 = _mm_set1_pd(step.a3);
-    const __m128d two = _mm_set1_pd(2.0), signless = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max()), tiny = _mm_set1_pd(1e-20);
-    const __m128 in = _mm_loadu_ps(x.data());
-    const auto half = [&](std::size_t at, __m128 values)
-    {
-        const __m128d wide = _mm_cvtps_pd(values);
-        const __m128d finite = _mm_cmple_pd(_mm_and_pd(wide, signless), largest);
-        const __m128d clamped = _mm_min_pd(_mm_max_pd(wide, _mm_set1_pd(-100.0)), _mm_set1_pd(100.0));
-        const __m128d value = _mm_and_pd(clamped, finite);
-        const __m128d s1 = _mm_load_pd(memories.s1.data() + at);
-        const __m128d s2 = _mm_load_pd(memories.s2.data() + at);
-        const __m128d u3 = _mm_sub_pd(value, s2);
-        const __m128d u1 = _mm_add_pd(_mm_mul_pd(c1, s1), _mm_mul_pd(c2, u3));
-        const __m128d u2 = _mm_add_pd(_mm_add_pd(s2, _mm_mul_pd(c2, s1)), _mm_mul_pd(c3, u3));
-        const __m128d n1 = _mm_sub_pd(_mm_mul_pd(two, u1), s1);
-        const __m128d n2 = _mm_sub_pd(_mm_mul_pd(two, u2), s2);
-        _mm_store_pd(memories.s1.data() + at, _mm_and_pd(n1, _mm_cmpnlt_pd(_mm_and_pd(n1, signless), tiny)));
-        _mm_store_pd(memories.s2.data() + at, _mm_and_pd(n2, _mm_cmpnlt_pd(_mm_and_pd(n2, signless), tiny)));
-        return _mm_cvtpd_ps(u2);
-    };
-    const __m128 low = half(0, in);
-    const __m128 high = half(2, _mm_movehl_ps(in, in));
-    if (step.mix == 0.0f)
+    if (!advance())
         return;
-    const __m128 wet = _mm_movelh_ps(low, high);
-    _mm_storeu_ps(x.data(), _mm_add_ps(in, _mm_mul_ps(_mm_sub_ps(wet, in), _mm_set1_ps(step.mix))));
-#else
+    const Step step{a1, a2, a3, mix};
     for (std::size_t i = 0; i < x.size(); ++i)
-    {
-        Memory m{memories.s1[i], memories.s2[i]};
-        x[i] = filter(x[i], m, step);
-        memories.s1[i] = m.s1;
-        memories.s2[i] = m.s2;
-    }
-#endif
-}
-
-inline void BodyFilter::next(std::array<float, 4>& x, Lanes& memories)
-{
-    if (advance())
-        filterLanes(x, memories, {a1, a2, a3, mix});
+        x[i] = filter(x[i], memories[i], step);
 }
 } // namespace pomwick

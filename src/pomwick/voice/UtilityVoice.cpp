@@ -83,7 +83,7 @@ float UtilityVoice::next()
     // The brown colour's own white noise is seeded as the white colour is and steps with it: the same
     // sample, taken once.
     const float w = white.next();
-    std::array<float, 4> colours = {w, pink.next(), brown.follow(w), 0.0f};
+    std::array<float, 3> colours = {w, pink.next(), brown.follow(w)};
     filter.next(colours, memories);
     double mix = 0.0;
     if (fadeStep < fadeLength)

@@ -51,7 +51,7 @@ private:
     PinkNoiseSource pink;
     BrownNoise brown;
     BodyFilter filter;
-    BodyFilter::Lanes memories{}; // white, pink, brown and a silent fourth
+    std::array<BodyFilter::Memory, 3> memories{};
     float level = 1.0f;
     float levelTarget = 1.0f;
     float smoothing = 1.0f;
