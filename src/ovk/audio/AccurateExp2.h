@@ -33,7 +33,12 @@ public:
         return table()[static_cast<std::size_t>(whole & 63)] * p * power;
     }
 
+    // 2^(semitones[i] / 12) for n values: what of(semitones[i] / 12.0) gives, to the bit, four at a
+    // time on processors with AVX2 (the pitch ratios of a run whose pitch moves every sample).
+    static void ofSemitones(const float* semitones, double* out, int n) noexcept;
+
 private:
+    friend struct AccurateExp2Lanes;
     using Table = std::array<double, 64>;
     static const Table& table() noexcept { return steps; }
     static Table make() noexcept

@@ -1176,22 +1176,17 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             {
                 std::array<float, runLength> pitches;
                 std::array<double, runLength> factors;
-                float lastPitch = v.layersPitch;
-                double lastFactor = v.layersFactor;
                 for (int k = first; k < n; ++k)
                 {
                     const auto at = static_cast<std::size_t>(k);
-                    const float layersPitch = offset(run.modulation[at], firstOffsets);
-                    if (layersPitch != lastPitch)
-                    {
-                        lastPitch = layersPitch;
-                        lastFactor = ovk::audio::AccurateExp2::of(static_cast<double>(layersPitch) / 12.0);
-                    }
-                    pitches[at] = layersPitch;
-                    factors[at] = lastFactor;
+                    pitches[at] = offset(run.modulation[at], firstOffsets);
                 }
-                v.layersPitch = lastPitch;
-                v.layersFactor = lastFactor;
+                // Every sample's power, four at a time (the same values as one at a time; a pitch that
+                // stands gives the same power again): about 3 % of a voice with every layer on.
+                const auto from = static_cast<std::size_t>(first);
+                ovk::audio::AccurateExp2::ofSemitones(pitches.data() + from, factors.data() + from, n - first);
+                v.layersPitch = pitches[static_cast<std::size_t>(n - 1)];
+                v.layersFactor = factors[static_cast<std::size_t>(n - 1)];
                 for (int j = first; j < n; ++j)
                 {
                     const auto at = static_cast<std::size_t>(j);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 // Pitch ratios are 2^(semitones / 12): held within 2 units in the last place of the library's over
 // the whole range a voice can reach and well beyond, below 0 too, across the table's steps.
@@ -28,4 +31,31 @@ TEST(AccurateExp2, HandsTheEdgesToTheLibrary)
     EXPECT_EQ(ovk::audio::AccurateExp2::of(HUGE_VAL), HUGE_VAL);
     EXPECT_EQ(ovk::audio::AccurateExp2::of(-HUGE_VAL), 0.0);
     EXPECT_EQ(ovk::audio::AccurateExp2::of(1500.0), std::exp2(1500.0));
+}
+
+// A run's powers are the single ones to the bit: across the table's steps, both signs, beyond the
+// table's range and NaN (which the library takes), and in runs whose length is no multiple of the
+// lanes.
+TEST(AccurateExp2, PowersOfARunAreTheSingleOnesToTheBit)
+{
+    std::vector<float> semitones;
+    for (int i = -400000; i <= 400000; ++i)
+        semitones.push_back(static_cast<float>(i) * 0.0371f + 1e-3f);
+    for (const float edge : {0.0f, -0.0f, 12.0f, -12.0f, 11999.0f, -11999.0f, 12000.0f, -12000.0f, 30000.0f,
+                             -30000.0f, std::numeric_limits<float>::quiet_NaN(), HUGE_VALF, -HUGE_VALF})
+        semitones.push_back(edge);
+    for (const int length : {static_cast<int>(semitones.size()), 1, 3, 5, 7})
+    {
+        std::vector<double> powers(semitones.size(), -1.0);
+        ovk::audio::AccurateExp2::ofSemitones(semitones.data() + semitones.size() - static_cast<std::size_t>(length),
+                                             powers.data(), length);
+        for (int i = 0; i < length; ++i)
+        {
+            const float s = semitones[semitones.size() - static_cast<std::size_t>(length) + static_cast<std::size_t>(i)];
+            const double single = ovk::audio::AccurateExp2::of(static_cast<double>(s) / 12.0);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(powers[static_cast<std::size_t>(i)]),
+                      std::bit_cast<std::uint64_t>(single))
+                << s << " in a run of " << length;
+        }
+    }
 }
