@@ -36,6 +36,8 @@ public:
     // 2^(semitones[i] / 12) for n values: what of(semitones[i] / 12.0) gives, to the bit, four at a
     // time on processors with AVX2 (the pitch ratios of a run whose pitch moves every sample).
     static void ofSemitones(const float* semitones, double* out, int n) noexcept;
+    // of(x[i]) for n values, to the bit, four at a time with AVX2.
+    static void ofRun(const double* x, double* out, int n) noexcept;
 
 private:
     friend struct AccurateExp2Lanes;

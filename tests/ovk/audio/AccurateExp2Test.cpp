@@ -59,3 +59,25 @@ TEST(AccurateExp2, PowersOfARunAreTheSingleOnesToTheBit)
         }
     }
 }
+
+// The same for a run of any values, worked out in place.
+TEST(AccurateExp2, ARunInPlaceGivesTheSingleValuesToTheBit)
+{
+    std::vector<double> x;
+    for (int i = -300000; i <= 300000; ++i)
+        x.push_back(static_cast<double>(i) * 1.3e-4 + 1e-9);
+    for (const double edge : {999.9, -999.9, 1000.0, -1000.0, 1500.0, -1500.0, std::numeric_limits<double>::quiet_NaN(),
+                              HUGE_VAL, -HUGE_VAL})
+        x.push_back(edge);
+    for (const std::size_t length : {x.size(), std::size_t{2}, std::size_t{6}})
+    {
+        std::vector<double> run(x.end() - static_cast<std::ptrdiff_t>(length), x.end());
+        ovk::audio::AccurateExp2::ofRun(run.data(), run.data(), static_cast<int>(length));
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const double single = ovk::audio::AccurateExp2::of(x[x.size() - length + i]);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(run[i]), std::bit_cast<std::uint64_t>(single))
+                << x[x.size() - length + i] << " in a run of " << length;
+        }
+    }
+}
