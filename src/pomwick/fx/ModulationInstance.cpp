@@ -371,10 +371,14 @@ void ModulationInstance<Kind>::phaseSteady(float* left, float* right, int count,
         for (int i = 0; i < n; ++i)
         {
             const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
-            coefficients[i][0] = sweepTable((std::sin(angle) + 1.0f) * d);
-            coefficients[i][1] = sweepTable((std::cos(angle) + 1.0f) * d);
+            coefficients[i][0] = (std::sin(angle) + 1.0f) * d;
+            coefficients[i][1] = (std::cos(angle) + 1.0f) * d;
             advancePhase();
         }
+        // The table's reads in a loop of their own, which the compiler runs several lanes wide.
+        float* positions = &coefficients[0][0];
+        for (int k = 0; k < 2 * n; ++k)
+            positions[k] = sweepTable(positions[k]);
         float* runLeft = left + start;
         float* runRight = right + start;
         for (int i = 0; i < n; ++i)
