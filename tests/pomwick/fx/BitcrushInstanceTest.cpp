@@ -197,11 +197,11 @@ TEST(BitcrushBuffer, BufferRenderingMatchesSampleBySampleThroughChanges)
         std::size_t block;
     };
     const Step steps[] = {
-        {{8.0f, 4.0f}, 1.0f, true, 1, 128},   {{8.0f, 4.0f}, 1.0f, true, 1, 1000},
-        {{3.0f, 7.0f}, 0.6f, true, 1, 77},    {{3.0f, 7.0f}, 0.6f, true, 1, 333},
-        {{3.0f, 2.0f}, 0.6f, true, 1, 61},    {{12.0f, 32.0f}, 0.3f, true, 1, 600},
-        {{12.0f, 32.0f}, 0.3f, true, 1, 65},  {{12.0f, 32.0f}, 0.3f, false, 1, 700},
-        {{5.0f, 1.0f}, 1.0f, true, 2, 900},   {{5.0f, 1.0f}, 1.0f, true, 2, 31},
+        {{8.0f, 4.0f}, 1.0f, true, 1, 128},  {{8.0f, 4.0f}, 1.0f, true, 1, 1000},
+        {{3.0f, 7.0f}, 0.6f, true, 1, 77},   {{3.0f, 7.0f}, 0.6f, true, 1, 333},
+        {{3.0f, 2.0f}, 0.6f, true, 1, 61},   {{12.0f, 32.0f}, 0.3f, true, 1, 600},
+        {{12.0f, 32.0f}, 0.3f, true, 1, 65}, {{12.0f, 32.0f}, 0.3f, false, 1, 700},
+        {{5.0f, 1.0f}, 1.0f, true, 2, 900},  {{5.0f, 1.0f}, 1.0f, true, 2, 31},
         {{5.0f, 9.0f}, 1.0f, true, 2, 4000},
     };
     BitcrushInstance buffered, sampled;
