@@ -90,6 +90,37 @@ void BitcrushInstance::rest(int count) noexcept
     counter = ((first - (count - 1)) % hold + hold) % hold;
 }
 
+void BitcrushInstance::takeDepth(float b) noexcept
+{
+    if (b != scaledDepth)
+    {
+        scaledDepth = b;
+        scale = std::exp2(b - 1.0f);
+    }
+}
+
+inline void BitcrushInstance::holdFrom(float x, float y) noexcept
+{
+    if (counter <= 0)
+    {
+        heldLeft = x;
+        heldRight = y;
+        counter = hold;
+        quantizedScale = 0.0f;
+    }
+    else if (counter > hold)
+    {
+        counter = hold;
+    }
+    // The levels change only with a capture or the depth: two divisions a capture, not a sample.
+    if (quantizedScale != scale)
+    {
+        quantizedLeft = roundedHalfAway(scale * heldLeft) / scale;
+        quantizedRight = roundedHalfAway(scale * heldRight) / scale;
+        quantizedScale = scale;
+    }
+}
+
 bool BitcrushInstance::process(float& left, float& right) noexcept
 {
     const float b = bitDepth.next();
@@ -109,35 +140,43 @@ bool BitcrushInstance::process(float& left, float& right) noexcept
         return false;
     }
     wasWet = true;
-    if (b != scaledDepth)
-    {
-        scaledDepth = b;
-        scale = std::exp2(b - 1.0f);
-    }
+    takeDepth(b);
     const float x = fx::limitedInput(left);
     const float y = fx::limitedInput(right);
-    if (counter <= 0)
-    {
-        heldLeft = x;
-        heldRight = y;
-        counter = hold;
-        quantizedScale = 0.0f;
-    }
-    else if (counter > hold)
-    {
-        counter = hold;
-    }
-    // The levels change only with a capture or the depth: two divisions a capture, not a sample.
-    if (quantizedScale != scale)
-    {
-        quantizedLeft = roundedHalfAway(scale * heldLeft) / scale;
-        quantizedRight = roundedHalfAway(scale * heldRight) / scale;
-        quantizedScale = scale;
-    }
+    holdFrom(x, y);
     left = x + (quantizedLeft - x) * w;
     right = y + (quantizedRight - y) * w;
     --counter;
     return true;
+}
+
+void BitcrushInstance::processSamples(float* left, float* right, int count) noexcept
+{
+    if (lifecycle.pending() || wet.moving() || bitDepth.moving() || wet.value() == 0.0f)
+    {
+        for (int i = 0; i < count; ++i)
+            process(left[i], right[i]);
+        return;
+    }
+    // Nothing moves: what process() does, a held level at a time. The first sample of a stretch
+    // captures (or trims the counter); the rest only mix in the level it holds, in a loop the
+    // compiler runs four lanes wide (about half the crusher's cost under full load).
+    wasWet = true;
+    takeDepth(bitDepth.value());
+    const float w = wet.value();
+    for (int i = 0; i < count;)
+    {
+        holdFrom(fx::limitedInput(left[i]), fx::limitedInput(right[i]));
+        const int end = i + std::min(counter, count - i);
+        counter -= end - i;
+        for (; i < end; ++i)
+        {
+            const float x = fx::limitedInput(left[i]);
+            const float y = fx::limitedInput(right[i]);
+            left[i] = x + (quantizedLeft - x) * w;
+            right[i] = y + (quantizedRight - y) * w;
+        }
+    }
 }
 
 } // namespace pomwick

@@ -22,6 +22,8 @@ public:
 
     // One stereo sample in place; false when the samples were left untouched.
     bool process(float& left, float& right) noexcept;
+    // process() for each of `count` samples in place.
+    void processSamples(float* left, float* right, int count) noexcept;
     // True while process() would leave every sample untouched: dry, settled, no restart pending.
     bool idle() const noexcept
     {
@@ -44,6 +46,11 @@ public:
 private:
     void applySettings() noexcept;
     void clearHeld() noexcept;
+    // The scale for depth `b`, worked out again only when the depth changed.
+    void takeDepth(float b) noexcept;
+    // Captures the limited input pair when the hold has run out (or trims the counter to a
+    // shortened hold) and quantises the held pair if it or the scale is new.
+    void holdFrom(float x, float y) noexcept;
 
     ovk::audio::LinearRamp bitDepth, wet;
     float heldLeft = 0.0f, heldRight = 0.0f;

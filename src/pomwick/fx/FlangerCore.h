@@ -44,6 +44,13 @@ public:
     bool holdsSilence() const noexcept;
 
 private:
+    // How far behind the write the read falls for an LFO value (-1..1), in samples.
+    float delayOf(float lfoValue, float depth, int length) const noexcept;
+    // Reads `delay` samples behind `write`, writes the input with its feedback there and moves on;
+    // returns the read.
+    static float readWrite(std::vector<float>& line, int& write, float input, float delay,
+                           float feedback) noexcept;
+
     std::array<std::vector<float>, 2> lines;
     std::array<int, 2> writePositions{};
     float sampleRate = 48000.0f;
@@ -65,18 +72,17 @@ inline double FlangerCore::lfo(double phase, int row, FlangerShape shape) noexce
     return 1.0 - 4.0 * std::abs(v - whole - 0.5);
 }
 
-inline float FlangerCore::processSwept(int row, float input, float lfoValue, float depth,
-                                       float feedback) noexcept
+inline float FlangerCore::delayOf(float lfoValue, float depth, int length) const noexcept
 {
-    auto& line = lines[static_cast<size_t>(row & 1)];
-    if (line.empty())
-        return 0.0f;
-    const int length = static_cast<int>(line.size());
-    int& write = writePositions[static_cast<size_t>(row & 1)];
-
     // Sweep 0.4 .. 0.4 + 5.6 * depth ms, less one sample because the read comes before the write.
     const float sweepMs = (lfoValue + 1.0f) * 0.5f * depth * 5.6f + 0.4f;
-    const float delay = std::clamp(sweepMs * samplesPerMs - 1.0f, 0.0f, static_cast<float>(length - 2));
+    return std::clamp(sweepMs * samplesPerMs - 1.0f, 0.0f, static_cast<float>(length - 2));
+}
+
+inline float FlangerCore::readWrite(std::vector<float>& line, int& write, float input, float delay,
+                                    float feedback) noexcept
+{
+    const int length = static_cast<int>(line.size());
     const int whole = static_cast<int>(delay);
     const float fraction = delay - static_cast<float>(whole);
     int newer = write - whole - 1;
@@ -90,6 +96,16 @@ inline float FlangerCore::processSwept(int row, float input, float lfoValue, flo
     if (++write >= length)
         write = 0;
     return read;
+}
+
+inline float FlangerCore::processSwept(int row, float input, float lfoValue, float depth,
+                                       float feedback) noexcept
+{
+    auto& line = lines[static_cast<size_t>(row & 1)];
+    if (line.empty())
+        return 0.0f;
+    return readWrite(line, writePositions[static_cast<size_t>(row & 1)], input,
+                     delayOf(lfoValue, depth, static_cast<int>(line.size())), feedback);
 }
 
 } // namespace pomwick

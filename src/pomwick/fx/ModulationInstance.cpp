@@ -350,7 +350,9 @@ void ModulationInstance<Kind>::phaseSteady(float* left, float* right, int count,
     // What process() and runPhaser() do while nothing moves, with the stages' states and the
     // chains' last outputs held in registers over the whole buffer: each sample waits on the one
     // before through the feedback, and the round trips through memory and the lane-by-lane loads
-    // lengthened that wait. The same operations on every sample, so the same samples to the bit.
+    // lengthened that wait. The run's coefficients come first, so no call in the chain's loop makes
+    // the registers spill (about a sixth of the phaser's cost). The same operations on every
+    // sample, so the same samples to the bit.
     Float4 shared[4], extra[4];
     for (size_t k = 0; k < 4; ++k)
     {
@@ -360,32 +362,49 @@ void ModulationInstance<Kind>::phaseSteady(float* left, float* right, int count,
     // The short chain's last outputs, then the long chain's, left and right.
     Float4 last = {shortFeedback[0], shortFeedback[1], longFeedback[0], longFeedback[1]};
     const size_t heardLane = heardAlternate ? 2 : 0;
-    for (int i = 0; i < count; ++i)
+    const float dryShare = 1.0f - std::abs(f);
+    constexpr int run = 32;
+    float coefficients[run][2];
+    for (int start = 0; start < count; start += run)
     {
-        const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
-        const float x[2] = {fx::limitedInput(left[i]), fx::limitedInput(right[i])};
-        const float a[2] = {sweepTable((std::sin(angle) + 1.0f) * d),
-                            sweepTable((std::cos(angle) + 1.0f) * d)};
-        const float u[2] = {x[0] * (1.0f - std::abs(f)), x[1] * (1.0f - std::abs(f))};
-        Float4 in = Float4{u[0], u[1], u[0], u[1]} + f * last;
-        const Float4 coefficient = {a[0], a[1], a[0], a[1]};
-        for (auto& state : shared)
+        const int n = std::min(run, count - start);
+        for (int i = 0; i < n; ++i)
         {
-            const Float4 y = coefficient * in + state;
-            state = in - coefficient * y;
-            in = y;
+            const auto angle = static_cast<float>(2.0 * std::numbers::pi * phase);
+            coefficients[i][0] = (std::sin(angle) + 1.0f) * d;
+            coefficients[i][1] = (std::cos(angle) + 1.0f) * d;
+            advancePhase();
         }
-        Float4 tail = Float4{in[2], in[3], 0.0f, 0.0f};
-        for (auto& state : extra)
+        // The table's reads in a loop of their own, which the compiler runs several lanes wide.
+        float* positions = &coefficients[0][0];
+        for (int k = 0; k < 2 * n; ++k)
+            positions[k] = sweepTable(positions[k]);
+        float* runLeft = left + start;
+        float* runRight = right + start;
+        for (int i = 0; i < n; ++i)
         {
-            const Float4 y = coefficient * tail + state;
-            state = tail - coefficient * y;
-            tail = y;
+            const float x[2] = {fx::limitedInput(runLeft[i]), fx::limitedInput(runRight[i])};
+            const float u[2] = {x[0] * dryShare, x[1] * dryShare};
+            Float4 in = Float4{u[0], u[1], u[0], u[1]} + f * last;
+            const float a0 = coefficients[i][0], a1 = coefficients[i][1];
+            const Float4 coefficient = {a0, a1, a0, a1};
+            for (auto& state : shared)
+            {
+                const Float4 y = coefficient * in + state;
+                state = in - coefficient * y;
+                in = y;
+            }
+            Float4 tail = Float4{in[2], in[3], 0.0f, 0.0f};
+            for (auto& state : extra)
+            {
+                const Float4 y = coefficient * tail + state;
+                state = tail - coefficient * y;
+                tail = y;
+            }
+            last = Float4{in[0], in[1], tail[0], tail[1]};
+            runLeft[i] = x[0] + (last[heardLane] - x[0]) * w;
+            runRight[i] = x[1] + (last[heardLane + 1] - x[1]) * w;
         }
-        last = Float4{in[0], in[1], tail[0], tail[1]};
-        left[i] = x[0] + (last[heardLane] - x[0]) * w;
-        right[i] = x[1] + (last[heardLane + 1] - x[1]) * w;
-        advancePhase();
     }
     for (size_t k = 0; k < 4; ++k)
     {

@@ -14,6 +14,7 @@ namespace
 {
 
 using pomwick::BitcrushInstance;
+using pomwick::BitcrushParameters;
 using pomwick::test::StereoSignal;
 
 std::unique_ptr<BitcrushInstance> makeCrush(float bits, float hold, float mix = 1.0f)
@@ -175,6 +176,54 @@ TEST(BitcrushDepthChange, HeldSampleTakesTheNewDepthAtOnce)
     pomwick::test::processAll(*crush, s, 500);
     for (std::size_t n = 500 + 240; n < s.size(); ++n)
         ASSERT_EQ(s.left[n], 0.5f) << n;
+}
+
+} // namespace
+
+namespace
+{
+
+// The rack renders whole buffers, a settled crusher a held level at a time; that must give the
+// very samples process() gives one at a time, through changes of depth, hold, mix, on and revision
+// and blocks that end mid-hold.
+TEST(BitcrushBuffer, BufferRenderingMatchesSampleBySampleThroughChanges)
+{
+    struct Step
+    {
+        BitcrushParameters parameters;
+        float mix;
+        bool on;
+        unsigned generation;
+        std::size_t block;
+    };
+    const Step steps[] = {
+        {{8.0f, 4.0f}, 1.0f, true, 1, 128},  {{8.0f, 4.0f}, 1.0f, true, 1, 1000},
+        {{3.0f, 7.0f}, 0.6f, true, 1, 77},   {{3.0f, 7.0f}, 0.6f, true, 1, 333},
+        {{3.0f, 2.0f}, 0.6f, true, 1, 61},   {{12.0f, 32.0f}, 0.3f, true, 1, 600},
+        {{12.0f, 32.0f}, 0.3f, true, 1, 65}, {{12.0f, 32.0f}, 0.3f, false, 1, 700},
+        {{5.0f, 1.0f}, 1.0f, true, 2, 900},  {{5.0f, 1.0f}, 1.0f, true, 2, 31},
+        {{5.0f, 9.0f}, 1.0f, true, 2, 4000},
+    };
+    BitcrushInstance buffered, sampled;
+    buffered.prepare(48000.0);
+    sampled.prepare(48000.0);
+    std::size_t checked = 0;
+    unsigned seed = 7;
+    for (const Step& step : steps)
+    {
+        auto signal = StereoSignal::noise(step.block, 1.5f, ++seed);
+        auto expected = signal;
+        buffered.configure(true, step.on, step.generation, step.parameters, step.mix, 1.0f);
+        sampled.configure(true, step.on, step.generation, step.parameters, step.mix, 1.0f);
+        buffered.processSamples(signal.left.data(), signal.right.data(), static_cast<int>(step.block));
+        for (std::size_t n = 0; n < step.block; ++n)
+            sampled.process(expected.left[n], expected.right[n]);
+        for (std::size_t n = 0; n < step.block; ++n, ++checked)
+        {
+            ASSERT_EQ(signal.left[n], expected.left[n]) << "sample " << checked;
+            ASSERT_EQ(signal.right[n], expected.right[n]) << "sample " << checked;
+        }
+    }
 }
 
 } // namespace
