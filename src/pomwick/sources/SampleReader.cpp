@@ -1257,8 +1257,10 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
         (loop && plan.last >= static_cast<std::int64_t>(left.size())))
         return {};
 
-    const double floorX = std::floor(x);
-    const auto base = static_cast<std::int64_t>(floorX);
+    // Here 0 <= plan.first <= x < the channel's length, so the truncation is the floor (which
+    // takes a dozen instructions without SSE4.1's rounding: a moving pitch reads here every sample).
+    const auto base = static_cast<std::int64_t>(x);
+    const auto floorX = static_cast<double>(base);
     if (plan.ratio == 1.0 && floorX == x)
     {
         const auto at = static_cast<std::size_t>(base);
