@@ -654,10 +654,11 @@ struct HalfAngles
 
 // `half(h)` gives the angles of the taps before the read (h = 0) and after it (h = 1), made as the
 // pass reaches them (so that a run's reads keep them in registers).
-template<typename Half>
+// `terms(t)` gives sin and cos of pi c m by tap for the sixteen taps from tap t.
+template<typename Half, typename Terms>
 __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
-weighAndSumHalves(int n, double cutoff, const Half& half, const float* sines, const float* cosines,
-                  const float* left, const float* right)
+weighAndSumHalves(int n, double cutoff, const Half& half, const Terms& terms, const float* left,
+                  const float* right)
 {
     const TapTerms& taps = tapTerms[static_cast<std::size_t>(n / 16 - 1)];
     const __m512 piC = _mm512_set1_ps(static_cast<float>(pi * cutoff));
@@ -671,8 +672,8 @@ weighAndSumHalves(int n, double cutoff, const Half& half, const float* sines, co
         {
             const auto i = static_cast<std::size_t>(t);
             const __m512 d = _mm512_add_ps(_mm512_load_ps(&taps.whole[i]), angles.e);
-            const __m512 numerator = _mm512_fmadd_ps(_mm512_load_ps(sines + i), angles.cosE,
-                                                     _mm512_mul_ps(_mm512_load_ps(cosines + i), angles.sinE));
+            const auto [sine, cosine0] = terms(i);
+            const __m512 numerator = _mm512_fmadd_ps(sine, angles.cosE, _mm512_mul_ps(cosine0, angles.sinE));
             const __m512 cosine =
                 _mm512_fmsub_ps(_mm512_load_ps(&taps.windowCos[i]), angles.windowCosE,
                                 _mm512_mul_ps(_mm512_load_ps(&taps.windowSin[i]), angles.windowSinE));
@@ -699,12 +700,29 @@ struct RunHalf
     }
 };
 
+// sin and cos of pi c m for sixteen taps.
+struct TermBlock
+{
+    __m512 sine, cosine;
+};
+
+// Terms as they are stored, by tap: kept ones, or kept ones turned (SincTerms).
+struct StoredTerms
+{
+    const float* sines;
+    const float* cosines;
+    __attribute__((target("avx512f"), always_inline)) TermBlock operator()(std::size_t t) const
+    {
+        return {_mm512_load_ps(sines + t), _mm512_load_ps(cosines + t)};
+    }
+};
+
 __attribute__((target("avx512f,fma"), always_inline)) inline LaneSums
 weighAndSumWidest(int n, double cutoff, const ReadAngles& angles, std::size_t read,
                   const SampleReader::SincTerms& terms, const float* left, const float* right)
 {
-    return weighAndSumHalves(n, cutoff, RunHalf{angles, read}, terms.sine.data(), terms.cosine.data(), left,
-                             right);
+    return weighAndSumHalves(n, cutoff, RunHalf{angles, read},
+                             StoredTerms{terms.sine.data(), terms.cosine.data()}, left, right);
 }
 
 // A single read's angles, computed where they are used: the lanes of readAnglesWidest's sine and
@@ -826,6 +844,7 @@ bool sincTermsReady(SampleReader::SincTerms& terms, double cutoff, int n)
         terms.cutoff = cutoff;
         terms.taps = n;
         terms.turnedCutoff = -1.0;
+        terms.lastTurn = -1.0;
         return true;
     }
     terms.pendingCutoff = cutoff;
@@ -859,15 +878,28 @@ bool turnable(int n, double cutoff, double from)
 // The kept terms turned to a nearby cutoff: sin(pi c m) = sin(pi c0 m) cos a + cos(pi c0 m) sin a with
 // a = pi (c - c0) m, cos a and sin a by their short series. A cutoff that moves a little every
 // sample (a pitch LFO) then reads as one whose terms are kept, instead of making every weight
-// (sixteen layers under a vibrato: 1325 -> 1173 ns a sample).
-__attribute__((target("avx512f,fma"))) void turnSincTerms(int n, double cutoff,
-                                                          SampleReader::SincTerms& terms)
+// (sixteen layers under a vibrato: 1325 -> 1173 ns a sample). Made by block of sixteen taps inside
+// the read that takes them, not stored in the kept terms: a cutoff that moves every sample turns
+// them for one read only (with every layer on, the turning and the read 11.0 -> 10.4 % of a held
+// note's cost; see sincTermsFor for a cutoff read twice).
+struct TurnedTerms
+{
+    __m512 sine[2 * maximumTaps / 16], cosine[2 * maximumTaps / 16];
+    __attribute__((target("avx512f"), always_inline)) TermBlock operator()(std::size_t t) const
+    {
+        return {sine[t / 16], cosine[t / 16]};
+    }
+};
+
+__attribute__((target("avx512f,fma"), always_inline)) inline TurnedTerms
+turnedTerms(int n, double cutoff, const SampleReader::SincTerms& terms)
 {
     const __m512 step = _mm512_set1_ps(static_cast<float>(turnStep(cutoff, terms.cutoff)));
     const __m512 lanes = _mm512_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f,
                                         11.0f, 12.0f, 13.0f, 14.0f, 15.0f);
     const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512 one = _mm512_set1_ps(1.0f);
+    TurnedTerms turned;
     for (int m = 0; m < n; m += 16)
     {
         const __m512 a = _mm512_mul_ps(_mm512_add_ps(lanes, _mm512_set1_ps(static_cast<float>(m))), step);
@@ -880,31 +912,61 @@ __attribute__((target("avx512f,fma"))) void turnSincTerms(int n, double cutoff,
                             a2, one));
         // The taps after the read hold the distances m .. m + 15 in order; those before, reversed.
         const auto after = static_cast<std::size_t>(n + m);
-        const auto before = static_cast<std::size_t>(n - 16 - m);
         const __m512 s0 = _mm512_load_ps(&terms.sine[after]);
         const __m512 c0 = _mm512_load_ps(&terms.cosine[after]);
         const __m512 s = _mm512_fmadd_ps(s0, cosA, _mm512_mul_ps(c0, sinA));
         const __m512 c = _mm512_fmsub_ps(c0, cosA, _mm512_mul_ps(s0, sinA));
-        _mm512_store_ps(&terms.turnedSine[after], s);
-        _mm512_store_ps(&terms.turnedCosine[after], c);
-        _mm512_store_ps(&terms.turnedSine[before], _mm512_mask_permutexvar_ps(s, 0xFFFF, reverse, s));
-        _mm512_store_ps(&terms.turnedCosine[before], _mm512_mask_permutexvar_ps(c, 0xFFFF, reverse, c));
+        turned.sine[after / 16] = s;
+        turned.cosine[after / 16] = c;
+        const auto before = static_cast<std::size_t>(n - 16 - m) / 16;
+        turned.sine[before] = _mm512_mask_permutexvar_ps(s, 0xFFFF, reverse, s);
+        turned.cosine[before] = _mm512_mask_permutexvar_ps(c, 0xFFFF, reverse, c);
+    }
+    return turned;
+}
+
+// The turned terms stored in `terms`, for the reads that follow at the same cutoff.
+__attribute__((target("avx512f,fma"))) void storeTurnedTerms(int n, double cutoff,
+                                                             SampleReader::SincTerms& terms)
+{
+    const TurnedTerms turned = turnedTerms(n, cutoff, terms);
+    for (int t = 0; t < 2 * n; t += 16)
+    {
+        const auto i = static_cast<std::size_t>(t);
+        _mm512_store_ps(&terms.turnedSine[i], turned.sine[i / 16]);
+        _mm512_store_ps(&terms.turnedCosine[i], turned.cosine[i / 16]);
     }
     terms.turnedCutoff = cutoff;
 }
 
-// The sine and cosine terms a single read of this cutoff and half-width takes (null: it makes its
-// weights): kept ones made for it, kept ones turned to it when it lies close, or ones made now when
-// the last read's cutoff lay close (a moving cutoff that moves slowly).
-std::pair<const float*, const float*> sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
+// Which terms a single read takes: none (it makes its weights), the kept ones, the kept ones turned
+// and stored, or the kept ones turned for this read alone.
+enum class TermsUse
+{
+    none,
+    kept,
+    stored,
+    turn
+};
+
+// The terms a single read of this cutoff and half-width takes: kept ones made for it, kept ones
+// turned to it when it lies close (stored when a second read asks for the same cutoff), or ones
+// made now when the last read's cutoff lay close (a moving cutoff that moves slowly).
+TermsUse sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
 {
     if (terms.cutoff == cutoff && terms.taps == n)
-        return {terms.sine.data(), terms.cosine.data()};
+        return TermsUse::kept;
     if (terms.taps == n && terms.cutoff >= 0.0 && turnable(n, cutoff, terms.cutoff))
     {
-        if (terms.turnedCutoff != cutoff)
-            turnSincTerms(n, cutoff, terms);
-        return {terms.turnedSine.data(), terms.turnedCosine.data()};
+        if (terms.turnedCutoff == cutoff)
+            return TermsUse::stored;
+        if (terms.lastTurn == cutoff)
+        {
+            storeTurnedTerms(n, cutoff, terms);
+            return TermsUse::stored;
+        }
+        terms.lastTurn = cutoff;
+        return TermsUse::turn;
     }
     if (terms.pendingTaps == n && terms.pendingCutoff >= 0.0 &&
         (terms.pendingCutoff == cutoff || turnable(n, cutoff, terms.pendingCutoff)))
@@ -913,11 +975,12 @@ std::pair<const float*, const float*> sincTermsFor(SampleReader::SincTerms& term
         terms.cutoff = cutoff;
         terms.taps = n;
         terms.turnedCutoff = -1.0;
-        return {terms.sine.data(), terms.cosine.data()};
+        terms.lastTurn = -1.0;
+        return TermsUse::kept;
     }
     terms.pendingCutoff = cutoff;
     terms.pendingTaps = n;
-    return {nullptr, nullptr};
+    return TermsUse::none;
 }
 #endif
 
@@ -941,19 +1004,42 @@ StereoFrame normalisedRead(const std::array<double, 3>& sums, bool mono)
     return {l, mono ? l : static_cast<float>(sums[1] / sums[2])};
 }
 
-// A read whose taps lie inside, summed in one pass and normalised by its weights' sum.
-__attribute__((target("avx512f,fma"))) StereoFrame
-onePassRead(int n, double cutoff, double fraction, const float* sine, const float* cosine,
-            const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
+// A read whose taps lie inside, summed in one pass with `terms` and normalised by its weights' sum.
+template<typename Terms>
+__attribute__((target("avx512f,fma"), always_inline)) inline StereoFrame
+onePassSum(int n, double cutoff, double fraction, const Terms& terms, const std::vector<float>& left,
+           const std::vector<float>& right, bool mono, std::int64_t firstTap)
 {
     const auto from = static_cast<std::size_t>(firstTap);
-    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), sine, cosine,
+    const LaneSums sums = weighAndSumHalves(n, cutoff, singleReadAngles(n, cutoff, fraction), terms,
                                             left.data() + from, mono ? nullptr : right.data() + from);
     const float weights = laneTotalWidest(sums.weights);
     if (weights == 0.0f)
         return {};
     const float l = laneTotalWidest(sums.left) / weights;
     return {l, mono ? l : laneTotalWidest(sums.right) / weights};
+}
+
+// The same with the kept terms (`use`: kept, stored or turn).
+__attribute__((target("avx512f,fma"))) StereoFrame
+onePassRead(int n, double cutoff, double fraction, const SampleReader::SincTerms& terms, TermsUse use,
+            const std::vector<float>& left, const std::vector<float>& right, bool mono, std::int64_t firstTap)
+{
+    if (use == TermsUse::turn)
+    {
+        // The half-widths plans choose as constants, so that the turned terms stay in registers.
+        if (n == 32)
+            return onePassSum(32, cutoff, fraction, turnedTerms(32, cutoff, terms), left, right, mono,
+                              firstTap);
+        if (n == 64)
+            return onePassSum(64, cutoff, fraction, turnedTerms(64, cutoff, terms), left, right, mono,
+                              firstTap);
+        return onePassSum(n, cutoff, fraction, turnedTerms(n, cutoff, terms), left, right, mono, firstTap);
+    }
+    const StoredTerms stored = use == TermsUse::kept
+                                   ? StoredTerms{terms.sine.data(), terms.cosine.data()}
+                                   : StoredTerms{terms.turnedSine.data(), terms.turnedCosine.data()};
+    return onePassSum(n, cutoff, fraction, stored, left, right, mono, firstTap);
 }
 
 // The reads of a run whose taps lie inside (`inside`), normalised together: their sums are
@@ -1171,8 +1257,10 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
         (loop && plan.last >= static_cast<std::int64_t>(left.size())))
         return {};
 
-    const double floorX = std::floor(x);
-    const auto base = static_cast<std::int64_t>(floorX);
+    // Here 0 <= plan.first <= x < the channel's length, so the truncation is the floor (which
+    // takes a dozen instructions without SSE4.1's rounding: a moving pitch reads here every sample).
+    const auto base = static_cast<std::int64_t>(x);
+    const auto floorX = static_cast<double>(base);
     if (plan.ratio == 1.0 && floorX == x)
     {
         const auto at = static_cast<std::size_t>(base);
@@ -1193,11 +1281,10 @@ StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std:
     if (turnsTaps(n) && tapsInside(left, right, mono, plan, firstTap, lastTap))
     {
         const double fraction = x - floorX;
-        const auto [sine, cosine] =
-            terms != nullptr ? sincTermsFor(*terms, plan.cutoff, n) : std::pair<const float*, const float*>{};
-        if (sine == nullptr)
+        const TermsUse use = terms != nullptr ? sincTermsFor(*terms, plan.cutoff, n) : TermsUse::none;
+        if (use == TermsUse::none)
             return movingCutoffRead(n, plan.cutoff, fraction, left, right, mono, firstTap);
-        return onePassRead(n, plan.cutoff, fraction, sine, cosine, left, right, mono, firstTap);
+        return onePassRead(n, plan.cutoff, fraction, *terms, use, left, right, mono, firstTap);
     }
 #else
     (void)terms;

@@ -44,8 +44,10 @@ public:
         alignas(64) std::array<float, 128> sine{}; // by tap, from the first (farthest before)
         alignas(64) std::array<float, 128> cosine{};
         // The same terms turned to a cutoff close to `cutoff` (a pitch LFO moves it a little every
-        // sample): see turnSincTerms in the source.
+        // sample): see TurnedTerms in the source. A read turns them for itself; they are stored for
+        // a cutoff read twice in a row (`lastTurn`, the last one turned).
         double turnedCutoff = -1.0;
+        double lastTurn = -1.0;
         alignas(64) std::array<float, 128> turnedSine{};
         alignas(64) std::array<float, 128> turnedCosine{};
     };

@@ -162,10 +162,10 @@ private:
     StereoFrame grains(const Source& source, const Playback& playback, double grainRatio, double span);
 
     double outputRate = 48000.0;
-    // The read's step for the last ratio and source rate (a division a sample otherwise).
-    double stepRatio = -1.0;
+    // Source frames per output sample at a ratio of 1, for the last source rate: the read's step is
+    // the ratio times it (a moving pitch divided for it every sample, on the way to the plan).
     double stepSourceRate = -1.0;
-    double readStep = 0.0;
+    double rateScale = 1.0;
     int fadeLength = 240;
     SampleWindow sampleWindow;
     const PreparedSampleReadKernel* kernel = nullptr;

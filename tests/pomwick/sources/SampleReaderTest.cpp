@@ -472,6 +472,7 @@ TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
     }
     prepareSource(*source);
     double worst = 0.0;
+    int turned = 0;
     for (const double first : {0.0, 10.0}) // 32 taps for the whole source, 64 for a window
     {
         SampleReader::SincTerms kept;
@@ -487,9 +488,19 @@ TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
                               std::abs(static_cast<double>(read.right) - right)});
             ASSERT_NEAR(read.left, left, 1e-6) << first << " " << k;
             ASSERT_NEAR(read.right, right, 1e-6) << first << " " << k;
+            // A read that turned the terms for itself (`lastTurn`) and a second read at the same
+            // cutoff (a loop's seam reads twice), which stores them turned: the same to the bit.
+            if (kept.lastTurn == plan.cutoff)
+            {
+                const StereoFrame again = SampleReader::readStereo(*source, position, plan, &kept);
+                ASSERT_EQ(again.left, read.left) << first << " " << k;
+                ASSERT_EQ(again.right, read.right) << first << " " << k;
+                ++turned;
+            }
             position += ratio;
         }
     }
+    EXPECT_GT(turned, 2000); // of 6000 reads
     std::printf("largest read error under a moving cutoff %.3g\n", worst);
 }
 
