@@ -239,7 +239,9 @@ float BodyVoice::next(double frequencyHz)
     const double frequency =
         pitch != 0.0f ? frequencyHz * ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0)
                       : frequencyHz;
-    float x = sourceSample(frequency);
+    // The harmonic body, every numbered wave's source, is read here rather than through the
+    // source's switch: one call less a sample (see HarmonicBody::next).
+    float x = chosen == Path::harmonic ? harmonic.next(frequency) : sourceSample(frequency);
     // Bypassed sections (every source but the extended bank and the pulse) cost no call.
     if (!phaseSection.bypass)
         x = phaseSection.next(x);
