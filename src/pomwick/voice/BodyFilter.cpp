@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace pomwick
 {
@@ -40,9 +39,9 @@ BodyFilter::Coefficients BodyFilter::coefficients(double fc, double resonance, d
     resonance = resonance < 0.1 ? 0.1 : std::min(resonance, 20.0);
     // tan(pi fc / rate) is s / c, the sine over the cosine of that angle (a quarter turn at most, within
     // 2e-15 of the exact values); multiplying a1's numerator and denominator by resonance c^2 leaves
-    // one division where std::tan, 1 / resonance and a1 took three (the coefficients moved with the
-    // cutoff every 16 samples cost about 2 % of a held note with every layer on). Within 1e-14 of
-    // the std::tan form relative (see its test).
+    // one division where std::tan and two divisions were (the coefficients, taken every 16 samples
+    // while a modulated cutoff moves, were 1.9 % of a held note's profile with every layer on, now
+    // 1.4 %). Within 1e-14 of the tangent form relative (see its test).
     const auto [s, c] = ovk::audio::TurnSine::both(0.5 * fc / sampleRate);
     const double rs = resonance * s;
     const double inverse = 1.0 / (resonance * (c * c + s * s) + s * c);
