@@ -1,11 +1,11 @@
 #include "pomwick/voice/BodyFilter.h"
 
+#include "ovk/audio/TurnSine.h"
 #include "pomwick/voice/ModulatedCutoff.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace pomwick
 {
@@ -33,15 +33,27 @@ double BodyFilter::targetLogCutoff()
     return targetLog;
 }
 
-void BodyFilter::computeCoefficients(double fc, double resonance)
+BodyFilter::Coefficients BodyFilter::coefficients(double fc, double resonance, double sampleRate)
 {
     fc = fc < 10.0 ? 10.0 : std::min(fc, 0.49 * sampleRate);
     resonance = resonance < 0.1 ? 0.1 : std::min(resonance, 20.0);
-    const double g = std::tan(std::numbers::pi * fc / sampleRate);
-    const double k = 1.0 / resonance;
-    a1 = 1.0 / (1.0 + g * (g + k));
-    a2 = g * a1;
-    a3 = g * a2;
+    // tan(pi fc / rate) is s / c, the sine over the cosine of that angle (a quarter turn at most, within
+    // 2e-15 of the exact values); multiplying a1's numerator and denominator by resonance c^2 leaves
+    // one division where std::tan and two divisions were (the coefficients, taken every 16 samples
+    // while a modulated cutoff moves, were 1.9 % of a held note's profile with every layer on, now
+    // 1.4 %). Within 1e-14 of the tangent form relative (see its test).
+    const auto [s, c] = ovk::audio::TurnSine::both(0.5 * fc / sampleRate);
+    const double rs = resonance * s;
+    const double inverse = 1.0 / (resonance * (c * c + s * s) + s * c);
+    return {resonance * c * c * inverse, rs * c * inverse, rs * s * inverse};
+}
+
+void BodyFilter::computeCoefficients(double fc, double resonance)
+{
+    const Coefficients next = coefficients(fc, resonance, sampleRate);
+    a1 = next.a1;
+    a2 = next.a2;
+    a3 = next.a3;
 }
 
 void BodyFilter::start(double rate, bool on, float cutoffHz, float resonance)

@@ -22,6 +22,15 @@ public:
 
     BodyFilter();
 
+    // The lowpass's coefficients for a cutoff (held within 10 Hz..0.49 of the rate) and a resonance
+    // (0.1..20): with g = tan(pi fc / rate) and k = 1 / resonance, a1 = 1 / (1 + g (g + k)),
+    // a2 = g a1, a3 = g a2.
+    struct Coefficients
+    {
+        double a1, a2, a3;
+    };
+    static Coefficients coefficients(double fc, double resonance, double sampleRate);
+
     // Fresh state for a note: cutoff and Q taken at once, no fade.
     void start(double sampleRate, bool on, float cutoffHz, float resonance);
     // New settings; the coefficients follow within 16 samples.

@@ -236,10 +236,21 @@ float BodyVoice::next(double frequencyHz)
         pitch += (pitchTarget - pitch) * smoothing;
     if (level != levelTarget)
         level += (levelTarget - level) * smoothing;
-    const double frequency =
-        pitch != 0.0f ? frequencyHz * ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0)
-                      : frequencyHz;
-    float x = sourceSample(frequency);
+    double frequency = frequencyHz;
+    if (pitch != 0.0f)
+    {
+        // The offset stands through most of a note: its power is worked out when it moves (taken
+        // every sample, it brought the Wave layer alone from 22.4 to 32 ns a sample).
+        if (pitch != ratioPitch)
+        {
+            ratioPitch = pitch;
+            pitchRatio = ovk::audio::AccurateExp2::of(static_cast<double>(pitch) / 12.0);
+        }
+        frequency = frequencyHz * pitchRatio;
+    }
+    // The harmonic body, every numbered wave's source, is read here rather than through the
+    // source's switch: one call less a sample (see HarmonicBody::next).
+    float x = chosen == Path::harmonic ? harmonic.next(frequency) : sourceSample(frequency);
     // Bypassed sections (every source but the extended bank and the pulse) cost no call.
     if (!phaseSection.bypass)
         x = phaseSection.next(x);

@@ -113,6 +113,9 @@ private:
 
     float pitch = 0.0f;
     float pitchTarget = 0.0f;
+    // 2^(ratioPitch / 12), for whichever offset was played last (also by an earlier note).
+    float ratioPitch = 0.0f;
+    double pitchRatio = 1.0;
     float level = 1.0f;
     float levelTarget = 1.0f;
     float smoothing = 1.0f;

@@ -58,11 +58,6 @@ __attribute__((target("avx2,fma"))) double partialsWide(double s1, double c1, co
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-const bool widePartials = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}();
 #endif
 
 bool unitRange(double x)
@@ -112,22 +107,37 @@ bool HarmonicBody::start(double rate, float velocity, const HarmonicRecipe& reci
     return true;
 }
 
-float HarmonicBody::next(double frequencyHz)
+[[gnu::always_inline]] inline HarmonicBody::Step HarmonicBody::stepFor(double frequencyHz) const
 {
-    if (count == 0)
-        return 0.0f;
     const double g = std::isnan(frequencyHz) ? 0.0 : std::clamp(frequencyHz, 0.0, 0.49 * sampleRate);
-    const double fadeTop = 0.48 * sampleRate;
-    const bool faded = g * count > 0.4 * sampleRate;
+    return {g, 0.48 * sampleRate, g * count > 0.4 * sampleRate};
+}
+
+[[gnu::always_inline]] inline float HarmonicBody::finish(double sum, double g)
+{
+    phasor.advance(g, sampleRate);
+    return static_cast<float>(sum * level);
+}
+
 #if defined(__x86_64__)
-    if (widePartials)
-    {
-        const double sum = partialsWide(phasor.sine(), phasor.cosine(), decaying.data(), steady.data(),
-                                        decay.data(), envelope.data(), faded, g, fadeTop, fadeScale);
-        phasor.advance(g, sampleRate);
-        return static_cast<float>(sum * level);
-    }
+const bool HarmonicBody::widePartials = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
+
+__attribute__((target("avx2,fma"))) float HarmonicBody::nextWide(double frequencyHz)
+{
+    const Step step = stepFor(frequencyHz);
+    return finish(partialsWide(phasor.sine(), phasor.cosine(), decaying.data(), steady.data(), decay.data(),
+                               envelope.data(), step.faded, step.g, step.fadeTop, fadeScale),
+                  step.g);
+}
 #endif
+
+float HarmonicBody::nextPortable(double frequencyHz)
+{
+    const auto [g, fadeTop, faded] = stepFor(frequencyHz);
 
     // sin(k x) by the Chebyshev recurrence from the phasor's sine and cosine, run as four
     // interleaved chains a step of 4x apart (sin((k + 4) x) = 2 cos(4x) sin(kx) - sin((k - 4) x)):
@@ -160,8 +170,6 @@ float HarmonicBody::next(double frequencyHz)
         if (envelope[k] < 1e-12) // inaudible, and keeps the decay out of denormals
             envelope[k] = 0.0;
     }
-    const double out = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-    phasor.advance(g, sampleRate);
-    return static_cast<float>(out * level);
+    return finish((sums[0] + sums[1]) + (sums[2] + sums[3]), g);
 }
 } // namespace pomwick
