@@ -211,18 +211,9 @@ TEST(BitcrushBuffer, BufferRenderingMatchesSampleBySampleThroughChanges)
     unsigned seed = 7;
     for (const Step& step : steps)
     {
-        auto signal = StereoSignal::noise(step.block, 1.5f, ++seed);
-        auto expected = signal;
         buffered.configure(true, step.on, step.generation, step.parameters, step.mix, 1.0f);
         sampled.configure(true, step.on, step.generation, step.parameters, step.mix, 1.0f);
-        buffered.processSamples(signal.left.data(), signal.right.data(), static_cast<int>(step.block));
-        for (std::size_t n = 0; n < step.block; ++n)
-            sampled.process(expected.left[n], expected.right[n]);
-        for (std::size_t n = 0; n < step.block; ++n, ++checked)
-        {
-            ASSERT_EQ(signal.left[n], expected.left[n]) << "sample " << checked;
-            ASSERT_EQ(signal.right[n], expected.right[n]) << "sample " << checked;
-        }
+        ASSERT_TRUE(pomwick::test::buffersMatchSamples(buffered, sampled, step.block, 1.5f, ++seed, checked));
     }
 }
 

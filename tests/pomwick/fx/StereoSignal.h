@@ -2,6 +2,8 @@
 
 // Stereo test signals and a sample-by-sample driver for the rack's effect instances.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -95,6 +97,26 @@ inline double centroid(const std::vector<float>& signal, std::size_t from, std::
         total += static_cast<double>(signal[n]);
     }
     return total != 0.0 ? weighted / total : -1.0;
+}
+
+// Feeds the same noise to one instance as a whole buffer (processSamples) and to the other sample
+// by sample (process): the samples must be the same to the bit. `checked` counts the samples
+// compared so far, for the message.
+template<typename Instance>
+::testing::AssertionResult buffersMatchSamples(Instance& buffered, Instance& sampled, std::size_t block,
+                                               float amplitude, unsigned seed, std::size_t& checked)
+{
+    auto signal = StereoSignal::noise(block, amplitude, seed);
+    auto expected = signal;
+    buffered.processSamples(signal.left.data(), signal.right.data(), static_cast<int>(block));
+    for (std::size_t n = 0; n < block; ++n)
+        sampled.process(expected.left[n], expected.right[n]);
+    for (std::size_t n = 0; n < block; ++n, ++checked)
+        if (!(signal.left[n] == expected.left[n]) || !(signal.right[n] == expected.right[n]))
+            return ::testing::AssertionFailure() << "sample " << checked << ": " << signal.left[n] << ", "
+                                                 << signal.right[n] << " against " << expected.left[n] << ", "
+                                                 << expected.right[n];
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace pomwick::test
