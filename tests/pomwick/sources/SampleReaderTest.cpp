@@ -54,6 +54,21 @@ std::unique_ptr<Source> rampSource(std::size_t frames)
     return source;
 }
 
+// Noise on the left (so that no weight can be wrong unseen) and a sine of `radiansPerFrame` on the
+// right, prepared.
+std::unique_ptr<Source> noiseSource(std::uint32_t seed, int frames, float radiansPerFrame)
+{
+    auto source = std::make_unique<Source>();
+    for (int i = 0; i < frames; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        source->left.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        source->right.push_back(std::sin(radiansPerFrame * static_cast<float>(i)));
+    }
+    prepareSource(*source);
+    return source;
+}
+
 // The strongest component other than the listed tones, above the window's own leakage at DC.
 double spurLevelDb(const test::FrequencyAnalysis& spectrum, const std::vector<double>& tonesHz)
 {
@@ -388,15 +403,7 @@ TEST(SampleReader, EveryWayOfWeighingTapsFollowsTheWindowedSinc)
 // ratio, so the terms kept never serve and each read makes its weights.
 TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 {
-    auto source = std::make_unique<Source>();
-    std::uint32_t seed = 12345u;
-    for (int i = 0; i < 6000; ++i)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        source->left.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        source->right.push_back(std::sin(0.37f * static_cast<float>(i)));
-    }
-    prepareSource(*source);
+    const auto source = noiseSource(12345u, 6000, 0.37f);
     struct Case
     {
         double ratio;
@@ -462,15 +469,7 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
 // turns ten times as far as the series serves fail here.
 TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
 {
-    auto source = std::make_unique<Source>();
-    std::uint32_t seed = 4242u;
-    for (int i = 0; i < 8000; ++i)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        source->left.push_back(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
-        source->right.push_back(std::sin(0.23f * static_cast<float>(i)));
-    }
-    prepareSource(*source);
+    const auto source = noiseSource(4242u, 8000, 0.23f);
     double worst = 0.0;
     int turned = 0;
     for (const double first : {0.0, 10.0}) // 32 taps for the whole source, 64 for a window
