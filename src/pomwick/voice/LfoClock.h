@@ -91,9 +91,7 @@ struct LfoClock
                 for (int k = 0; k < free; ++k, ++i)
                 {
                     auto value = static_cast<float>(sine);
-                    const double turned = sine * r.stepCosine + cosine * r.stepSine;
-                    cosine = cosine * r.stepCosine - sine * r.stepSine;
-                    sine = turned;
+                    turn(sine, cosine, r);
                     out[i] = parameters.unipolar ? (value + 1.0f) * 0.5f : value;
                     move(step);
                 }
@@ -150,6 +148,14 @@ private:
     };
     Rotation rotation;
 
+    // The pair one step on.
+    static void turn(double& sine, double& cosine, const Rotation& r)
+    {
+        const double turned = sine * r.stepCosine + cosine * r.stepSine;
+        cosine = cosine * r.stepCosine - sine * r.stepSine;
+        sine = turned;
+    }
+
     float rotatingSine(const Step& step, bool unipolar)
     {
         Rotation& r = rotation;
@@ -169,9 +175,7 @@ private:
             r.sinceSync = 0;
         }
         auto value = static_cast<float>(r.sine);
-        const double s = r.sine * r.stepCosine + r.cosine * r.stepSine;
-        r.cosine = r.cosine * r.stepCosine - r.sine * r.stepSine;
-        r.sine = s;
+        turn(r.sine, r.cosine, r);
         ++r.sinceSync;
         if (unipolar)
             value = (value + 1.0f) * 0.5f;

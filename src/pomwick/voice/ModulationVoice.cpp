@@ -65,8 +65,7 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
 {
     constexpr int chunk = 64;
     const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
-    // Where each route target adds, and by how much of its source: the same products and sums, in
-    // the same order, as next()'s switch.
+    // Where each route target adds, and by how much of its source.
     constexpr std::array<float, 8> scales{0.0f, 12.0f, 5.0f, 45.0f, 1.0f, 5.0f, 1.0f, 1.0f};
     // A level that no route moves and whose ramp stands at 1 stays there all through the run.
     std::array<bool, 3> levelRouted{};
@@ -139,6 +138,14 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
                                                : levels[2].follow(std::clamp(1.0f + sums[7][k], 0.0f, 2.0f));
         }
     }
+}
+
+ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const Clocks& own,
+                                      const std::array<float, 2>& sharedLfos, const Timing& timing)
+{
+    ModulationValues values;
+    nextRun(parameters, own, &sharedLfos, timing, &values, 1);
+    return values;
 }
 
 bool ModulationVoice::quiet(const Clocks& own) const

@@ -45,6 +45,7 @@ public:
         std::size_t routeCount = 0;
     };
     Clocks clocksFor(const ModulationParameters& parameters, const Timing& timing) const;
+    // One sample's values: a run of one.
     ModulationValues next(const ModulationParameters& parameters, const Clocks& own,
                           const std::array<float, 2>& sharedLfos, const Timing& timing);
     // `count` calls of next() into `out`, the i-th with `sharedLfos[i]`: each source runs through the
@@ -77,62 +78,4 @@ private:
     bool envelopeOnAtStart = false;
 };
 
-// Inline, so that the values stay in registers in the voice loop: returned through memory from
-// another unit, the caller's loads of them stalled on the store forwarding (about 5 % of a voice with
-// every route on).
-inline ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const Clocks& own,
-                                              const std::array<float, 2>& sharedLfos, const Timing& timing)
-{
-    ModulationValues values;
-    const float own1 = clocks[0].next(own.own[0], own.steps[0], sampleRate, timing, 0, noteSeed, false);
-    const float own2 = clocks[1].next(own.own[1], own.steps[1], sampleRate, timing, 0, noteSeed + 1u, false);
-    values.lfo1 = parameters.lfo1.mode != 0 ? sharedLfos[0] : own1;
-    values.lfo2 = parameters.lfo2.mode != 0 ? sharedLfos[1] : own2;
-    const float level = envelope.next();
-    const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
-    values.envelope = envelopeOn ? level : 0.0f;
-
-    // The routes were sorted out once for the call: only those that can act are left.
-    std::array<float, 3> levelSums{};
-    const std::array<float, 3> sources{values.lfo1, values.lfo2, values.envelope};
-    for (std::size_t i = 0; i < own.routeCount; ++i)
-    {
-        const Clocks::Route& route = own.routes[i];
-        const float x = sources[static_cast<std::size_t>(route.source)] * route.depth;
-        switch (route.target)
-        {
-        case 1:
-            values.pitch += 12.0f * x;
-            break;
-        case 2:
-            values.waveCutoff += 5.0f * x;
-            break;
-        case 3:
-            values.pulseWidth += 45.0f * x;
-            break;
-        case 4:
-            levelSums[0] += x;
-            break;
-        case 5:
-            values.utilityCutoff += 5.0f * x;
-            break;
-        case 6:
-            levelSums[1] += x;
-            break;
-        default:
-            levelSums[2] += x;
-            break;
-        }
-    }
-    values.anyRouteActive = own.routeCount > 0;
-
-    values.pitch = std::clamp(values.pitch, -48.0f, 48.0f);
-    values.waveCutoff = std::clamp(values.waveCutoff, -48.0f, 48.0f);
-    values.pulseWidth = std::clamp(values.pulseWidth, -48.0f, 48.0f);
-    values.utilityCutoff = std::clamp(values.utilityCutoff, -48.0f, 48.0f);
-    values.waveLevel = levels[0].follow(std::clamp(1.0f + levelSums[0], 0.0f, 2.0f));
-    values.utilityLevel = levels[1].follow(std::clamp(1.0f + levelSums[1], 0.0f, 2.0f));
-    values.objectLevel = levels[2].follow(std::clamp(1.0f + levelSums[2], 0.0f, 2.0f));
-    return values;
-}
 } // namespace pomwick
