@@ -180,6 +180,24 @@ void limiter(benchmark::State& state)
 }
 BENCHMARK(limiter);
 
+// The limiter as the rack runs it, a block at a time.
+void limiterRun(benchmark::State& state)
+{
+    pomwick::NativeLimiter module;
+    module.prepare(rate);
+    const pomwick::LimiterParameters p{12.0f, -1.0f, 100.0f};
+    Signal signal;
+    for (auto _ : state)
+    {
+        signal.refresh();
+        module.configure(true, p);
+        benchmark::DoNotOptimize(module.processRun(signal.left.data(), signal.right.data(), block));
+        benchmark::DoNotOptimize(signal.left.data());
+    }
+    reportShareOfCore(state);
+}
+BENCHMARK(limiterRun);
+
 void characterSpace(benchmark::State& state)
 {
     pomwick::SharedEffects module;
