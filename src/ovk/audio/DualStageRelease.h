@@ -18,6 +18,8 @@ public:
     // target: the gain the envelope must not exceed; detector: the level that drives the release
     // choice. Returns the gain.
     float process(float target, float detector);
+    // process() of each of `count` targets and detectors, the gains into `gains`.
+    void processRun(const float* targets, const float* detectors, float* gains, int count);
     // True when silent samples would meet a settled program release: then skipRest() stands in for
     // process(target, 0), working only the envelopes' recurrences.
     bool restsInSilence() const { return program.restsInSilence(); }

@@ -47,6 +47,16 @@ public:
         return current;
     }
 
+    // next() for each of `count` samples, into `values`.
+    void run(float* values, int count) noexcept
+    {
+        int i = 0;
+        for (; i < count && remaining > 0; ++i)
+            values[i] = next();
+        for (; i < count; ++i)
+            values[i] = current;
+    }
+
     float value() const noexcept { return current; }
     float target() const noexcept { return goal; }
     bool moving() const noexcept { return remaining > 0; }

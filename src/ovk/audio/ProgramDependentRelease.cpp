@@ -67,21 +67,38 @@ void ProgramDependentRelease::countSilence(int count)
     counter += count;
 }
 
-float ProgramDependentRelease::processSample(float x)
+inline float ProgramDependentRelease::followLevel(float x) noexcept
 {
+    // The program's part of the target is multiplied by 0: the base release, to the bit, without the
+    // peak, crest and transient measures (a third of the limiter's cost in a busy rack). The level is
+    // still followed for restsInSilence().
     const double magnitude = std::abs(static_cast<double>(x));
     const double square = magnitude * magnitude;
     const double low = minimumRelease;
+    meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;
+    const double target = low + (baseRelease - low) * (1.0 - dependenceAmount);
+    smoothed = smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient);
+    return static_cast<float>(std::clamp(smoothed * releaseMultiplier, low, maximumRelease));
+}
+
+void ProgramDependentRelease::processRun(const float* x, float* releases, int count)
+{
+    // The dependence is asked once a run, and the level follower runs without a call a sample.
     if (dependenceAmount == 0.0)
-    {
-        // The program's part of the target is multiplied by 0: the base release, to the bit, without
-        // the peak, crest and transient measures (a third of the limiter's cost in a busy rack). The
-        // level is still followed for restsInSilence().
-        meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;
-        const double target = low + (baseRelease - low) * (1.0 - dependenceAmount);
-        smoothed = smoothed * smoothingCoefficient + target * (1.0 - smoothingCoefficient);
-        return static_cast<float>(std::clamp(smoothed * releaseMultiplier, low, maximumRelease));
-    }
+        for (int i = 0; i < count; ++i)
+            releases[i] = followLevel(x[i]);
+    else
+        for (int i = 0; i < count; ++i)
+            releases[i] = processSample(x[i]);
+}
+
+float ProgramDependentRelease::processSample(float x)
+{
+    if (dependenceAmount == 0.0)
+        return followLevel(x);
+    const double magnitude = std::abs(static_cast<double>(x));
+    const double square = magnitude * magnitude;
+    const double low = minimumRelease;
     const double previousPeak = peak;
     peak = magnitude > peak ? magnitude : peak * peakDecay;
     meanSquare = meanSquare * meanSquareCoefficient + (1.0 - meanSquareCoefficient) * square;

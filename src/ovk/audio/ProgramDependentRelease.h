@@ -17,6 +17,8 @@ public:
 
     // One detector sample in, the release time in ms out.
     float processSample(float x);
+    // processSample() of each of `count` detector samples, the release times into `releases`.
+    void processRun(const float* x, float* releases, int count);
     // True when silent samples would give the same release time from now on: no dependence on the
     // program, the release settled and the level too low to move the crest factor.
     bool restsInSilence() const;
@@ -30,6 +32,9 @@ public:
     }
 
 private:
+    // processSample() without dependence on the program.
+    float followLevel(float x) noexcept;
+
     double rate = 48000.0;
     double peakDecay = 0.0;
     double meanSquareCoefficient = 0.0;

@@ -1,5 +1,7 @@
 #include "ovk/ceiling/CeilingLimiterCore.h"
 
+#include "ovk/audio/HeldQuotient.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -90,20 +92,87 @@ void CeilingLimiterCore::reset()
     }
 }
 
+// The positions are held in locals over the run: stores into the rings could otherwise stand for
+// changes to them, and they would go through memory every sample.
+void CeilingLimiterCore::windowMaxima(Lane& lane, const float* levels, float* peaks, int count)
+{
+    std::uint64_t* index = lane.queueIndex.data();
+    float* value = lane.queueValue.data();
+    std::size_t head = lane.queueHead, size = lane.queueSize;
+    std::uint64_t now = lane.sampleIndex;
+    const std::size_t mask = queueMask;
+    const std::uint64_t window = 2 * static_cast<std::uint64_t>(look) + 1;
+    for (int i = 0; i < count; ++i, ++now)
+    {
+        while (size > 0 && value[(head + size - 1) & mask] <= levels[i])
+            --size;
+        const std::size_t slot = (head + size) & mask;
+        index[slot] = now;
+        value[slot] = levels[i];
+        ++size;
+        while (now - index[head] >= window)
+        {
+            head = (head + 1) & mask;
+            --size;
+        }
+        peaks[i] = value[head];
+    }
+    lane.queueHead = head;
+    lane.queueSize = size;
+    lane.sampleIndex = now;
+}
+
+void CeilingLimiterCore::boxAverages(Lane& lane, const float* gains, float* averages, int count)
+{
+    float* box = lane.box.data();
+    const std::size_t length = lane.box.size();
+    double sum = lane.boxSum;
+    std::size_t position = lane.boxPosition;
+    // The sum stands still while the gains that enter equal those that leave (this division was about a
+    // fifth of the core's time in a limiting run).
+    audio::HeldQuotient<double> average;
+    for (int i = 0; i < count; ++i)
+    {
+        sum += static_cast<double>(gains[i]) - static_cast<double>(box[position]);
+        box[position] = gains[i];
+        if (++position == length)
+        {
+            // Recomputed once per turn so that rounding never accumulates.
+            position = 0;
+            double exact = 0.0;
+            for (std::size_t k = 0; k < length; ++k)
+                exact += static_cast<double>(box[k]);
+            sum = exact;
+        }
+        averages[i] = static_cast<float>(average(sum, static_cast<double>(length)));
+    }
+    lane.boxSum = sum;
+    lane.boxPosition = position;
+}
+
 float CeilingLimiterCore::process(float* left, float* right, const float* detectLeft,
                                   const float* detectRight, int count, float ceiling)
 {
-    float smallest = 1.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const float detector = detectLeft != nullptr ? detectLeft[i] : left[i];
-        smallest = std::min(smallest, processLane(lanes[0], left[i], detector, ceiling));
-        if (right != nullptr)
-        {
-            const float detectorRight = detectRight != nullptr ? detectRight[i] : right[i];
-            smallest = std::min(smallest, processLane(lanes[1], right[i], detectorRight, ceiling));
-        }
-    }
+    return processLanes(left, right, detectLeft, detectRight, count, [ceiling](int) { return ceiling; });
+}
+
+float CeilingLimiterCore::process(float* left, float* right, const float* detectLeft,
+                                  const float* detectRight, int count, const float* ceilings)
+{
+    return processLanes(left, right, detectLeft, detectRight, count,
+                        [ceilings](int i) { return ceilings[i]; });
+}
+
+template<typename CeilingAt>
+float CeilingLimiterCore::processLanes(float* left, float* right, const float* detectLeft,
+                                       const float* detectRight, int count, CeilingAt ceilingAt)
+{
+    // The lanes share nothing: each goes through the whole call in turn.
+    float smallest = processLane(lanes[0], left, detectLeft != nullptr ? detectLeft : left, count, ceilingAt);
+    if (right != nullptr)
+        smallest =
+            std::min(smallest, processLane(lanes[1], right, detectRight != nullptr ? detectRight : right,
+                                           count, ceilingAt));
     return smallest;
 }
 
@@ -136,52 +205,41 @@ void CeilingLimiterCore::skipSilence(int count)
     lane.release.skipRest(1.0f, count);
 }
 
-float CeilingLimiterCore::windowMaximum(Lane& lane, float value)
+template<typename CeilingAt>
+float CeilingLimiterCore::processLane(Lane& lane, float* samples, const float* detectors, int count,
+                                      CeilingAt ceilingAt)
 {
-    const std::uint64_t now = lane.sampleIndex++;
-    while (lane.queueSize > 0 && lane.queueValue[(lane.queueHead + lane.queueSize - 1) & queueMask] <= value)
-        --lane.queueSize;
-    const std::size_t slot = (lane.queueHead + lane.queueSize) & queueMask;
-    lane.queueIndex[slot] = now;
-    lane.queueValue[slot] = value;
-    ++lane.queueSize;
-    const std::uint64_t window = 2 * static_cast<std::uint64_t>(look) + 1;
-    while (now - lane.queueIndex[lane.queueHead] >= window)
+    // Stage by stage over a chunk, each stage a loop of its own, instead of a call a sample through
+    // every stage (the core was over half of the limiter's time).
+    constexpr int chunk = 64;
+    float levels[chunk], peaks[chunk], required[chunk], planned[chunk], gains[chunk];
+    // The window's peak stands still for many samples at a time, and the required gain with it.
+    audio::HeldQuotient<float> requiredFor;
+    float smallest = 1.0f;
+    for (int at = 0; at < count; at += chunk)
     {
-        lane.queueHead = (lane.queueHead + 1) & queueMask;
-        --lane.queueSize;
+        const int n = std::min(chunk, count - at);
+        // Every detector of the chunk is read before its samples are written: they may be the samples.
+        for (int i = 0; i < n; ++i)
+            levels[i] = std::abs(detectors[at + i]);
+        windowMaxima(lane, levels, peaks, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float ceiling = ceilingAt(at + i);
+            required[i] = peaks[i] > ceiling ? requiredFor(ceiling, peaks[i] + 1e-12f) : 1.0f;
+        }
+        boxAverages(lane, required, planned, n);
+        lane.release.processRun(planned, levels, gains, n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float ceiling = ceilingAt(at + i);
+            lane.delay[lane.delayPosition] = samples[at + i];
+            const float delayed = lane.delay[(lane.delayPosition - delaySamples) & delayMask];
+            lane.delayPosition = (lane.delayPosition + 1) & delayMask;
+            samples[at + i] = std::clamp(gains[i] * delayed, -ceiling, ceiling);
+            smallest = std::min(smallest, gains[i]);
+        }
     }
-    return lane.queueValue[lane.queueHead];
-}
-
-float CeilingLimiterCore::boxAverage(Lane& lane, float gain)
-{
-    lane.boxSum += static_cast<double>(gain) - static_cast<double>(lane.box[lane.boxPosition]);
-    lane.box[lane.boxPosition] = gain;
-    if (++lane.boxPosition == lane.box.size())
-    {
-        // Recomputed once per turn so that rounding never accumulates.
-        lane.boxPosition = 0;
-        double exact = 0.0;
-        for (const float g : lane.box)
-            exact += static_cast<double>(g);
-        lane.boxSum = exact;
-    }
-    return static_cast<float>(lane.boxSum / static_cast<double>(lane.box.size()));
-}
-
-float CeilingLimiterCore::processLane(Lane& lane, float& sample, float detector, float ceiling)
-{
-    const float level = std::abs(detector);
-    const float peak = windowMaximum(lane, level);
-    const float required = peak > ceiling ? ceiling / (peak + 1e-12f) : 1.0f;
-    const float planned = boxAverage(lane, required);
-    const float gain = lane.release.process(planned, level);
-
-    lane.delay[lane.delayPosition] = sample;
-    const float delayed = lane.delay[(lane.delayPosition - delaySamples) & delayMask];
-    lane.delayPosition = (lane.delayPosition + 1) & delayMask;
-    sample = std::clamp(gain * delayed, -ceiling, ceiling);
-    return gain;
+    return smallest;
 }
 } // namespace ovk::ceiling

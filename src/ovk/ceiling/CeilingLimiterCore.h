@@ -28,6 +28,9 @@ public:
     // The detectors default to the signals themselves. Returns the smallest gain of the call.
     float process(float* left, float* right, const float* detectLeft, const float* detectRight, int count,
                   float ceiling);
+    // process() with a ceiling for each sample, as if each sample were processed alone with its own.
+    float process(float* left, float* right, const float* detectLeft, const float* detectRight, int count,
+                  const float* ceilings);
 
     int lookAhead() const { return look; }
 
@@ -58,9 +61,16 @@ private:
         audio::DualStageRelease release;
     };
 
-    float processLane(Lane& lane, float& sample, float detector, float ceiling);
-    float windowMaximum(Lane& lane, float value);
-    float boxAverage(Lane& lane, float gain);
+    // `ceilingAt(i)` gives the ceiling of the call's sample i.
+    template<typename CeilingAt>
+    float processLanes(float* left, float* right, const float* detectLeft, const float* detectRight,
+                       int count, CeilingAt ceilingAt);
+    template<typename CeilingAt>
+    float processLane(Lane& lane, float* samples, const float* detectors, int count, CeilingAt ceilingAt);
+    // The largest of the last 2 look + 1 levels as each of `count` levels enters.
+    void windowMaxima(Lane& lane, const float* levels, float* peaks, int count);
+    // The box average of the required gain after each of `count` gains enters.
+    void boxAverages(Lane& lane, const float* gains, float* averages, int count);
 
     double rate = 48000.0;
     int look = 1;

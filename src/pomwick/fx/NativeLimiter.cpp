@@ -99,54 +99,107 @@ bool NativeLimiter::passSilence(const float* left, const float* right, int count
     return true;
 }
 
-float NativeLimiter::limitSample(float& left, float& right) noexcept
+void NativeLimiter::limitChunk(float* left, float* right, int count, float& smallest, float& last) noexcept
 {
+    // Stage by stage over the chunk: settings, detector, core, delays, mix. A stage loops without a
+    // call a sample and the settings that stand are asked once (the limiter was about 4 % of a held
+    // note's cost with every layer on; a limiting run now takes about half the time it took).
     started = true;
-    const float d = drive.next();
-    const float cg = ceiling.next();
-    const float g = onOff.next();
+    const bool ceilingMoves = ceiling.moving();
+    const bool switching = onOff.moving();
+    const float switchedTo = onOff.value();
+    float d[chunk], cg[chunk], g[chunk];
+    drive.run(d, count);
+    ceiling.run(cg, count);
+    onOff.run(g, count);
 
-    const float xl = std::isfinite(left) ? left : 0.0f;
-    const float xr = std::isfinite(right) ? right : 0.0f;
-    silentRun =
-        std::bit_cast<std::uint32_t>(xl) == 0u && std::bit_cast<std::uint32_t>(xr) == 0u ? silentRun + 1 : 0;
+    // Short loops, so that each vectorises.
+    float xl[chunk], xr[chunk], dl[chunk], dr[chunk], s[chunk];
+    for (int i = 0; i < count; ++i)
+    {
+        xl[i] = std::isfinite(left[i]) ? left[i] : 0.0f;
+        xr[i] = std::isfinite(right[i]) ? right[i] : 0.0f;
+    }
     constexpr float largest = std::numeric_limits<float>::max();
-    const float dl = std::clamp(xl * d, -largest, largest);
-    const float dr = std::clamp(xr * d, -largest, largest);
-    float s = std::min(std::max(std::abs(dl), std::abs(dr)), largestDetector);
-    core.process(&s, nullptr, &s, nullptr, 1, cg);
-
-    const auto delay = static_cast<std::size_t>(look);
-    const float yl = rings[0].push(xl, ringPosition, delay, ringMask);
-    const float yr = rings[1].push(xr, ringPosition, delay, ringMask);
-    const float el = rings[2].push(dl, ringPosition, delay, ringMask);
-    const float er = rings[3].push(dr, ringPosition, delay, ringMask);
-    ringPosition = (ringPosition + 1) & ringMask;
-
-    const float e = std::max(std::abs(el), std::abs(er));
-    const float f = e > 0.0f ? std::clamp(s / e, 0.0f, 1.0f) : 1.0f;
-    // Rounding in e * (s / e) may land a hair above the ceiling; the limited pair never may.
-    const float ll = std::clamp(el * f, -cg, cg);
-    const float lr = std::clamp(er * f, -cg, cg);
-    if (g == 0.0f)
+    for (int i = 0; i < count; ++i)
     {
-        left = yl;
-        right = yr;
+        dl[i] = std::clamp(xl[i] * d[i], -largest, largest);
+        dr[i] = std::clamp(xr[i] * d[i], -largest, largest);
     }
-    else if (g < 1.0f)
-    {
-        left = yl * (1.0f - g) + ll * g;
-        right = yr * (1.0f - g) + lr * g;
-    }
+    for (int i = 0; i < count; ++i)
+        s[i] = std::min(std::max(std::abs(dl[i]), std::abs(dr[i])), largestDetector);
+    int lastSounding = -1;
+    for (int i = 0; i < count; ++i)
+        if ((std::bit_cast<std::uint32_t>(xl[i]) | std::bit_cast<std::uint32_t>(xr[i])) != 0u)
+            lastSounding = i;
+    silentRun = lastSounding < 0 ? silentRun + count : count - 1 - lastSounding;
+
+    // The detector is limited in place and becomes the gain's target.
+    if (ceilingMoves)
+        core.process(s, nullptr, nullptr, nullptr, count, cg);
     else
+        core.process(s, nullptr, nullptr, nullptr, count, cg[0]);
+
+    float yl[chunk], yr[chunk], el[chunk], er[chunk];
+    const auto delay = static_cast<std::size_t>(look);
+    for (int i = 0; i < count; ++i)
     {
-        left = ll;
-        right = lr;
+        yl[i] = rings[0].push(xl[i], ringPosition, delay, ringMask);
+        yr[i] = rings[1].push(xr[i], ringPosition, delay, ringMask);
+        el[i] = rings[2].push(dl[i], ringPosition, delay, ringMask);
+        er[i] = rings[3].push(dr[i], ringPosition, delay, ringMask);
+        ringPosition = (ringPosition + 1) & ringMask;
     }
 
-    const float j = (1.0f - g) * std::max(std::abs(yl), std::abs(yr));
-    const float k = g * e + j;
-    return k > 0.0f ? (j + e * f * g) / k : std::numeric_limits<float>::infinity();
+    // Short loops with no branch and no division left to a selection, so that each vectorises: a
+    // division takes a stand-in divisor where its result is not used (any level is at least `tiny`)
+    // and goes through a clamp or min that changes nothing, which keeps it out of the selection's arms.
+    constexpr float tiny = std::numeric_limits<float>::denorm_min();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    // e, the level of the delayed driven pair, and f = s / e within 0..1, or 1 without a level.
+    float e[chunk], f[chunk];
+    for (int i = 0; i < count; ++i)
+    {
+        e[i] = std::max(std::abs(el[i]), std::abs(er[i]));
+        const float share = std::clamp(s[i] / std::max(e[i], tiny), 0.0f, 1.0f);
+        f[i] = e[i] > 0.0f ? share : 1.0f;
+    }
+    float passed[chunk];
+    const auto mix = [&](auto switchAt)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const float on = switchAt(i);
+            // Rounding in e * (s / e) may land a hair above the ceiling; the limited pair never may.
+            const float ll = std::clamp(el[i] * f[i], -cg[i], cg[i]);
+            const float lr = std::clamp(er[i] * f[i], -cg[i], cg[i]);
+            const float ml = yl[i] * (1.0f - on) + ll * on;
+            const float mr = yr[i] * (1.0f - on) + lr * on;
+            left[i] = on == 0.0f ? yl[i] : (on < 1.0f ? ml : ll);
+            right[i] = on == 0.0f ? yr[i] : (on < 1.0f ? mr : lr);
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const float on = switchAt(i);
+            const float j = (1.0f - on) * std::max(std::abs(yl[i]), std::abs(yr[i]));
+            const float k = on * e[i] + j;
+            const float share = std::min((j + e[i] * f[i] * on) / std::max(k, tiny), infinity);
+            passed[i] = k > 0.0f ? share : infinity;
+        }
+    };
+    // A switch that stands takes one of the three mixes for the whole chunk.
+    if (switching)
+        mix([&g](int i) { return g[i]; });
+    else if (switchedTo == 0.0f)
+        mix([](int) { return 0.0f; });
+    else if (switchedTo == 1.0f)
+        mix([](int) { return 1.0f; });
+    else
+        mix([switchedTo](int) { return switchedTo; });
+
+    for (int i = 0; i < count; ++i)
+        smallest = std::min(smallest, passed[i]);
+    last = passed[count - 1];
 }
 
 float NativeLimiter::reductionOf(float passed) noexcept
@@ -158,7 +211,7 @@ float NativeLimiter::reductionOf(float passed) noexcept
 
 void NativeLimiter::process(float& left, float& right) noexcept
 {
-    reduction = reductionOf(limitSample(left, right));
+    processRun(&left, &right, 1);
 }
 
 float NativeLimiter::processRun(float* left, float* right, int count) noexcept
@@ -167,11 +220,8 @@ float NativeLimiter::processRun(float* left, float* right, int count) noexcept
     // share instead of one a sample (the limiter's part of the full-load rack).
     float smallest = std::numeric_limits<float>::infinity();
     float last = smallest;
-    for (int i = 0; i < count; ++i)
-    {
-        last = limitSample(left[i], right[i]);
-        smallest = std::min(smallest, last);
-    }
+    for (int at = 0; at < count; at += chunk)
+        limitChunk(left + at, right + at, std::min(chunk, count - at), smallest, last);
     reduction = reductionOf(last);
     return std::max(0.0f, reductionOf(smallest));
 }

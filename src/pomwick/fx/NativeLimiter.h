@@ -48,9 +48,11 @@ private:
         }
     };
 
-    // One sample in place; returns the share of the level let through, (j + e f g) / k, or infinity
-    // when there was no level at all.
-    float limitSample(float& left, float& right) noexcept;
+    // processRun() of at most `chunk` samples, stage by stage. Takes the smaller of `smallest` and
+    // each sample's share of the level let through, (j + e f g) / k (infinity when there was no level
+    // at all), and leaves the last sample's share in `last`.
+    static constexpr int chunk = 64;
+    void limitChunk(float* left, float* right, int count, float& smallest, float& last) noexcept;
     static float reductionOf(float passed) noexcept;
 
     ovk::ceiling::CeilingLimiterCore core;

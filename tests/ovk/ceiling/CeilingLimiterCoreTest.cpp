@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ovk::ceiling
@@ -124,6 +129,88 @@ TEST(CeilingLimiterCoreTest, GainRampsStraightDownOverTheLookAheadBeforeAPeak)
     }
     EXPECT_NEAR(result.gain[click + lookAhead], 0.25f, 1e-6f);
 }
+
+struct CallCase
+{
+    const char* name;
+    int length;       // samples a call
+    bool stereo;      // the right lane too, each lane on its own detector
+    bool moving;      // a ceiling for each sample instead of one for the call
+    float dependence; // of the release on the program
+};
+
+void PrintTo(const CallCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CeilingLimiterCallTest : public ::testing::TestWithParam<CallCase>
+{
+};
+
+// A call over many samples limits and reports to the bit as its samples one call each, with the
+// sample's own ceiling: the stages run a chunk at a time and hold their divisions while the operands
+// stand.
+TEST_P(CeilingLimiterCallTest, CallEqualsItsSamplesOneAtATime)
+{
+    const CallCase& c = GetParam();
+    constexpr std::size_t length = 5000;
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<float> left(length), right(length), detectLeft(length), detectRight(length), ceilings(length);
+    for (std::size_t n = 0; n < length; ++n)
+    {
+        // Quiet, loud and silent stretches, so that the window's peak and the box both stand and move.
+        const float level = n % 1500 < 500 ? 0.1f : (n % 1500 < 1200 ? loud : 0.0f);
+        left[n] = level * unit(random);
+        right[n] = 0.5f * level * unit(random);
+        detectLeft[n] = 1.3f * left[n];
+        detectRight[n] = n % 300 == 0 ? loud : right[n];
+        ceilings[n] =
+            c.moving ? 0.5f + 0.4f * static_cast<float>(std::sin(0.01 * static_cast<double>(n))) : 0.7f;
+    }
+    CeilingLimiterCore calls, samples;
+    for (auto* core : {&calls, &samples})
+    {
+        core->prepare(rate, lookAhead);
+        core->configureRelease(5.0f, 100.0f, 20.0f, 400.0f, c.dependence, 0.5f, 0.0f, 0.0f, 0.0f);
+    }
+    auto expectedLeft = left, expectedRight = right;
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const auto step = static_cast<std::size_t>(c.length);
+    for (std::size_t at = 0; at < length; at += step)
+    {
+        const std::size_t end = std::min(length, at + step);
+        const int count = static_cast<int>(end - at);
+        float* r = c.stereo ? right.data() + at : nullptr;
+        const float* dl = c.stereo ? detectLeft.data() + at : nullptr;
+        const float* dr = c.stereo ? detectRight.data() + at : nullptr;
+        const float smallest = c.moving
+                                   ? calls.process(left.data() + at, r, dl, dr, count, ceilings.data() + at)
+                                   : calls.process(left.data() + at, r, dl, dr, count, ceilings[at]);
+        float expectedSmallest = 1.0f;
+        for (std::size_t n = at; n < end; ++n)
+            expectedSmallest = std::min(
+                expectedSmallest, samples.process(&expectedLeft[n], c.stereo ? &expectedRight[n] : nullptr,
+                                                  c.stereo ? &detectLeft[n] : nullptr,
+                                                  c.stereo ? &detectRight[n] : nullptr, 1, ceilings[n]));
+        ASSERT_EQ(bits(smallest), bits(expectedSmallest)) << "call at " << at;
+        for (std::size_t n = at; n < end; ++n)
+        {
+            ASSERT_EQ(bits(left[n]), bits(expectedLeft[n])) << n;
+            ASSERT_EQ(bits(right[n]), bits(expectedRight[n])) << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, CeilingLimiterCallTest,
+                         ::testing::Values(CallCase{"MonoBlocks", 128, false, false, 0.0f},
+                                           CallCase{"MonoOddLengths", 97, false, false, 0.0f},
+                                           CallCase{"StereoDetectorsLongCalls", 1000, true, false, 0.0f},
+                                           CallCase{"MovingCeiling", 128, true, true, 0.0f},
+                                           CallCase{"MovingCeilingOneSampleCalls", 1, false, true, 0.0f},
+                                           CallCase{"ProgramDependentRelease", 200, true, true, 0.8f}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class CeilingLimiterReleaseTest : public ::testing::TestWithParam<float>
 {

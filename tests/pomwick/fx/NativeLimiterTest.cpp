@@ -9,7 +9,10 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pomwick
@@ -255,6 +258,135 @@ TEST(LimiterSilenceTest, PassingOverSilenceChangesNothingThatFollows)
         }
     }
 }
+
+struct RunCase
+{
+    const char* name;
+    std::vector<std::size_t> lengths; // of the runs, in turn
+    // The switch and the settings for run b.
+    std::function<std::pair<bool, LimiterParameters>(std::size_t b)> settings;
+    std::function<float(std::size_t n, std::mt19937&)> sample;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LimiterRunTest : public ::testing::TestWithParam<RunCase>
+{
+};
+
+// A block through processRun() sounds and meters to the bit as its samples through process() one at a
+// time: the settings that stand are asked once a run, the moving ones sample by sample.
+TEST_P(LimiterRunTest, RunEqualsItsSamplesOneAtATime)
+{
+    const RunCase& c = GetParam();
+    constexpr std::size_t length = 6000;
+    std::mt19937 random(3);
+    std::vector<float> left(length), right(length);
+    for (std::size_t n = 0; n < length; ++n)
+    {
+        left[n] = c.sample(n, random);
+        right[n] = -0.6f * c.sample(n + 31, random);
+    }
+    NativeLimiter runs, samples;
+    runs.prepare(48000.0);
+    samples.prepare(48000.0);
+    auto expected = left, expectedRight = right;
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (std::size_t at = 0, b = 0; at < length; at += c.lengths[b % c.lengths.size()], ++b)
+    {
+        const auto [on, p] = c.settings(b);
+        const std::size_t end = std::min(length, at + c.lengths[b % c.lengths.size()]);
+        runs.configure(on, p);
+        samples.configure(on, p);
+        const float meter = runs.processRun(left.data() + at, right.data() + at, static_cast<int>(end - at));
+        float largest = 0.0f;
+        for (std::size_t n = at; n < end; ++n)
+        {
+            samples.process(expected[n], expectedRight[n]);
+            largest = std::max(largest, samples.meter());
+        }
+        ASSERT_EQ(bits(meter), bits(largest)) << "run at " << at;
+        ASSERT_EQ(bits(runs.meter()), bits(samples.meter())) << "run at " << at;
+        for (std::size_t n = at; n < end; ++n)
+        {
+            ASSERT_EQ(bits(left[n]), bits(expected[n])) << n;
+            ASSERT_EQ(bits(right[n]), bits(expectedRight[n])) << n;
+        }
+    }
+}
+
+// The rack's 5 ms ramps are 240 samples: runs of 100 start, cross and end them within a run.
+const auto held = [](std::size_t) { return std::pair{true, LimiterParameters{12.0f, -1.0f, 100.0f}}; };
+const auto noise = [](std::size_t, std::mt19937& random)
+{ return std::uniform_real_distribution<float>(-1.0f, 1.0f)(random); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LimiterRunTest,
+    ::testing::Values(
+        RunCase{"LoudNoiseHeldSettings", {128}, held, noise},
+        RunCase{"DriveMoves",
+                {100},
+                [](std::size_t b) {
+                    return std::pair{true, LimiterParameters{b % 3 * 9.0f, -1.0f, 100.0f}};
+                },
+                noise},
+        RunCase{"CeilingMoves",
+                {100},
+                [](std::size_t b) {
+                    return std::pair{true, LimiterParameters{12.0f, b % 4 == 1 ? -18.0f : -2.0f, 100.0f}};
+                },
+                noise},
+        RunCase{"SwitchesOnAndOff",
+                {100},
+                [](std::size_t b) {
+                    return std::pair{b % 5 < 2, LimiterParameters{18.0f, -6.0f, 30.0f}};
+                },
+                noise},
+        RunCase{"ReleaseChanges",
+                {128},
+                [](std::size_t b) {
+                    return std::pair{true, LimiterParameters{12.0f, -3.0f, b % 2 == 0 ? 10.0f : 900.0f}};
+                },
+                noise},
+        // Runs of one amid longer ones: what a run holds must not outlast it.
+        RunCase{"EverythingMovesInRunsOfOneAndMore",
+                {1, 1, 3, 64, 1, 65, 1, 130},
+                [](std::size_t b)
+                {
+                    return std::pair{b % 7 < 4,
+                                     LimiterParameters{b % 3 == 0 ? 24.0f : 0.0f, b % 5 < 2 ? -12.0f : 0.0f,
+                                                       b % 4 == 0 ? 10.0f : 100.0f}};
+                },
+                noise},
+        RunCase{"EverythingMovesInLongRuns",
+                {1000},
+                [](std::size_t b) {
+                    return std::pair{b % 3 != 1,
+                                     LimiterParameters{b * 5.0f, -4.0f * static_cast<float>(b), 50.0f}};
+                },
+                noise},
+        RunCase{"SilenceAndBursts",
+                {128},
+                held,
+                [](std::size_t n, std::mt19937& random) {
+                    return n % 2000 < 1000 ? 0.0f
+                                           : std::uniform_real_distribution<float>(-4.0f, 4.0f)(random);
+                }},
+        RunCase{"NonFiniteAndHuge",
+                {128},
+                held,
+                [](std::size_t n, std::mt19937& random)
+                {
+                    constexpr float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                                                std::numeric_limits<float>::infinity(),
+                                                -std::numeric_limits<float>::infinity(), 3e38f, -1e20f};
+                    return n % 37 < 5 ? values[n % 37]
+                                      : std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+                }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Switching on with 24 dB of drive blends from the delayed dry signal to the limited one over 5 ms.
 TEST(LimiterSwitchTest, SwitchingOnFadesTheDriveInOverFiveMilliseconds)
