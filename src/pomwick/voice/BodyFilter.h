@@ -58,21 +58,32 @@ public:
     // give it, while the settings move once.
     void next(std::span<float> x, std::span<Memory> memories);
 
-private:
     // What one sample of every signal reads: the coefficients and the fade.
     struct Step
     {
         double a1, a2, a3;
         float mix;
     };
+    // The shared settings moved on by one sample, for an owner that keeps its signals' memories in
+    // a loop of its own: false (and `step` untouched) while the filter is off and faded out, when
+    // each signal passes as it is; else filter(x, memory, step) for each signal gives what next()
+    // gives.
+    bool advance(Step& step)
+    {
+        if (!advance())
+            return false;
+        step = {a1, a2, a3, mix};
+        return true;
+    }
+    static float filter(float x, Memory& m, const Step& step);
 
+private:
     double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
     // Moves the shared settings on by one sample; false while the filter is off and faded out.
     bool advance();
     // Every 16 samples: the cutoff and Q glide on, and the coefficients follow.
     void followGlide();
-    static float filter(float x, Memory& m, const Step& step);
 
     double sampleRate = 48000.0;
     bool enabled = false;
@@ -132,9 +143,9 @@ inline float BodyFilter::next(float x)
 
 inline void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
 {
-    if (!advance())
+    Step step;
+    if (!advance(step))
         return;
-    const Step step{a1, a2, a3, mix};
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = filter(x[i], memories[i], step);
 }
