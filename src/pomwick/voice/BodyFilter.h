@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
 
 namespace pomwick
 {
@@ -14,7 +13,7 @@ class BodyFilter
 {
 public:
     // A signal's own memory; the settings, glide and fade are shared by every signal run through
-    // one filter.
+    // one filter (see advance). An owner of several clears them; `start` clears only the filter's own.
     struct Memory
     {
         double s1 = 0.0, s2 = 0.0;
@@ -53,10 +52,6 @@ public:
         q = resonance;
     }
     float next(float x);
-    // One sample of several signals through the same settings, each with its own memory (which
-    // its owner clears; `start` clears only the filter's own): each comes out as `next` alone would
-    // give it, while the settings move once.
-    void next(std::span<float> x, std::span<Memory> memories);
 
     // What one sample of every signal reads: the coefficients and the fade.
     struct Step
@@ -139,14 +134,5 @@ inline float BodyFilter::next(float x)
     if (!advance())
         return x;
     return filter(x, memory, {a1, a2, a3, mix});
-}
-
-inline void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
-{
-    Step step;
-    if (!advance(step))
-        return;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = filter(x[i], memories[i], step);
 }
 } // namespace pomwick

@@ -257,14 +257,14 @@ TEST(UtilityVoice, ARunIsThePerSampleCallsToTheBit)
     {
         const char* name;
         UtilityParameters parameters;
-        int before;                // samples taken one at a time after the start
-        int colourChange;          // the colour update() takes after those (-1: none)
-        float level;               // the level update() takes after those (the start's when 1)
-        bool release;              // a note-off after the update
-        int after;                 // samples taken one at a time after the update and note-off
+        int before;       // samples taken one at a time after the start
+        int colourChange; // the colour update() takes after those (-1: none)
+        float level;      // the level update() takes after those (the start's when 1)
+        bool release;     // a note-off after the update
+        int after;        // samples taken one at a time after the update and note-off
         Cutoff cutoff;
-        int length;                // each run's
-        int firstRunSounds;        // what the first run returns (-1: its length)
+        int length;         // each run's
+        int firstRunSounds; // what the first run returns (-1: its length)
     };
     auto filtered = [](std::uint32_t c)
     {
@@ -290,8 +290,10 @@ TEST(UtilityVoice, ARunIsThePerSampleCallsToTheBit)
         {"a crossfade through whole runs", filtered(2), 7, 1, 1.0f, false, 7, Cutoff::moving, 128, -1},
         {"a crossfade from its first sample", filtered(1), 0, 0, 1.0f, false, 0, Cutoff::moving, 32, -1},
         {"the level gliding", filtered(1), 100, -1, 0.25f, false, 0, Cutoff::moving, 32, -1},
-        {"the release ending in the first run", filtered(0), 100, -1, 1.0f, true, 1427, Cutoff::moving, 32, 13},
-        {"the release ending with the first run", filtered(1), 100, -1, 1.0f, true, 1408, Cutoff::moving, 32, 32},
+        {"the release ending in the first run", filtered(0), 100, -1, 1.0f, true, 1427, Cutoff::moving, 32,
+         13},
+        {"the release ending with the first run", filtered(1), 100, -1, 1.0f, true, 1408, Cutoff::moving, 32,
+         32},
         {"the release ending with its first sample", filtered(2), 100, -1, 1.0f, true, 1439, Cutoff::withNaN,
          32, 1},
         {"NaN and negative zero cutoffs", filtered(2), 100, -1, 1.0f, false, 0, Cutoff::withNaN, 32, -1},
