@@ -66,7 +66,7 @@ void UtilityVoice::update(const UtilityParameters& parameters, float cutoffOctav
     }
 }
 
-template<bool crossfading>
+template<bool crossfading, int colour>
 inline float UtilityVoice::sound(Bed& b, float e)
 {
     if constexpr (crossfading)
@@ -91,7 +91,7 @@ inline float UtilityVoice::sound(Bed& b, float e)
         for (std::size_t k = 0; k < 3; ++k)
             mix += b.gains[k] * static_cast<double>(colours[k] * b.level);
     else // outside a crossfade the other colours' gains are 0: they keep their state and add nothing
-        mix = static_cast<double>(colours[selected] * b.level);
+        mix = static_cast<double>(colours[colour < 0 ? selected : static_cast<std::size_t>(colour)] * b.level);
     return e * static_cast<float>(mix);
 }
 
@@ -100,7 +100,7 @@ float UtilityVoice::next()
     if (!running)
         return 0.0f;
     const float e = envelope.next();
-    const float y = bed.fadeStep < fadeLength ? sound<true>(bed, e) : sound<false>(bed, e);
+    const float y = bed.fadeStep < fadeLength ? sound<true, -1>(bed, e) : sound<false, -1>(bed, e);
     if (envelope.idle())
         running = false;
     return y;
@@ -131,13 +131,23 @@ int UtilityVoice::nextRun(const UtilityParameters& parameters, const float* cuto
         for (; i < fadeEnd; ++i)
         {
             follow(i);
-            out[i] = sound<true>(b, envelope.next());
+            out[i] = sound<true, -1>(b, envelope.next());
         }
-        for (; i < live; ++i)
+        const auto held = [&]<int colour>()
         {
-            follow(i);
-            out[i] = sound<false>(b, envelope.next());
-        }
+            for (; i < live; ++i)
+            {
+                follow(i);
+                out[i] = sound<false, colour>(b, envelope.next());
+            }
+        };
+        // The colour known, the other two colours' filtered samples are not worked out.
+        if (selected == 0)
+            held.operator()<0>();
+        else if (selected == 1)
+            held.operator()<1>();
+        else
+            held.operator()<2>();
         bed = b;
         running = !envelope.idle();
     }

@@ -76,7 +76,7 @@ private:
 
     // One sample of `bed` under the envelope's value `e`; `crossfading` while the colours'
     // crossfade has samples left (bed.fadeStep < fadeLength).
-    template<bool crossfading>
+    template<bool crossfading, int colour>
     float sound(Bed& bed, float e);
 
     Bed bed;
