@@ -75,8 +75,10 @@ private:
     };
 
     // One sample of `bed` under the envelope's value `e`; `crossfading` while the colours'
-    // crossfade has samples left (bed.fadeStep < fadeLength).
-    template<bool crossfading, int colour>
+    // crossfade has samples left (bed.fadeStep < fadeLength). Outside it, `colour` is the selected
+    // colour when the caller knows it, else selectedColour (read as it goes).
+    static constexpr std::uint32_t selectedColour = 3;
+    template<bool crossfading, std::uint32_t colour>
     float sound(Bed& bed, float e);
 
     Bed bed;
