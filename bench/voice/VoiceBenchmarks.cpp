@@ -19,6 +19,7 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -232,6 +233,65 @@ void utilityLayerAlone(benchmark::State& state)
     report(state, voiceSamples);
 }
 
+// The same sixteen layers as a voice renders them, one voice's run after another, with the filter's
+// cutoff modulation moving every sample: range(0) 0 takes a sample at a time (modulateFilter when
+// the cutoff moves, then next()), else runs of range(0) samples through nextRun.
+void utilityLayerModulated(benchmark::State& state)
+{
+    flushDenormals();
+    const int length = static_cast<int>(state.range(0));
+    UtilityParameters parameters;
+    parameters.utilityEnabled = true;
+    parameters.utilityColor = 1;
+    parameters.utilityLevel = 0.5f;
+    parameters.envelope = {1.0f, 100.0f, 1.0f, 30.0f, 1, 2, 2};
+    parameters.utilityFilter = true;
+    parameters.utilityCutoff = 3000.0f;
+    parameters.utilityResonance = 1.0f;
+    std::array<UtilityVoice, 16> voices{};
+    std::array<float, 16> applied{};
+    for (std::size_t v = 0; v < voices.size(); ++v)
+        voices[v].start(rate, 1.0f, parameters, {static_cast<std::uint32_t>(v)});
+    std::array<float, block> octaves{}, out{};
+    double voiceSamples = 0.0;
+    double phase = 0.0;
+    for (auto _ : state)
+    {
+        for (float& o : octaves)
+        {
+            phase += 0.01;
+            o = static_cast<float>(std::sin(phase));
+        }
+        float sum = 0.0f;
+        for (std::size_t v = 0; v < voices.size(); ++v)
+        {
+            UtilityVoice& u = voices[v];
+            if (length == 0)
+                for (std::size_t i = 0; i < block; ++i)
+                {
+                    if (octaves[i] != applied[v])
+                    {
+                        u.modulateFilter(parameters, octaves[i]);
+                        applied[v] = octaves[i];
+                    }
+                    sum += u.active() ? u.next() : 0.0f;
+                }
+            else
+                for (int at = 0; at < block; at += length)
+                {
+                    const auto from = static_cast<std::size_t>(at);
+                    u.nextRun(parameters, octaves.data() + from, applied[v], out.data() + from,
+                              std::min(length, block - at));
+                }
+        }
+        for (const float x : out)
+            sum += x;
+        benchmark::DoNotOptimize(sum);
+        voiceSamples += 16.0 * block;
+    }
+    report(state, voiceSamples);
+}
+
 // Sixteen additive bodies of twelve partials under a slow vibrato (the step turned every sample),
 // one high enough that its top partials fade: the additive body's own share of a voice.
 void harmonicBodyAlone(benchmark::State& state)
@@ -291,6 +351,7 @@ BENCHMARK_CAPTURE(instrumentSixteenVoices, fully_modulated, WavePath::modulated)
 BENCHMARK_CAPTURE(instrumentSixteenVoices, modulated_scrubbing_sketch, WavePath::scrubbed);
 BENCHMARK_CAPTURE(instrumentSixteenVoices, default_sound, WavePath::defaults);
 BENCHMARK(utilityLayerAlone);
+BENCHMARK(utilityLayerModulated)->Arg(0)->Arg(32)->Arg(128);
 BENCHMARK(harmonicBodyAlone);
 BENCHMARK(buildBasicBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildExtendedBank)->Unit(benchmark::kMillisecond);

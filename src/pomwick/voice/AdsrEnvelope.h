@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace pomwick
 {
@@ -95,6 +96,14 @@ public:
 
     Stage stage() const { return current; }
     bool idle() const { return current == Stage::idle; }
+    // The calls of next() up to and including the one after which it stands idle: what is left of
+    // a release, 1 when idle already, and the largest count before a release (none comes by itself).
+    std::int32_t callsToIdle() const
+    {
+        if (current == Stage::release)
+            return length - step;
+        return current == Stage::idle ? 1 : std::numeric_limits<std::int32_t>::max();
+    }
     bool forcedRelease() const { return forced; }
     float level() const { return value; }
     const AdsrParameters& accepted() const { return settings; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <span>
 
 namespace pomwick
 {
@@ -14,7 +13,7 @@ class BodyFilter
 {
 public:
     // A signal's own memory; the settings, glide and fade are shared by every signal run through
-    // one filter.
+    // one filter (see advance). An owner of several clears them; `start` clears only the filter's own.
     struct Memory
     {
         double s1 = 0.0, s2 = 0.0;
@@ -53,26 +52,33 @@ public:
         q = resonance;
     }
     float next(float x);
-    // One sample of several signals through the same settings, each with its own memory (which
-    // its owner clears; `start` clears only the filter's own): each comes out as `next` alone would
-    // give it, while the settings move once.
-    void next(std::span<float> x, std::span<Memory> memories);
 
-private:
     // What one sample of every signal reads: the coefficients and the fade.
     struct Step
     {
         double a1, a2, a3;
         float mix;
     };
+    // The shared settings moved on by one sample, for an owner that keeps its signals' memories in
+    // a loop of its own: false (and `step` untouched) while the filter is off and faded out, when
+    // each signal passes as it is; else filter(x, memory, step) for each signal gives what next()
+    // gives.
+    bool advance(Step& step)
+    {
+        if (!advance())
+            return false;
+        step = {a1, a2, a3, mix};
+        return true;
+    }
+    static float filter(float x, Memory& m, const Step& step);
 
+private:
     double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
     // Moves the shared settings on by one sample; false while the filter is off and faded out.
     bool advance();
     // Every 16 samples: the cutoff and Q glide on, and the coefficients follow.
     void followGlide();
-    static float filter(float x, Memory& m, const Step& step);
 
     double sampleRate = 48000.0;
     bool enabled = false;
@@ -128,14 +134,5 @@ inline float BodyFilter::next(float x)
     if (!advance())
         return x;
     return filter(x, memory, {a1, a2, a3, mix});
-}
-
-inline void BodyFilter::next(std::span<float> x, std::span<Memory> memories)
-{
-    if (!advance())
-        return;
-    const Step step{a1, a2, a3, mix};
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = filter(x[i], memories[i], step);
 }
 } // namespace pomwick

@@ -39,6 +39,20 @@ public:
                             parameters.utilityResonance);
     }
     float next();
+    // `n` samples of the layer with the filter's cutoff modulation moving: for each i in order,
+    //     if (cutoffOctaves[i] != appliedOctaves)   // true for a NaN too
+    //     {
+    //         modulateFilter(parameters, cutoffOctaves[i]);
+    //         appliedOctaves = cutoffOctaves[i];
+    //     }
+    //     out[i] = active() ? next() : 0.0f;
+    // to the bit, with the noise, the filter's memories, the level and the fade kept local through
+    // the run. Returns the samples the layer was active before: active() held before sample i's
+    // next() for every i below the count and for none from it on (n when it was active before each,
+    // 0 when it was not running at all; the layer ended with the sample before the count when that
+    // is below n).
+    int nextRun(const UtilityParameters& parameters, const float* cutoffOctaves, float& appliedOctaves,
+                float* out, int n);
     // Note-off (fast false, over the release time) or a quick stop over `ms` (fast true).
     void release(float ms, bool fast);
 
@@ -47,18 +61,32 @@ public:
     bool switchedOff() const { return off; }
 
 private:
-    WhiteNoise white;
-    PinkNoiseSource pink;
-    BrownNoise brown;
+    // What moves every sample, apart from the envelope and the filter's shared settings: a run
+    // takes a copy and writes it back, so that its loop keeps the state out of the members.
+    struct Bed
+    {
+        WhiteNoise white;
+        PinkNoiseSource pink;
+        BrownNoise brown;
+        std::array<BodyFilter::Memory, 3> memories{};
+        float level = 1.0f;
+        std::array<double, 3> gains{};
+        std::int32_t fadeStep = 0;
+    };
+
+    // One sample of `bed` under the envelope's value `e`; `crossfading` while the colours'
+    // crossfade has samples left (bed.fadeStep < fadeLength). Outside it, `colour` is the selected
+    // colour when the caller knows it, else selectedColour (read as it goes).
+    static constexpr std::uint32_t selectedColour = 3;
+    template<bool crossfading, std::uint32_t colour>
+    float sound(Bed& bed, float e);
+
+    Bed bed;
     BodyFilter filter;
-    std::array<BodyFilter::Memory, 3> memories{};
-    float level = 1.0f;
     float levelTarget = 1.0f;
     float smoothing = 1.0f;
-    std::array<double, 3> gains{};
     std::array<double, 3> startGains{};
     std::uint32_t selected = 0;
-    std::int32_t fadeStep = 0;
     std::int32_t fadeLength = 1;
     double sampleRate = 48000.0;
     AdsrEnvelope envelope;

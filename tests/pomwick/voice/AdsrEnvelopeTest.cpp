@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 using pomwick::AdsrEnvelope;
@@ -125,10 +127,21 @@ TEST(AdsrEnvelope, ReleaseLengths)
         SCOPED_TRACE(c.name);
         AdsrEnvelope e = started({0.0f, 0.0f, 0.8f, c.releaseMs, 1, 2, 2});
         run(e, 100);
+        // Nothing but a release leads to idle; the release counts down the calls it has left.
+        EXPECT_EQ(e.callsToIdle(), std::numeric_limits<std::int32_t>::max());
         e.release(c.forced, c.forcedMs);
+        EXPECT_EQ(e.callsToIdle(), c.samplesToSilence);
         const auto out = run(e, c.samplesToSilence + 10);
         EXPECT_EQ(firstAtOrBelow(out, 0.0f) + 1, c.samplesToSilence);
         EXPECT_TRUE(e.idle());
+        EXPECT_EQ(e.callsToIdle(), 1);
+        if (c.samplesToSilence > 3)
+        {
+            AdsrEnvelope again = started({0.0f, 0.0f, 0.8f, c.releaseMs, 1, 2, 2});
+            again.release(c.forced, c.forcedMs);
+            run(again, 3);
+            EXPECT_EQ(again.callsToIdle(), c.samplesToSilence - 3);
+        }
     }
 }
 

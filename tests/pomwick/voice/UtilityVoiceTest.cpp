@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -204,5 +206,154 @@ TEST(UtilityVoice, TheSharedFilterShapesEveryColourAsItsOwnFilterWould)
                 raw += static_cast<double>(x) * static_cast<double>(x);
             EXPECT_LT(power, 0.25 * raw);
         }
+    }
+}
+
+namespace
+{
+// The cutoff modulation a run reads, by sample: moving every sample, standing, or with NaNs and a
+// negative zero among moving values.
+enum class Cutoff
+{
+    moving,
+    standing,
+    withNaN
+};
+
+std::vector<float> cutoffs(Cutoff kind, int samples)
+{
+    std::vector<float> out(static_cast<std::size_t>(samples));
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const float moving = 2.0f * std::sin(0.3f * static_cast<float>(i));
+        switch (kind)
+        {
+        case Cutoff::moving:
+            out[i] = moving;
+            break;
+        case Cutoff::standing:
+            out[i] = 0.5f;
+            break;
+        case Cutoff::withNaN:
+            out[i] = i % 3 == 1 ? std::numeric_limits<float>::quiet_NaN() : (i % 5 == 2 ? -0.0f : moving);
+            break;
+        }
+    }
+    return out;
+}
+
+std::uint32_t bits(float x)
+{
+    return std::bit_cast<std::uint32_t>(x);
+}
+} // namespace
+
+// A run gives what the per-sample calls it stands for give, to the bit, and says for how many samples
+// the layer was active before each: checked over three runs in a row (each starting elsewhere in the
+// filter's 16-sample rhythm) and over the samples that follow them.
+TEST(UtilityVoice, ARunIsThePerSampleCallsToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        UtilityParameters parameters;
+        int before;       // samples taken one at a time after the start
+        int colourChange; // the colour update() takes after those (-1: none)
+        float level;      // the level update() takes after those (the start's when 1)
+        bool release;     // a note-off after the update
+        int after;        // samples taken one at a time after the update and note-off
+        Cutoff cutoff;
+        int length;         // each run's
+        int firstRunSounds; // what the first run returns (-1: its length)
+    };
+    auto filtered = [](std::uint32_t c)
+    {
+        UtilityParameters p = enabled(c);
+        p.utilityFilter = true;
+        p.utilityCutoff = 900.0f;
+        p.utilityResonance = 2.0f;
+        p.envelope.release = 30.0f; // 1440 samples
+        return p;
+    };
+    UtilityParameters attacking = filtered(1);
+    attacking.envelope.attack = 2.0f;
+    UtilityParameters unfiltered = enabled(2);
+    UtilityParameters disabled = filtered(0);
+    disabled.utilityEnabled = false;
+    const Case cases[] = {
+        {"white", filtered(0), 100, -1, 1.0f, false, 0, Cutoff::moving, 32, -1},
+        {"pink", filtered(1), 100, -1, 1.0f, false, 0, Cutoff::moving, 32, -1},
+        {"brown", filtered(2), 100, -1, 1.0f, false, 0, Cutoff::moving, 32, -1},
+        {"the attack and decay, standing cutoff", attacking, 3, -1, 1.0f, false, 0, Cutoff::standing, 32, -1},
+        {"no filter", unfiltered, 50, -1, 1.0f, false, 0, Cutoff::moving, 32, -1},
+        {"a crossfade ending in the first run", filtered(0), 7, 2, 1.0f, false, 230, Cutoff::moving, 32, -1},
+        {"a crossfade through whole runs", filtered(2), 7, 1, 1.0f, false, 7, Cutoff::moving, 128, -1},
+        {"a crossfade from its first sample", filtered(1), 0, 0, 1.0f, false, 0, Cutoff::moving, 32, -1},
+        {"the level gliding", filtered(1), 100, -1, 0.25f, false, 0, Cutoff::moving, 32, -1},
+        {"the release ending in the first run", filtered(0), 100, -1, 1.0f, true, 1427, Cutoff::moving, 32,
+         13},
+        {"the release ending with the first run", filtered(1), 100, -1, 1.0f, true, 1408, Cutoff::moving, 32,
+         32},
+        {"the release ending with its first sample", filtered(2), 100, -1, 1.0f, true, 1439, Cutoff::withNaN,
+         32, 1},
+        {"NaN and negative zero cutoffs", filtered(2), 100, -1, 1.0f, false, 0, Cutoff::withNaN, 32, -1},
+        {"runs of one", filtered(0), 20, -1, 0.5f, false, 0, Cutoff::withNaN, 1, -1},
+        {"a layer not running", disabled, 10, -1, 1.0f, false, 0, Cutoff::moving, 32, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UtilityVoice alone, inRuns;
+        for (UtilityVoice* v : {&alone, &inRuns})
+        {
+            v->start(rate, 1.0f, c.parameters, {4242});
+            run(*v, c.before);
+            UtilityParameters p = c.parameters;
+            if (c.colourChange >= 0)
+                p.utilityColor = static_cast<std::uint32_t>(c.colourChange);
+            if (c.level != 1.0f)
+                p.utilityLevel = c.level;
+            v->update(p);
+            if (c.release)
+                v->release(0.0f, false);
+            run(*v, c.after);
+        }
+        const int runs = 3;
+        const auto octaves = cutoffs(c.cutoff, runs * c.length);
+        float appliedAlone = 0.0f;
+        float appliedInRuns = 0.0f;
+        std::vector<float> out(octaves.size());
+        for (int r = 0; r < runs; ++r)
+        {
+            const auto first = static_cast<std::size_t>(r * c.length);
+            int activeBefore = 0;
+            for (std::size_t i = first; i < first + static_cast<std::size_t>(c.length); ++i)
+            {
+                if (octaves[i] != appliedAlone)
+                {
+                    alone.modulateFilter(c.parameters, octaves[i]);
+                    appliedAlone = octaves[i];
+                }
+                activeBefore += alone.active() ? 1 : 0;
+                const float expected = alone.active() ? alone.next() : 0.0f;
+                out[i] = expected;
+            }
+            std::vector<float> got(static_cast<std::size_t>(c.length));
+            const int sounding =
+                inRuns.nextRun(c.parameters, octaves.data() + first, appliedInRuns, got.data(), c.length);
+            SCOPED_TRACE(r);
+            EXPECT_EQ(sounding, activeBefore);
+            if (r == 0)
+            {
+                EXPECT_EQ(sounding, c.firstRunSounds < 0 ? c.length : c.firstRunSounds);
+            }
+            EXPECT_EQ(inRuns.active(), alone.active());
+            EXPECT_EQ(bits(appliedInRuns), bits(appliedAlone));
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(bits(got[i]), bits(out[first + i])) << i;
+        }
+        // The state a run leaves is the per-sample calls' too.
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(bits(inRuns.next()), bits(alone.next())) << i;
     }
 }
