@@ -839,12 +839,14 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         if (!quietModulation)
             v.modulation.nextRun(controls.modulation, own, run.lfo.data(), timing, run.modulation.data(), n);
 
-        // What a sample sounds once its settings are known: the Object read, the Wave, the mix, the
-        // sums and the sketch's phase. False when the voice has ended at it.
-        const auto sound = [&](const Patch& p, const Source& source, const typename Amplitude::Factors& amp,
-                               const Settings& set, int i)
+        // What a sample sounds once its settings and Object read are known: the Object layer's ends,
+        // the Wave, the mix, the sums and the sketch's phase. False when the voice has ended at it.
+        // `utilityOn` is whether the Utility ran before this sample; `wave()` and `utility()` give the
+        // sample of each layer (asked for only when it sounds, after the Object's ends).
+        const auto mix = [&](const Patch& p, const typename Amplitude::Factors& amp, const Settings& set,
+                             ObjectVoice::Output& out, bool utilityOn, const auto& wave, const auto& utility,
+                             int i)
         {
-            ObjectVoice::Output out = v.object.next(source, playback, set.objectMode);
             const float objectGain = amp.object * set.objectLevel;
             out.frame.left *= objectGain;
             out.frame.right *= objectGain;
@@ -857,7 +859,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 // The sample has played out: its layer ends, and with it a note-off the layer held.
                 if (p.waveLayer)
                     v.amplitude.object().switchOff();
-                else if (!v.utility.active())
+                else if (!utilityOn)
                 {
                     v.active = false;
                     return false;
@@ -871,27 +873,27 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 // sound, so the layer fades out over a few milliseconds instead of stopping.
                 auto& objectLayer = v.amplitude.object();
                 objectLayer.carryOutPendingRelease(playedOutFadeMs);
-                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !v.utility.active())
+                if (!p.waveLayer && !objectLayer.holding() && objectLayer.finished() && !utilityOn)
                 {
                     v.active = false;
                     return false;
                 }
             }
 
-            const float wave = p.waveLayer ? v.wave.next(set.waveHz) * amp.wave * set.waveLevel : 0.0f;
             float signalLeft = out.frame.left, signalRight = out.frame.right;
             if (p.waveLayer)
             {
+                const float w = wave() * amp.wave * set.waveLevel;
                 const float beta = set.beta;
                 if (beta != 0.5f || set.isLive)
                 {
-                    signalLeft = out.frame.left * 2.0f * beta + wave * 2.0f * (1.0f - beta);
-                    signalRight = out.frame.right * 2.0f * beta + wave * 2.0f * (1.0f - beta);
+                    signalLeft = out.frame.left * 2.0f * beta + w * 2.0f * (1.0f - beta);
+                    signalRight = out.frame.right * 2.0f * beta + w * 2.0f * (1.0f - beta);
                 }
                 else
                 {
-                    signalLeft = wave + out.grainFrame.left * out.wetLevel;
-                    signalRight = wave + out.grainFrame.right * out.wetLevel;
+                    signalLeft = w + out.grainFrame.left * out.wetLevel;
+                    signalRight = w + out.grainFrame.right * out.wetLevel;
                 }
             }
             if (v.declickSteps > 0)
@@ -910,9 +912,9 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             double& sumRight = run.sumRight[static_cast<std::size_t>(i)];
             sumLeft += static_cast<double>(signalLeft) * gain;
             sumRight += static_cast<double>(signalRight) * gain;
-            if (v.utility.active())
+            if (utilityOn)
             {
-                const float u = v.utility.next() * set.utilityLevel * v.velocity * expression;
+                const float u = utility() * set.utilityLevel * v.velocity * expression;
                 sumLeft += static_cast<double>(u);
                 sumRight += static_cast<double>(u);
             }
@@ -935,6 +937,15 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
             pub.progress = out.progress;
             pub.pointY = set.pointY;
             return true;
+        };
+        // A sample with every layer read in turn.
+        const auto sound = [&](const Patch& p, const Source& source, const typename Amplitude::Factors& amp,
+                               const Settings& set, int i)
+        {
+            ObjectVoice::Output out = v.object.next(source, playback, set.objectMode);
+            return mix(
+                p, amp, set, out, v.utility.active(), [&] { return v.wave.next(set.waveHz); },
+                [&] { return v.utility.next(); }, i);
         };
         const auto publishLast = [&](double pitch, const ModulationValues& m, const ControllerValues& q)
         {
@@ -964,7 +975,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
         // The Wave and Utility settings follow the modulation; rewriting them with what they hold is
         // skipped, each on its own: a pulse width moving every sample leaves the filter's target
         // alone. The pitch offset and level targets were set for the block; only these move.
-        const auto follow = [&](const ModulationValues& m)
+        const auto followWave = [&](const ModulationValues& m)
         {
             if (m.waveCutoff != v.appliedWaveOctaves)
             {
@@ -976,12 +987,20 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 v.wave.setPulseWidthTarget(std::clamp(design.bodyPulseWidth + m.pulseWidth, 5.0f, 95.0f));
                 v.appliedPulseWidth = m.pulseWidth;
             }
-            // The rest of the Utility settings were taken for the block: only the cutoff moves.
+        };
+        // The rest of the Utility settings were taken for the block: only the cutoff moves.
+        const auto followUtility = [&](const ModulationValues& m)
+        {
             if (m.utilityCutoff != v.appliedUtilityOctaves)
             {
                 v.utility.modulateFilter(controls.utility, m.utilityCutoff);
                 v.appliedUtilityOctaves = m.utilityCutoff;
             }
+        };
+        const auto follow = [&](const ModulationValues& m)
+        {
+            followWave(m);
+            followUtility(m);
         };
         // The Object read's pitch ratios from its pitch and the power of the modulation both layers
         // follow. The rest of the pitch moves with the keys, so its powers are kept until it moves.
@@ -1185,29 +1204,47 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                 // Every sample's power, four at a time (the same values as one at a time; a pitch that
                 // stands gives the same power again): about 3 % of a voice with every layer on.
                 const auto from = static_cast<std::size_t>(first);
-                ovk::audio::AccurateExp2::ofSemitones(pitches.data() + from, factors.data() + from, n - first);
+                ovk::audio::AccurateExp2::ofSemitones(pitches.data() + from, factors.data() + from,
+                                                      n - first);
                 v.layersPitch = pitches[static_cast<std::size_t>(n - 1)];
                 v.layersFactor = factors[static_cast<std::size_t>(n - 1)];
+                // The Utility through the rest of the run in one call, ahead of the other layers: its
+                // sound depends on nothing they or the amplitudes change, and it stops by itself when
+                // its envelope ends (about 2 % of a voice with every layer on). It ran before each
+                // sample below `utilityOn`, and before none from there.
+                std::array<float, runLength> utilityCutoffs;
+                for (int k = first; k < n; ++k)
+                {
+                    const auto at = static_cast<std::size_t>(k);
+                    utilityCutoffs[at] = run.modulation[at].utilityCutoff;
+                }
+                const int utilityOn =
+                    first + v.utility.nextRun(controls.utility, utilityCutoffs.data() + from,
+                                              v.appliedUtilityOctaves, run.utilities.data() + from,
+                                              n - first);
                 for (int j = first; j < n; ++j)
                 {
                     const auto at = static_cast<std::size_t>(j);
                     const typename Amplitude::Factors amp = v.amplitude.next();
-                    if (v.amplitude.finished() && !v.utility.active())
+                    if (v.amplitude.finished() && j >= utilityOn)
                     {
                         v.active = false;
                         return;
                     }
                     const ModulationValues& m = run.modulation[at];
-                    follow(m);
+                    followWave(m);
                     ratios(p, firstObjectPitch, pitches[at], factors[at]);
                     playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
                     Settings set = held;
                     set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
-                    if (p.waveLayer)
-                        set.waveHz = v.frequency * factors[at];
                     set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
                     set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
-                    if (!sound(p, source, amp, set, j))
+                    ObjectVoice::Output out = v.object.next(source, playback, set.objectMode);
+                    if (p.waveLayer)
+                        set.waveHz = v.frequency * factors[at];
+                    if (!mix(
+                            p, amp, set, out, j < utilityOn, [&] { return v.wave.next(set.waveHz); },
+                            [&] { return run.utilities[at]; }, j))
                         return;
                     if (start + j == count - 1)
                         publishLast(firstPitch, m, firstController);

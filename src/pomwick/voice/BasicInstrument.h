@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovk/audio/LinearRamp.h"
 #include "pomwick/model/Controls.h"
 #include "pomwick/model/NoteEvent.h"
 #include "pomwick/model/Patch.h"
@@ -11,7 +12,6 @@
 #include "pomwick/voice/GestureState.h"
 #include "pomwick/voice/LayerAmplitude.h"
 #include "pomwick/voice/LfoClock.h"
-#include "ovk/audio/LinearRamp.h"
 #include "pomwick/voice/ModulationVoice.h"
 #include "pomwick/voice/NoteGlide.h"
 #include "pomwick/voice/ObjectVoice.h"
@@ -191,6 +191,8 @@ private:
         std::array<double, runLength> vibrato{}, sumLeft{}, sumRight{};
         // One voice's modulation through the run, while that voice renders it.
         std::array<ModulationValues, runLength> modulation{};
+        // One voice's Utility through the run, rendered ahead of its other layers.
+        std::array<float, runLength> utilities{};
     };
     Run run;
 };
