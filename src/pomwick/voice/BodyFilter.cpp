@@ -1,11 +1,13 @@
 #include "pomwick/voice/BodyFilter.h"
 
+#include "ovk/audio/AccurateExp2.h"
 #include "ovk/audio/TurnSine.h"
 #include "pomwick/voice/ModulatedCutoff.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace pomwick
 {
@@ -31,6 +33,15 @@ double BodyFilter::targetLogCutoff()
                         : std::log(std::min({0.45 * sampleRate, 20000.0, static_cast<double>(cutoff)}));
     }
     return targetLog;
+}
+
+double BodyFilter::glideCutoff(double logCutoff)
+{
+    // e^x as 2^(x log2 e), within a few units in the last place of the library's exponential, so
+    // that the float it is rounded to comes out the same but for rare ties (see its test): std::exp
+    // took about 0.5 % of a held note's profile with every layer on, the Wave's and the Utility's
+    // cutoffs moving under modulation.
+    return static_cast<double>(static_cast<float>(ovk::audio::AccurateExp2::of(logCutoff * std::numbers::log2e)));
 }
 
 BodyFilter::Coefficients BodyFilter::coefficients(double fc, double resonance, double sampleRate)
@@ -81,7 +92,7 @@ void BodyFilter::followGlide()
     {
         smoothedLogCutoff = logCutoff;
         smoothedQ = resonance;
-        computeCoefficients(static_cast<double>(static_cast<float>(std::exp(smoothedLogCutoff))), smoothedQ);
+        computeCoefficients(glideCutoff(smoothedLogCutoff), smoothedQ);
         settled = true;
     }
 }

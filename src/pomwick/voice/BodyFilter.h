@@ -29,6 +29,9 @@ public:
         double a1, a2, a3;
     };
     static Coefficients coefficients(double fc, double resonance, double sampleRate);
+    // The cutoff in hertz, rounded to a float, that the glide's coefficients are taken for when it
+    // stands at `logCutoff` (the natural logarithm of a cutoff).
+    static double glideCutoff(double logCutoff);
 
     // Fresh state for a note: cutoff and Q taken at once, no fade.
     void start(double sampleRate, bool on, float cutoffHz, float resonance);

@@ -46,3 +46,27 @@ TEST(BodyFilter, CoefficientsStayWithin1e14OfTheTangentFormAcrossTheRange)
             EXPECT_LT(worst, 1e-14);
         }
 }
+
+// The glide's cutoff, rounded to a float, against the library's exponential across every logarithm
+// the glide stands at (20 Hz..20 kHz, and the 10 Hz..24 kHz around it): the same float but for rare
+// ties, and never more than an ulp of a float apart.
+TEST(BodyFilter, GlideCutoffRoundsToTheLibraryExponentialsFloat)
+{
+    const double low = std::log(10.0), high = std::log(24000.0);
+    constexpr int steps = 1000000;
+    int differing = 0;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double logCutoff = low + (high - low) * i / steps;
+        const float library = static_cast<float>(std::exp(logCutoff));
+        const double fast = BodyFilter::glideCutoff(logCutoff);
+        if (fast != static_cast<double>(library))
+        {
+            ++differing;
+            EXPECT_LE(std::abs(fast - static_cast<double>(library)),
+                      static_cast<double>(std::nextafter(library, 1e9f) - library))
+                << logCutoff;
+        }
+    }
+    EXPECT_LE(differing, 2);
+}
