@@ -101,12 +101,30 @@ struct LfoClock
             }
         }
         else if (parameters.on && parameters.shape >= 4 && ownPhase)
-            for (int i = 0; i < count; ++i)
-            {
-                rotation.sinceSync = -1;
-                out[i] = heldSample(step, seed, parameters.unipolar);
-                move(step);
-            }
+        {
+            // The clock in locals, so that only the phase's additions chain one sample to the next, and
+            // the held value taken anew only when the cycle changes (about half the held shape's cost).
+            rotation.sinceSync = -1;
+            double p = phase;
+            std::int64_t c = cycles;
+            Held h = held;
+            const Step s = step;
+            if (parameters.unipolar)
+                for (int i = 0; i < count; ++i)
+                {
+                    out[i] = (heldSample(p, c, s, seed, h) + 1.0f) * 0.5f;
+                    move(p, c, s);
+                }
+            else
+                for (int i = 0; i < count; ++i)
+                {
+                    out[i] = heldSample(p, c, s, seed, h);
+                    move(p, c, s);
+                }
+            phase = p;
+            cycles = c;
+            held = h;
+        }
         else
             for (int i = 0; i < count; ++i)
                 out[i] = next(parameters, step, sampleRate, timing, firstIndex + i, seed, shared);
@@ -125,10 +143,11 @@ struct LfoClock
     static float heldValue(unsigned seed, std::int64_t cycle);
 
 private:
-    void move(const Step& step)
+    void move(const Step& step) { move(phase, cycles, step); }
+    static void move(double& phase, std::int64_t& cycles, const Step& step)
     {
         phase += step.increment;
-        if (phase >= 1.0)
+        if (phase >= 1.0) [[unlikely]]
         {
             phase -= 1.0;
             ++cycles;
@@ -195,15 +214,21 @@ private:
 
     float heldSample(const Step& step, unsigned seed, bool unipolar)
     {
+        const float value = heldSample(phase, cycles, step, seed, held);
+        return unipolar ? (value + 1.0f) * 0.5f : value;
+    }
+    // The bipolar value at `phase` and `cycles`, `held` kept up to date.
+    static float heldSample(double phase, std::int64_t cycles, const Step& step, unsigned seed, Held& held)
+    {
         const double shifted = phase + step.offset;
         // The phase and the start phase are within 0..1, so the whole cycles are the truncation (a
         // call to floor every sample was a good part of the shape).
         const std::int64_t cycle =
             cycles + (shifted >= 0.0 ? static_cast<std::int64_t>(shifted)
                                      : static_cast<std::int64_t>(std::floor(shifted)));
-        if (!held.known || cycle != held.cycle || seed != held.seed)
+        if (!held.known || cycle != held.cycle || seed != held.seed) [[unlikely]]
             held = {cycle, seed, heldValue(seed, cycle), true};
-        return unipolar ? (held.value + 1.0f) * 0.5f : held.value;
+        return held.value;
     }
     float valueAt(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                   int sampleIndex, unsigned seed, bool shared) const;

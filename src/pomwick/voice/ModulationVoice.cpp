@@ -14,6 +14,12 @@ LfoParameters ownClock(const LfoParameters& lfo)
     own.on = lfo.on && lfo.mode == 0;
     return own;
 }
+
+// The sum a route adds to: its target 1..6, or 7 (the Object level) for the rest.
+std::size_t targetOf(const ModulationVoice::Clocks::Route& route)
+{
+    return route.target >= 1 && route.target <= 6 ? static_cast<std::size_t>(route.target) : 7;
+}
 } // namespace
 
 void ModulationVoice::prepare(double rate, std::int32_t rampLength)
@@ -67,21 +73,25 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
     const bool envelopeOn = parameters.modEnvOn && envelopeOnAtStart;
     // Where each route target adds, and by how much of its source.
     constexpr std::array<float, 8> scales{0.0f, 12.0f, 5.0f, 45.0f, 1.0f, 5.0f, 1.0f, 1.0f};
-    // A level that no route moves and whose ramp stands at 1 stays there all through the run.
-    std::array<bool, 3> levelRouted{};
+    // The targets a route adds to; the others' sums are 0, and only those read are filled with it.
+    std::array<bool, 8> routed{};
     for (std::size_t r = 0; r < own.routeCount; ++r)
-    {
-        const std::int32_t target = own.routes[r].target;
-        if (target == 4)
-            levelRouted[0] = true;
-        else if (target == 6)
-            levelRouted[1] = true;
-        else if (target < 1 || target > 6)
-            levelRouted[2] = true;
-    }
+        routed[targetOf(own.routes[r])] = true;
+    // A level that no route moves and whose ramp stands at 1 stays there all through the run.
+    constexpr std::array<std::size_t, 3> levelTargets{4, 6, 7};
     std::array<bool, 3> levelStill{};
+    std::array<bool, 8> zeroed{};
+    for (std::size_t t = 1; t < 8; ++t)
+        zeroed[t] = !routed[t];
     for (std::size_t k = 0; k < 3; ++k)
-        levelStill[k] = !levelRouted[k] && !levels[k].moving() && levels[k].target() == 1.0f;
+    {
+        levelStill[k] = !routed[levelTargets[k]] && !levels[k].moving() && levels[k].target() == 1.0f;
+        if (levelStill[k])
+            zeroed[levelTargets[k]] = false;
+    }
+    // The levels that stand, taken once for the run (the stores below could alias them).
+    const std::array<float, 3> stillLevels{levels[0].value(), levels[1].value(), levels[2].value()};
+    const bool allStill = levelStill[0] && levelStill[1] && levelStill[2];
 
     for (int from = 0; from < count; from += chunk)
     {
@@ -101,42 +111,62 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
             std::fill(sources[2].begin(), sources[2].begin() + n, 0.0f);
 
         // Targets 1..7 (pitch, Wave cutoff, pulse width, Wave level, Utility cutoff, Utility level,
-        // Object level); the levels hold the sums their factors are made of.
-        std::array<std::array<float, chunk>, 8> sums{};
+        // Object level); the levels hold the sums their factors are made of. A target's first route
+        // adds to 0 as it did to a sum cleared for every run, without the clearing of the sums no
+        // route adds to (about a tenth of the modulation's cost with every route on).
+        std::array<std::array<float, chunk>, 8> sums;
+        for (std::size_t t = 1; t < 8; ++t)
+            if (zeroed[t])
+                std::fill(sums[t].begin(), sums[t].begin() + n, 0.0f);
+        std::array<bool, 8> started{};
         for (std::size_t r = 0; r < own.routeCount; ++r)
         {
             const Clocks::Route& route = own.routes[r];
-            const std::size_t target =
-                route.target >= 1 && route.target <= 6 ? static_cast<std::size_t>(route.target) : 7;
+            const std::size_t target = targetOf(route);
             const float* source = sources[static_cast<std::size_t>(route.source)].data();
             float* sum = sums[target].data();
             const float depth = route.depth;
             const float scale = scales[target];
-            for (int i = 0; i < n; ++i)
-                sum[i] += scale * (source[i] * depth);
+            if (started[target])
+                for (int i = 0; i < n; ++i)
+                    sum[i] += scale * (source[i] * depth);
+            else
+                for (int i = 0; i < n; ++i)
+                    sum[i] = 0.0f + scale * (source[i] * depth);
+            started[target] = true;
         }
 
-        const bool routed = own.routeCount > 0;
-        for (int i = 0; i < n; ++i)
+        const bool anyRoute = own.routeCount > 0;
+        const auto write = [&](int i, float waveLevel, float utilityLevel, float objectLevel)
         {
             const auto k = static_cast<std::size_t>(i);
-            ModulationValues& values = out[from + i];
-            values = ModulationValues{};
-            values.lfo1 = sources[0][k];
-            values.lfo2 = sources[1][k];
-            values.envelope = sources[2][k];
-            values.anyRouteActive = routed;
+            ModulationValues values;
             values.pitch = std::clamp(sums[1][k], -48.0f, 48.0f);
             values.waveCutoff = std::clamp(sums[2][k], -48.0f, 48.0f);
             values.pulseWidth = std::clamp(sums[3][k], -48.0f, 48.0f);
             values.utilityCutoff = std::clamp(sums[5][k], -48.0f, 48.0f);
-            values.waveLevel = levelStill[0] ? levels[0].value()
-                                             : levels[0].follow(std::clamp(1.0f + sums[4][k], 0.0f, 2.0f));
-            values.utilityLevel = levelStill[1] ? levels[1].value()
-                                                : levels[1].follow(std::clamp(1.0f + sums[6][k], 0.0f, 2.0f));
-            values.objectLevel = levelStill[2] ? levels[2].value()
-                                               : levels[2].follow(std::clamp(1.0f + sums[7][k], 0.0f, 2.0f));
-        }
+            values.waveLevel = waveLevel;
+            values.utilityLevel = utilityLevel;
+            values.objectLevel = objectLevel;
+            values.anyRouteActive = anyRoute;
+            values.lfo1 = sources[0][k];
+            values.lfo2 = sources[1][k];
+            values.envelope = sources[2][k];
+            out[from + i] = values;
+        };
+        if (allStill)
+            for (int i = 0; i < n; ++i)
+                write(i, stillLevels[0], stillLevels[1], stillLevels[2]);
+        else
+            for (int i = 0; i < n; ++i)
+            {
+                const auto k = static_cast<std::size_t>(i);
+                write(i,
+                      levelStill[0] ? stillLevels[0] : levels[0].follow(std::clamp(1.0f + sums[4][k], 0.0f, 2.0f)),
+                      levelStill[1] ? stillLevels[1] : levels[1].follow(std::clamp(1.0f + sums[6][k], 0.0f, 2.0f)),
+                      levelStill[2] ? stillLevels[2]
+                                    : levels[2].follow(std::clamp(1.0f + sums[7][k], 0.0f, 2.0f)));
+            }
     }
 }
 
