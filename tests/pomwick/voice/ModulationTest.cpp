@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -351,6 +353,19 @@ TEST(ModulationVoice, RoutesAddTheirSourceAtTheirTargetsRange)
         EXPECT_FLOAT_EQ(m.objectLevel, c.expected.objectLevel);
         EXPECT_EQ(m.anyRouteActive, c.expected.anyRouteActive);
     }
+    {
+        SCOPED_TRACE("a source at 0 adds to a sum of 0: a depth below 0 gives +0, not -0");
+        ModulationParameters p;
+        p.lfo1 = sineLfo(1.0f); // a per-voice sine starts at 0 with the note
+        p.routes = {Route{1, 1, -0.5f}};
+        ModulationVoice voice;
+        voice.prepare(rate, 240);
+        voice.start(p, 1);
+        const ModulationValues m = voice.next(p, {0.0f, 0.0f}, Timing{});
+        ASSERT_EQ(m.lfo1, 0.0f);
+        EXPECT_EQ(m.pitch, 0.0f);
+        EXPECT_FALSE(std::signbit(m.pitch));
+    }
 }
 
 TEST(ModulationVoice, LevelFactorsRampAndTheEnvelopeCountsOnlyWhenOnFromTheStart)
@@ -488,7 +503,7 @@ TEST(ModulationVoice, QuietRunsGiveWhatEverySampleWouldGive)
 
 // A run of samples gives every value, to the bit, that as many single samples give: through every
 // target, shape and mode, envelope stages ending within a run, a shared clock's own values, level
-// ramps still moving when their routes go, and runs across the run's inner chunks.
+// ramps still moving when their routes go, and runs across the run's inner chunks; a 0 keeps its sign.
 TEST(ModulationVoice, RunsGiveTheValuesOfSingleSamplesToTheBit)
 {
     using Route = ModulationParameters::Route;
@@ -529,6 +544,15 @@ TEST(ModulationVoice, RunsGiveTheValuesOfSingleSamplesToTheBit)
                            p.lfo2.unipolar = true;
                        }),
                   levels},
+             Case{"negative depths on a sine from 0, two routes on a target, the envelope's route off",
+                  with(every,
+                       [](ModulationParameters& p)
+                       {
+                           p.routes = {Route{1, 1, -0.4f}, Route{1, 2, -0.7f}, Route{2, 2, 0.5f},
+                                       Route{3, 3, -0.9f}};
+                           p.modEnvOn = false;
+                       }),
+                  every},
              Case{"unipolar sines from a start phase",
                   with(every,
                        [](ModulationParameters& p)
@@ -585,13 +609,18 @@ TEST(ModulationVoice, RunsGiveTheValuesOfSingleSamplesToTheBit)
                 const ModulationValues& a = run[static_cast<std::size_t>(i)];
                 const ModulationValues b =
                     samples.next(p, clocks, shared[static_cast<std::size_t>(i)], Timing{});
-                const std::array<float, 10> x{a.pitch,     a.waveCutoff,   a.pulseWidth,  a.utilityCutoff,
-                                              a.waveLevel, a.utilityLevel, a.objectLevel, a.lfo1,
-                                              a.lfo2,      a.envelope};
-                const std::array<float, 10> y{b.pitch,     b.waveCutoff,   b.pulseWidth,  b.utilityCutoff,
-                                              b.waveLevel, b.utilityLevel, b.objectLevel, b.lfo1,
-                                              b.lfo2,      b.envelope};
-                ASSERT_EQ(x, y) << "sample " << at;
+                // Compared as bits, so that a 0 of the other sign shows too.
+                const auto bits = [](const ModulationValues& m)
+                {
+                    std::array<std::uint32_t, 10> out{};
+                    const std::array<float, 10> v{m.pitch,     m.waveCutoff,   m.pulseWidth,  m.utilityCutoff,
+                                                  m.waveLevel, m.utilityLevel, m.objectLevel, m.lfo1,
+                                                  m.lfo2,      m.envelope};
+                    std::transform(v.begin(), v.end(), out.begin(),
+                                   [](float x) { return std::bit_cast<std::uint32_t>(x); });
+                    return out;
+                };
+                ASSERT_EQ(bits(a), bits(b)) << "sample " << at;
                 ASSERT_EQ(a.anyRouteActive, b.anyRouteActive) << "sample " << at;
             }
         }
