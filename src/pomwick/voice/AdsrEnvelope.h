@@ -60,8 +60,12 @@ public:
         {
             if (current == Stage::idle || current == Stage::sustain)
             {
-                for (; i < count; ++i)
+                // Standing idle or at the sustain level, every sample gives the level as it is (a held
+                // note's case, about a tenth of the modulation's cost with every route on).
+                for (; i < count && current == Stage::sustain && value != settings.sustain; ++i)
                     out[i] = next();
+                const float level = current == Stage::idle ? 0.0f : value;
+                std::fill(out + i, out + count, level);
                 return;
             }
             const int inside = std::min(count - i, length - step - 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -181,4 +182,49 @@ TEST(AdsrEnvelope, InvalidParametersAreRefusedAndChangeNothing)
         EXPECT_EQ(e.accepted().attack, good.attack);
         EXPECT_EQ(e.accepted().sustain, good.sustain);
     }
+}
+
+// A run gives every level, to the bit, that as many single samples give: through the segments, a
+// sustain level that glides within a run and then stands, the release and the idle end.
+TEST(AdsrEnvelope, RunsGiveTheLevelsOfSingleSamplesToTheBit)
+{
+    const AdsrParameters first{2.0f, 3.0f, 0.6f, 4.0f, 1, 2, 0};
+    AdsrEnvelope runs = started(first), samples = started(first);
+    // Each step: the samples it runs, then what changes after it.
+    struct Step
+    {
+        int samples;
+        enum class Then
+        {
+            nothing,
+            lowerSustain,
+            release
+        } then;
+    };
+    int at = 0;
+    for (const Step s : {Step{70, Step::Then::nothing}, Step{300, Step::Then::lowerSustain},
+                         Step{37, Step::Then::nothing}, Step{129, Step::Then::nothing},
+                         Step{64, Step::Then::release}, Step{100, Step::Then::nothing},
+                         Step{200, Step::Then::nothing}})
+    {
+        std::vector<float> run(static_cast<std::size_t>(s.samples));
+        runs.run(run.data(), s.samples);
+        for (const float level : run)
+        {
+            const float single = samples.next();
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(level), std::bit_cast<std::uint32_t>(single)) << "sample " << at;
+            ++at;
+        }
+        ASSERT_EQ(runs.stage(), samples.stage()) << "sample " << at;
+        for (AdsrEnvelope* e : {&runs, &samples})
+        {
+            if (s.then == Step::Then::lowerSustain)
+            {
+                ASSERT_TRUE(e->parameters({2.0f, 3.0f, 0.25f, 4.0f, 1, 2, 0}));
+            }
+            if (s.then == Step::Then::release)
+                e->release(false, 0.0f);
+        }
+    }
+    EXPECT_EQ(runs.stage(), AdsrEnvelope::Stage::idle);
 }
