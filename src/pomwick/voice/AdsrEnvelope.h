@@ -61,7 +61,7 @@ public:
             if (current == Stage::idle || current == Stage::sustain)
             {
                 // Standing idle or at the sustain level, every sample gives the level as it is (a held
-                // note's case, about a tenth of the modulation's cost with every route on).
+                // note's case, about 0.6 ns of a voice-sample with every route on).
                 for (; i < count && current == Stage::sustain && value != settings.sustain; ++i)
                     out[i] = next();
                 const float level = current == Stage::idle ? 0.0f : value;

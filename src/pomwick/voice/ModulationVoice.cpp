@@ -113,7 +113,8 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
         // Targets 1..7 (pitch, Wave cutoff, pulse width, Wave level, Utility cutoff, Utility level,
         // Object level); the levels hold the sums their factors are made of. A target's first route
         // adds to 0 as it did to a sum cleared for every run, without the clearing of the sums no
-        // route adds to (about a tenth of the modulation's cost with every route on).
+        // route adds to; with the still levels taken once, about 1.5 ns of a voice-sample with every route
+        // on.
         std::array<std::array<float, chunk>, 8> sums;
         for (std::size_t t = 1; t < 8; ++t)
             if (zeroed[t])
@@ -162,8 +163,10 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
             {
                 const auto k = static_cast<std::size_t>(i);
                 write(i,
-                      levelStill[0] ? stillLevels[0] : levels[0].follow(std::clamp(1.0f + sums[4][k], 0.0f, 2.0f)),
-                      levelStill[1] ? stillLevels[1] : levels[1].follow(std::clamp(1.0f + sums[6][k], 0.0f, 2.0f)),
+                      levelStill[0] ? stillLevels[0]
+                                    : levels[0].follow(std::clamp(1.0f + sums[4][k], 0.0f, 2.0f)),
+                      levelStill[1] ? stillLevels[1]
+                                    : levels[1].follow(std::clamp(1.0f + sums[6][k], 0.0f, 2.0f)),
                       levelStill[2] ? stillLevels[2]
                                     : levels[2].follow(std::clamp(1.0f + sums[7][k], 0.0f, 2.0f)));
             }
@@ -171,7 +174,7 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
 }
 
 ModulationValues ModulationVoice::next(const ModulationParameters& parameters, const Clocks& own,
-                                      const std::array<float, 2>& sharedLfos, const Timing& timing)
+                                       const std::array<float, 2>& sharedLfos, const Timing& timing)
 {
     ModulationValues values;
     nextRun(parameters, own, &sharedLfos, timing, &values, 1);

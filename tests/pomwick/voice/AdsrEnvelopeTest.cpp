@@ -202,17 +202,18 @@ TEST(AdsrEnvelope, RunsGiveTheLevelsOfSingleSamplesToTheBit)
         } then;
     };
     int at = 0;
-    for (const Step s : {Step{70, Step::Then::nothing}, Step{300, Step::Then::lowerSustain},
-                         Step{37, Step::Then::nothing}, Step{129, Step::Then::nothing},
-                         Step{64, Step::Then::release}, Step{100, Step::Then::nothing},
-                         Step{200, Step::Then::nothing}})
+    for (const Step s :
+         {Step{70, Step::Then::nothing}, Step{300, Step::Then::lowerSustain}, Step{37, Step::Then::nothing},
+          Step{129, Step::Then::nothing}, Step{64, Step::Then::release}, Step{100, Step::Then::nothing},
+          Step{200, Step::Then::nothing}})
     {
         std::vector<float> run(static_cast<std::size_t>(s.samples));
         runs.run(run.data(), s.samples);
         for (const float level : run)
         {
             const float single = samples.next();
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(level), std::bit_cast<std::uint32_t>(single)) << "sample " << at;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(level), std::bit_cast<std::uint32_t>(single))
+                << "sample " << at;
             ++at;
         }
         ASSERT_EQ(runs.stage(), samples.stage()) << "sample " << at;
