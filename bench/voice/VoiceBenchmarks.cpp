@@ -206,9 +206,9 @@ void instrumentSixteenVoices(benchmark::State& state, WavePath path)
     report(state, voiceSamples);
 }
 
-void utilityLayerAlone(benchmark::State& state)
+// The Utility layers' settings: pink noise through the filter, with its envelope.
+UtilityParameters filteredPinkBed()
 {
-    flushDenormals();
     UtilityParameters parameters;
     parameters.utilityEnabled = true;
     parameters.utilityColor = 1;
@@ -217,6 +217,13 @@ void utilityLayerAlone(benchmark::State& state)
     parameters.utilityFilter = true;
     parameters.utilityCutoff = 3000.0f;
     parameters.utilityResonance = 1.0f;
+    return parameters;
+}
+
+void utilityLayerAlone(benchmark::State& state)
+{
+    flushDenormals();
+    const UtilityParameters parameters = filteredPinkBed();
     std::array<UtilityVoice, 16> voices{};
     for (std::size_t v = 0; v < voices.size(); ++v)
         voices[v].start(rate, 1.0f, parameters, {static_cast<std::uint32_t>(v)});
@@ -240,14 +247,7 @@ void utilityLayerModulated(benchmark::State& state)
 {
     flushDenormals();
     const int length = static_cast<int>(state.range(0));
-    UtilityParameters parameters;
-    parameters.utilityEnabled = true;
-    parameters.utilityColor = 1;
-    parameters.utilityLevel = 0.5f;
-    parameters.envelope = {1.0f, 100.0f, 1.0f, 30.0f, 1, 2, 2};
-    parameters.utilityFilter = true;
-    parameters.utilityCutoff = 3000.0f;
-    parameters.utilityResonance = 1.0f;
+    const UtilityParameters parameters = filteredPinkBed();
     std::array<UtilityVoice, 16> voices{};
     std::array<float, 16> applied{};
     for (std::size_t v = 0; v < voices.size(); ++v)
