@@ -51,10 +51,10 @@ struct LfoClock
                int sampleIndex, unsigned seed, bool shared)
     {
         float value = 0.0f;
-        const bool ownPhase = !(parameters.mode == 2 && shared);
-        if (parameters.on && parameters.shape == 0 && ownPhase)
+        const Kind kind = kindOf(parameters, shared);
+        if (kind == Kind::sine)
             value = rotatingSine(step, parameters.unipolar);
-        else if (parameters.on && parameters.shape >= 4 && ownPhase)
+        else if (kind == Kind::held)
         {
             rotation.sinceSync = -1;
             value = heldSample(step, seed, parameters.unipolar);
@@ -75,60 +75,42 @@ struct LfoClock
     void run(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
              int firstIndex, unsigned seed, bool shared, float* out, int count)
     {
-        const bool ownPhase = !(parameters.mode == 2 && shared);
-        if (parameters.on && parameters.shape == 0 && ownPhase)
-        {
-            // A stretch's first sample takes the checks (and a sync when due); the rest of the stretch,
-            // up to the next sync, rotates without them.
-            int i = 0;
-            while (i < count)
-            {
-                out[i++] = rotatingSine(step, parameters.unipolar);
-                move(step);
-                Rotation& r = rotation;
-                const int free = std::min(count - i, 256 - r.sinceSync);
-                double sine = r.sine, cosine = r.cosine;
-                for (int k = 0; k < free; ++k, ++i)
-                {
-                    auto value = static_cast<float>(sine);
-                    turn(sine, cosine, r);
-                    out[i] = parameters.unipolar ? (value + 1.0f) * 0.5f : value;
-                    move(step);
-                }
-                r.sine = sine;
-                r.cosine = cosine;
-                r.sinceSync += std::max(free, 0);
-            }
-        }
-        else if (parameters.on && parameters.shape >= 4 && ownPhase)
-        {
-            // The clock in locals, so that only the phase's additions chain one sample to the next, and
-            // the held value taken anew only when the cycle changes (about 0.3 ns of a voice-sample with
-            // every route on).
-            rotation.sinceSync = -1;
-            double p = phase;
-            std::int64_t c = cycles;
-            Held h = held;
-            const Step s = step;
-            if (parameters.unipolar)
-                for (int i = 0; i < count; ++i)
-                {
-                    out[i] = (heldSample(p, c, s, seed, h) + 1.0f) * 0.5f;
-                    move(p, c, s);
-                }
-            else
-                for (int i = 0; i < count; ++i)
-                {
-                    out[i] = heldSample(p, c, s, seed, h);
-                    move(p, c, s);
-                }
-            phase = p;
-            cycles = c;
-            held = h;
-        }
+        const Kind kind = kindOf(parameters, shared);
+        if (kind == Kind::sine)
+            runLanes(out, count, SineLane(*this, step, parameters.unipolar));
+        else if (kind == Kind::held)
+            runLanes(out, count, HeldLane(*this, step, seed, parameters.unipolar));
         else
             for (int i = 0; i < count; ++i)
                 out[i] = next(parameters, step, sampleRate, timing, firstIndex + i, seed, shared);
+    }
+
+    // run() for two clocks at once, `a`'s values into `outA` and `b`'s into `outB`: each clock's steps
+    // only wait on its own, so in one loop the two chains overlap where two loops ran them one after
+    // the other (a voice's two LFOs; about 1 % of a voice with every route on). The same values as
+    // two calls of run().
+    static void runBoth(LfoClock& a, const LfoParameters& parametersA, const Step& stepA, unsigned seedA,
+                        LfoClock& b, const LfoParameters& parametersB, const Step& stepB, unsigned seedB,
+                        double sampleRate, const Timing& timing, int firstIndex, bool shared, float* outA,
+                        float* outB, int count)
+    {
+        const Kind kindA = kindOf(parametersA, shared), kindB = kindOf(parametersB, shared);
+        const auto withB = [&](auto laneA)
+        {
+            if (kindB == Kind::sine)
+                runLanes(outA, outB, count, laneA, SineLane(b, stepB, parametersB.unipolar));
+            else
+                runLanes(outA, outB, count, laneA, HeldLane(b, stepB, seedB, parametersB.unipolar));
+        };
+        if (kindA == Kind::other || kindB == Kind::other)
+        {
+            a.run(parametersA, stepA, sampleRate, timing, firstIndex, seedA, shared, outA, count);
+            b.run(parametersB, stepB, sampleRate, timing, firstIndex, seedB, shared, outB, count);
+        }
+        else if (kindA == Kind::sine)
+            withB(SineLane(a, stepA, parametersA.unipolar));
+        else
+            withB(HeldLane(a, stepA, seedA, parametersA.unipolar));
     }
 
     // What `count` calls of next() do to the clock, without the values (nothing reads them while no
@@ -230,6 +212,139 @@ private:
             held = {cycle, seed, heldValue(seed, cycle), true};
         return held.value;
     }
+    // The shapes a run takes sample by sample with the clock in locals: the sine and the
+    // sample-and-hold on the clock's own phase; the others take next() every sample.
+    enum class Kind
+    {
+        sine,
+        held,
+        other
+    };
+    static Kind kindOf(const LfoParameters& parameters, bool shared)
+    {
+        const bool ownPhase = !(parameters.mode == 2 && shared);
+        if (parameters.on && parameters.shape == 0 && ownPhase)
+            return Kind::sine;
+        if (parameters.on && parameters.shape >= 4 && ownPhase)
+            return Kind::held;
+        return Kind::other;
+    }
+
+    // The sine's samples: a sample due a sync (the run's first when the step changed, and every
+    // 256th) takes rotatingSine with its checks; the others only rotate the pair.
+    class SineLane
+    {
+    public:
+        SineLane(LfoClock& owner, const Step& clockStep, bool unipolarValues)
+            : clock(owner),
+              step(clockStep),
+              unipolar(unipolarValues)
+        {
+            load();
+            const Rotation& r = clock.rotation;
+            if (clockStep.increment != r.increment || clockStep.offset != r.offset)
+                sinceSync = -1;
+        }
+        float next()
+        {
+            if (sinceSync < 0 || sinceSync >= 256) [[unlikely]]
+            {
+                store();
+                const float value = clock.rotatingSine(step, unipolar);
+                clock.move(step);
+                load();
+                return value;
+            }
+            const auto value = static_cast<float>(sine);
+            turn(sine, cosine, clock.rotation);
+            ++sinceSync;
+            move(phase, cycles, step);
+            return unipolar ? (value + 1.0f) * 0.5f : value;
+        }
+        void store()
+        {
+            clock.rotation.sine = sine;
+            clock.rotation.cosine = cosine;
+            clock.rotation.sinceSync = sinceSync;
+            clock.phase = phase;
+            clock.cycles = cycles;
+        }
+
+    private:
+        void load()
+        {
+            sine = clock.rotation.sine;
+            cosine = clock.rotation.cosine;
+            sinceSync = clock.rotation.sinceSync;
+            phase = clock.phase;
+            cycles = clock.cycles;
+        }
+        LfoClock& clock;
+        const Step step;
+        const bool unipolar;
+        double sine = 0.0, cosine = 1.0, phase = 0.0;
+        std::int64_t cycles = 0;
+        std::int32_t sinceSync = -1;
+    };
+
+    // The sample-and-hold's samples: only the phase's additions chain one sample to the next, and
+    // the held value is taken anew only when the cycle changes.
+    class HeldLane
+    {
+    public:
+        HeldLane(LfoClock& owner, const Step& clockStep, unsigned clockSeed, bool unipolarValues)
+            : clock(owner),
+              step(clockStep),
+              seed(clockSeed),
+              unipolar(unipolarValues),
+              phase(owner.phase),
+              cycles(owner.cycles),
+              held(owner.held)
+        {
+            owner.rotation.sinceSync = -1;
+        }
+        float next()
+        {
+            const float value = heldSample(phase, cycles, step, seed, held);
+            move(phase, cycles, step);
+            return unipolar ? (value + 1.0f) * 0.5f : value;
+        }
+        void store()
+        {
+            clock.phase = phase;
+            clock.cycles = cycles;
+            clock.held = held;
+        }
+
+    private:
+        LfoClock& clock;
+        const Step step;
+        const unsigned seed;
+        const bool unipolar;
+        double phase;
+        std::int64_t cycles;
+        Held held;
+    };
+
+    template<typename Lane>
+    static void runLanes(float* out, int count, Lane lane)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = lane.next();
+        lane.store();
+    }
+    template<typename LaneA, typename LaneB>
+    static void runLanes(float* outA, float* outB, int count, LaneA laneA, LaneB laneB)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            outA[i] = laneA.next();
+            outB[i] = laneB.next();
+        }
+        laneA.store();
+        laneB.store();
+    }
+
     float valueAt(const LfoParameters& parameters, const Step& step, double sampleRate, const Timing& timing,
                   int sampleIndex, unsigned seed, bool shared) const;
 };

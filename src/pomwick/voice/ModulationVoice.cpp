@@ -97,9 +97,9 @@ void ModulationVoice::nextRun(const ModulationParameters& parameters, const Cloc
     {
         const int n = std::min(chunk, count - from);
         std::array<std::array<float, chunk>, 3> sources;
-        clocks[0].run(own.own[0], own.steps[0], sampleRate, timing, 0, noteSeed, false, sources[0].data(), n);
-        clocks[1].run(own.own[1], own.steps[1], sampleRate, timing, 0, noteSeed + 1u, false,
-                      sources[1].data(), n);
+        LfoClock::runBoth(clocks[0], own.own[0], own.steps[0], noteSeed, clocks[1], own.own[1], own.steps[1],
+                          noteSeed + 1u, sampleRate, timing, 0, false, sources[0].data(), sources[1].data(),
+                          n);
         if (parameters.lfo1.mode != 0)
             for (int i = 0; i < n; ++i)
                 sources[0][static_cast<std::size_t>(i)] = sharedLfos[from + i][0];

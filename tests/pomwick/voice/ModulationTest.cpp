@@ -205,6 +205,72 @@ TEST(LfoClock, SineAndHeldShapesFollowThePhaseThroughRateChangesAndPauses)
     }
 }
 
+TEST(LfoClock, RunsOfOneOrTwoClocksGiveTheValuesOfNextToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        LfoParameters a, b;
+    };
+    const auto shaped = [](float hz, int shape, bool unipolar, float phase)
+    {
+        LfoParameters lfo = sineLfo(hz);
+        lfo.shape = shape;
+        lfo.unipolar = unipolar;
+        lfo.phase = phase;
+        return lfo;
+    };
+    LfoParameters off = sineLfo(3.0f);
+    off.on = false;
+    for (const Case& c :
+         {Case{"a sine beside a sample-and-hold", shaped(5.0f, 0, false, 0.0f), shaped(7.0f, 4, false, 0.0f)},
+          Case{"a sample-and-hold beside a sine, unipolar", shaped(9.0f, 4, true, 30.0f),
+               shaped(0.3f, 0, true, 90.0f)},
+          Case{"two sines", shaped(5.0f, 0, false, 45.0f), shaped(11.0f, 0, false, 0.0f)},
+          Case{"two sample-and-holds", shaped(20.0f, 4, false, 0.0f), shaped(13.0f, 4, true, 0.0f)},
+          Case{"a triangle beside a sine", shaped(4.0f, 1, false, 0.0f), shaped(6.0f, 0, false, 0.0f)},
+          Case{"a sine beside a clock that is off", shaped(4.0f, 0, false, 0.0f), off}})
+    {
+        SCOPED_TRACE(c.name);
+        std::array<LfoClock, 2> both{}, one{}, single{};
+        int at = 0;
+        // Runs across the sine's resyncs (every 256 samples), with the rates changing between them.
+        const std::array<int, 9> lengths{1, 255, 2, 64, 300, 7, 513, 64, 129};
+        for (std::size_t r = 0; r < lengths.size(); ++r)
+        {
+            LfoParameters a = c.a, b = c.b;
+            if (r >= 5)
+            {
+                a.hz *= 1.5f;
+                b.phase += 20.0f;
+            }
+            const int n = lengths[r];
+            const LfoClock::Step stepA = LfoClock::stepOf(a, rate, {}), stepB = LfoClock::stepOf(b, rate, {});
+            std::vector<float> bothA(static_cast<std::size_t>(n)), bothB(bothA), oneA(bothA), oneB(bothA);
+            LfoClock::runBoth(both[0], a, stepA, 3u, both[1], b, stepB, 4u, rate, {}, 0, false, bothA.data(),
+                              bothB.data(), n);
+            one[0].run(a, stepA, rate, {}, 0, 3u, false, oneA.data(), n);
+            one[1].run(b, stepB, rate, {}, 0, 4u, false, oneB.data(), n);
+            for (int i = 0; i < n; ++i, ++at)
+            {
+                const auto k = static_cast<std::size_t>(i);
+                const float valueA = single[0].next(a, stepA, rate, {}, i, 3u, false);
+                const float valueB = single[1].next(b, stepB, rate, {}, i, 4u, false);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(bothA[k]), std::bit_cast<std::uint32_t>(valueA)) << at;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(bothB[k]), std::bit_cast<std::uint32_t>(valueB)) << at;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(oneA[k]), std::bit_cast<std::uint32_t>(valueA)) << at;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(oneB[k]), std::bit_cast<std::uint32_t>(valueB)) << at;
+            }
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+        {
+            EXPECT_EQ(both[k].phase, single[k].phase);
+            EXPECT_EQ(both[k].cycles, single[k].cycles);
+            EXPECT_EQ(one[k].phase, single[k].phase);
+        }
+    }
+}
+
 TEST(LfoClock, SampleAndHoldHoldsEachCycleAndRepeatsForTheSameSeed)
 {
     LfoParameters lfo = sineLfo(10.0f);
