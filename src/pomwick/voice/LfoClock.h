@@ -87,8 +87,8 @@ struct LfoClock
 
     // run() for two clocks at once, `a`'s values into `outA` and `b`'s into `outB`: each clock's steps
     // only wait on its own, so in one loop the two chains overlap where two loops ran them one after
-    // the other (a voice's two LFOs; about 1 % of a voice with every route on). The same values as
-    // two calls of run().
+    // the other (a voice's two LFOs: about 0.6 ns of a voice-sample with every route on). The same
+    // values as two calls of run().
     static void runBoth(LfoClock& a, const LfoParameters& parametersA, const Step& stepA, unsigned seedA,
                         LfoClock& b, const LfoParameters& parametersB, const Step& stepB, unsigned seedB,
                         double sampleRate, const Timing& timing, int firstIndex, bool shared, float* outA,
