@@ -68,7 +68,9 @@ private:
     {
         PinkNoiseSource pink;
         BrownNoise brown;
-        std::array<BodyFilter::Memory, 3> memories{};
+        // The filter's memories: the white and pink colours' in two lanes, the brown colour's.
+        BodyFilter::PairMemory whiteAndPink{};
+        BodyFilter::Memory brownMemory{};
         float level = 1.0f;
         std::array<double, 3> gains{};
         std::int32_t fadeStep = 0;
