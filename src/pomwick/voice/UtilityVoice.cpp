@@ -33,13 +33,14 @@ void UtilityVoice::start(double rate, float /*velocity*/, const UtilityParameter
 
     // Seeded as a noise body would be, so each colour is that body's noise.
     const std::uint32_t seed = context.seed ^ seedSalt;
-    bed.white.seed(seed);
+    white.seed(seed);
     bed.pink.start(seed);
     bed.brown.start(seed, sampleRate);
     bed.level = levelTarget = parameters.utilityLevel;
     smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * sampleRate)));
     filter.start(sampleRate, parameters.utilityFilter, parameters.utilityCutoff, parameters.utilityResonance);
-    bed.memories = {};
+    bed.whiteAndPink = {};
+    bed.brownMemory = {};
 
     envelope.parameters(parameters.envelope);
     envelope.trigger();
@@ -67,7 +68,7 @@ void UtilityVoice::update(const UtilityParameters& parameters, float cutoffOctav
 }
 
 template<bool crossfading, std::uint32_t colour>
-inline float UtilityVoice::sound(Bed& b, float e)
+inline float UtilityVoice::sound(Bed& b, float e, std::array<float, 3> colours)
 {
     if constexpr (crossfading)
     {
@@ -78,14 +79,12 @@ inline float UtilityVoice::sound(Bed& b, float e)
     }
     if (b.level != levelTarget) // standing at its target, the step would add exactly 0
         b.level += (levelTarget - b.level) * smoothing;
-    // The brown colour's own white noise is seeded as the white colour is and steps with it: the same
-    // sample, taken once.
-    const float w = b.white.next();
-    std::array<float, 3> colours = {w, b.pink.next(), b.brown.follow(w)};
     BodyFilter::Step step;
-    if (filter.advance(step))
-        for (std::size_t k = 0; k < 3; ++k)
-            colours[k] = BodyFilter::filter(colours[k], b.memories[k], step);
+    if (filter.advance(step)) // white and pink side by side: about 3 % of a run (see nextRun)
+    {
+        const auto [whiteOut, pinkOut] = BodyFilter::filter(colours[0], colours[1], b.whiteAndPink, step);
+        colours = {whiteOut, pinkOut, BodyFilter::filter(colours[2], b.brownMemory, step)};
+    }
     double mix = 0.0;
     if (crossfading && b.fadeStep < fadeLength)
         for (std::size_t k = 0; k < 3; ++k)
@@ -100,8 +99,12 @@ float UtilityVoice::next()
     if (!running)
         return 0.0f;
     const float e = envelope.next();
-    const float y = bed.fadeStep < fadeLength ? sound<true, selectedColour>(bed, e)
-                                              : sound<false, selectedColour>(bed, e);
+    // The brown colour's own white noise is seeded as the white colour is and steps with it: the same
+    // sample, taken once.
+    const float w = white.next();
+    const std::array<float, 3> colours = {w, bed.pink.next(), bed.brown.follow(w)};
+    const float y = bed.fadeStep < fadeLength ? sound<true, selectedColour>(bed, e, colours)
+                                              : sound<false, selectedColour>(bed, e, colours);
     if (envelope.idle())
         running = false;
     return y;
@@ -124,33 +127,53 @@ int UtilityVoice::nextRun(const UtilityParameters& parameters, const float* cuto
                 appliedOctaves = cutoffOctaves[at];
             }
         };
-        Bed b = bed;
+        // A stride of samples at a time: the white noise the colours take, several samples at a time
+        // (see WhiteNoise::fill), and then the samples one after another, the pink and brown noise
+        // stepping through it beside the filter (their chains are short beside the filter's); about
+        // 4 % of a run (benchmark utilityLayerModulated/32 and /128, the cutoff moving every sample).
         // The crossfade's samples first; the rest (a held note's every sample) without its checks and
-        // with the colour known. With the state out of the members, no call per sample and the other
-        // colours' filtered samples left unworked, a run of 32 takes about 12 % less than the
-        // per-sample calls (benchmark utilityLayerModulated, the cutoff moving every sample).
-        const int fadeEnd = std::min(live, fadeLength - b.fadeStep);
-        for (; i < fadeEnd; ++i)
+        // with the colour known. With the state out of the members, no call per sample, the other
+        // colours' filtered samples left unworked and two colours filtered in the lanes of one vector,
+        // a run of 32 takes about 16 % less than the per-sample calls.
+        constexpr int stride = 64;
+        std::array<float, stride> whites;
+        std::array<float, 2 * stride> pinkDraws;
+        while (i < live)
         {
-            follow(i);
-            out[i] = sound<true, selectedColour>(b, envelope.next());
-        }
-        const auto held = [&]<std::uint32_t colour>()
-        {
-            for (; i < live; ++i)
+            const int from = i;
+            const int to = std::min(live, from + stride);
+            white.fill(whites.data(), to - from);
+            bed.pink.draw(pinkDraws.data(), to - from);
+            Bed b = bed;
+            const float* drawn = pinkDraws.data();
+            const auto colours = [&](int at)
+            {
+                const float w = whites[static_cast<std::size_t>(at - from)];
+                return std::array<float, 3>{w, b.pink.next(drawn), b.brown.follow(w)};
+            };
+            const int fadeEnd = std::min(to, from + (fadeLength - b.fadeStep));
+            for (; i < fadeEnd; ++i)
             {
                 follow(i);
-                out[i] = sound<false, colour>(b, envelope.next());
+                out[i] = sound<true, selectedColour>(b, envelope.next(), colours(i));
             }
-        };
-        // Only the selected colour's filtered sample is worked out; the others' memories still move.
-        if (selected == 0)
-            held.operator()<0>();
-        else if (selected == 1)
-            held.operator()<1>();
-        else
-            held.operator()<2>();
-        bed = b;
+            const auto held = [&]<std::uint32_t colour>()
+            {
+                for (; i < to; ++i)
+                {
+                    follow(i);
+                    out[i] = sound<false, colour>(b, envelope.next(), colours(i));
+                }
+            };
+            // Only the selected colour's filtered sample is worked out; the others' memories still move.
+            if (selected == 0)
+                held.operator()<0>();
+            else if (selected == 1)
+                held.operator()<1>();
+            else
+                held.operator()<2>();
+            bed = b;
+        }
         running = !envelope.idle();
     }
     const int sounding = i;

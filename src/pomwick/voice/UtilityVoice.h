@@ -61,26 +61,30 @@ public:
     bool switchedOff() const { return off; }
 
 private:
-    // What moves every sample, apart from the envelope and the filter's shared settings: a run
-    // takes a copy and writes it back, so that its loop keeps the state out of the members.
+    // What moves every sample, apart from the white noise, the envelope and the filter's shared
+    // settings: a run takes a copy and writes it back, so that its loop keeps the state out of the
+    // members.
     struct Bed
     {
-        WhiteNoise white;
         PinkNoiseSource pink;
         BrownNoise brown;
-        std::array<BodyFilter::Memory, 3> memories{};
+        // The filter's memories: the white and pink colours' in two lanes, the brown colour's.
+        BodyFilter::PairMemory whiteAndPink{};
+        BodyFilter::Memory brownMemory{};
         float level = 1.0f;
         std::array<double, 3> gains{};
         std::int32_t fadeStep = 0;
     };
 
-    // One sample of `bed` under the envelope's value `e`; `crossfading` while the colours'
-    // crossfade has samples left (bed.fadeStep < fadeLength). Outside it, `colour` is the selected
-    // colour when the caller knows it, else selectedColour (read as it goes).
+    // One sample of `bed` under the envelope's value `e`, from each colour's next noise sample
+    // (white, pink, brown), which the generators have already stepped past; `crossfading` while the
+    // colours' crossfade has samples left (bed.fadeStep < fadeLength). Outside it, `colour` is the
+    // selected colour when the caller knows it, else selectedColour (read as it goes).
     static constexpr std::uint32_t selectedColour = 3;
     template<bool crossfading, std::uint32_t colour>
-    float sound(Bed& bed, float e);
+    float sound(Bed& bed, float e, std::array<float, 3> colours);
 
+    WhiteNoise white;
     Bed bed;
     BodyFilter filter;
     float levelTarget = 1.0f;
