@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -15,16 +14,10 @@ class BodyFilter
 public:
     // A signal's own memory; the settings, glide and fade are shared by every signal run through
     // one filter (see advance). An owner of several clears them; `start` clears only the filter's own.
-    template<typename Value>
-    struct MemoryOf
+    struct Memory
     {
-        Value s1{}, s2{};
+        double s1 = 0.0, s2 = 0.0;
     };
-    using Memory = MemoryOf<double>;
-    // Two signals' memories side by side, stepped by the same arithmetic in the two lanes of a
-    // vector (SSE2 on x86-64): the values of two filter() calls to the bit.
-    using Pair = double __attribute__((vector_size(16)));
-    using PairMemory = MemoryOf<Pair>;
 
     BodyFilter();
 
@@ -81,27 +74,8 @@ public:
         return true;
     }
     static float filter(float x, Memory& m, const Step& step);
-    // filter() for two signals at once, `m` holding both their memories.
-    static std::array<float, 2> filter(float x0, float x1, PairMemory& m, const Step& step);
 
 private:
-    // A signal's sample as the filter reads it.
-    static double input(float x)
-    {
-        return std::isfinite(x) ? std::clamp(static_cast<double>(x), -100.0, 100.0) : 0.0;
-    }
-    // What the filter gives for a sample `x` from the sample's u2.
-    static float output(float x, double u2, float mix)
-    {
-        return mix == 0.0f ? x : x + (static_cast<float>(u2) - x) * mix;
-    }
-    // The memories stepped on by one input; returns u2.
-    template<typename Value>
-    static Value advanceMemory(Value in, MemoryOf<Value>& m, const Step& step);
-    // A memory below 1e-20 in size is 0 (no denormals); the pair's test is the same lane by lane.
-    static double flushed(double s) { return std::abs(s) < 1e-20 ? 0.0 : s; }
-    static Pair flushed(Pair s) { return s < 1e-20 && s > -1e-20 ? Pair{} : s; }
-
     double targetLogCutoff();
     void computeCoefficients(double fc, double resonance);
     // Moves the shared settings on by one sample; false while the filter is off and faded out.
@@ -141,26 +115,21 @@ inline bool BodyFilter::advance()
     return true;
 }
 
-template<typename Value>
-inline Value BodyFilter::advanceMemory(Value in, MemoryOf<Value>& m, const Step& step)
-{
-    const Value u3 = in - m.s2;
-    const Value u1 = step.a1 * m.s1 + step.a2 * u3;
-    const Value u2 = m.s2 + step.a2 * m.s1 + step.a3 * u3;
-    m.s1 = flushed(2.0 * u1 - m.s1);
-    m.s2 = flushed(2.0 * u2 - m.s2);
-    return u2;
-}
-
 inline float BodyFilter::filter(float x, Memory& m, const Step& step)
 {
-    return output(x, advanceMemory(input(x), m, step), step.mix);
-}
-
-inline std::array<float, 2> BodyFilter::filter(float x0, float x1, PairMemory& m, const Step& step)
-{
-    const Pair u2 = advanceMemory(Pair{input(x0), input(x1)}, m, step);
-    return {output(x0, u2[0], step.mix), output(x1, u2[1], step.mix)};
+    const double in = std::isfinite(x) ? std::clamp(static_cast<double>(x), -100.0, 100.0) : 0.0;
+    const double u3 = in - m.s2;
+    const double u1 = step.a1 * m.s1 + step.a2 * u3;
+    const double u2 = m.s2 + step.a2 * m.s1 + step.a3 * u3;
+    m.s1 = 2.0 * u1 - m.s1;
+    m.s2 = 2.0 * u2 - m.s2;
+    if (std::abs(m.s1) < 1e-20)
+        m.s1 = 0.0;
+    if (std::abs(m.s2) < 1e-20)
+        m.s2 = 0.0;
+    if (step.mix == 0.0f)
+        return x;
+    return x + (static_cast<float>(u2) - x) * step.mix;
 }
 
 inline float BodyFilter::next(float x)

@@ -39,8 +39,7 @@ void UtilityVoice::start(double rate, float /*velocity*/, const UtilityParameter
     bed.level = levelTarget = parameters.utilityLevel;
     smoothing = static_cast<float>(1.0 - std::exp(-1.0 / (0.005 * sampleRate)));
     filter.start(sampleRate, parameters.utilityFilter, parameters.utilityCutoff, parameters.utilityResonance);
-    bed.whiteAndPink = {};
-    bed.brownMemory = {};
+    bed.memories = {};
 
     envelope.parameters(parameters.envelope);
     envelope.trigger();
@@ -80,11 +79,9 @@ inline float UtilityVoice::sound(Bed& b, float e, std::array<float, 3> colours)
     if (b.level != levelTarget) // standing at its target, the step would add exactly 0
         b.level += (levelTarget - b.level) * smoothing;
     BodyFilter::Step step;
-    if (filter.advance(step)) // white and pink side by side: about 3 % of a run (see nextRun)
-    {
-        const auto [whiteOut, pinkOut] = BodyFilter::filter(colours[0], colours[1], b.whiteAndPink, step);
-        colours = {whiteOut, pinkOut, BodyFilter::filter(colours[2], b.brownMemory, step)};
-    }
+    if (filter.advance(step))
+        for (std::size_t k = 0; k < 3; ++k)
+            colours[k] = BodyFilter::filter(colours[k], b.memories[k], step);
     double mix = 0.0;
     if (crossfading && b.fadeStep < fadeLength)
         for (std::size_t k = 0; k < 3; ++k)
@@ -129,12 +126,11 @@ int UtilityVoice::nextRun(const UtilityParameters& parameters, const float* cuto
         };
         // A stride of samples at a time: the white noise the colours take, several samples at a time
         // (see WhiteNoise::fill), and then the samples one after another, the pink and brown noise
-        // stepping through it beside the filter (their chains are short beside the filter's); about
-        // 4 % of a run (benchmark utilityLayerModulated/32 and /128, the cutoff moving every sample).
-        // The crossfade's samples first; the rest (a held note's every sample) without its checks and
-        // with the colour known. With the state out of the members, no call per sample, the other
-        // colours' filtered samples left unworked and two colours filtered in the lanes of one vector,
-        // a run of 32 takes about 16 % less than the per-sample calls.
+        // stepping through it beside the filter (their chains are short beside the filter's). The
+        // crossfade's samples first; the rest (a held note's every sample) without its checks and
+        // with the colour known. With the state out of the members, no call per sample and the other
+        // colours' filtered samples left unworked, a run of 32 takes about 12 % less than the
+        // per-sample calls (benchmark utilityLayerModulated, the cutoff moving every sample).
         constexpr int stride = 64;
         std::array<float, stride> whites;
         std::array<float, 2 * stride> pinkDraws;

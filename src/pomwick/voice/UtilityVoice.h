@@ -68,9 +68,7 @@ private:
     {
         PinkNoiseSource pink;
         BrownNoise brown;
-        // The filter's memories: the white and pink colours' in two lanes, the brown colour's.
-        BodyFilter::PairMemory whiteAndPink{};
-        BodyFilter::Memory brownMemory{};
+        std::array<BodyFilter::Memory, 3> memories{};
         float level = 1.0f;
         std::array<double, 3> gains{};
         std::int32_t fadeStep = 0;

@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <numbers>
-#include <type_traits>
 
 namespace
 {
@@ -73,57 +69,4 @@ TEST(BodyFilter, GlideCutoffRoundsToTheLibraryExponentialsFloat)
         }
     }
     EXPECT_LE(differing, 2);
-}
-
-// Two signals through one pair of memories give what each gives through its own, to the bit, and
-// leave the memories alike: with the output mixed in or not, inputs clamped, not finite, and the
-// memories decaying to where they are flushed to zero.
-TEST(BodyFilter, TwoSignalsAtOnceAreEachAloneToTheBit)
-{
-    struct Case
-    {
-        const char* name;
-        double cutoff;
-        double resonance;
-        float mix;
-    };
-    const Case cases[] = {
-        {"mixed in", 8000.0, 0.71, 1.0f},
-        {"fading, resonant", 900.0, 12.0, 0.37f},
-        {"not mixed in", 3000.0, 2.0, 0.0f},
-    };
-    const auto bits = [](auto x)
-    { return std::bit_cast<std::conditional_t<sizeof(x) == 8, std::uint64_t, std::uint32_t>>(x); };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const auto [a1, a2, a3] = BodyFilter::coefficients(c.cutoff, c.resonance, 48000.0);
-        const BodyFilter::Step step{a1, a2, a3, c.mix};
-        BodyFilter::Memory first, second;
-        BodyFilter::PairMemory both;
-        bool flushed = false;
-        for (int i = 0; i < 20000; ++i)
-        {
-            // Noise-like, with values past the clamp and not finite ones, then silence after 4000.
-            float x0 = i < 4000 ? 3.0f * std::sin(0.37f * static_cast<float>(i * i % 1013)) : 0.0f;
-            float x1 = i < 4000 ? 0.5f * std::cos(1.3f * static_cast<float>(i)) : 0.0f;
-            if (i < 4000 && i % 97 == 3)
-                x0 = std::numeric_limits<float>::quiet_NaN();
-            if (i < 4000 && i % 89 == 5)
-                x1 = -std::numeric_limits<float>::infinity();
-            if (i < 4000 && i % 50 == 7)
-                x0 = 150.0f;
-            if (i < 4000 && i % 61 == 9)
-                x1 = -1000.0f;
-            const auto pair = BodyFilter::filter(x0, x1, both, step);
-            ASSERT_EQ(bits(pair[0]), bits(BodyFilter::filter(x0, first, step))) << i;
-            ASSERT_EQ(bits(pair[1]), bits(BodyFilter::filter(x1, second, step))) << i;
-            ASSERT_EQ(bits(both.s1[0]), bits(first.s1)) << i;
-            ASSERT_EQ(bits(both.s2[0]), bits(first.s2)) << i;
-            ASSERT_EQ(bits(both.s1[1]), bits(second.s1)) << i;
-            ASSERT_EQ(bits(both.s2[1]), bits(second.s2)) << i;
-            flushed = flushed || (i > 4000 && first.s1 == 0.0 && second.s2 == 0.0);
-        }
-        EXPECT_TRUE(flushed); // the silence reached the flush
-    }
 }
