@@ -83,7 +83,11 @@ public:
     bool configure(const SampleParameters& parameters, const Source& source, int rootNote,
                    const PreparedSampleReadKernel* kernel, const PreparedSampleRegion* region,
                    const PreparedFlexBank* flexBank);
-    Output next(const Source& source, const Playback& playback, Mode mode);
+    // `plainRatios`, when given, are the plain ratios of this sample (`playback.plainRatio`) and of
+    // the `count` - 1 after it, whose playback is this one's otherwise: a held note under a moving
+    // pitch reads its plain read that many samples ahead (the same reads, the same values).
+    Output next(const Source& source, const Playback& playback, Mode mode,
+                const double* plainRatios = nullptr, int count = 0);
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
     // `terms` (optional) are what the reads with this plan keep between them.
     StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
@@ -154,8 +158,19 @@ private:
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span, bool looping) const;
     const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);
-    // Whether the one-shot read at `position` was read ahead with the plans currentPlans would give.
-    bool servesAhead(const Source& source, double position, double ratio, double span) const;
+    // Whether the one-shot read at `position` was read ahead with the plans currentPlans would give;
+    // one read ahead under a moving ratio leaves the plans and the run's state as its read would.
+    bool servesAhead(const Source& source, double position, double ratio, double span);
+    // The plain one-shot reads from `position` under a moving ratio read ahead (readMovingRun), as
+    // many as next() will read one after another with the plans retuned read by read; false when
+    // none could be.
+    bool readMovingAhead(const Source& source, double position, double span, const double* plainRatios,
+                         int count, Mode mode);
+    // Drops what was read ahead under a moving ratio and not served: the terms as if never read,
+    // and (`settle`) the plain plans retuned to the last ratio served.
+    void dropMovingAhead(bool settle);
+    // The window's plain ratio for the playback's (the region's tuning and tracking).
+    double windowRatio(double ratio) const;
     double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
     StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
                           bool loopOn, double ratio, const Plans& plans) const;
@@ -210,6 +225,11 @@ private:
         int count = 0;
         std::array<double, SampleReader::maximumRun> position{};
         std::array<StereoFrame, SampleReader::maximumRun> frame{};
+        // Read under a moving ratio (readMovingAhead): each read's step, and the terms' last turned
+        // cutoff before it.
+        bool moving = false;
+        std::array<double, SampleReader::maximumRun> steps{};
+        std::array<double, SampleReader::maximumRun> lastTurns{};
     };
     mutable Ahead ahead;
 
