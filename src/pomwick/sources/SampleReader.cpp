@@ -988,7 +988,8 @@ enum class TermsStep
     note
 };
 
-TermsStep sincTermsStep(const SampleReader::SincTerms& terms, double cutoff, int n)
+__attribute__((always_inline)) inline TermsStep sincTermsStep(const SampleReader::SincTerms& terms,
+                                                              double cutoff, int n)
 {
     if (terms.cutoff == cutoff && terms.taps == n)
         return TermsStep::kept;
@@ -1003,7 +1004,8 @@ TermsStep sincTermsStep(const SampleReader::SincTerms& terms, double cutoff, int
 }
 
 // The terms a single read of this cutoff and half-width takes, made or noted as sincTermsStep tells.
-TermsUse sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
+__attribute__((always_inline)) inline TermsUse sincTermsFor(SampleReader::SincTerms& terms, double cutoff,
+                                                            int n)
 {
     switch (sincTermsStep(terms, cutoff, n))
     {

@@ -1222,16 +1222,6 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     first + v.utility.nextRun(controls.utility, utilityCutoffs.data() + from,
                                               v.appliedUtilityOctaves, run.utilities.data() + from,
                                               n - first);
-                // Every sample's Object ratios first, so that the Object layer reads its plain read
-                // ahead.
-                std::array<double, runLength> objectRatios, plainRatios;
-                for (int k = first; k < n; ++k)
-                {
-                    const auto at = static_cast<std::size_t>(k);
-                    ratios(p, firstObjectPitch, pitches[at], factors[at]);
-                    objectRatios[at] = playback.ratio;
-                    plainRatios[at] = playback.plainRatio;
-                }
                 for (int j = first; j < n; ++j)
                 {
                     const auto at = static_cast<std::size_t>(j);
@@ -1243,15 +1233,18 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     }
                     const ModulationValues& m = run.modulation[at];
                     followWave(m);
-                    playback.ratio = objectRatios[at];
-                    playback.plainRatio = plainRatios[at];
+                    ratios(p, firstObjectPitch, pitches[at], factors[at]);
                     playback.scrubPosition = std::clamp(static_cast<float>(v.sketchPhase), 0.0f, 1.0f);
                     Settings set = held;
                     set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
                     set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
                     set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
-                    ObjectVoice::Output out =
-                        v.object.next(source, playback, set.objectMode, plainRatios.data() + at, n - j);
+                    // A tracking object's plain ratios, `ratios`' products, known to the run's end: the
+                    // Object layer reads its plain read that far ahead.
+                    const ObjectVoice::RatiosAhead ahead =
+                        p.fixedPitch ? ObjectVoice::RatiosAhead{}
+                                     : ObjectVoice::RatiosAhead{v.plainRatio, factors.data() + at, n - j};
+                    ObjectVoice::Output out = v.object.next(source, playback, set.objectMode, ahead);
                     if (p.waveLayer)
                         set.waveHz = v.frequency * factors[at];
                     if (!mix(

@@ -355,16 +355,8 @@ void ObjectVoice::dropMovingAhead(bool settle)
     a.count = a.next;
 }
 
-double ObjectVoice::windowRatio(double ratio) const
-{
-    const SampleWindow& w = sampleWindow;
-    if (w.region == 0)
-        return ratio;
-    return w.tracking != 0 ? ratio * w.ratio : w.fineRatio;
-}
-
 bool ObjectVoice::readMovingAhead(const Source& source, double position, double span,
-                                  const double* plainRatios, int count, Mode mode)
+                                  const RatiosAhead& ratios, Mode mode)
 {
     // The plain plans must be this source's one-shot ones, made before (the ratio aside): next()
     // would otherwise replan first.
@@ -374,7 +366,7 @@ bool ObjectVoice::readMovingAhead(const Source& source, double position, double 
     // Sample by sample as next() steps: a read while heard, the window not played out and the
     // ratio moved from the last read's (a ratio that stands reads a run ahead in wholeRead).
     constexpr int run = SampleReader::maximumRun;
-    count = std::min(count, run);
+    const int count = std::min(ratios.count, run);
     Ahead& a = ahead;
     double previous = planInputs.ratio;
     float accent = accentLevel;
@@ -382,7 +374,7 @@ bool ObjectVoice::readMovingAhead(const Source& source, double position, double 
     for (; reads < count; ++reads)
     {
         const auto k = static_cast<std::size_t>(reads);
-        const double r = windowRatio(plainRatios[k]) * rateScale;
+        const double r = windowRatio(ratios.base * ratios.factors[k]) * rateScale;
         if ((mode == Mode::accent && accent == 0.0f) || !(position < span) || r == previous || !(r > 0.0))
             break;
         a.position[k] = position;
@@ -511,7 +503,7 @@ StereoFrame ObjectVoice::grains(const Source& source, const Playback& playback, 
 }
 
 ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& playback, Mode mode,
-                                      const double* plainRatios, int count)
+                                      RatiosAhead ratiosAhead)
 {
     Output out;
     const SampleWindow& w = sampleWindow;
@@ -625,12 +617,13 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     {
         dropMovingAhead(true);
         // Under a moving pitch, the reads of the samples ahead at once: their angles, totals and
-        // divisions shared. The Object reads cost about a third less, but a held note with every
-        // layer on costs the same (98-145 ns a voice-sample, within 1 % either way): the Wave
-        // layer's chains no longer hide behind the reads' latency.
-        served = reads && !playback.loop && !scrubbing && plainRatios != nullptr && count > 1 &&
-                 sourceRate == stepSourceRate && windowRatio(plainRatios[0]) * rateScale == r &&
-                 readMovingAhead(source, position, span, plainRatios, count, mode) &&
+        // divisions shared. The Object reads cost about a third less, but the Wave layer's chains no
+        // longer hide behind their latency: a held note with every layer on 98.7 -> 97.2 ns a
+        // voice-sample, full load 21.33 -> 21.10x real time.
+        served = reads && !playback.loop && !scrubbing && ratiosAhead.factors != nullptr &&
+                 ratiosAhead.count > 1 && sourceRate == stepSourceRate &&
+                 windowRatio(ratiosAhead.base * ratiosAhead.factors[0]) * rateScale == r &&
+                 readMovingAhead(source, position, span, ratiosAhead, mode) &&
                  servesAhead(source, position, r, span);
     }
     if (reads)

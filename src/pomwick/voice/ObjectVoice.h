@@ -83,11 +83,21 @@ public:
     bool configure(const SampleParameters& parameters, const Source& source, int rootNote,
                    const PreparedSampleReadKernel* kernel, const PreparedSampleRegion* region,
                    const PreparedFlexBank* flexBank);
-    // `plainRatios`, when given, are the plain ratios of this sample (`playback.plainRatio`) and of
-    // the `count` - 1 after it, whose playback is this one's otherwise: a held note under a moving
-    // pitch reads its plain read that many samples ahead (the same reads, the same values).
-    Output next(const Source& source, const Playback& playback, Mode mode,
-                const double* plainRatios = nullptr, int count = 0);
+    // The plain ratios of a sample and the `count` - 1 after it, whose playback is the sample's
+    // otherwise: `base` times each of `factors` (a held note's pitch under moving modulation).
+    struct RatiosAhead
+    {
+        double base = 1.0;
+        const double* factors = nullptr;
+        int count = 0;
+    };
+    // With `ahead` given (its first ratio the playback's plain ratio), a held note under a moving
+    // pitch reads its plain read that many samples ahead: the same reads, the same values.
+    Output next(const Source& source, const Playback& playback, Mode mode, RatiosAhead ahead);
+    Output next(const Source& source, const Playback& playback, Mode mode)
+    {
+        return next(source, playback, mode, RatiosAhead{});
+    }
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
     // `terms` (optional) are what the reads with this plan keep between them.
     StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
@@ -164,13 +174,19 @@ private:
     // The plain one-shot reads from `position` under a moving ratio read ahead (readMovingRun), as
     // many as next() will read one after another with the plans retuned read by read; false when
     // none could be.
-    bool readMovingAhead(const Source& source, double position, double span, const double* plainRatios,
-                         int count, Mode mode);
+    bool readMovingAhead(const Source& source, double position, double span, const RatiosAhead& ratios,
+                         Mode mode);
     // Drops what was read ahead under a moving ratio and not served: the terms as if never read,
     // and (`settle`) the plain plans retuned to the last ratio served.
     void dropMovingAhead(bool settle);
     // The window's plain ratio for the playback's (the region's tuning and tracking).
-    double windowRatio(double ratio) const;
+    double windowRatio(double ratio) const
+    {
+        const SampleWindow& w = sampleWindow;
+        if (w.region == 0)
+            return ratio;
+        return w.tracking != 0 ? ratio * w.ratio : w.fineRatio;
+    }
     double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
     StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
                           bool loopOn, double ratio, const Plans& plans) const;

@@ -462,6 +462,73 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
     }
 }
 
+// Reads under a ratio that moves read by read (a vibrato), made as runs with the plan retuned
+// read by read, must be to the bit the reads readStereo makes one at a time with the same terms,
+// and leave the terms as those leave them (what each takes and makes decides its arithmetic);
+// `lastTurns` must give the terms' last turned cutoff before each read made. The reads a run
+// leaves (one that would make or store terms) are read one at a time. Ratios below 1, across 1,
+// above it, across 2 (where the half-width changes) and up to the first mip level, standing now
+// and then. Noise frames.
+TEST(SampleReader, RunsUnderAMovingRatioAreTheReadsOneAtATime)
+{
+    const auto source = noiseSource(2468u, 20000, 0.41f);
+    for (const double centre : {0.7, 1.0, 1.5, 2.0, 3.3})
+    {
+        const auto plan = SampleReader::select(*source, centre, &kernel(), 0.0, -1.0);
+        ASSERT_EQ(plan.level, 0);
+        SampleReader::SincTerms runTerms, aloneTerms;
+        double position = 3000.0;
+        int made = 0;
+        for (int i = 0; i < 4000; i += SampleReader::maximumRun)
+        {
+            std::array<double, SampleReader::maximumRun> positions{}, ratios{}, lastTurns{};
+            for (std::size_t k = 0; k < positions.size(); ++k)
+            {
+                const int at = i + static_cast<int>(k);
+                ratios[k] = k > 0 && at % 23 == 0 ? ratios[k - 1]
+                                                  : centre * std::exp2(0.4 * std::sin(0.004 * at) / 12.0);
+                positions[k] = position;
+                position += ratios[k];
+            }
+            std::array<StereoFrame, SampleReader::maximumRun> run;
+            const int count = SampleReader::readStereoMovingRun(*source, positions.data(), plan,
+                                                                ratios.data(), SampleReader::maximumRun,
+                                                                runTerms, run.data(), lastTurns.data());
+            made += count;
+            for (int k = 0; k < SampleReader::maximumRun; ++k)
+            {
+                const auto j = static_cast<std::size_t>(k);
+                auto retuned = plan;
+                ASSERT_TRUE(SampleReader::retune(*source, retuned, ratios[j]));
+                if (k < count)
+                {
+                    ASSERT_EQ(lastTurns[j], aloneTerms.lastTurn) << centre << " " << i + k;
+                }
+                else
+                    run[j] = SampleReader::readStereo(*source, positions[j], retuned, &runTerms);
+                const StereoFrame alone =
+                    SampleReader::readStereo(*source, positions[j], retuned, &aloneTerms);
+                ASSERT_EQ(run[j].left, alone.left) << centre << " " << i + k << " " << count;
+                ASSERT_EQ(run[j].right, alone.right) << centre << " " << i + k << " " << count;
+            }
+            ASSERT_EQ(runTerms.cutoff, aloneTerms.cutoff) << centre << " " << i;
+            ASSERT_EQ(runTerms.taps, aloneTerms.taps) << centre << " " << i;
+            ASSERT_EQ(runTerms.pendingCutoff, aloneTerms.pendingCutoff) << centre << " " << i;
+            ASSERT_EQ(runTerms.pendingTaps, aloneTerms.pendingTaps) << centre << " " << i;
+            ASSERT_EQ(runTerms.turnedCutoff, aloneTerms.turnedCutoff) << centre << " " << i;
+            ASSERT_EQ(runTerms.lastTurn, aloneTerms.lastTurn) << centre << " " << i;
+        }
+#if defined(__x86_64__)
+        // Where the runs read at all (AVX-512), most reads are made in one (a run stops before a
+        // standing ratio's read, which stores its turned terms).
+        if (__builtin_cpu_supports("avx512f"))
+        {
+            EXPECT_GT(made, 1800) << centre;
+        }
+#endif
+    }
+}
+
 // A cutoff that moves a little every read (a pitch LFO, a glide) reads with the kept terms turned
 // to it by a short series: every read must still be the normalised windowed-sinc sum of the frames
 // around it, for both tap widths, through turns up to the largest one taken and past it (where

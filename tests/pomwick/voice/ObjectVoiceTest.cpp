@@ -248,7 +248,7 @@ TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
             {
                 playback.ratio = playback.plainRatio = ratioAt(start + (unlike ? std::min(k, 40) : k));
                 const auto& given = ratios[static_cast<std::size_t>(k)];
-                const auto a = ahead.next(*source, playback, c.mode, &given, run - k);
+                const auto a = ahead.next(*source, playback, c.mode, {1.0, &given, run - k});
                 const auto b = alone.next(*source, playback, c.mode);
                 ASSERT_EQ(a.frame.left, b.frame.left) << c.name << " " << start + k;
                 ASSERT_EQ(a.frame.right, b.frame.right) << c.name << " " << start + k;
