@@ -344,11 +344,9 @@ inline bool ObjectVoice::servesAhead(const Source& source, double position, doub
     return true;
 }
 
-void ObjectVoice::dropMovingAhead(bool settle)
+void ObjectVoice::dropMoving(bool settle)
 {
     Ahead& a = ahead;
-    if (!a.moving || !(a.next < a.count))
-        return;
     plainTerms[0].lastTurn = a.lastTurns[static_cast<std::size_t>(a.next)];
     if (settle && a.next > 0)
         SampleReader::retune(readSource(*a.source, a.flex), plainPlans.whole, planInputs.ratio);
@@ -618,8 +616,8 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
         dropMovingAhead(true);
         // Under a moving pitch, the reads of the samples ahead at once: their angles, totals and
         // divisions shared. The Object reads cost about a third less, but the Wave layer's chains no
-        // longer hide behind their latency: a held note with every layer on 98.7 -> 97.2 ns a
-        // voice-sample, full load 21.33 -> 21.10x real time.
+        // longer hide behind their latency: a held note with every layer on 103.4 -> 100.1 ns a
+        // voice-sample, full load 20.24 -> 19.97x real time.
         served = reads && !playback.loop && !scrubbing && ratiosAhead.factors != nullptr &&
                  ratiosAhead.count > 1 && sourceRate == stepSourceRate &&
                  windowRatio(ratiosAhead.base * ratiosAhead.factors[0]) * rateScale == r &&

@@ -177,8 +177,14 @@ private:
     bool readMovingAhead(const Source& source, double position, double span, const RatiosAhead& ratios,
                          Mode mode);
     // Drops what was read ahead under a moving ratio and not served: the terms as if never read,
-    // and (`settle`) the plain plans retuned to the last ratio served.
-    void dropMovingAhead(bool settle);
+    // and (`settle`) the plain plans retuned to the last ratio served. The test inline: a sample
+    // not served with nothing to drop (most of them, where nothing is read ahead) pays no call.
+    void dropMovingAhead(bool settle)
+    {
+        if (ahead.moving && ahead.next < ahead.count)
+            dropMoving(settle);
+    }
+    void dropMoving(bool settle);
     // The window's plain ratio for the playback's (the region's tuning and tracking).
     double windowRatio(double ratio) const
     {
