@@ -1242,7 +1242,7 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     // A tracking object's plain ratios, `ratios`' products, known to the run's end: the
                     // Object layer reads its plain read that far ahead.
                     const ObjectVoice::RatiosAhead ahead =
-                        p.fixedPitch ? ObjectVoice::RatiosAhead{}
+                        p.fixedPitch ? ObjectVoice::noRatiosAhead
                                      : ObjectVoice::RatiosAhead{v.plainRatio, factors.data() + at, n - j};
                     ObjectVoice::Output out = v.object.next(source, playback, set.objectMode, ahead);
                     if (p.waveLayer)

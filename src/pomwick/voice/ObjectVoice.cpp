@@ -501,7 +501,7 @@ StereoFrame ObjectVoice::grains(const Source& source, const Playback& playback, 
 }
 
 ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& playback, Mode mode,
-                                      RatiosAhead ratiosAhead)
+                                      const RatiosAhead& ratiosAhead)
 {
     Output out;
     const SampleWindow& w = sampleWindow;

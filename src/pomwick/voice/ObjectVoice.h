@@ -87,16 +87,19 @@ public:
     // otherwise: `base` times each of `factors` (a held note's pitch under moving modulation).
     struct RatiosAhead
     {
-        double base = 1.0;
-        const double* factors = nullptr;
-        int count = 0;
+        double base;
+        const double* factors;
+        int count;
     };
+    static constexpr RatiosAhead noRatiosAhead{1.0, nullptr, 0};
     // With `ahead` given (its first ratio the playback's plain ratio), a held note under a moving
-    // pitch reads its plain read that many samples ahead: the same reads, the same values.
-    Output next(const Source& source, const Playback& playback, Mode mode, RatiosAhead ahead);
+    // pitch reads its plain read that many samples ahead: the same reads, the same values. Taken by
+    // reference: by value its three fields were stored apart and loaded as two wider words, and
+    // every call waited for the stores (about 9 % of a held voice with the opening sound).
+    Output next(const Source& source, const Playback& playback, Mode mode, const RatiosAhead& ahead);
     Output next(const Source& source, const Playback& playback, Mode mode)
     {
-        return next(source, playback, mode, RatiosAhead{});
+        return next(source, playback, mode, noRatiosAhead);
     }
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
     // `terms` (optional) are what the reads with this plan keep between them.
