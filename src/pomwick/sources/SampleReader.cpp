@@ -1563,16 +1563,14 @@ int SampleReader::readStereoMovingRun(const Source& source, const double* positi
         std::int64_t firstTap = 0;
         cutoffs[i] = read.cutoff;
         fractions[i] = 0.0;
-        if (turnsTaps(taps) && std::isfinite(positions[made]) &&
-            takesOnePass(*channels.left, *channels.right, channels.mono, positions[made] * scale, read, taps,
-                         firstTap, fractions[i]))
+        const bool onePass = turnsTaps(taps) && std::isfinite(positions[made]) &&
+                             takesOnePass(*channels.left, *channels.right, channels.mono,
+                                          positions[made] * scale, read, taps, firstTap, fractions[i]);
+        const TermsStep step = onePass ? sincTermsStep(terms, read.cutoff, taps) : TermsStep::kept;
+        if (onePass && (step == TermsStep::kept || step == TermsStep::stored || step == TermsStep::turn))
         {
-            // A read that would make or store terms, or note a cutoff, is left to readStereo (the
-            // others take terms of their half-width: one for the run).
-            const TermsStep step = sincTermsStep(terms, read.cutoff, taps);
-            if (step != TermsStep::kept && step != TermsStep::stored && step != TermsStep::turn)
-                break;
-            // What sincTermsFor does for these steps.
+            // What sincTermsFor does for these steps. They take terms of their half-width: one for
+            // the run.
             uses[i] = step == TermsStep::kept     ? TermsUse::kept
                       : step == TermsStep::stored ? TermsUse::stored
                                                   : TermsUse::turn;
@@ -1585,6 +1583,13 @@ int SampleReader::readStereoMovingRun(const Source& source, const double* positi
             inside[i] = true;
             continue;
         }
+        // A read that would make or store terms, or note a cutoff, is left to readStereo: the first
+        // then leads the run, its terms made or stored before the others take theirs (a caller
+        // cannot drop it); a later one ends the run. A moving cutoff that leaves the kept terms'
+        // reach notes its cutoff, then makes terms: runs that stopped at their first read there
+        // were a sixth of a full load's, each a run's bookkeeping for nothing.
+        if (onePass && made > 0)
+            break;
         frames[made] = readStereo(source, positions[made], read, &terms);
     }
     if (n > 0)

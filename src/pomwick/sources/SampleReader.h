@@ -75,9 +75,10 @@ public:
     // every sample): read k takes `plan` retuned to `ratios[k]` and is the value
     // readStereo(source, positions[k], that plan, &terms) gives it read after read; `terms` are
     // left as those reads leave them. The reads stop before one whose plan retune cannot make, or
-    // that would make or store terms (and at once without AVX-512): the count made is returned.
-    // The reads made change the terms only in their last turned cutoff: `lastTurns[k]` is that
-    // before read k, so a caller that drops the reads from k on puts it back.
+    // (past the first) one that would make or store terms or note a cutoff (and at once without
+    // AVX-512): the count made is returned. The reads after the first change the terms only in
+    // their last turned cutoff: `lastTurns[k]` is that before read k, so a caller that drops the
+    // reads from k >= 1 on puts it back.
     static int readStereoMovingRun(const Source& source, const double* positions, const Plan& plan,
                                    const double* ratios, int count, SincTerms& terms, StereoFrame* frames,
                                    double* lastTurns);
