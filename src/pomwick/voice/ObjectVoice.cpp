@@ -610,22 +610,27 @@ ObjectVoice::Output ObjectVoice::next(const Source& source, const Playback& play
     // ramp's 0): a layer that has played out under a sounding note reads nothing.
     const bool playedOut = !playback.loop && !scrubbing && flexSource == nullptr && position >= span;
     const bool reads = (m < 1.0 || playback.replan) && !silent && !playedOut;
-    bool served = reads && !playback.loop && servesAhead(source, position, r, span);
-    if (!served)
-    {
-        dropMovingAhead(true);
-        // Under a moving pitch, the reads of the samples ahead at once: their angles, totals and
-        // divisions shared. The Object reads cost about a third less, but the Wave layer's chains no
-        // longer hide behind their latency: a held note with every layer on 103.4 -> 100.1 ns a
-        // voice-sample, full load 20.24 -> 19.97x real time.
-        served = reads && !playback.loop && !scrubbing && ratiosAhead.factors != nullptr &&
-                 ratiosAhead.count > 1 && sourceRate == stepSourceRate &&
-                 windowRatio(ratiosAhead.base * ratiosAhead.factors[0]) * rateScale == r &&
-                 readMovingAhead(source, position, span, ratiosAhead, mode) &&
-                 servesAhead(source, position, r, span);
-    }
+    // What was read ahead is left alone by a sample that reads nothing (at full load most samples
+    // of a held chord, played out or decayed: they touch nothing of it); the next that reads drops
+    // what it does not serve, the plans and terms then as the reads between left them (none). A
+    // read ahead is known by its position, which a sample that reads nothing moves on.
+    bool served = false;
     if (reads)
     {
+        served = !playback.loop && servesAhead(source, position, r, span);
+        if (!served)
+        {
+            dropMovingAhead(true);
+            // Under a moving pitch, the reads of the samples ahead at once: their angles, totals
+            // and divisions shared. The Object reads cost about a third less, but the Wave layer's
+            // chains no longer hide behind their latency: a held note with every layer on 103.4 ->
+            // 100.1 ns a voice-sample, full load 20.24 -> 19.97x real time.
+            served = !playback.loop && !scrubbing && ratiosAhead.factors != nullptr &&
+                     ratiosAhead.count > 1 && sourceRate == stepSourceRate &&
+                     windowRatio(ratiosAhead.base * ratiosAhead.factors[0]) * rateScale == r &&
+                     readMovingAhead(source, position, span, ratiosAhead, mode) &&
+                     servesAhead(source, position, r, span);
+        }
         if (served)
             // What currentPlans and wholeRead would find, without the calls (a held note's samples
             // between its runs' reads).

@@ -248,11 +248,11 @@ private:
         double expected = -1.0; // the position after the last one read; -1: none
         int next = 0;
         int count = 0;
+        // Read under a moving ratio (readMovingAhead): each read's step, and the terms' last turned
+        // cutoff before it. (The flag sits by the counts: a sample that is not served reads them.)
+        bool moving = false;
         std::array<double, SampleReader::maximumRun> position{};
         std::array<StereoFrame, SampleReader::maximumRun> frame{};
-        // Read under a moving ratio (readMovingAhead): each read's step, and the terms' last turned
-        // cutoff before it.
-        bool moving = false;
         std::array<double, SampleReader::maximumRun> steps{};
         std::array<double, SampleReader::maximumRun> lastTurns{};
     };

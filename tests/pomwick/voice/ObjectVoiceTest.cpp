@@ -194,9 +194,10 @@ TEST(ObjectVoice, HeldReadsAreTheReadsAtTheStepsPositions)
 // the bit the layer's read one sample at a time. Vibratos below the root note, above it across a
 // mip level, across a ratio of 1, in a region with fades and gain, past the window's end, in accent
 // mode, across a ratio of 2 (where the reads' half-width changes), with stretches where the ratio
-// stands, and with runs whose ratios are not the ones then played (what was read ahead is dropped,
-// then the ratio stands: the plans must be those of the last read served). Noise frames, and runs
-// of 127 as a held voice reads.
+// stands, with runs whose ratios are not the ones then played (what was read ahead is dropped,
+// then the ratio stands: the plans must be those of the last read served), and with samples nobody
+// hears between reads (what was read ahead is dropped by the next read, though the ratio has stood
+// since: the position tells). Noise frames, and runs of 127 as a held voice reads.
 TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
 {
     std::uint32_t seed = 4321u;
@@ -220,6 +221,7 @@ TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
         int stands = 0;      // every 50 samples the ratio stands this many
         bool unlike = false; // every third run the ratio played stands from its 41st sample on
         int samples = 30000;
+        bool gaps = false; // every 50 samples the first 5 nobody hears (they read nothing)
     };
     for (const Case& c : {Case{"below the root", 0.6, 0.5}, Case{"above the root", 1.5, 0.3},
                           Case{"across a mip level", 4.0, 0.7}, Case{"across a ratio of 1", 1.0, 0.4},
@@ -227,7 +229,8 @@ TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
                           Case{"past the window's end", 2.2, 0.5, region, Mode::plain, 0, false, 20000},
                           Case{"accent", 1.8, 0.5, {}, Mode::accent, 0, false, 50000},
                           Case{"standing stretches", 1.7, 0.4, {}, Mode::plain, 40},
-                          Case{"ratios unlike the ones played", 2.7, 0.5, {}, Mode::plain, 0, true}})
+                          Case{"ratios unlike the ones played", 2.7, 0.5, {}, Mode::plain, 0, true},
+                          Case{"unheard now and then", 1.6, 0.5, {}, Mode::plain, 30, false, 30000, true}})
     {
         auto ahead = layerFor(*source, c.parameters);
         auto alone = layerFor(*source, c.parameters);
@@ -247,6 +250,7 @@ TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
             for (int k = 0; k < run; ++k)
             {
                 playback.ratio = playback.plainRatio = ratioAt(start + (unlike ? std::min(k, 40) : k));
+                playback.silent = c.gaps && (start + k) % 50 < 5;
                 const auto& given = ratios[static_cast<std::size_t>(k)];
                 const auto a = ahead.next(*source, playback, c.mode, {1.0, &given, run - k});
                 const auto b = alone.next(*source, playback, c.mode);
