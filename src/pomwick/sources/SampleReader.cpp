@@ -589,13 +589,9 @@ struct ReadAngles
     std::array<std::array<float, 16>, 2> e, sinE, cosE, windowSinE, windowCosE;
 };
 
-// The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
-// sixteen lanes, a run's four; every lane is the same arithmetic, so both give the same values.
-__attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutoff, const double* fractions,
-                                                             int count, ReadAngles& angles)
+// The distances e of `count` reads from their fractions (the lanes past the count read 0).
+void readDistances(const double* fractions, int count, ReadAngles& angles)
 {
-    const auto c = static_cast<float>(cutoff);
-    const float inverseN = 1.0f / static_cast<float>(n);
     for (int k = 0; k < 16; ++k)
     {
         const auto i = static_cast<std::size_t>(k);
@@ -604,6 +600,33 @@ __attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutof
         // 1 - fraction is exact in double; its float is the nearest to the true distance.
         angles.e[1][i] = static_cast<float>(1.0 - fraction);
     }
+}
+
+// The angles of sixteen reads from their distances, each lane with its cutoff `c` and 1 / n.
+__attribute__((target("avx512f,fma"), always_inline)) inline void laneAngles(__m512 c, __m512 inverseN,
+                                                                             ReadAngles& angles)
+{
+    __m512 s, co;
+    for (std::size_t h = 0; h < 2; ++h)
+    {
+        const __m512 e = _mm512_loadu_ps(angles.e[h].data());
+        sinCosPiWidest(_mm512_mul_ps(e, c), s, co);
+        _mm512_storeu_ps(angles.sinE[h].data(), s);
+        _mm512_storeu_ps(angles.cosE[h].data(), co);
+        sinCosPiWidest(_mm512_mul_ps(e, inverseN), s, co);
+        _mm512_storeu_ps(angles.windowSinE[h].data(), s);
+        _mm512_storeu_ps(angles.windowCosE[h].data(), co);
+    }
+}
+
+// The angles of `count` reads (1 .. 16): a single read's four angles take one sine and cosine of
+// sixteen lanes, a run's four; every lane is the same arithmetic, so both give the same values.
+__attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutoff, const double* fractions,
+                                                             int count, ReadAngles& angles)
+{
+    const auto c = static_cast<float>(cutoff);
+    const float inverseN = 1.0f / static_cast<float>(n);
+    readDistances(fractions, count, angles);
     __m512 s, co;
     if (count == 1)
     {
@@ -623,16 +646,18 @@ __attribute__((target("avx512f,fma"))) void readAnglesWidest(int n, double cutof
         }
         return;
     }
-    for (std::size_t h = 0; h < 2; ++h)
-    {
-        const __m512 e = _mm512_loadu_ps(angles.e[h].data());
-        sinCosPiWidest(_mm512_mul_ps(e, _mm512_set1_ps(c)), s, co);
-        _mm512_storeu_ps(angles.sinE[h].data(), s);
-        _mm512_storeu_ps(angles.cosE[h].data(), co);
-        sinCosPiWidest(_mm512_mul_ps(e, _mm512_set1_ps(inverseN)), s, co);
-        _mm512_storeu_ps(angles.windowSinE[h].data(), s);
-        _mm512_storeu_ps(angles.windowCosE[h].data(), co);
-    }
+    laneAngles(_mm512_set1_ps(c), _mm512_set1_ps(inverseN), angles);
+}
+
+// The same for reads that each take their own cutoff (a moving pitch's).
+__attribute__((target("avx512f,fma"))) void
+readAnglesWidest(int n, const double* cutoffs, const double* fractions, int count, ReadAngles& angles)
+{
+    readDistances(fractions, count, angles);
+    alignas(64) std::array<float, 16> c{};
+    for (int k = 0; k < count; ++k)
+        c[static_cast<std::size_t>(k)] = static_cast<float>(cutoffs[k]);
+    laneAngles(_mm512_load_ps(c.data()), _mm512_set1_ps(1.0f / static_cast<float>(n)), angles);
 }
 
 // The windowed-sinc sums of the 2n frames from `left` (and `right`, unless null) around read
@@ -949,34 +974,60 @@ enum class TermsUse
     turn
 };
 
-// The terms a single read of this cutoff and half-width takes: kept ones made for it, kept ones
-// turned to it when it lies close (stored when a second read asks for the same cutoff), or ones
-// made now when the last read's cutoff lay close (a moving cutoff that moves slowly).
-TermsUse sincTermsFor(SampleReader::SincTerms& terms, double cutoff, int n)
+// What a single read of this cutoff and half-width does with the terms: takes kept ones made for
+// it, turns kept ones to it when it lies close (notes its cutoff, or stores the turned terms when a
+// second read asks for the same cutoff, or takes them stored), makes them now when the last read's
+// cutoff lay close (a moving cutoff that moves slowly), or notes its cutoff for the next read.
+enum class TermsStep
+{
+    kept,
+    stored,
+    turn,
+    storeTurned,
+    make,
+    note
+};
+
+__attribute__((always_inline)) inline TermsStep sincTermsStep(const SampleReader::SincTerms& terms,
+                                                              double cutoff, int n)
 {
     if (terms.cutoff == cutoff && terms.taps == n)
-        return TermsUse::kept;
+        return TermsStep::kept;
     if (terms.taps == n && terms.cutoff >= 0.0 && turnable(n, cutoff, terms.cutoff))
-    {
-        if (terms.turnedCutoff == cutoff)
-            return TermsUse::stored;
-        if (terms.lastTurn == cutoff)
-        {
-            storeTurnedTerms(n, cutoff, terms);
-            return TermsUse::stored;
-        }
-        terms.lastTurn = cutoff;
-        return TermsUse::turn;
-    }
+        return terms.turnedCutoff == cutoff ? TermsStep::stored
+               : terms.lastTurn == cutoff   ? TermsStep::storeTurned
+                                            : TermsStep::turn;
     if (terms.pendingTaps == n && terms.pendingCutoff >= 0.0 &&
         (terms.pendingCutoff == cutoff || turnable(n, cutoff, terms.pendingCutoff)))
+        return TermsStep::make;
+    return TermsStep::note;
+}
+
+// The terms a single read of this cutoff and half-width takes, made or noted as sincTermsStep tells.
+__attribute__((always_inline)) inline TermsUse sincTermsFor(SampleReader::SincTerms& terms, double cutoff,
+                                                            int n)
+{
+    switch (sincTermsStep(terms, cutoff, n))
     {
+    case TermsStep::kept:
+        return TermsUse::kept;
+    case TermsStep::stored:
+        return TermsUse::stored;
+    case TermsStep::storeTurned:
+        storeTurnedTerms(n, cutoff, terms);
+        return TermsUse::stored;
+    case TermsStep::turn:
+        terms.lastTurn = cutoff;
+        return TermsUse::turn;
+    case TermsStep::make:
         makeSincTerms(n, cutoff, terms);
         terms.cutoff = cutoff;
         terms.taps = n;
         terms.turnedCutoff = -1.0;
         terms.lastTurn = -1.0;
         return TermsUse::kept;
+    case TermsStep::note:
+        break;
     }
     terms.pendingCutoff = cutoff;
     terms.pendingTaps = n;
@@ -992,6 +1043,28 @@ bool tapsInside(const std::vector<float>& left, const std::vector<float>& right,
     const auto rightLast = static_cast<std::int64_t>(right.size()) - 1;
     return firstTap >= plan.first && lastTap <= std::min(plan.last, leftLast) &&
            (mono || lastTap <= rightLast);
+}
+
+// Whether a one-shot sinc read at `x` in the level's frames (a plan that is valid, made for sinc
+// reads and a half-width of `n`) takes its one pass: readStereo's and bandLimited's checks (inside
+// the window, before the last frame, not a whole frame at a ratio of 1, every tap inside); then
+// with its first tap and its fraction past its frame.
+inline bool takesOnePass(const std::vector<float>& left, const std::vector<float>& right, bool mono, double x,
+                         const SampleReader::Plan& plan, int n, std::int64_t& firstTap, double& fraction)
+{
+    if (left.empty() || plan.first < 0 || plan.last < plan.first || !(x >= static_cast<double>(plan.first)) ||
+        x > static_cast<double>(plan.last) || x >= static_cast<double>(left.size() - 1))
+        return false;
+    // Here 0 <= x, so the truncation is bandLimited's floor.
+    const auto base = static_cast<std::int64_t>(x);
+    const auto floorX = static_cast<double>(base);
+    if (plan.ratio == 1.0 && floorX == x)
+        return false;
+    if (!tapsInside(left, right, mono, plan, base - (n - 1), base + n))
+        return false;
+    firstTap = base - (n - 1);
+    fraction = x - floorX;
+    return true;
 }
 
 #if defined(__x86_64__)
@@ -1042,16 +1115,33 @@ onePassRead(int n, double cutoff, double fraction, const SampleReader::SincTerms
     return onePassSum(n, cutoff, fraction, stored, left, right, mono, firstTap);
 }
 
+// The frames of up to sixteen reads' lane sums (those `inside`), totalled sixteen at a time in
+// laneTotalWidest's order and divided as one vector: each the value onePassSum gives it.
+__attribute__((target("avx512f"))) void normaliseSixteen(const __m512* lefts, const __m512* rights,
+                                                         const __m512* weights, bool mono, int count,
+                                                         const std::array<bool, 16>& inside,
+                                                         StereoFrame* frames)
+{
+    const __m512 total = sixteenTotals(weights);
+    const __mmask16 silent = _mm512_cmp_ps_mask(total, _mm512_setzero_ps(), _CMP_EQ_OQ);
+    const __m512 l = _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(lefts), total);
+    const __m512 r =
+        mono ? l : _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(rights), total);
+    alignas(64) std::array<float, 16> ls, rs;
+    _mm512_store_ps(ls.data(), l);
+    _mm512_store_ps(rs.data(), r);
+    for (std::size_t k = 0; k < 16; ++k)
+        if (static_cast<int>(k) < count && inside[k])
+            frames[k] = {ls[k], rs[k]};
+}
+
 // The reads of a run whose taps lie inside (`inside`), normalised together: their sums are
 // totalled sixteen at a time and divided as one vector, each the value onePassRead gives it (the
 // per-read totals and divisions were most of a run's cost outside the weights).
-__attribute__((target("avx512f,fma"))) void onePassRun(int n, double cutoff, const ReadAngles& angles, int count,
-                                                        const std::array<bool, 16>& inside,
-                                                        const std::array<std::int64_t, 16>& firstTaps,
-                                                        const SampleReader::SincTerms& terms,
-                                                        const std::vector<float>& left,
-                                                        const std::vector<float>& right, bool mono,
-                                                        StereoFrame* frames)
+__attribute__((target("avx512f,fma"))) void
+onePassRun(int n, double cutoff, const ReadAngles& angles, int count, const std::array<bool, 16>& inside,
+           const std::array<std::int64_t, 16>& firstTaps, const SampleReader::SincTerms& terms,
+           const std::vector<float>& left, const std::vector<float>& right, bool mono, StereoFrame* frames)
 {
     __m512 lefts[16], rights[16], weights[16];
     for (std::size_t k = 0; k < 16; ++k)
@@ -1068,16 +1158,44 @@ __attribute__((target("avx512f,fma"))) void onePassRun(int n, double cutoff, con
         rights[k] = sums.right;
         weights[k] = sums.weights;
     }
-    const __m512 total = sixteenTotals(weights);
-    const __mmask16 silent = _mm512_cmp_ps_mask(total, _mm512_setzero_ps(), _CMP_EQ_OQ);
-    const __m512 l = _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(lefts), total);
-    const __m512 r = mono ? l : _mm512_maskz_div_ps(static_cast<__mmask16>(~silent), sixteenTotals(rights), total);
-    alignas(64) std::array<float, 16> ls, rs;
-    _mm512_store_ps(ls.data(), l);
-    _mm512_store_ps(rs.data(), r);
+    normaliseSixteen(lefts, rights, weights, mono, count, inside, frames);
+}
+
+// The same values as onePassRead's for the reads of a run under a moving cutoff that take their
+// one pass (`inside`), read by read with the terms each takes (`uses`: kept, stored or turn; a
+// moving pitch turns them for every read), its cutoff in `angles` and its first tap's frames: only
+// the angles, totals and divisions are shared. A function for each half-width (all the run's, as
+// its terms'), so that the turned terms stay in registers.
+template<int N>
+__attribute__((target("avx512f,fma"))) void
+movingPassRun(const std::array<double, 16>& cutoffs, const std::array<TermsUse, 16>& uses,
+              const ReadAngles& angles, int count, const std::array<bool, 16>& inside,
+              const std::array<const float*, 16>& lefts, const std::array<const float*, 16>& rights,
+              const SampleReader::SincTerms& terms, bool mono, StereoFrame* frames)
+{
+    __m512 left[16], right[16], weights[16];
     for (std::size_t k = 0; k < 16; ++k)
+    {
+        LaneSums sums{_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+        const RunHalf half{angles, k};
         if (static_cast<int>(k) < count && inside[k])
-            frames[k] = {ls[k], rs[k]};
+        {
+            if (uses[k] == TermsUse::turn)
+                sums = weighAndSumHalves(N, cutoffs[k], half, turnedTerms(N, cutoffs[k], terms), lefts[k],
+                                         rights[k]);
+            else
+                sums =
+                    weighAndSumHalves(N, cutoffs[k], half,
+                                      uses[k] == TermsUse::kept
+                                          ? StoredTerms{terms.sine.data(), terms.cosine.data()}
+                                          : StoredTerms{terms.turnedSine.data(), terms.turnedCosine.data()},
+                                      lefts[k], rights[k]);
+        }
+        left[k] = sums.left;
+        right[k] = sums.right;
+        weights[k] = sums.weights;
+    }
+    normaliseSixteen(left, right, weights, mono, count, inside, frames);
 }
 
 // The same for a read without kept terms: its weights made and weighed in the same pass.
@@ -1218,7 +1336,12 @@ SampleReader::Plan SampleReader::select(const Source& source, double ratio,
     return plan;
 }
 
-bool SampleReader::retune(const Source& source, Plan& plan, double ratio)
+namespace
+{
+// SampleReader::retune's work, inlined where a run retunes read by read (its call took about 2 % of
+// a held voice with every layer on).
+__attribute__((always_inline)) inline bool retunePlan(const Source& source, SampleReader::Plan& plan,
+                                                      double ratio)
 {
     if (!plan.sinc || !plan.valid || ratio == 0.0 || !std::isfinite(ratio) || plan.level < 0 ||
         plan.level > static_cast<std::int32_t>(Source::mipLevelCount))
@@ -1238,6 +1361,12 @@ bool SampleReader::retune(const Source& source, Plan& plan, double ratio)
         return false;
     setRatio(plan, remaining, wholeSource);
     return true;
+}
+} // namespace
+
+bool SampleReader::retune(const Source& source, Plan& plan, double ratio)
+{
+    return retunePlan(source, plan, ratio);
 }
 
 StereoFrame SampleReader::bandLimited(const std::vector<float>& left, const std::vector<float>& right,
@@ -1360,8 +1489,8 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     bool any = false;
 #if defined(__x86_64__)
     const std::vector<float>& left = *channels.left;
-    const bool readable =
-        plan.valid && plan.sinc && !left.empty() && plan.first >= 0 && plan.last >= plan.first && turnsTaps(n);
+    const bool readable = plan.valid && plan.sinc && !left.empty() && plan.first >= 0 &&
+                          plan.last >= plan.first && turnsTaps(n);
     // A rising run (a held note's) whose first and last reads pass the checks below, taps and all,
     // has every read between them pass them: each read only takes its fraction (a run's checks were
     // a fifth of an Object layer's cost).
@@ -1396,22 +1525,10 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
             const auto i = static_cast<std::size_t>(k);
             fractions[i] = 0.0;
             firstTaps[i] = 0;
-            const double x = positions[k] * scale;
-            // The checks of readStereo and bandLimited: inside the window, before the last frame,
-            // and not a whole frame read at a ratio of 1 (which takes the frame itself).
-            if (!std::isfinite(positions[k]) || !(x >= static_cast<double>(plan.first)) ||
-                x > static_cast<double>(plan.last) || x >= static_cast<double>(left.size() - 1))
-                continue;
-            const double floorX = std::floor(x);
-            if (plan.ratio == 1.0 && floorX == x)
-                continue;
-            const auto base = static_cast<std::int64_t>(floorX);
-            if (!tapsInside(left, *channels.right, channels.mono, plan, base - (n - 1), base + n))
-                continue;
-            inside[i] = true;
-            fractions[i] = x - floorX;
-            firstTaps[i] = base - (n - 1);
-            any = true;
+            inside[i] = std::isfinite(positions[k]) &&
+                        takesOnePass(left, *channels.right, channels.mono, positions[k] * scale, plan, n,
+                                     firstTaps[i], fractions[i]);
+            any = any || inside[i];
         }
     any = any && sincTermsReady(terms, plan.cutoff, n);
     if (any)
@@ -1425,6 +1542,94 @@ void SampleReader::readStereoRun(const Source& source, const double* positions, 
     for (int k = 0; k < count; ++k)
         if (!any || !inside[static_cast<std::size_t>(k)])
             frames[k] = readStereo(source, positions[k], plan, &terms);
+}
+
+int SampleReader::readStereoMovingRun(const Source& source, const double* positions, const Plan& plan,
+                                      const double* ratios, int count, SincTerms& terms, StereoFrame* frames,
+                                      double* lastTurns)
+{
+    count = std::clamp(count, 0, maximumRun);
+    int made = 0;
+#if defined(__x86_64__)
+    if (!widestWeights || !plan.valid || !plan.sinc)
+        return 0;
+    // Read by read as readStereo would, each with the plan retuned to its ratio (which keeps the
+    // level) and the terms it takes worked out in turn; those that take their one pass are summed
+    // and divided together below, the others read now (they leave the terms alone).
+    const LevelChannels channels = channelsOf(source, plan.level);
+    const double scale = levelScale(plan.level);
+    std::array<bool, maximumRun> inside{};
+    int n = 0; // the half-width of the reads that take their one pass (their terms')
+    std::array<double, maximumRun> cutoffs, fractions;
+    std::array<TermsUse, maximumRun> uses;
+    std::array<const float*, maximumRun> lefts, rights;
+    for (; made < count; ++made)
+    {
+        const auto i = static_cast<std::size_t>(made);
+        Plan read = plan;
+        if (!retunePlan(source, read, ratios[made]))
+            break;
+        const int taps = std::clamp(read.taps, 1, maximumTaps);
+        lastTurns[made] = terms.lastTurn;
+        std::int64_t firstTap = 0;
+        cutoffs[i] = read.cutoff;
+        fractions[i] = 0.0;
+        const bool onePass = turnsTaps(taps) && std::isfinite(positions[made]) &&
+                             takesOnePass(*channels.left, *channels.right, channels.mono,
+                                          positions[made] * scale, read, taps, firstTap, fractions[i]);
+        const TermsStep step = onePass ? sincTermsStep(terms, read.cutoff, taps) : TermsStep::kept;
+        if (onePass && (step == TermsStep::kept || step == TermsStep::stored || step == TermsStep::turn))
+        {
+            // What sincTermsFor does for these steps. They take terms of their half-width: one for
+            // the run.
+            uses[i] = step == TermsStep::kept     ? TermsUse::kept
+                      : step == TermsStep::stored ? TermsUse::stored
+                                                  : TermsUse::turn;
+            if (step == TermsStep::turn)
+                terms.lastTurn = read.cutoff;
+            const auto from = static_cast<std::size_t>(firstTap);
+            lefts[i] = channels.left->data() + from;
+            rights[i] = channels.mono ? nullptr : channels.right->data() + from;
+            n = taps;
+            inside[i] = true;
+            continue;
+        }
+        // A read that would make or store terms, or note a cutoff, is left to readStereo: the first
+        // then leads the run, its terms made or stored before the others take theirs (a caller
+        // cannot drop it); a later one ends the run. A moving cutoff that leaves the kept terms'
+        // reach notes its cutoff, then makes terms: runs that stopped at their first read there
+        // were a sixth of a full load's, each a run's bookkeeping for nothing.
+        if (onePass && made > 0)
+            break;
+        frames[made] = readStereo(source, positions[made], read, &terms);
+    }
+    if (n > 0)
+    {
+        ReadAngles angles;
+        readAnglesWidest(n, cutoffs.data(), fractions.data(), made, angles);
+        if (n == 32)
+            movingPassRun<32>(cutoffs, uses, angles, made, inside, lefts, rights, terms, channels.mono,
+                              frames);
+        else if (n == 64)
+            movingPassRun<64>(cutoffs, uses, angles, made, inside, lefts, rights, terms, channels.mono,
+                              frames);
+        else if (n == 48)
+            movingPassRun<48>(cutoffs, uses, angles, made, inside, lefts, rights, terms, channels.mono,
+                              frames);
+        else
+            movingPassRun<16>(cutoffs, uses, angles, made, inside, lefts, rights, terms, channels.mono,
+                              frames);
+    }
+#else
+    (void)source;
+    (void)positions;
+    (void)plan;
+    (void)ratios;
+    (void)terms;
+    (void)frames;
+    (void)lastTurns;
+#endif
+    return made;
 }
 
 StereoFrame SampleReader::readStereoLoop(const Source& source, double position, const Plan& plan,

@@ -71,6 +71,17 @@ public:
     static constexpr int maximumRun = 16;
     static void readStereoRun(const Source& source, const double* positions, int count, const Plan& plan,
                               SincTerms& terms, StereoFrame* frames);
+    // Up to `maximumRun` one-shot reads under a ratio that moves read by read (a pitch that moves
+    // every sample): read k takes `plan` retuned to `ratios[k]` and is the value
+    // readStereo(source, positions[k], that plan, &terms) gives it read after read; `terms` are
+    // left as those reads leave them. The reads stop before one whose plan retune cannot make, or
+    // (past the first) one that would make or store terms or note a cutoff (and at once without
+    // AVX-512): the count made is returned. The reads after the first change the terms only in
+    // their last turned cutoff: `lastTurns[k]` is that before read k, so a caller that drops the
+    // reads from k >= 1 on puts it back.
+    static int readStereoMovingRun(const Source& source, const double* positions, const Plan& plan,
+                                   const double* ratios, int count, SincTerms& terms, StereoFrame* frames,
+                                   double* lastTurns);
     // Read that wraps the position (and the kernel's taps) into the plan's window.
     static StereoFrame readStereoLoop(const Source& source, double position, const Plan& plan,
                                       SincTerms* terms = nullptr);

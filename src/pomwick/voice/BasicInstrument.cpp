@@ -1239,7 +1239,12 @@ void BasicInstrument<Body, Amplitude>::renderVoices(float* left, float* right, i
                     set.objectLevel = m.objectLevel != 1.0f ? m.objectLevel : 1.0f;
                     set.waveLevel = m.waveLevel != 1.0f ? m.waveLevel : 1.0f;
                     set.utilityLevel = m.utilityLevel != 1.0f ? m.utilityLevel : 1.0f;
-                    ObjectVoice::Output out = v.object.next(source, playback, set.objectMode);
+                    // A tracking object's plain ratios, `ratios`' products, known to the run's end: the
+                    // Object layer reads its plain read that far ahead.
+                    const ObjectVoice::RatiosAhead ahead =
+                        p.fixedPitch ? ObjectVoice::noRatiosAhead
+                                     : ObjectVoice::RatiosAhead{v.plainRatio, factors.data() + at, n - j};
+                    ObjectVoice::Output out = v.object.next(source, playback, set.objectMode, ahead);
                     if (p.waveLayer)
                         set.waveHz = v.frequency * factors[at];
                     if (!mix(

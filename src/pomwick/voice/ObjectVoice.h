@@ -83,7 +83,24 @@ public:
     bool configure(const SampleParameters& parameters, const Source& source, int rootNote,
                    const PreparedSampleReadKernel* kernel, const PreparedSampleRegion* region,
                    const PreparedFlexBank* flexBank);
-    Output next(const Source& source, const Playback& playback, Mode mode);
+    // The plain ratios of a sample and the `count` - 1 after it, whose playback is the sample's
+    // otherwise: `base` times each of `factors` (a held note's pitch under moving modulation).
+    struct RatiosAhead
+    {
+        double base;
+        const double* factors;
+        int count;
+    };
+    static constexpr RatiosAhead noRatiosAhead{1.0, nullptr, 0};
+    // With `ahead` given (its first ratio the playback's plain ratio), a held note under a moving
+    // pitch reads its plain read that many samples ahead: the same reads, the same values. Taken by
+    // reference: by value its three fields were stored apart and loaded as two wider words, and
+    // every call waited for the stores (about 9 % of a held voice with the opening sound).
+    Output next(const Source& source, const Playback& playback, Mode mode, const RatiosAhead& ahead);
+    Output next(const Source& source, const Playback& playback, Mode mode)
+    {
+        return next(source, playback, mode, noRatiosAhead);
+    }
     // One windowed read at a position in window frames: fades, gain and the edge ramps applied.
     // `terms` (optional) are what the reads with this plan keep between them.
     StereoFrame sourceRead(const Source& source, double position, const SampleReader::Plan& plan,
@@ -154,8 +171,31 @@ private:
     Plans plansFor(const Source& source, const Source* flexSource, double ratio, const Loop& loop,
                    double span, bool looping) const;
     const Plans& currentPlans(const Source& source, double ratio, double span, bool looping);
-    // Whether the one-shot read at `position` was read ahead with the plans currentPlans would give.
-    bool servesAhead(const Source& source, double position, double ratio, double span) const;
+    // Whether the one-shot read at `position` was read ahead with the plans currentPlans would give;
+    // one read ahead under a moving ratio leaves the plans and the run's state as its read would.
+    bool servesAhead(const Source& source, double position, double ratio, double span);
+    // The plain one-shot reads from `position` under a moving ratio read ahead (readMovingRun), as
+    // many as next() will read one after another with the plans retuned read by read; false when
+    // none could be.
+    bool readMovingAhead(const Source& source, double position, double span, const RatiosAhead& ratios,
+                         Mode mode);
+    // Drops what was read ahead under a moving ratio and not served: the terms as if never read,
+    // and (`settle`) the plain plans retuned to the last ratio served. The test inline: a sample
+    // not served with nothing to drop (most of them, where nothing is read ahead) pays no call.
+    void dropMovingAhead(bool settle)
+    {
+        if (ahead.moving && ahead.next < ahead.count)
+            dropMoving(settle);
+    }
+    void dropMoving(bool settle);
+    // The window's plain ratio for the playback's (the region's tuning and tracking).
+    double windowRatio(double ratio) const
+    {
+        const SampleWindow& w = sampleWindow;
+        if (w.region == 0)
+            return ratio;
+        return w.tracking != 0 ? ratio * w.ratio : w.fineRatio;
+    }
     double seamLength(const Loop& loop, double sourceRate, double plainRatio) const;
     StereoFrame plainRead(const Source& source, double position, const Loop& loop, double seam, bool wrapped,
                           bool loopOn, double ratio, const Plans& plans) const;
@@ -208,8 +248,13 @@ private:
         double expected = -1.0; // the position after the last one read; -1: none
         int next = 0;
         int count = 0;
+        // Read under a moving ratio (readMovingAhead): each read's step, and the terms' last turned
+        // cutoff before it. (The flag sits by the counts: a sample that is not served reads them.)
+        bool moving = false;
         std::array<double, SampleReader::maximumRun> position{};
         std::array<StereoFrame, SampleReader::maximumRun> frame{};
+        std::array<double, SampleReader::maximumRun> steps{};
+        std::array<double, SampleReader::maximumRun> lastTurns{};
     };
     mutable Ahead ahead;
 

@@ -462,6 +462,94 @@ TEST(SampleReader, ReadsAreTheNormalisedWindowedSincSum)
     }
 }
 
+// Reads under a ratio that moves read by read (a vibrato), made as runs with the plan retuned
+// read by read, must be to the bit the reads readStereo makes one at a time with the same terms,
+// and leave the terms as those leave them (what each takes and makes decides its arithmetic);
+// `lastTurns` must give the terms' last turned cutoff before each read made. The reads a run
+// leaves (one that would make or store terms) are read one at a time, up to the next run's start:
+// every sixteenth read, or the read the last run stopped before (as a held voice reads ahead),
+// which then leads its run with the terms it makes or stores. Ratios below 1, across 1, above it,
+// across 2 (where the half-width changes) and up to the first mip level, standing now and then.
+// Noise frames.
+TEST(SampleReader, RunsUnderAMovingRatioAreTheReadsOneAtATime)
+{
+    const auto source = noiseSource(2468u, 20000, 0.41f);
+    constexpr int reads = 4000, run = SampleReader::maximumRun;
+    for (const bool resume : {false, true})
+        for (const double centre : {0.7, 1.0, 1.5, 2.0, 3.3})
+        {
+            const auto plan = SampleReader::select(*source, centre, &kernel(), 0.0, -1.0);
+            ASSERT_EQ(plan.level, 0);
+            std::vector<double> positions(reads + run), ratios(reads + run);
+            double position = 3000.0;
+            for (std::size_t at = 0; at < ratios.size(); ++at)
+            {
+                ratios[at] = at > 0 && at % 23 == 0
+                                 ? ratios[at - 1]
+                                 : centre * std::exp2(0.4 * std::sin(0.004 * double(at)) / 12.0);
+                positions[at] = position;
+                position += ratios[at];
+            }
+            SampleReader::SincTerms runTerms, aloneTerms;
+            int made = 0, led = 0;
+            for (int i = 0; i < reads;)
+            {
+                const auto first = static_cast<std::size_t>(i);
+                const SampleReader::SincTerms before = runTerms;
+                std::array<double, run> lastTurns{};
+                std::array<StereoFrame, run> frames;
+                const int count = SampleReader::readStereoMovingRun(*source, positions.data() + first, plan,
+                                                                    ratios.data() + first, run, runTerms,
+                                                                    frames.data(), lastTurns.data());
+                made += count;
+                // Only a run's first read makes, stores or notes terms.
+                if (count > 1 &&
+                    (runTerms.cutoff != before.cutoff || runTerms.turnedCutoff != before.turnedCutoff ||
+                     runTerms.pendingCutoff != before.pendingCutoff))
+                    ++led;
+                const int stop = resume ? std::max(count, 1) : run;
+                for (int k = 0; k < stop; ++k)
+                {
+                    const auto j = static_cast<std::size_t>(k);
+                    auto retuned = plan;
+                    ASSERT_TRUE(SampleReader::retune(*source, retuned, ratios[first + j]));
+                    if (k < count)
+                    {
+                        ASSERT_EQ(lastTurns[j], aloneTerms.lastTurn) << centre << " " << i + k;
+                    }
+                    else
+                        frames[j] =
+                            SampleReader::readStereo(*source, positions[first + j], retuned, &runTerms);
+                    const StereoFrame alone =
+                        SampleReader::readStereo(*source, positions[first + j], retuned, &aloneTerms);
+                    ASSERT_EQ(frames[j].left, alone.left) << centre << " " << i + k << " " << count;
+                    ASSERT_EQ(frames[j].right, alone.right) << centre << " " << i + k << " " << count;
+                }
+                ASSERT_EQ(runTerms.cutoff, aloneTerms.cutoff) << centre << " " << i;
+                ASSERT_EQ(runTerms.taps, aloneTerms.taps) << centre << " " << i;
+                ASSERT_EQ(runTerms.pendingCutoff, aloneTerms.pendingCutoff) << centre << " " << i;
+                ASSERT_EQ(runTerms.pendingTaps, aloneTerms.pendingTaps) << centre << " " << i;
+                ASSERT_EQ(runTerms.turnedCutoff, aloneTerms.turnedCutoff) << centre << " " << i;
+                ASSERT_EQ(runTerms.lastTurn, aloneTerms.lastTurn) << centre << " " << i;
+                i += stop;
+            }
+#if defined(__x86_64__)
+            // Where the runs read at all (AVX-512), most reads are made in one (a run stops before a
+            // standing ratio's read, which stores its turned terms), and a run that starts there
+            // goes on past it.
+            if (__builtin_cpu_supports("avx512f"))
+            {
+                EXPECT_GT(made, 1800) << centre;
+                if (resume)
+                {
+                    EXPECT_GT(made, 3600) << centre;
+                    EXPECT_GT(led, 0) << centre;
+                }
+            }
+#endif
+        }
+}
+
 // A cutoff that moves a little every read (a pitch LFO, a glide) reads with the kept terms turned
 // to it by a short series: every read must still be the normalised windowed-sinc sum of the frames
 // around it, for both tap widths, through turns up to the largest one taken and past it (where

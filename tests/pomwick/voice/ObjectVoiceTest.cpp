@@ -189,6 +189,80 @@ TEST(ObjectVoice, HeldReadsAreTheReadsAtTheStepsPositions)
     ASSERT_EQ(position, w.length) << "the reads passed the window's end";
 }
 
+// Under a moving pitch a held layer reads its plain read a run ahead from the ratios it is given
+// (the same reads, the same terms, the same plans): sample for sample, every output must equal to
+// the bit the layer's read one sample at a time. Vibratos below the root note, above it across a
+// mip level, across a ratio of 1, in a region with fades and gain, past the window's end, in accent
+// mode, across a ratio of 2 (where the reads' half-width changes), with stretches where the ratio
+// stands, with runs whose ratios are not the ones then played (what was read ahead is dropped,
+// then the ratio stands: the plans must be those of the last read served), and with samples nobody
+// hears between reads (what was read ahead is dropped by the next read, though the ratio has stood
+// since: the position tells). Noise frames, and runs of 127 as a held voice reads.
+TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
+{
+    std::uint32_t seed = 4321u;
+    const auto source = makeSource(96000,
+                                   [&](std::size_t)
+                                   {
+                                       seed = seed * 1664525u + 1013904223u;
+                                       return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                                   });
+    SampleParameters region = regionOf(0.2f, 0.45f);
+    region.sampleFadeIn = 40.0f;
+    region.sampleFadeOut = 60.0f;
+    region.sampleGain = -4.0f;
+    struct Case
+    {
+        const char* name;
+        double centre;    // ratio
+        double semitones; // the vibrato's depth
+        SampleParameters parameters{};
+        Mode mode = Mode::plain;
+        int stands = 0;      // every 50 samples the ratio stands this many
+        bool unlike = false; // every third run the ratio played stands from its 41st sample on
+        int samples = 30000;
+        bool gaps = false; // every 50 samples the first 5 nobody hears (they read nothing)
+    };
+    for (const Case& c : {Case{"below the root", 0.6, 0.5}, Case{"above the root", 1.5, 0.3},
+                          Case{"across a mip level", 4.0, 0.7}, Case{"across a ratio of 1", 1.0, 0.4},
+                          Case{"across a ratio of 2", 2.0, 0.4}, Case{"region with fades", 1.3, 0.6, region},
+                          Case{"past the window's end", 2.2, 0.5, region, Mode::plain, 0, false, 20000},
+                          Case{"accent", 1.8, 0.5, {}, Mode::accent, 0, false, 50000},
+                          Case{"standing stretches", 1.7, 0.4, {}, Mode::plain, 40},
+                          Case{"ratios unlike the ones played", 2.7, 0.5, {}, Mode::plain, 0, true},
+                          Case{"unheard now and then", 1.6, 0.5, {}, Mode::plain, 30, false, 30000, true}})
+    {
+        auto ahead = layerFor(*source, c.parameters);
+        auto alone = layerFor(*source, c.parameters);
+        const auto ratioAt = [&](int i)
+        {
+            const int held = c.stands > 0 && i % 50 < c.stands ? i - i % 50 : i;
+            return c.centre * std::exp2(c.semitones * std::sin(0.002 * held) / 12.0);
+        };
+        constexpr int run = 127;
+        ObjectVoice::Playback playback;
+        std::array<double, run> ratios{};
+        for (int start = 0; start < c.samples; start += run)
+        {
+            const bool unlike = c.unlike && start / run % 3 == 1;
+            for (int k = 0; k < run; ++k)
+                ratios[static_cast<std::size_t>(k)] = ratioAt(start + k);
+            for (int k = 0; k < run; ++k)
+            {
+                playback.ratio = playback.plainRatio = ratioAt(start + (unlike ? std::min(k, 40) : k));
+                playback.silent = c.gaps && (start + k) % 50 < 5;
+                const auto& given = ratios[static_cast<std::size_t>(k)];
+                const auto a = ahead.next(*source, playback, c.mode, {1.0, &given, run - k});
+                const auto b = alone.next(*source, playback, c.mode);
+                ASSERT_EQ(a.frame.left, b.frame.left) << c.name << " " << start + k;
+                ASSERT_EQ(a.frame.right, b.frame.right) << c.name << " " << start + k;
+                ASSERT_EQ(a.progress.value(), b.progress.value()) << c.name << " " << start + k;
+                ASSERT_EQ(a.ended, b.ended) << c.name << " " << start + k;
+            }
+        }
+    }
+}
+
 struct LoopCase
 {
     double ratio;
