@@ -146,8 +146,7 @@ inline void loadLanes(Vector& v, const void* p) noexcept
 
 // The table's intervals at four positions: their left values, left slopes, right values and right
 // slopes, each as one vector.
-[[gnu::target("avx2")]] inline void fetchIntervals(const int* lanes,
-                                                                       Lanes<4>::Double (&k)[4]) noexcept
+[[gnu::target("avx2")]] inline void fetchIntervals(const int* lanes, Lanes<4>::Double (&k)[4]) noexcept
 {
     const LogCoshTable::Interval* intervals = logCosh.data();
     const __m256d r0 = _mm256_loadu_pd(&intervals[lanes[0]].value0);
@@ -166,8 +165,7 @@ inline void loadLanes(Vector& v, const void* p) noexcept
 
 // The same for eight positions: intervals 0 and 2, 1 and 3, 4 and 6, 5 and 7 share a register, so
 // that after the pairwise unpacking each quarter holds two successive lanes of one number.
-[[gnu::target("avx512f")]] inline void fetchIntervals(const int* lanes,
-                                                                          Lanes<8>::Double (&k)[4]) noexcept
+[[gnu::target("avx512f")]] inline void fetchIntervals(const int* lanes, Lanes<8>::Double (&k)[4]) noexcept
 {
     const LogCoshTable::Interval* intervals = logCosh.data();
     __m512d r[4];
@@ -204,8 +202,7 @@ inline void loadLanes(Vector& v, const void* p) noexcept
 // scalar path, without fused multiply-adds, so every width gives the same samples to the last bit.
 // x holds the previous input then `count` (a multiple of Width) new ones; integral[0] is known.
 template<int Width>
-void tanhQuotients(const double* x, double* integral, float* out, int count,
-                                                 double driveGain) noexcept
+void tanhQuotients(const double* x, double* integral, float* out, int count, double driveGain) noexcept
 {
     using Double = typename Lanes<Width>::Double;
     using Long = typename Lanes<Width>::Long;
@@ -277,9 +274,8 @@ void tanhQuotients(const double* x, double* integral, float* out, int count,
 // the samples are the same to the bit and the per-group setup is paid once per series (the
 // saturation's share of the full-load rack). Eight lanes take what they can, four the rest.
 template<int Width>
-void tanhRun(double& previous, double& previousIntegral, double& integralDrive,
-                                           float* samples, int groups, int factor,
-                                           const float* driveGains) noexcept
+void tanhRun(double& previous, double& previousIntegral, double& integralDrive, float* samples, int groups,
+             int factor, const float* driveGains) noexcept
 {
     constexpr int longest = SaturationStage::longestRun * 8;
     alignas(64) double x[longest + 1];
@@ -309,17 +305,17 @@ void tanhRun(double& previous, double& previousIntegral, double& integralDrive,
     }
 }
 
-[[gnu::target("avx2"), gnu::flatten]] void tanhRunAvx2(double& previous, double& previousIntegral, double& integralDrive,
-                                         float* samples, int groups, int factor,
-                                         const float* driveGains) noexcept
+[[gnu::target("avx2"), gnu::flatten]] void tanhRunAvx2(double& previous, double& previousIntegral,
+                                                       double& integralDrive, float* samples, int groups,
+                                                       int factor, const float* driveGains) noexcept
 {
     tanhRun<4>(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
 }
 
 // Eight lanes: about half the shaper's time at 8x, where it was a twentieth of the full-load rack's.
 [[gnu::target("avx512f"), gnu::flatten]] void tanhRunWidest(double& previous, double& previousIntegral,
-                                              double& integralDrive, float* samples, int groups, int factor,
-                                              const float* driveGains) noexcept
+                                                            double& integralDrive, float* samples, int groups,
+                                                            int factor, const float* driveGains) noexcept
 {
     tanhRun<8>(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
 }
@@ -389,8 +385,8 @@ void SaturationStage::Path::shape(Channel& state, float* samples, int count, dou
         {
             // Drive gains are floats widened to double, so the narrowing here is exact.
             const auto gain = static_cast<float>(driveGain);
-            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, samples, 1, count,
-                        &gain);
+            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, samples, 1,
+                                   count, &gain);
             return;
         }
     }
@@ -466,8 +462,8 @@ void SaturationStage::Path::renderRunOf(int channel, const float* x, const float
     {
         if (tanhWidth != 0 && factor % 4 == 0)
         {
-            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, high, count, factor,
-                        driveGains);
+            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, high, count,
+                                   factor, driveGains);
             oversampler->downsample(high, out, count, channel);
             return;
         }
