@@ -218,16 +218,17 @@ const bool fusedKernels = []
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// Eight outputs of dotFused4() at 8x whose windows lie eight floats apart in the history (successive
-// outputs but where the ring wraps): one 16-float load then holds a stretch of two outputs' windows,
-// so each 16-lane multiply-add serves two of them, and eight independent sums keep both multiply-add
-// units busy where four waited on their own latency. Each lane takes the same products in the same
-// order as dotFused4(), so the samples are the same to the bit (about 70 % of the 8x downsampling).
-[[gnu::target("avx512f,fma")]] void dotFusedPairs8(const float* coefficients, const float* window, int n,
-                                                   float* out)
+// dotFused4() for 2 x Pairs successive outputs at 8x whose windows lie eight floats apart in the
+// history (all but where the ring wraps among them): one 16-float load then holds a stretch of two
+// outputs' windows, so each 16-lane multiply-add serves two of them, and eight (or four) independent
+// sums keep both multiply-add units busy where four waited on their own latency. Each lane takes the
+// same products in the same order as dotFused4(), so the samples are the same to the bit (the 8x
+// downsampling in about a third of the time).
+template<int Pairs>
+[[gnu::target("avx512f,fma")]] void dotFusedPairs(const float* coefficients, const float* window, int n,
+                                                  float* out)
 {
-    constexpr int pairs = 4;
-    __m512 partial[pairs];
+    __m512 partial[Pairs];
     for (auto& p : partial)
         p = _mm512_setzero_ps();
     for (int i = 0; i < n; i += 8)
@@ -235,11 +236,11 @@ const bool fusedKernels = []
         // The eight coefficients in both halves.
         const __m512 c = _mm512_castpd_ps(
             _mm512_broadcast_f64x4(_mm256_loadu_pd(reinterpret_cast<const double*>(coefficients + i))));
-#pragma GCC unroll 4
-        for (int p = 0; p < pairs; ++p)
+#pragma GCC unroll 8
+        for (int p = 0; p < Pairs; ++p)
             partial[p] = _mm512_fmadd_ps(c, _mm512_loadu_ps(window + 16 * p + i), partial[p]);
     }
-    for (int p = 0; p < pairs; ++p)
+    for (int p = 0; p < Pairs; ++p)
     {
         alignas(64) float s[16];
         _mm512_store_ps(s, partial[p]);
@@ -299,7 +300,10 @@ constexpr bool batchedKernels = true;
 constexpr bool fusedKernels = false;
 constexpr bool batchedKernels = false;
 constexpr bool widestKernels = false;
-void dotFusedPairs8(const float*, const float*, int, float*) {}
+template<int Pairs>
+void dotFusedPairs(const float*, const float*, int, float*)
+{
+}
 void allPhasesFused8(const float*, const float* const*, int, float, float*) {}
 void dotFused4(const float*, const float* const*, int, float*) {}
 void allPhasesFused4(int, const float*, const float* const*, int, float, float*) {}
@@ -468,23 +472,21 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
     };
     int n = 0;
     if (widestKernels && factor == 8)
-        while (n + 8 <= count)
-        {
-            const float* windows[8];
-            for (int w = 0; w < 8; ++w)
-                windows[w] = take(n + w);
-            if (windows[7] != windows[0] + 7 * factor)
+        for (const int batch : {16, 8})
+            for (; n + batch <= count; n += batch)
             {
-                // The ring wrapped among them: four at a time.
-                dotFused4(reversed, windows, taps, output + n);
-                dotFused4(reversed, windows + 4, taps, output + n + 4);
+                const float* windows[16] = {};
+                for (int w = 0; w < batch; ++w)
+                    windows[w] = take(n + w);
+                if (windows[batch - 1] != windows[0] + (batch - 1) * factor)
+                    // The ring wrapped among them: four at a time.
+                    for (int w = 0; w < batch; w += 4)
+                        dotFused4(reversed, windows + w, taps, output + n + w);
+                else if (batch == 16)
+                    dotFusedPairs<8>(reversed, windows[0], taps, output + n);
+                else
+                    dotFusedPairs<4>(reversed, windows[0], taps, output + n);
             }
-            else
-            {
-                dotFusedPairs8(reversed, windows[0], taps, output + n);
-            }
-            n += 8;
-        }
     if (batchedKernels && fusedKernels && taps > 0)
         for (; n + 4 <= count; n += 4)
         {
