@@ -212,10 +212,99 @@ const bool fusedKernels = []
     }
 }
 
+// GCC 12 takes the undefined merge sources inside its AVX-512 intrinsics for uninitialised values
+// once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// dotFused4() for 2 x Pairs successive outputs at 8x whose windows lie eight floats apart in the
+// history (all but where the ring wraps among them): one 16-float load then holds a stretch of two
+// outputs' windows, so each 16-lane multiply-add serves two of them, and eight (or four) independent
+// sums keep both multiply-add units busy where four waited on their own latency. Each lane takes the
+// same products in the same order as dotFused4(), so the samples are the same to the bit (the 8x
+// downsampling in about a third of the time).
+template<int Pairs>
+[[gnu::target("avx512f,fma")]] void dotFusedPairs(const float* coefficients, const float* window, int n,
+                                                  float* out)
+{
+    __m512 partial[Pairs];
+    for (auto& p : partial)
+        p = _mm512_setzero_ps();
+    for (int i = 0; i < n; i += 8)
+    {
+        // The eight coefficients in both halves.
+        const __m512 c = _mm512_castpd_ps(
+            _mm512_broadcast_f64x4(_mm256_loadu_pd(reinterpret_cast<const double*>(coefficients + i))));
+#pragma GCC unroll 8
+        for (int p = 0; p < Pairs; ++p)
+            partial[p] = _mm512_fmadd_ps(c, _mm512_loadu_ps(window + 16 * p + i), partial[p]);
+    }
+    for (int p = 0; p < Pairs; ++p)
+    {
+        alignas(64) float s[16];
+        _mm512_store_ps(s, partial[p]);
+        out[2 * p] = ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+        out[2 * p + 1] = ((s[8] + s[9]) + (s[10] + s[11])) + ((s[12] + s[13]) + (s[14] + s[15]));
+    }
+}
+
+// allPhasesFused4() at 8x for eight successive inputs, from the table with taps paired (`paired`:
+// lane 2k holds an even tap of phase k, lane 2k + 1 the odd tap after it). One 16-lane multiply-add
+// then takes both of an input's running sums, the even and the odd, against its two window samples
+// broadcast as a pair; eight inputs keep both multiply-add units busy. Each sum takes the same
+// products in the same order, so the samples are the same to the bit (about half the 8x
+// upsampling).
+[[gnu::target("avx512f,fma")]] void allPhasesFused8(const float* paired, const float* const* windows,
+                                                    int perPhase, float gain, float* out)
+{
+    constexpr int inputs = 8;
+    __m512 sums[inputs];
+    for (auto& s : sums)
+        s = _mm512_setzero_ps();
+    for (int j = 0; j < perPhase; j += 2)
+    {
+        const __m512 taps = _mm512_loadu_ps(paired + j * 8);
+#pragma GCC unroll 8
+        for (int w = 0; w < inputs; ++w)
+        {
+            double pair;
+            std::memcpy(&pair, windows[w] + j, sizeof pair);
+            const __m512 samples = _mm512_castpd_ps(_mm512_set1_pd(pair));
+            sums[w] = _mm512_fmadd_ps(taps, samples, sums[w]);
+        }
+    }
+    // Lanes 2k and 2k + 1 are phase k's even and odd sums.
+    const __m512i evens = _mm512_set_epi32(14, 12, 10, 8, 6, 4, 2, 0, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i odds = _mm512_set_epi32(15, 13, 11, 9, 7, 5, 3, 1, 15, 13, 11, 9, 7, 5, 3, 1);
+    const __m256 scale = _mm256_set1_ps(gain);
+    for (int w = 0; w < inputs; ++w)
+    {
+        const __m256 even = _mm512_castps512_ps256(_mm512_permutexvar_ps(evens, sums[w]));
+        const __m256 odd = _mm512_castps512_ps256(_mm512_permutexvar_ps(odds, sums[w]));
+        _mm256_storeu_ps(out + w * 8, _mm256_mul_ps(_mm256_add_ps(even, odd), scale));
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// Asked during static initialisation, so the processor's features are read first.
+const bool widestKernels = []
+{
+    __builtin_cpu_init();
+    return fusedKernels && __builtin_cpu_supports("avx512f");
+}();
+
 constexpr bool batchedKernels = true;
 #else
 constexpr bool fusedKernels = false;
 constexpr bool batchedKernels = false;
+constexpr bool widestKernels = false;
+template<int Pairs>
+void dotFusedPairs(const float*, const float*, int, float*)
+{
+}
+void allPhasesFused8(const float*, const float* const*, int, float, float*) {}
 void dotFused4(const float*, const float* const*, int, float*) {}
 void allPhasesFused4(int, const float*, const float* const*, int, float, float*) {}
 float dotFused(const float* a, const float* b, int n)
@@ -317,6 +406,14 @@ float* Oversampler::upsample(const float* const* input, int count, int channel)
     };
     const bool fused = fusedKernels && factor >= 8;
     int n = 0;
+    if (widestKernels && factor == 8)
+        for (; n + 8 <= count; n += 8)
+        {
+            const float* windows[8];
+            for (int w = 0; w < 8; ++w)
+                windows[w] = take(n + w);
+            allPhasesFused8(bank->paired.data(), windows, perPhase, gain, out + n * factor);
+        }
     if (batchedKernels && fused)
         for (; n + 4 <= count; n += 4)
         {
@@ -374,6 +471,22 @@ void Oversampler::downsample(const float* input, float* output, int count, int c
         return history + newest - taps + 1;
     };
     int n = 0;
+    if (widestKernels && factor == 8)
+        for (const int batch : {16, 8})
+            for (; n + batch <= count; n += batch)
+            {
+                const float* windows[16] = {};
+                for (int w = 0; w < batch; ++w)
+                    windows[w] = take(n + w);
+                if (windows[batch - 1] != windows[0] + (batch - 1) * factor)
+                    // The ring wrapped among them: four at a time.
+                    for (int w = 0; w < batch; w += 4)
+                        dotFused4(reversed, windows + w, taps, output + n + w);
+                else if (batch == 16)
+                    dotFusedPairs<8>(reversed, windows[0], taps, output + n);
+                else
+                    dotFusedPairs<4>(reversed, windows[0], taps, output + n);
+            }
     if (batchedKernels && fusedKernels && taps > 0)
         for (; n + 4 <= count; n += 4)
         {
@@ -489,6 +602,14 @@ void Oversampler::generateFilterBank(FilterQuality quality, Mode mode)
         for (int j = 0; j < perPhase; ++j)
             target.polyphase[static_cast<std::size_t>(j * factor + k)] =
                 target.coefficients[static_cast<std::size_t>(k + factor * (perPhase - 1 - j))];
+    if (factor == 8)
+    {
+        target.paired.resize(static_cast<std::size_t>(taps));
+        for (int j = 0; j < perPhase; ++j)
+            for (int k = 0; k < factor; ++k)
+                target.paired[static_cast<std::size_t>((j / 2) * 2 * factor + 2 * k + j % 2)] =
+                    target.polyphase[static_cast<std::size_t>(j * factor + k)];
+    }
 }
 
 double Oversampler::besselI0(float x)

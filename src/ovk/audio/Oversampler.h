@@ -38,6 +38,9 @@ public:
         // The polyphase table stored tap by tap: entry j x factor + k is tap j (oldest input first)
         // of phase k, so that one pass over the window gives every phase at once.
         std::vector<float> polyphase;
+        // At 8x, the polyphase table with taps in pairs: entry (j / 2) x 16 + 2k + j % 2 is tap j of
+        // phase k, so one vector holds two successive taps of every phase side by side.
+        std::vector<float> paired;
         std::vector<float> reversed;
     };
 

@@ -82,11 +82,11 @@ void PlateReverb::clear() noexcept
     modulationPhase = 0.0;
 }
 
-int PlateReverb::tankLength(int index, float phaseOffset) noexcept
+int PlateReverb::tankLength(int index, float phaseOffset, double phase) const noexcept
 {
     const int length = tankLengths[static_cast<size_t>(index)];
     const double swing = 2.0 * static_cast<double>(modulationDepth) *
-                         std::sin(twoPi * modulationPhase + static_cast<double>(phaseOffset));
+                         std::sin(twoPi * phase + static_cast<double>(phaseOffset));
     return std::clamp(length + static_cast<int>(swing), 1, mask);
 }
 
@@ -119,23 +119,26 @@ void PlateReverb::rest(int count) noexcept
         }
 }
 
-void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+// One sample through the plate, with what moves from sample to sample passed in: the members
+// themselves for process(), locals over a run for processRun().
+[[gnu::always_inline]] inline void PlateReverb::step(Moving m, float inLeft, float inRight, float& outLeft,
+                                                     float& outRight) noexcept
 {
     // Input: band-limited mono, then the pre-delay.
     const float mono = (inLeft + inRight) * 0.5f;
-    bandwidthState += (mono - bandwidthState) * bandwidthCoefficient;
+    m.bandwidth += (mono - m.bandwidth) * bandwidthCoefficient;
     float* preDelay = line(0);
-    preDelay[preDelayPosition] = bandwidthState;
-    float x = preDelay[(preDelayPosition - preDelaySamples) & mask];
-    preDelayPosition = (preDelayPosition + 1) & mask;
+    preDelay[m.preDelayAt] = m.bandwidth;
+    float x = preDelay[(m.preDelayAt - preDelaySamples) & mask];
+    m.preDelayAt = (m.preDelayAt + 1) & mask;
 
     // Diffusion.
     const float g = diffuserCoefficient;
     for (int stage = 0; stage < diffuserCount; ++stage)
     {
         float* ring = line(1 + stage);
-        const float h = ring[(position - diffuserLengths[static_cast<size_t>(stage)]) & mask] - g * x;
-        ring[position] = g * h + x;
+        const float h = ring[(m.at - diffuserLengths[static_cast<size_t>(stage)]) & mask] - g * x;
+        ring[m.at] = g * h + x;
         x = h * diffusion + x * (1.0f - diffusion);
     }
     const float u = x;
@@ -150,17 +153,17 @@ void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& ou
     {
         const auto i = static_cast<size_t>(index & 3);
         float* ring = tank + static_cast<size_t>(index) * lineSize;
-        const int length = modulated ? tankLength(index, static_cast<float>(modulationOffsets[i]))
+        const int length = modulated ? tankLength(index, static_cast<float>(modulationOffsets[i]), m.phase)
                                      : tankLengths[static_cast<size_t>(index)];
-        float& state = dampingStates[static_cast<size_t>(index)];
-        state = undamped * ring[(position - length) & mask] + d * state;
-        ring[position] = feedbackGains[i] * state + u;
+        float& state = m.damped[static_cast<size_t>(index)];
+        state = undamped * ring[(m.at - length) & mask] + d * state;
+        ring[m.at] = feedbackGains[i] * state + u;
         banks[index >> 2] += state * tapGains[i];
     }
     if (modulated)
     {
-        modulationPhase += static_cast<double>(modulationRate) / static_cast<double>(sampleRate);
-        modulationPhase -= std::floor(modulationPhase);
+        m.phase += static_cast<double>(modulationRate) / static_cast<double>(sampleRate);
+        m.phase -= std::floor(m.phase);
     }
 
     const float w = banks[0];
@@ -168,18 +171,50 @@ void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& ou
     float wet[2] = {w + 0.3f * h, h + 0.3f * w};
     for (size_t c = 0; c < 2; ++c)
     {
-        lowCutStates[c] += (wet[c] - lowCutStates[c]) * lowCutCoefficient;
-        const float highPassed = wet[c] - lowCutStates[c];
-        highCutStates[c] += (highPassed - highCutStates[c]) * highCutCoefficient;
-        wet[c] = highCutStates[c];
+        m.lowCut[c] += (wet[c] - m.lowCut[c]) * lowCutCoefficient;
+        const float highPassed = wet[c] - m.lowCut[c];
+        m.highCut[c] += (highPassed - m.highCut[c]) * highCutCoefficient;
+        wet[c] = m.highCut[c];
     }
 
     const float mid = (wet[0] + wet[1]) * 0.5f;
     const float side = (wet[0] - wet[1]) * 0.5f * width;
     outLeft = inLeft * (1.0f - mix) + (mid + side) * mix;
     outRight = inRight * (1.0f - mix) + (mid - side) * mix;
-    position = (position + 1) & mask;
+    m.at = (m.at + 1) & mask;
+}
+
+void PlateReverb::process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept
+{
+    step({bandwidthState, dampingStates, lowCutStates, highCutStates, modulationPhase, position,
+          preDelayPosition},
+         inLeft, inRight, outLeft, outRight);
     uncleared.written(lineSize);
+}
+
+void PlateReverb::processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                             int count) noexcept
+{
+    // What moves from sample to sample is held in locals over the run: the lines' writes could
+    // otherwise alias it, and every sample would load it again.
+    float bandwidthNow = bandwidthState;
+    std::array<float, tankCount> damped = dampingStates;
+    std::array<float, 2> lowCutNow = lowCutStates;
+    std::array<float, 2> highCutNow = highCutStates;
+    double phase = modulationPhase;
+    int at = position;
+    int preDelayAt = preDelayPosition;
+    for (int n = 0; n < count; ++n)
+        step({bandwidthNow, damped, lowCutNow, highCutNow, phase, at, preDelayAt}, inLeft[n], inRight[n],
+             outLeft[n], outRight[n]);
+    bandwidthState = bandwidthNow;
+    dampingStates = damped;
+    lowCutStates = lowCutNow;
+    highCutStates = highCutNow;
+    modulationPhase = phase;
+    position = at;
+    preDelayPosition = preDelayAt;
+    uncleared.written(lineSize, count);
 }
 
 } // namespace ovk::audio

@@ -41,6 +41,9 @@ public:
     // Zeroes the state and what was written since the last clear.
     void clear() noexcept;
     void process(float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
+    // process() for `count` successive samples.
+    void processRun(const float* inLeft, const float* inRight, float* outLeft, float* outRight,
+                    int count) noexcept;
     // True when the lines and the filters hold only +0: silence in then comes out as silence.
     bool holdsSilence() const noexcept;
     // What process() does over `count` silent samples while holdsSilence(): the positions and the
@@ -53,7 +56,19 @@ private:
     static constexpr int tankCount = 8;
 
     float* line(int index) noexcept { return memory.data() + static_cast<size_t>(index) * lineSize; }
-    int tankLength(int index, float phaseOffset) noexcept;
+    int tankLength(int index, float phaseOffset, double phase) const noexcept;
+    // What one sample moves.
+    struct Moving
+    {
+        float& bandwidth;
+        std::array<float, tankCount>& damped;
+        std::array<float, 2>& lowCut;
+        std::array<float, 2>& highCut;
+        double& phase;
+        int& at;
+        int& preDelayAt;
+    };
+    void step(Moving m, float inLeft, float inRight, float& outLeft, float& outRight) noexcept;
 
     float sampleRate = 44100.0f;
     int type = 0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -99,76 +101,166 @@ double integralOf(double u) noexcept
 constexpr double noCachedDrive = -1.0;
 
 #if defined(__x86_64__)
-// The tanh shaper's quotients four inputs at a time: the same operations in the same order as the
-// scalar path, without fused multiply-adds, so both give the same samples to the last bit.
-// x holds the previous input then `count` (a multiple of 4) new ones; integral[0] is known.
-[[gnu::target("avx2"), gnu::always_inline]] inline void
-tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, double driveGain) noexcept
+// GCC 12 takes the undefined merge sources inside its AVX-512 shuffle intrinsics for uninitialised
+// values once they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Doubles side by side (GCC and Clang vector extension), four with AVX2 and eight with AVX-512, with
+// the integers and floats of as many lanes.
+template<int Width>
+struct Lanes;
+
+template<>
+struct Lanes<4>
 {
-    const __m256d gain = _mm256_set1_pd(driveGain);
-    const __m256d signBit = _mm256_set1_pd(-0.0);
-    const __m256d end = _mm256_set1_pd(LogCoshTable::end);
-    const __m256d lastPosition = _mm256_set1_pd(static_cast<double>(LogCoshTable::size - 2));
-    const __m256d knotsPerUnit = _mm256_set1_pd(LogCoshTable::knotsPerUnit);
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d two = _mm256_set1_pd(2.0);
-    const __m256d three = _mm256_set1_pd(3.0);
-    const __m256d ln2 = _mm256_set1_pd(std::numbers::ln2);
+    using Double = double __attribute__((vector_size(32)));
+    using Long = std::int64_t __attribute__((vector_size(32)));
+    using Int = std::int32_t __attribute__((vector_size(16)));
+    using Float = float __attribute__((vector_size(16)));
+};
+
+template<>
+struct Lanes<8>
+{
+    using Double = double __attribute__((vector_size(64)));
+    using Long = std::int64_t __attribute__((vector_size(64)));
+    using Int = std::int32_t __attribute__((vector_size(32)));
+    using Float = float __attribute__((vector_size(32)));
+};
+
+// Vectors go out through references, so none crosses a call boundary. Everything from here to
+// the kernels' entry points is inlined into them (flatten), where the processor's features are on.
+template<class Vector, class Scalar>
+inline void splat(Vector& lanes, Scalar v) noexcept
+{
+    for (std::size_t i = 0; i < sizeof lanes / sizeof v; ++i)
+        lanes[i] = v;
+}
+
+template<class Vector>
+inline void loadLanes(Vector& v, const void* p) noexcept
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
+// The table's intervals at four positions: their left values, left slopes, right values and right
+// slopes, each as one vector.
+[[gnu::target("avx2")]] inline void fetchIntervals(const int* lanes, Lanes<4>::Double (&k)[4]) noexcept
+{
     const LogCoshTable::Interval* intervals = logCosh.data();
-    for (int k = 1; k <= count; k += 4)
+    const __m256d r0 = _mm256_loadu_pd(&intervals[lanes[0]].value0);
+    const __m256d r1 = _mm256_loadu_pd(&intervals[lanes[1]].value0);
+    const __m256d r2 = _mm256_loadu_pd(&intervals[lanes[2]].value0);
+    const __m256d r3 = _mm256_loadu_pd(&intervals[lanes[3]].value0);
+    const __m256d low01 = _mm256_unpacklo_pd(r0, r1);
+    const __m256d high01 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
+    k[0] = reinterpret_cast<Lanes<4>::Double>(_mm256_permute2f128_pd(low01, low23, 0x20));
+    k[1] = reinterpret_cast<Lanes<4>::Double>(_mm256_permute2f128_pd(high01, high23, 0x20));
+    k[2] = reinterpret_cast<Lanes<4>::Double>(_mm256_permute2f128_pd(low01, low23, 0x31));
+    k[3] = reinterpret_cast<Lanes<4>::Double>(_mm256_permute2f128_pd(high01, high23, 0x31));
+}
+
+// The same for eight positions: intervals 0 and 2, 1 and 3, 4 and 6, 5 and 7 share a register, so
+// that after the pairwise unpacking each quarter holds two successive lanes of one number.
+[[gnu::target("avx512f")]] inline void fetchIntervals(const int* lanes, Lanes<8>::Double (&k)[4]) noexcept
+{
+    const LogCoshTable::Interval* intervals = logCosh.data();
+    __m512d r[4];
+    for (int q = 0; q < 4; ++q)
     {
-        const __m256d a = _mm256_andnot_pd(signBit, _mm256_mul_pd(gain, _mm256_loadu_pd(x + k)));
-        const __m256d past = _mm256_cmp_pd(a, end, _CMP_GE_OQ);
-        // Lanes past the table read its last interval and take the straight line instead.
-        const __m256d position = _mm256_min_pd(_mm256_mul_pd(a, knotsPerUnit), lastPosition);
-        const __m128i index = _mm256_cvttpd_epi32(position);
-        const __m256d t = _mm256_sub_pd(position, _mm256_cvtepi32_pd(index));
-        const __m256d t2 = _mm256_mul_pd(t, t);
-        const __m256d t3 = _mm256_mul_pd(t2, t);
-        alignas(16) int lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), index);
-        const __m256d r0 = _mm256_loadu_pd(&intervals[lanes[0]].value0);
-        const __m256d r1 = _mm256_loadu_pd(&intervals[lanes[1]].value0);
-        const __m256d r2 = _mm256_loadu_pd(&intervals[lanes[2]].value0);
-        const __m256d r3 = _mm256_loadu_pd(&intervals[lanes[3]].value0);
-        const __m256d low01 = _mm256_unpacklo_pd(r0, r1);
-        const __m256d high01 = _mm256_unpackhi_pd(r0, r1);
-        const __m256d low23 = _mm256_unpacklo_pd(r2, r3);
-        const __m256d high23 = _mm256_unpackhi_pd(r2, r3);
-        const __m256d value0 = _mm256_permute2f128_pd(low01, low23, 0x20);
-        const __m256d slope0 = _mm256_permute2f128_pd(high01, high23, 0x20);
-        const __m256d value1 = _mm256_permute2f128_pd(low01, low23, 0x31);
-        const __m256d slope1 = _mm256_permute2f128_pd(high01, high23, 0x31);
-        const __m256d h00 =
-            _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(two, t3), _mm256_mul_pd(three, t2)), one);
-        const __m256d h10 = _mm256_add_pd(_mm256_sub_pd(t3, _mm256_mul_pd(two, t2)), t);
-        const __m256d h01 = _mm256_sub_pd(_mm256_mul_pd(three, t2), _mm256_mul_pd(two, t3));
-        const __m256d h11 = _mm256_sub_pd(t3, t2);
-        const __m256d curve =
-            _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(h00, value0), _mm256_mul_pd(h10, slope0)),
-                                        _mm256_mul_pd(h01, value1)),
-                          _mm256_mul_pd(h11, slope1));
-        _mm256_storeu_pd(integral + k, _mm256_blendv_pd(curve, _mm256_sub_pd(a, ln2), past));
+        // Registers hold lanes 0 and 2, 1 and 3, 4 and 6, 5 and 7.
+        const int first = (q & 1) + 4 * (q >> 1);
+        r[q] = _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_loadu_pd(&intervals[lanes[first]].value0)),
+                                  _mm256_loadu_pd(&intervals[lanes[first + 2]].value0), 1);
     }
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d tiny = _mm256_set1_pd(1e-5);
-    for (int k = 1; k <= count; k += 4)
+    const __m512d r02 = r[0], r13 = r[1], r46 = r[2], r57 = r[3];
+    const __m512d low0123 = _mm512_unpacklo_pd(r02, r13);
+    const __m512d high0123 = _mm512_unpackhi_pd(r02, r13);
+    const __m512d low4567 = _mm512_unpacklo_pd(r46, r57);
+    const __m512d high4567 = _mm512_unpackhi_pd(r46, r57);
+    k[0] = reinterpret_cast<Lanes<8>::Double>(_mm512_shuffle_f64x2(low0123, low4567, 0x88));
+    k[1] = reinterpret_cast<Lanes<8>::Double>(_mm512_shuffle_f64x2(high0123, high4567, 0x88));
+    k[2] = reinterpret_cast<Lanes<8>::Double>(_mm512_shuffle_f64x2(low0123, low4567, 0xdd));
+    k[3] = reinterpret_cast<Lanes<8>::Double>(_mm512_shuffle_f64x2(high0123, high4567, 0xdd));
+}
+
+[[gnu::target("avx2")]] inline int laneBits(Lanes<4>::Long mask) noexcept
+{
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask));
+}
+
+[[gnu::target("avx512f")]] inline int laneBits(Lanes<8>::Long mask) noexcept
+{
+    const auto m = reinterpret_cast<__m512i>(mask);
+    return _mm512_test_epi64_mask(m, m);
+}
+
+// The tanh shaper's quotients `Width` inputs at a time: the same operations in the same order as the
+// scalar path, without fused multiply-adds, so every width gives the same samples to the last bit.
+// x holds the previous input then `count` (a multiple of Width) new ones; integral[0] is known.
+template<int Width>
+void tanhQuotients(const double* x, double* integral, float* out, int count, double driveGain) noexcept
+{
+    using Double = typename Lanes<Width>::Double;
+    using Long = typename Lanes<Width>::Long;
+    using Int = typename Lanes<Width>::Int;
+    using Float = typename Lanes<Width>::Float;
+    Double gain, end, lastPosition, knotsPerUnit, one, two, three, ln2, half, tiny;
+    splat(gain, driveGain);
+    splat(end, LogCoshTable::end);
+    splat(lastPosition, static_cast<double>(LogCoshTable::size - 2));
+    splat(knotsPerUnit, LogCoshTable::knotsPerUnit);
+    splat(one, 1.0);
+    splat(two, 2.0);
+    splat(three, 3.0);
+    splat(ln2, std::numbers::ln2);
+    splat(half, 0.5);
+    splat(tiny, 1e-5);
+    Long magnitude;
+    splat(magnitude, std::int64_t{0x7fffffffffffffff});
+    Double current, previous, interval[4];
+    for (int k = 1; k <= count; k += Width)
     {
-        const __m256d current = _mm256_loadu_pd(x + k);
-        const __m256d previous = _mm256_loadu_pd(x + k - 1);
-        const __m256d difference = _mm256_sub_pd(current, previous);
-        const __m256d quotient =
-            _mm256_div_pd(_mm256_sub_pd(_mm256_loadu_pd(integral + k), _mm256_loadu_pd(integral + k - 1)),
-                          _mm256_mul_pd(gain, difference));
-        _mm_storeu_ps(out + k - 1, _mm256_cvtpd_ps(quotient));
-        const int close =
-            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, difference), tiny, _CMP_LT_OQ));
+        loadLanes(current, x + k);
+        const auto a = reinterpret_cast<Double>(reinterpret_cast<Long>(gain * current) & magnitude);
+        // Lanes past the table read its last interval and take the straight line instead.
+        const Double scaled = a * knotsPerUnit;
+        const Double position = scaled < lastPosition ? scaled : lastPosition;
+        const Int index = __builtin_convertvector(position, Int);
+        const Double t = position - __builtin_convertvector(index, Double);
+        const Double t2 = t * t;
+        const Double t3 = t2 * t;
+        int lanes[Width];
+        std::memcpy(lanes, &index, sizeof lanes);
+        fetchIntervals(lanes, interval);
+        const Double h00 = two * t3 - three * t2 + one;
+        const Double h10 = t3 - two * t2 + t;
+        const Double h01 = three * t2 - two * t3;
+        const Double h11 = t3 - t2;
+        const Double curve = h00 * interval[0] + h10 * interval[1] + h01 * interval[2] + h11 * interval[3];
+        const Double value = a >= end ? a - ln2 : curve;
+        std::memcpy(integral + k, &value, sizeof value);
+    }
+    Double last, before;
+    for (int k = 1; k <= count; k += Width)
+    {
+        loadLanes(current, x + k);
+        loadLanes(previous, x + k - 1);
+        loadLanes(last, integral + k);
+        loadLanes(before, integral + k - 1);
+        const Double difference = current - previous;
+        const Double quotient = (last - before) / (gain * difference);
+        const Float narrowed = __builtin_convertvector(quotient, Float);
+        std::memcpy(out + k - 1, &narrowed, sizeof narrowed);
+        const auto distance = reinterpret_cast<Double>(reinterpret_cast<Long>(difference) & magnitude);
+        const int close = laneBits(distance < tiny);
         if (close != 0)
         {
-            alignas(32) double midpoint[4];
-            _mm256_store_pd(midpoint,
-                            _mm256_mul_pd(_mm256_mul_pd(gain, half), _mm256_add_pd(current, previous)));
-            for (int lane = 0; lane < 4; ++lane)
+            const Double midpoint = gain * half * (current + previous);
+            for (int lane = 0; lane < Width; ++lane)
                 if ((close >> lane) & 1)
                     out[k - 1 + lane] = static_cast<float>(std::tanh(midpoint[lane]));
         }
@@ -180,14 +272,14 @@ tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, doub
 // that share a drive (every group while the drive holds still) go through as one series: each
 // group's first antiderivative is then its predecessor's last, which the series already holds, so
 // the samples are the same to the bit and the per-group setup is paid once per series (the
-// saturation's share of the full-load rack).
-[[gnu::target("avx2")]] void tanhRunAvx2(double& previous, double& previousIntegral, double& integralDrive,
-                                         float* samples, int groups, int factor,
-                                         const float* driveGains) noexcept
+// saturation's share of the full-load rack). Eight lanes take what they can, four the rest.
+template<int Width>
+void tanhRun(double& previous, double& previousIntegral, double& integralDrive, float* samples, int groups,
+             int factor, const float* driveGains) noexcept
 {
     constexpr int longest = SaturationStage::longestRun * 8;
-    alignas(32) double x[longest + 1];
-    alignas(32) double integral[longest + 1];
+    alignas(64) double x[longest + 1];
+    alignas(64) double integral[longest + 1];
     for (int n = 0; n < groups;)
     {
         const float drive = driveGains[n];
@@ -201,7 +293,11 @@ tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, doub
         integral[0] = integralDrive == driveGain ? previousIntegral : logCosh(std::abs(driveGain * x[0]));
         for (int k = 1; k <= length; ++k)
             x[k] = series[k - 1];
-        tanhQuotientsAvx2(x, integral, series, length, driveGain);
+        const int wide = length / Width * Width;
+        tanhQuotients<Width>(x, integral, series, wide, driveGain);
+        if constexpr (Width > 4)
+            if (wide < length)
+                tanhQuotients<4>(x + wide, integral + wide, series + wide, length - wide, driveGain);
         previous = x[length];
         previousIntegral = integral[length];
         integralDrive = driveGain;
@@ -209,12 +305,39 @@ tanhQuotientsAvx2(const double* x, double* integral, float* out, int count, doub
     }
 }
 
-// Asked during static initialisation, so the processor's features are read first.
-const bool hasAvx2 = []
+[[gnu::target("avx2"), gnu::flatten]] void tanhRunAvx2(double& previous, double& previousIntegral,
+                                                       double& integralDrive, float* samples, int groups,
+                                                       int factor, const float* driveGains) noexcept
+{
+    tanhRun<4>(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
+}
+
+// Eight lanes: about half the shaper's time at 8x, where it was a twentieth of the full-load rack's.
+[[gnu::target("avx512f"), gnu::flatten]] void tanhRunWidest(double& previous, double& previousIntegral,
+                                                            double& integralDrive, float* samples, int groups,
+                                                            int factor, const float* driveGains) noexcept
+{
+    tanhRun<8>(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
+}
+
+#pragma GCC diagnostic pop
+
+// Decided once, while the program loads, so the audio thread never asks: 2 for AVX-512, 1 for AVX2.
+const int tanhWidth = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx512f") ? 2 : (__builtin_cpu_supports("avx2") ? 1 : 0);
 }();
+
+// The shaper's state through tanhRun() at the widest the processor allows.
+inline void tanhRunWidestAvailable(double& previous, double& previousIntegral, double& integralDrive,
+                                   float* samples, int groups, int factor, const float* driveGains) noexcept
+{
+    if (tanhWidth == 2)
+        tanhRunWidest(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
+    else
+        tanhRunAvx2(previous, previousIntegral, integralDrive, samples, groups, factor, driveGains);
+}
 #endif
 
 } // namespace
@@ -258,12 +381,12 @@ void SaturationStage::Path::shape(Channel& state, float* samples, int count, dou
 #if defined(__x86_64__)
     if constexpr (Model == SaturationModel::tanh)
     {
-        if (hasAvx2 && count % 4 == 0)
+        if (tanhWidth != 0 && count % 4 == 0)
         {
             // Drive gains are floats widened to double, so the narrowing here is exact.
             const auto gain = static_cast<float>(driveGain);
-            tanhRunAvx2(state.previous, state.previousIntegral, state.integralDrive, samples, 1, count,
-                        &gain);
+            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, samples, 1,
+                                   count, &gain);
             return;
         }
     }
@@ -337,10 +460,10 @@ void SaturationStage::Path::renderRunOf(int channel, const float* x, const float
 #if defined(__x86_64__)
     if constexpr (Model == SaturationModel::tanh)
     {
-        if (hasAvx2 && factor % 4 == 0)
+        if (tanhWidth != 0 && factor % 4 == 0)
         {
-            tanhRunAvx2(state.previous, state.previousIntegral, state.integralDrive, high, count, factor,
-                        driveGains);
+            tanhRunWidestAvailable(state.previous, state.previousIntegral, state.integralDrive, high, count,
+                                   factor, driveGains);
             oversampler->downsample(high, out, count, channel);
             return;
         }

@@ -260,8 +260,9 @@ TEST_P(OversamplerKernelTest, FiltersMatchTheirDoublePrecisionSums)
     EXPECT_LT(worstDown, 1e-6);
 }
 
-// Runs go four samples at a time through kernels of their own; they must give the samples of one
-// sample at a time to the bit, whatever the run lengths and wherever the rings wrap.
+// Runs go four samples at a time (eight at 8x with AVX-512) through kernels of their own; they must
+// give the samples of one sample at a time to the bit, whatever the run lengths and wherever the
+// rings wrap.
 TEST_P(OversamplerKernelTest, RunsGiveTheSamplesOfOneSampleAtATime)
 {
     Oversampler single, runs;

@@ -357,7 +357,8 @@ TEST(SaturationLifecycleTest, ANewRevisionFadesOutClearsAndFadesTheNewSettingsIn
 }
 
 // The rack renders whole buffers, shaping steady runs together; that must give the very samples the
-// sample-by-sample path gives, through changes of model, factor, drive, mix and revision.
+// sample-by-sample path gives, through changes of model, factor, drive, mix and revision, whatever
+// the width of the kernels each takes.
 TEST(SaturationBufferTest, BufferRenderingMatchesSampleBySampleThroughChanges)
 {
     struct Step
@@ -369,11 +370,19 @@ TEST(SaturationBufferTest, BufferRenderingMatchesSampleBySampleThroughChanges)
         int block;
     };
     const Step steps[] = {
-        {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 128}, {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 100},
-        {{20.0f, -3.0f, 1.0f, 0}, 3, true, 0, 77},  {{20.0f, -3.0f, 1.0f, 1}, 3, true, 0, 128},
-        {{20.0f, -3.0f, 0.6f, 1}, 2, true, 0, 33},  {{20.0f, -3.0f, 0.6f, 1}, 1, true, 0, 512},
-        {{6.0f, -9.0f, 0.6f, 2}, 0, true, 0, 64},   {{6.0f, -9.0f, 0.6f, 2}, 3, false, 0, 300},
-        {{6.0f, -9.0f, 0.8f, 0}, 3, true, 0, 200},  {{6.0f, -9.0f, 0.8f, 0}, 3, true, 1, 400},
+        {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 128},
+        {{12.0f, -6.0f, 1.0f, 0}, 3, true, 0, 100},
+        {{20.0f, -3.0f, 1.0f, 0}, 3, true, 0, 77},
+        {{20.0f, -3.0f, 1.0f, 1}, 3, true, 0, 128},
+        {{20.0f, -3.0f, 0.6f, 1}, 2, true, 0, 33},
+        {{20.0f, -3.0f, 0.6f, 1}, 1, true, 0, 512},
+        // tanh at 4x: a buffer shapes eight lanes at a time where a single sample shapes four.
+        {{20.0f, -3.0f, 0.6f, 0}, 2, true, 0, 600},
+        {{20.0f, -3.0f, 0.6f, 0}, 2, true, 0, 200},
+        {{6.0f, -9.0f, 0.6f, 2}, 0, true, 0, 64},
+        {{6.0f, -9.0f, 0.6f, 2}, 3, false, 0, 300},
+        {{6.0f, -9.0f, 0.8f, 0}, 3, true, 0, 200},
+        {{6.0f, -9.0f, 0.8f, 0}, 3, true, 1, 400},
         {{24.0f, 0.0f, 1.0f, 0}, 3, true, 1, 1000},
     };
     SaturationInstance buffered, sampled;

@@ -7,7 +7,10 @@
 
 #include <ostream>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace
@@ -167,6 +170,54 @@ TEST(SharedEffectsReset, ResetFadesTheLastTailOut)
     EXPECT_NEAR(silence.left[120] / silence.left[0], 0.5f, 0.01f);
     for (std::size_t n = 240; n < silence.size(); ++n)
         ASSERT_EQ(silence.left[n], 0.0f) << n;
+}
+
+// Whole buffers go through the character stage, the reverb and the mix a pass at a time, the reverb
+// in one call for each stretch that sends to it; that must give the very samples one sample at a
+// time gives, through the space ramping to zero and back (the reverb cleared and started again
+// inside a buffer), character and trim changes, a reset's fade and samples that are not finite.
+TEST(SharedEffectsBuffer, BufferRenderingMatchesSampleBySampleThroughChanges)
+{
+    struct Step
+    {
+        EffectsParameters parameters;
+        int block;
+        bool reset;
+    };
+    // The reverb is heard some 1,500 samples after it starts (pre-delay and the shortest comb line).
+    const Step steps[] = {
+        {{true, 0.5f, 1.0f, 1.0f, -3.0f}, 4000, false}, {{true, 0.5f, 0.0f, 1.0f, -3.0f}, 400, false},
+        {{true, 0.0f, 0.7f, 0.4f, 0.0f}, 3000, false},  {{true, 0.8f, 0.7f, 0.4f, -6.0f}, 77, true},
+        {{true, 0.8f, 0.7f, 0.4f, -6.0f}, 2000, false}, {{true, 0.8f, 0.0f, 0.4f, -6.0f}, 333, false},
+        {{true, 0.2f, 1.0f, 0.9f, 0.0f}, 1000, false},
+    };
+    auto buffered = makeShared();
+    auto sampled = makeShared();
+    unsigned seed = 20;
+    std::size_t checked = 0;
+    for (const Step& step : steps)
+    {
+        auto s = StereoSignal::noise(static_cast<std::size_t>(step.block), 0.7f, ++seed);
+        s.left[static_cast<std::size_t>(step.block / 2)] = std::numeric_limits<float>::infinity();
+        s.right[static_cast<std::size_t>(step.block / 3)] = std::numeric_limits<float>::quiet_NaN();
+        auto expected = s;
+        if (step.reset)
+        {
+            buffered->reset();
+            sampled->reset();
+        }
+        buffered->render(s.left.data(), s.right.data(), step.block, step.parameters);
+        for (std::size_t n = 0; n < s.size(); ++n)
+            sampled->render(&expected.left[n], &expected.right[n], 1, step.parameters);
+        for (std::size_t n = 0; n < s.size(); ++n, ++checked)
+        {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(s.left[n]), std::bit_cast<std::uint32_t>(expected.left[n]))
+                << "sample " << checked;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(s.right[n]),
+                      std::bit_cast<std::uint32_t>(expected.right[n]))
+                << "sample " << checked;
+        }
+    }
 }
 
 } // namespace
