@@ -53,6 +53,17 @@ std::unique_ptr<Source> constant(std::size_t frames, float value)
     return makeSource(frames, [=](std::size_t) { return value; });
 }
 
+// Noise frames from a seed: a read served for the wrong position or level shows in every sample.
+std::unique_ptr<Source> noise(std::size_t frames, std::uint32_t seed)
+{
+    return makeSource(frames,
+                      [&](std::size_t)
+                      {
+                          seed = seed * 1664525u + 1013904223u;
+                          return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                      });
+}
+
 SampleParameters regionOf(float start, float end)
 {
     SampleParameters p;
@@ -152,13 +163,7 @@ TEST(ObjectVoice, AnOctaveAboveTheRootPlaysTwiceAsFast)
 // Noise frames and long fades, so that a read served for the wrong position or level shows.
 TEST(ObjectVoice, HeldReadsAreTheReadsAtTheStepsPositions)
 {
-    std::uint32_t seed = 777u;
-    const auto source = makeSource(48000,
-                                   [&](std::size_t)
-                                   {
-                                       seed = seed * 1664525u + 1013904223u;
-                                       return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-                                   });
+    const auto source = noise(48000, 777u);
     SampleParameters p = regionOf(0.1f, 0.2f);
     p.sampleFadeIn = 20.0f;
     p.sampleFadeOut = 30.0f;
@@ -200,13 +205,7 @@ TEST(ObjectVoice, HeldReadsAreTheReadsAtTheStepsPositions)
 // since: the position tells). Noise frames, and runs of 127 as a held voice reads.
 TEST(ObjectVoice, ReadsAheadUnderAMovingPitchAreTheReadsOneAtATime)
 {
-    std::uint32_t seed = 4321u;
-    const auto source = makeSource(96000,
-                                   [&](std::size_t)
-                                   {
-                                       seed = seed * 1664525u + 1013904223u;
-                                       return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-                                   });
+    const auto source = noise(96000, 4321u);
     SampleParameters region = regionOf(0.2f, 0.45f);
     region.sampleFadeIn = 40.0f;
     region.sampleFadeOut = 60.0f;
