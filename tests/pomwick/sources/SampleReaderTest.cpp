@@ -587,7 +587,13 @@ TEST(SampleReader, ReadsUnderASlowlyMovingCutoffAreTheWindowedSincSum)
             position += ratio;
         }
     }
-    EXPECT_GT(turned, 2000); // of 6000 reads
+#if defined(__x86_64__)
+    // Terms are kept and turned only where the reader keeps them at all (AVX-512 with FMA).
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma"))
+    {
+        EXPECT_GT(turned, 2000); // of 6000 reads
+    }
+#endif
     std::printf("largest read error under a moving cutoff %.3g\n", worst);
 }
 
