@@ -275,6 +275,23 @@ TEST(SceneFollowUps, AWholeSoundChangeDiscardsThem)
     EXPECT_TRUE(s.scene.followUps().empty());
 }
 
+TEST(SceneFollowUps, RestoringTheSameSoundDiscardsThemToo)
+{
+    // Queued in the frame's own time (as the pointer code does between frames), the entry would
+    // start in the next frame; a restore of the same sound in between discards it.
+    LiveScene s;
+    s.frame();
+    s.scene.queueFollowUp(true, 4);
+    juce::MemoryBlock state;
+    s.processor->getStateInformation(state);
+    const auto source = s.processor->patch().source;
+    s.processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_EQ(s.processor->patch().source, source);
+    s.frame();
+    EXPECT_TRUE(s.scene.followUps().empty());
+    EXPECT_FALSE(s.scene.busy());
+}
+
 TEST(SceneFollowUps, KeepOneEntryPerKindWithTheNewestValue)
 {
     LiveScene s;
@@ -295,8 +312,16 @@ TEST(SceneAudition, ASecondClickWithinAThirdOfASecondAsksForTheQuickCue)
     const auto t0 = std::chrono::steady_clock::now();
     s.scene.audition(false, t0);
     EXPECT_FALSE(quickRequested(*s.processor));
-    s.frame();
+    // Before the audio has taken the first request nothing sounds: only the time makes it quick.
     s.scene.audition(false, t0 + std::chrono::milliseconds(200));
+    EXPECT_TRUE(quickRequested(*s.processor));
+    s.scene.audition(false, t0 + std::chrono::milliseconds(600));
+    EXPECT_FALSE(quickRequested(*s.processor));
+
+    // Later, while the cue still sounds, it is quick too.
+    s.frame();
+    ASSERT_TRUE(pomwick::scene::CueFrame::decode(s.processor->cueState.load(), 0).active);
+    s.scene.audition(false, t0 + std::chrono::seconds(5));
     EXPECT_TRUE(quickRequested(*s.processor));
 
     // Once the cue is over and the time has passed, the mascot walks in again.
