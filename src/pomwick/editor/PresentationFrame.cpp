@@ -204,8 +204,12 @@ bool PresentationFrame::advance(float dt, const View& view)
     sketchArea.setHeight(224.0f + 0.95666665f * std::max(0.0f, framed.cliffBottom - bandBottom));
 
     // A frame that changes nothing hands the stage nothing, so a still scene is not drawn again.
+    // Under reduced motion the stage moves nothing with time, so the clock alone is no change.
+    stage::Input compared = framed;
+    if (framed.reduced && pushed.input.reduced)
+        compared.time = pushed.input.time;
     const bool changed =
-        !pushed.valid || !(shown == pushed.settings) || !(framed == pushed.input) || f != pushed.framing;
+        !pushed.valid || !(shown == pushed.settings) || !(compared == pushed.input) || f != pushed.framing;
     if (changed)
     {
         stageView.update(shown, framed, f);
