@@ -96,6 +96,12 @@ void PomwickEditor::connectFrame()
     hooks.reconcileKeyboard = [this] { holds.reconcileKeyboard(false); };
     hooks.noticeEnded = [this] { repaint(); };
     hooks.pressEditOpen = [this] { return uiEdit && uiEdit->isCurrent(); };
+    hooks.refreshImages = [this]
+    {
+        return header.refresh(stageView, frame.observation,
+                              pomwick::scene::SceneInteraction::waveMenuId(frame.observation), frame.notice,
+                              frame.keys.header);
+    };
     hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
     {
         // Switching the Wave layer off closes the balance entry without writing a value.

@@ -2,6 +2,7 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/HeaderPlaceholder.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/KeyboardRowPlaceholder.h"
 #include "pomwick/editor/MainResizePolicy.h"
@@ -93,6 +94,7 @@ private:
     pomwick::ui::NoteHolds holds;
     pomwick::ui::MainResizePolicy resizePolicy;
     juce::TextButton disclosure{"Show controls"};
+    pomwick::ui::HeaderPlaceholder header;
     std::unique_ptr<pomwick::ui::ParameterReadout> balance;
     std::unique_ptr<pomwick::ui::KeyboardRowPlaceholder> soundEditor;
     bool soundEditorPresent = false;
