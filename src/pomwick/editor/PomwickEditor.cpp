@@ -119,7 +119,9 @@ void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
 
 void PomwickEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(pomwick::ui::PaperStyle::paper);
+    // The stage covers everything above the keyboard row.
+    g.setColour(pomwick::ui::PaperStyle::paper);
+    g.fillRect(getLocalBounds().withTop(stageView.isVisible() ? stageView.getBottom() : 0));
 }
 
 void PomwickEditor::resized()
