@@ -1,7 +1,11 @@
 #pragma once
 
+#include <numbers>
+
 namespace pomwick::scene
 {
+inline constexpr float pi = std::numbers::pi_v<float>;
+
 // The easing helpers of the scene's timelines. Every one maps a value that is not a number to the
 // start of its range, so a timeline never hands a NaN on to a pose.
 

@@ -3,14 +3,11 @@
 #include "pomwick/scene/Easing.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace pomwick::scene
 {
 namespace
 {
-constexpr float pi = std::numbers::pi_v<float>;
-
 void objectAtRest(ExchangePose& r)
 {
     r.objectX = places::objectX;

@@ -4,15 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pomwick::scene
 {
-namespace
-{
-constexpr float pi = std::numbers::pi_v<float>;
-} // namespace
-
 void SlateExchange::request(int fromWaveId, int toWaveId, bool reducedMotion, const ExchangePose* start)
 {
     if (reducedMotion)
