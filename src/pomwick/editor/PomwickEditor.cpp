@@ -81,6 +81,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 PomwickEditor::~PomwickEditor()
 {
     stopTimer();
+    balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
     if (uiEdit)
