@@ -56,10 +56,7 @@ SlatePose SlateExchange::pose() const
         return r;
     r.running = true;
 
-    int k = 0;
-    float start = 0.0f;
-    while (k < 5 && !(elapsed < start + durations[static_cast<std::size_t>(k)]))
-        start += durations[static_cast<std::size_t>(k++)];
+    const auto [k, start] = phaseAt(durations, elapsed, 5);
     const float t = clamp01(progress(elapsed - start, durations[static_cast<std::size_t>(k)]));
     const float s = smoothstep(t);
 

@@ -260,6 +260,56 @@ TEST(SceneSlate, AStrokeStartedAfterTheRequestEndsItOneInProgressDoesNot)
     }
 }
 
+TEST(SceneSlate, AnotherEditOpenedBeforeTheWipeEndsItTheOneOpenAtTheRequestDoesNot)
+{
+    for (bool openAtRequest : {false, true})
+    {
+        LiveScene s;
+        s.setWaveLayer(true);
+        s.applyWave(sine);
+        s.frame();
+        std::uint64_t edit = 0;
+        if (openAtRequest)
+        {
+            edit = s.processor->beginUiEdit();
+            s.processor->previewUiParameter(edit, "balance", 0.4f);
+        }
+        ASSERT_TRUE(s.scene.startSlate(std::nullopt, false));
+        s.frame();
+        if (!openAtRequest)
+        {
+            edit = s.processor->beginUiEdit();
+            s.processor->previewUiParameter(edit, "balance", 0.4f);
+        }
+        EXPECT_EQ(s.frame().slate.running, openAtRequest);
+        s.processor->cancelUiEdit(edit);
+    }
+}
+
+TEST(SceneSlate, WaitsAtTheSlateForItsCueAnEighthOfASecondAtMost)
+{
+    // No audio runs, so the slate cue never reports: the mascot reaches the slate after
+    // (0.22 + 0.22) / 0.7 s, waits 0.12 s and wipes anyway.
+    LiveScene s;
+    s.setWaveLayer(true);
+    s.applyWave(sine);
+    s.scene.advance(0.0f, false, false);
+    ASSERT_TRUE(s.scene.startSlate(std::nullopt, false));
+    float seconds = 0.0f, waiting = 1.0f, wiping = 0.0f;
+    constexpr float step = 0.005f;
+    while (seconds < 0.9f)
+    {
+        const float wipe = s.scene.advance(step, false, false).slate.wipe;
+        seconds += step;
+        if (seconds > 0.68f && seconds < 0.72f)
+            waiting = std::min(waiting, wipe);
+        if (seconds > 0.85f)
+            wiping = std::max(wiping, wipe);
+    }
+    EXPECT_LT(waiting, 0.001f);
+    EXPECT_GT(wiping, 0.01f);
+}
+
 TEST(SceneFollowUps, AWholeSoundChangeDiscardsThem)
 {
     LiveScene s;
