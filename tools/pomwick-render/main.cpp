@@ -123,7 +123,13 @@ std::optional<std::size_t> presetPosition(const PomwickProcessor& processor, con
 
 Failure choosePreset(PomwickProcessor& processor, const juce::String& choice)
 {
-    const auto position = presetPosition(processor, choice);
+    // The user preset folder is listed only for a choice the built-in sounds do not answer.
+    auto position = presetPosition(processor, choice);
+    if (!position)
+    {
+        processor.loadUserPresets();
+        position = presetPosition(processor, choice);
+    }
     if (!position)
         return "There is no preset '" + choice + "': give a name, or a position from 0 to " +
                juce::String(pomwick::presets::factory.size() + processor.soundPresets().size() - 1) + ".";
