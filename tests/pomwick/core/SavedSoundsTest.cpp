@@ -208,7 +208,7 @@ TEST(SavedSounds, AListedPresetIsReadWhenLoadedAndItsFailureIsThatLoads)
     ASSERT_TRUE(kept && spoilt);
     const auto file = folder.getChildFile("My sounds/Spoilt.ovpreset.json");
     const auto text = file.loadFileAsString();
-    ASSERT_TRUE(file.replaceWithText(text.replaceFirstOccurrenceOf("\"state_blob_b64\":\"", "\"state_blob_b64\":\"!")));
+    ASSERT_TRUE(file.replaceWithText(text.replaceFirstOccurrenceOf("state_blob_b64", "state_blob")));
 
     f.processor->loadFactoryPreset(2);
     const auto before = f.processor->observation().snapshot;
