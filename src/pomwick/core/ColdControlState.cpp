@@ -26,6 +26,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace pomwick
 {
@@ -726,67 +727,84 @@ std::size_t ColdControlState::firstSavedPosition()
 void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>& list)
 {
     // Decoding runs outside the operation lock, so that many presets do not hold up other operations.
+    // Entries are found through maps: thousands of user presets are merged at a time.
     struct Merged
     {
         const presets::SoundPreset* preset;
         std::optional<state::Prepared> sound; // nothing for a preset listed without its state
     };
+    const auto byId = [](const juce::String& id) { return id.toStdString(); };
+    const auto byName = [](const juce::String& category, const juce::String& name)
+    { return category.toStdString() + '\n' + name.toLowerCase().toStdString(); };
+
     std::vector<Merged> merged;
-    for (const auto& preset : list)
     {
+        std::unordered_map<std::string, std::size_t> known;
         {
             std::lock_guard lock(stateLock);
-            const bool listed = preset.state.getSize() == 0;
-            if (std::any_of(savedSounds.begin(), savedSounds.end(),
-                            [&](const SavedSound& s)
-                            {
-                                if (s.presetId != preset.presetId || s.name != preset.name)
-                                    return false;
-                                return listed ? s.category == preset.category && s.file == preset.file &&
-                                                    s.revision == preset.revision
-                                              : s.state == preset.state;
-                            }))
-                continue;
+            for (std::size_t k = 0; k < savedSounds.size(); ++k)
+                known.emplace(byId(savedSounds[k].presetId), k);
         }
-        if (preset.state.getSize() == 0)
+        for (const auto& preset : list)
         {
-            if (preset.file != juce::File())
+            const bool listed = preset.state.getSize() == 0;
+            if (listed && preset.file == juce::File())
+                continue;
+            if (const auto at = known.find(byId(preset.presetId)); at != known.end())
+            {
+                std::lock_guard lock(stateLock);
+                const auto& s = savedSounds[at->second];
+                const bool same = s.name == preset.name &&
+                                  (listed ? s.category == preset.category && s.file == preset.file &&
+                                                s.revision == preset.revision
+                                          : s.state == preset.state);
+                if (same)
+                    continue;
+            }
+            if (listed)
+            {
                 merged.push_back({&preset, std::nullopt});
-            continue;
+                continue;
+            }
+            state::Prepared sound;
+            if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
+                merged.push_back({&preset, std::move(sound)});
         }
-        state::Prepared sound;
-        if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
-            merged.push_back({&preset, std::move(sound)});
     }
     if (merged.empty())
         return;
 
     std::lock_guard operation(operationLock);
     std::lock_guard lock(stateLock);
+    std::unordered_map<std::string, std::size_t> ids, names;
+    for (std::size_t k = 0; k < savedSounds.size(); ++k)
+    {
+        ids.emplace(byId(savedSounds[k].presetId), k);
+        names.emplace(byName(savedSounds[k].category, savedSounds[k].name), k);
+    }
     for (auto& [preset, sound] : merged)
     {
-        auto target = std::find_if(savedSounds.begin(), savedSounds.end(),
-                                   [&](const SavedSound& s) { return s.presetId == preset->presetId; });
-        if (target == savedSounds.end())
-            target = std::find_if(savedSounds.begin(), savedSounds.end(),
-                                  [&](const SavedSound& s) {
-                                      return s.category == preset->category &&
-                                             s.name.equalsIgnoreCase(preset->name);
-                                  });
-        if (target == savedSounds.end())
-            target = savedSounds.insert(savedSounds.end(), SavedSound{});
-        const auto position = firstSavedPosition() + static_cast<std::size_t>(target - savedSounds.begin());
-        std::optional<Snapshot> snapshot;
+        std::size_t k = savedSounds.size();
+        if (const auto at = ids.find(byId(preset->presetId)); at != ids.end())
+            k = at->second;
+        else if (const auto named = names.find(byName(preset->category, preset->name)); named != names.end())
+            k = named->second;
+        if (k == savedSounds.size())
+            savedSounds.emplace_back();
+        const auto position = firstSavedPosition() + k;
+        std::shared_ptr<const Snapshot> snapshot;
         if (sound)
         {
             if (sound->patch.source != nullptr)
                 if (auto held = heldCopy(*sound->patch.source))
                     sound->patch.source = std::move(held);
             sound->savedSoundIndex = static_cast<std::int32_t>(position);
-            snapshot = std::move(*sound);
+            snapshot = std::make_shared<const Snapshot>(std::move(*sound));
         }
-        *target = {preset->presetId, preset->name,     preset->category,   preset->sortOrder,
-                   preset->state,    preset->file,     preset->revision,   std::move(snapshot)};
+        savedSounds[k] = {preset->presetId, preset->name, preset->category, preset->sortOrder,
+                          preset->state,    preset->file, preset->revision, std::move(snapshot)};
+        ids[byId(preset->presetId)] = k;
+        names.emplace(byName(preset->category, preset->name), k);
     }
 }
 
@@ -822,7 +840,7 @@ control::Result ColdControlState::readSavedSound(std::size_t position)
         if (auto held = heldCopy(*sound.patch.source))
             sound.patch.source = std::move(held);
     sound.savedSoundIndex = static_cast<std::int32_t>(position);
-    target.snapshot = std::move(sound);
+    target.snapshot = std::make_shared<const Snapshot>(std::move(sound));
     return {};
 }
 

@@ -52,8 +52,9 @@ public:
         // Where a listed preset's state is read from, and the file's revision when it was listed.
         juce::File file;
         std::uint64_t revision = 0;
-        // Once decoded; its `savedSoundIndex` is its own position in the numbered list.
-        std::optional<Snapshot> snapshot;
+        // Once decoded; its `savedSoundIndex` is its own position in the numbered list. Held apart,
+        // since a snapshot holds a whole sketch and most listed presets are never loaded.
+        std::shared_ptr<const Snapshot> snapshot;
     };
 
     struct DrawerItem

@@ -2,6 +2,7 @@
 
 #include "ovk/adapters/JucePresetJsonCodec.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -85,9 +86,24 @@ std::optional<std::size_t> openStateText(const std::vector<std::byte>& head)
         {
         case '"':
         {
+            // The closing quote: the next one not escaped by an odd run of backslashes.
             auto j = i + 1;
-            while (j < n && c[j] != '"')
-                j += c[j] == '\\' ? 2 : 1;
+            for (;;)
+            {
+                const auto* quote = static_cast<const char*>(std::memchr(c + j, '"', n - j));
+                if (quote == nullptr)
+                {
+                    j = n;
+                    break;
+                }
+                j = static_cast<std::size_t>(quote - c);
+                std::size_t escapes = 0;
+                while (j - escapes > i + 1 && c[j - 1 - escapes] == '\\')
+                    ++escapes;
+                if (escapes % 2 == 0)
+                    break;
+                ++j;
+            }
             const bool stateValue = depth == 1 && afterColon && key == stateKey;
             if (j >= n)
                 return stateValue ? std::optional(i) : std::nullopt;
@@ -129,9 +145,14 @@ std::optional<std::size_t> openStateText(const std::vector<std::byte>& head)
 
 bool base64Character(std::byte b)
 {
-    const auto c = static_cast<unsigned char>(b);
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/' || c == '=';
+    static const auto table = []
+    {
+        std::array<bool, 256> t{};
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
+            t[static_cast<unsigned char>(c)] = true;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(b)];
 }
 
 std::optional<ovk::preset::PresetRecord> readWhole(int fd, std::size_t size)

@@ -26,8 +26,9 @@ struct ListedDocument
 // `JucePresetJsonCodec::largestDocument` or does not decode.
 struct IdentityScan
 {
-    static constexpr std::size_t headBytes = 64 * 1024;
-    static constexpr std::size_t tailBytes = 16 * 1024;
+    // What the instrument writes fits in these many times over.
+    static constexpr std::size_t headBytes = 2 * 1024;
+    static constexpr std::size_t tailBytes = 2 * 1024;
     static constexpr std::size_t wholeUpTo = headBytes + tailBytes;
 
     static std::optional<ListedDocument> read(const juce::File& file);

@@ -95,33 +95,55 @@ std::vector<Document> scan(const juce::File& root)
             break;
     }
 
-    const auto isCanonical = [&root](const Document& d)
-    { return d.file.getFullPathName().equalsIgnoreCase(canonicalFile(root, d.record).getFullPathName()); };
-    std::stable_sort(documents.begin(), documents.end(),
-                     [&](const Document& a, const Document& b)
+    // The keys are made once: the sort compares them many times.
+    struct Key
+    {
+        bool canonical;
+        juce::String path;
+    };
+    std::vector<std::pair<Key, std::size_t>> order;
+    order.reserve(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i)
+    {
+        auto path = documents[i].file.getFullPathName();
+        const bool canonical = path.equalsIgnoreCase(canonicalFile(root, documents[i].record).getFullPathName());
+        order.push_back({{canonical, std::move(path)}, i});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b)
                      {
-                         const bool ca = isCanonical(a), cb = isCanonical(b);
-                         if (ca != cb)
-                             return ca;
-                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                         if (a.first.canonical != b.first.canonical)
+                             return a.first.canonical;
+                         return a.first.path.compare(b.first.path) < 0;
                      });
 
     std::vector<Document> unique;
+    std::vector<juce::String> names, paths;
     std::unordered_set<std::string> seen;
-    for (auto& d : documents)
-        if (seen.insert(d.record.metadata.identity.presetId).second)
-            unique.push_back(std::move(d));
+    for (const auto& [key, i] : order)
+        if (seen.insert(documents[i].record.metadata.identity.presetId).second)
+        {
+            names.push_back(text(documents[i].record.metadata.identity.name));
+            paths.push_back(key.path);
+            unique.push_back(std::move(documents[i]));
+        }
 
-    std::stable_sort(unique.begin(), unique.end(),
-                     [](const Document& a, const Document& b)
+    std::vector<std::size_t> byName(unique.size());
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](std::size_t a, std::size_t b)
                      {
-                         const auto order = text(a.record.metadata.identity.name)
-                                                .compareNatural(text(b.record.metadata.identity.name), false);
-                         if (order != 0)
-                             return order < 0;
-                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                         const auto sorted = names[a].compareNatural(names[b], false);
+                         if (sorted != 0)
+                             return sorted < 0;
+                         return paths[a].compare(paths[b]) < 0;
                      });
-    return unique;
+    std::vector<Document> result;
+    result.reserve(unique.size());
+    for (const auto i : byName)
+        result.push_back(std::move(unique[i]));
+    return result;
 }
 
 const Document* savedNamed(const std::vector<Document>& documents, const juce::String& name)
