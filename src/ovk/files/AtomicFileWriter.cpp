@@ -1,5 +1,7 @@
 #include "ovk/files/AtomicFileWriter.h"
 
+#include "ovk/files/TemporaryFiles.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,13 +38,23 @@ FileResult refuse(const juce::File& target, mode_t mode)
                                               kindOf(mode) + ", not a regular file; it was left alone."};
 }
 
-// A name no other writer picks: the target's name, the process and a random part, hidden.
+// The longest file name the file systems in use take, in bytes.
+constexpr int longestName = 255;
+
+// A name no other writer picks, hidden: ".NAME.PID-N-RANDOM.tmp", the target's name cut short (at a
+// character boundary) where the whole would be longer than a file name may be.
 juce::String temporaryName(const juce::File& target)
 {
     static std::atomic<std::uint32_t> counter{0};
-    const auto random = juce::Random::getSystemRandom().nextInt64();
-    return "." + target.getFileName() + "." + juce::String(static_cast<int>(::getpid())) + "-" +
-           juce::String(counter.fetch_add(1)) + "-" + juce::String::toHexString(random) + ".tmp";
+    const auto random = static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64());
+    const auto unique = "." + juce::String(static_cast<int>(::getpid())) + "-" +
+                        juce::String(counter.fetch_add(1)) + "-" +
+                        juce::String::toHexString(static_cast<juce::int64>(random & 0xFFFFFFFFFFFFull)) + ".tmp";
+    auto name = target.getFileName();
+    const auto room = longestName - 1 - unique.getNumBytesAsUTF8();
+    while (name.getNumBytesAsUTF8() > static_cast<std::size_t>(room))
+        name = name.dropLastCharacters(1);
+    return "." + name + unique;
 }
 } // namespace
 
@@ -73,6 +85,8 @@ AtomicFileWriter::AtomicFileWriter(juce::File target) : targetFile(std::move(tar
                  "Could not write " + targetFile.getFullPathName() + ": " + describe(error) + "."};
         return;
     }
+    // Listed once it is ours, for a signal handler to remove (TemporaryFiles).
+    listed = TemporaryFiles::add(temporaryPath.toRawUTF8());
     // A replaced file keeps its permissions.
     if (replacing)
         (void)::fchmod(descriptor, existing.st_mode & 07777);
@@ -169,6 +183,8 @@ FileResult AtomicFileWriter::commit()
     else
     {
         committed = true;
+        TemporaryFiles::remove(listed);
+        listed = -1;
         // Make the rename itself durable.
         const int folder = ::open(targetFile.getParentDirectory().getFullPathName().toRawUTF8(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -195,6 +211,8 @@ void AtomicFileWriter::discard()
         ::unlink(temporaryPath.toRawUTF8());
         temporaryPath.clear();
     }
+    TemporaryFiles::remove(listed);
+    listed = -1;
     finished = true;
     if (state.succeeded() && !committed)
         state = {FileResult::Code::writeFailed, "Gave up writing " + targetFile.getFullPathName() + "."};

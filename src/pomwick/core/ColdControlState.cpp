@@ -849,7 +849,7 @@ std::vector<presets::SoundPreset> ColdControlState::soundPresets() const
     std::lock_guard lock(stateLock);
     std::vector<presets::SoundPreset> list;
     for (const auto& s : savedSounds)
-        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}, {}, 0});
+        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}, s.file, s.revision});
     return list;
 }
 

@@ -180,7 +180,7 @@ public:
     // Reads and decodes the saved sound at a position when it was listed without its state; the
     // failure is the load's failure. Runs outside the operation lock, as decoding does.
     control::Result readSavedSound(std::size_t position);
-    // Every saved sound's identity and sort order, without state bytes.
+    // Every saved sound's identity, sort order and file (a user preset's), without state bytes.
     std::vector<presets::SoundPreset> soundPresets() const;
     std::int32_t factoryPresetIndex() const;
     // The position preset stepping continues from.
