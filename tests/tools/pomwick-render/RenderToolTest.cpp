@@ -148,13 +148,13 @@ TEST_F(RenderTool, InfoGivesNameLatencyAndTailOfTheSoundGiven)
     EXPECT_EQ(lines(run.output).joinIntoString("|"), "name: Pomwick Tumblet|latency: 129|tail: 12");
 
     // The tail follows the delay: the sound options decide the answer.
-    const auto patch = dir.getChildFile("delay.pomwick");
-    ASSERT_EQ(runTool({"--set", "fxDelayOn=1", "--seconds", "0", "--save-patch", patch.getFullPathName()}).exitCode,
+    const auto state = dir.getChildFile("delay.state");
+    ASSERT_EQ(runTool({"--set", "fxDelayOn=1", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
               0);
     const std::pair<juce::StringArray, const char*> cases[] = {
         {{"--set", "fxDelayOn=1"}, "tail: 600"},
-        {{"--patch", patch.getFullPathName()}, "tail: 600"},
-        {{"--set", "fxDelayOn=0"}, "tail: 12"},
+        {{"--state", state.getFullPathName()}, "tail: 600"},
+        {{"--state", state.getFullPathName(), "--set", "fxDelayOn=0"}, "tail: 12"},
     };
     for (auto [arguments, expected] : cases)
     {
@@ -746,9 +746,9 @@ TEST_F(RenderTool, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSignal)
 
 TEST_F(RenderTool, NeverWritesThePresetFileItRead)
 {
-    // A user preset holding a sound the tool saved as a patch file.
-    const auto patch = dir.getChildFile("sound.pomwick");
-    ASSERT_EQ(runTool({"--set", "texture=133", "--seconds", "0", "--save-patch", patch.getFullPathName()}).exitCode,
+    // A user preset holding a sound the tool saved.
+    const auto patch = dir.getChildFile("sound.state");
+    ASSERT_EQ(runTool({"--set", "texture=133", "--seconds", "0", "--save-state", patch.getFullPathName()}).exitCode,
               0);
     const auto root = juce::File(juce::String(home.data().string()))
                           .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User");
@@ -760,8 +760,8 @@ TEST_F(RenderTool, NeverWritesThePresetFileItRead)
 
     const auto played = runTool({"--preset", "Mine", "--list-parameters"});
     ASSERT_EQ(played.exitCode, 0) << played.errors;
-    EXPECT_TRUE(played.output.contains("\ttexture\t") || played.output.contains("texture\t"));
-    for (const char* option : {"--out", "--save-state", "--save-patch"})
+    EXPECT_TRUE(played.output.contains("\ntexture\tTexture\t25\t220\t90\t1\t133\n")) << played.output;
+    for (const char* option : {"--out", "--save-state"})
         expectRefused(runTool({"--preset", "Mine", "--seconds", "0.1", option, preset.getFullPathName()}), option,
                       "it is an input of this run");
     EXPECT_EQ(preset.loadFileAsString(), text);
