@@ -86,7 +86,8 @@ void generate(int count)
             const auto name = nameOf(i);
             const auto newId = id.substring(0, 24) + juce::String::toHexString(i).paddedLeft('0', 12);
             into.getChildFile(name + pomwick::presets::UserPresets::suffix)
-                .replaceWithText(text.replace(id, newId).replace("\"" + nameOf(0) + "\"", "\"" + name + "\""));
+                .replaceWithText(
+                    text.replace(id, newId).replace("\"" + nameOf(0) + "\"", "\"" + name + "\""));
         }
     }
     done.create();

@@ -117,7 +117,8 @@ OptionSpec outputOption(const char* name, const char* help, std::optional<juce::
             [field](Options& o, const juce::String& v) -> Error
             {
                 if (v.endsWithChar('/'))
-                    return "Will not write " + v + ": a path ending in \"/\" names a folder, not a regular file.";
+                    return "Will not write " + v +
+                           ": a path ending in \"/\" names a folder, not a regular file.";
                 o.*field = fileArgument(v);
                 return std::nullopt;
             }};
@@ -206,8 +207,7 @@ const std::vector<OptionSpec>& optionTable()
          [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::listParameters); }},
         {"--info", nullptr,
          "print the name, the latency in samples and the tail in seconds of the sound the sound options give",
-         S::infoMode,
-         [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
+         S::infoMode, [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
         fileOption("--state", "start from a saved state (at most 16 MiB)", S::soundModes, &Options::state),
         fileOption("--patch", "start from a patch file, as the instrument opens one (at most 16 MiB)",
                    S::soundModes, &Options::patch),
@@ -329,7 +329,8 @@ const std::vector<OptionSpec>& optionTable()
                    S::renderMode, &Options::import),
         outputOption("--out", "write the render as a 32-bit float stereo WAV file", &Options::out),
         outputOption("--save-state", "save the state after the render", &Options::saveState),
-        outputOption("--save-patch", "save the sound after the render as a patch file, as the instrument does",
+        outputOption("--save-patch",
+                     "save the sound after the render as a patch file, as the instrument does",
                      &Options::savePatch),
     };
     return table;
@@ -361,7 +362,8 @@ Parsed parseOptions(const juce::StringArray& args)
             return fail(arg + " may be given only once.");
         for (const auto& [a, b] : conflicts)
             for (const auto* other : used)
-                if ((arg == a && juce::String(other->name) == b) || (arg == b && juce::String(other->name) == a))
+                if ((arg == a && juce::String(other->name) == b) ||
+                    (arg == b && juce::String(other->name) == a))
                     return fail(juce::String(a) + " and " + b + " cannot be used together.");
         if (auto error = row->apply(o, value))
             return fail(*error);

@@ -47,9 +47,9 @@ juce::String temporaryName(const juce::File& target)
 {
     static std::atomic<std::uint32_t> counter{0};
     const auto random = static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64());
-    const auto unique = "." + juce::String(static_cast<int>(::getpid())) + "-" +
-                        juce::String(counter.fetch_add(1)) + "-" +
-                        juce::String::toHexString(static_cast<juce::int64>(random & 0xFFFFFFFFFFFFull)) + ".tmp";
+    const auto unique =
+        "." + juce::String(static_cast<int>(::getpid())) + "-" + juce::String(counter.fetch_add(1)) + "-" +
+        juce::String::toHexString(static_cast<juce::int64>(random & 0xFFFFFFFFFFFFull)) + ".tmp";
     auto name = target.getFileName();
     const auto room = longestName - 1 - unique.getNumBytesAsUTF8();
     while (name.getNumBytesAsUTF8() > static_cast<std::size_t>(room))

@@ -339,7 +339,8 @@ pomwick::control::Result PomwickProcessor::saveUserPreset(const juce::String& na
             auto list = userPresets->list();
             const auto savedName = stored.isEmpty() ? trimmed : stored;
             for (auto& preset : list)
-                if (preset.category == pomwick::presets::UserPresets::savedCategory && preset.name == savedName)
+                if (preset.category == pomwick::presets::UserPresets::savedCategory &&
+                    preset.name == savedName)
                     preset.state = blob;
             control->addSoundPresets(list);
         }

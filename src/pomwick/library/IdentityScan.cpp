@@ -148,7 +148,8 @@ bool base64Character(std::byte b)
     static const auto table = []
     {
         std::array<bool, 256> t{};
-        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
+        for (const char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="))
             t[static_cast<unsigned char>(c)] = true;
         return t;
     }();

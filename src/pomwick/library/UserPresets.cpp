@@ -106,7 +106,8 @@ std::vector<Document> scan(const juce::File& root)
     for (std::size_t i = 0; i < documents.size(); ++i)
     {
         auto path = documents[i].file.getFullPathName();
-        const bool canonical = path.equalsIgnoreCase(canonicalFile(root, documents[i].record).getFullPathName());
+        const bool canonical =
+            path.equalsIgnoreCase(canonicalFile(root, documents[i].record).getFullPathName());
         order.push_back({{canonical, std::move(path)}, i});
     }
     std::stable_sort(order.begin(), order.end(),

@@ -57,8 +57,13 @@ TEST(SoundPresets, PackedImageReadsBackWholeOrNotAtAll)
 {
     using pomwick::presets::packFavorites;
     using pomwick::presets::unpackFavorites;
-    std::vector<pomwick::presets::SoundPreset> list{{"a", juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
-                                                     "Favorites", -7, juce::MemoryBlock("\0x\0", 3), {}, 0},
+    std::vector<pomwick::presets::SoundPreset> list{{"a",
+                                                     juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
+                                                     "Favorites",
+                                                     -7,
+                                                     juce::MemoryBlock("\0x\0", 3),
+                                                     {},
+                                                     0},
                                                     {"b", "", "", 2147483647, {}, {}, 0}};
     const std::string image = packFavorites(list);
     const auto back = unpackFavorites(image.data(), image.size());

@@ -314,22 +314,28 @@ TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
         const char* name;
         const char* id;
     } cases[] = {
-        {"plain", head + "\"name\": \"Plain\", \"state_blob_b64\": \"" + b64 +
-                      "\", \"metadata\": {\"preset_id\": \"p1\"}}",
+        {"plain",
+         head + "\"name\": \"Plain\", \"state_blob_b64\": \"" + b64 +
+             "\", \"metadata\": {\"preset_id\": \"p1\"}}",
          "Plain", "p1"},
         // The key's text inside another text, and the id after the state.
-        {"decoy", head + "\"name\": \"Decoy\", \"description\": \"\\\"state_blob_b64\\\": \\\"x\", "
-                         "\"state_blob_b64\": \"" + b64 + "\", \"metadata\": {\"preset_id\": \"p2\"}}",
+        {"decoy",
+         head +
+             "\"name\": \"Decoy\", \"description\": \"\\\"state_blob_b64\\\": \\\"x\", "
+             "\"state_blob_b64\": \"" +
+             b64 + "\", \"metadata\": {\"preset_id\": \"p2\"}}",
          "Decoy", "p2"},
         // A head longer than the part read first: read whole.
-        {"long head", head + "\"description\": \"" + juce::String::repeatedString("d", 70000) +
-                          "\", \"name\": \"Long head\", \"state_blob_b64\": \"" + b64 +
-                          "\", \"metadata\": {\"preset_id\": \"p3\"}}",
+        {"long head",
+         head + "\"description\": \"" + juce::String::repeatedString("d", 70000) +
+             "\", \"name\": \"Long head\", \"state_blob_b64\": \"" + b64 +
+             "\", \"metadata\": {\"preset_id\": \"p3\"}}",
          "Long head", "p3"},
         // A tail longer than the part read last: the name after the state still counts.
-        {"long tail", head + "\"state_blob_b64\": \"" + b64 + "\", \"description\": \"" +
-                          juce::String::repeatedString("t", 20000) +
-                          "\", \"name\": \"Long tail\", \"metadata\": {\"preset_id\": \"p4\"}}",
+        {"long tail",
+         head + "\"state_blob_b64\": \"" + b64 + "\", \"description\": \"" +
+             juce::String::repeatedString("t", 20000) +
+             "\", \"name\": \"Long tail\", \"metadata\": {\"preset_id\": \"p4\"}}",
          "Long tail", "p4"},
     };
     ASSERT_TRUE(root.createDirectory());
@@ -343,7 +349,8 @@ TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
     ASSERT_EQ(list.size(), std::size(cases));
     for (const auto& c : cases)
     {
-        const auto at = std::find_if(list.begin(), list.end(), [&](const SoundPreset& p) { return p.name == c.name; });
+        const auto at =
+            std::find_if(list.begin(), list.end(), [&](const SoundPreset& p) { return p.name == c.name; });
         ASSERT_NE(at, list.end()) << c.file;
         EXPECT_EQ(at->presetId, c.id) << c.file;
         EXPECT_EQ(at->category, "Pads") << c.file;
@@ -355,7 +362,8 @@ TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
 
     // Loading checks what listing took on trust: a damaged state, or another preset saved in the
     // file since it was listed, is that load's failure.
-    const auto plain = *std::find_if(list.begin(), list.end(), [](const SoundPreset& p) { return p.name == "Plain"; });
+    const auto plain =
+        *std::find_if(list.begin(), list.end(), [](const SoundPreset& p) { return p.name == "Plain"; });
     const auto text = cases[0].text;
     plain.file.replaceWithText(text.replaceFirstOccurrenceOf(b64.substring(1000, 1004), "AA\nA"));
     EXPECT_FALSE(UserPresets::readState(plain).has_value());

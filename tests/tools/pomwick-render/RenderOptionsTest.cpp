@@ -90,8 +90,10 @@ TEST(RenderOptions, AnOptionIsGivenOnceUnlessItMayBeRepeated)
         {"--preset 1 --preset 2", "--preset may be given only once."},
         {"--save-patch a --save-patch b", "--save-patch may be given only once."},
         {"--info --info", "--info may be given only once."},
-        {"--sketch-picture 3 --sketch-style 5:7", "--sketch-picture and --sketch-style cannot be used together."},
-        {"--sketch-style 5:7 --sketch-picture 3", "--sketch-picture and --sketch-style cannot be used together."},
+        {"--sketch-picture 3 --sketch-style 5:7",
+         "--sketch-picture and --sketch-style cannot be used together."},
+        {"--sketch-style 5:7 --sketch-picture 3",
+         "--sketch-picture and --sketch-style cannot be used together."},
         {"--patch p --state s", "--state and --patch cannot be used together."},
     };
     for (const auto& [line, error] : refused)

@@ -1,9 +1,9 @@
 #include "MidiBytes.h"
 #include "RenderOptions.h"
+#include "pomwick/library/UserPresets.h"
 #include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/Subprocess.h"
 #include "pomwick_test/TestEnvironment.h"
-#include "pomwick/library/UserPresets.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,14 +11,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -149,8 +149,9 @@ TEST_F(RenderTool, InfoGivesNameLatencyAndTailOfTheSoundGiven)
 
     // The tail follows the delay: the sound options decide the answer.
     const auto state = dir.getChildFile("delay.state");
-    ASSERT_EQ(runTool({"--set", "fxDelayOn=1", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
-              0);
+    ASSERT_EQ(
+        runTool({"--set", "fxDelayOn=1", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
+        0);
     const std::pair<juce::StringArray, const char*> cases[] = {
         {{"--set", "fxDelayOn=1"}, "tail: 600"},
         {{"--state", state.getFullPathName()}, "tail: 600"},
@@ -161,7 +162,8 @@ TEST_F(RenderTool, InfoGivesNameLatencyAndTailOfTheSoundGiven)
         arguments.add("--info");
         const auto info = runTool(arguments);
         ASSERT_EQ(info.exitCode, 0) << arguments.joinIntoString(" ") << ": " << info.errors;
-        EXPECT_TRUE(lines(info.output).contains(expected)) << arguments.joinIntoString(" ") << ": " << info.output;
+        EXPECT_TRUE(lines(info.output).contains(expected))
+            << arguments.joinIntoString(" ") << ": " << info.output;
     }
 }
 
@@ -725,8 +727,8 @@ TEST_F(RenderTool, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSignal)
     {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
         // An hour at the highest rate: it is still writing when the signal comes.
-        const auto pid = startTool({"--rate", "384000", "--seconds", "3600", "--note", "60:0:1", "--out",
-                                    out.getFullPathName()});
+        const auto pid = startTool(
+            {"--rate", "384000", "--seconds", "3600", "--note", "60:0:1", "--out", out.getFullPathName()});
         ASSERT_GT(pid, 0);
         bool writing = false;
         for (int wait = 0; wait < 3000 && !writing; ++wait)
@@ -748,8 +750,9 @@ TEST_F(RenderTool, NeverWritesThePresetFileItRead)
 {
     // A user preset holding a sound the tool saved.
     const auto patch = dir.getChildFile("sound.state");
-    ASSERT_EQ(runTool({"--set", "texture=133", "--seconds", "0", "--save-state", patch.getFullPathName()}).exitCode,
-              0);
+    ASSERT_EQ(
+        runTool({"--set", "texture=133", "--seconds", "0", "--save-state", patch.getFullPathName()}).exitCode,
+        0);
     const auto root = juce::File(juce::String(home.data().string()))
                           .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User");
     juce::MemoryBlock sound;
@@ -762,8 +765,8 @@ TEST_F(RenderTool, NeverWritesThePresetFileItRead)
     ASSERT_EQ(played.exitCode, 0) << played.errors;
     EXPECT_TRUE(played.output.contains("\ntexture\tTexture\t25\t220\t90\t1\t133\n")) << played.output;
     for (const char* option : {"--out", "--save-state"})
-        expectRefused(runTool({"--preset", "Mine", "--seconds", "0.1", option, preset.getFullPathName()}), option,
-                      "it is an input of this run");
+        expectRefused(runTool({"--preset", "Mine", "--seconds", "0.1", option, preset.getFullPathName()}),
+                      option, "it is an input of this run");
     EXPECT_EQ(preset.loadFileAsString(), text);
 }
 
@@ -812,7 +815,8 @@ TEST_F(RenderTool, SavesAndOpensPatchFiles)
     const auto before = files();
     const auto patchBefore = patch.loadFileAsString();
     const std::pair<juce::StringArray, const char*> cases[] = {
-        {{"--patch", patch.getFullPathName(), "--save-patch", patch.getFullPathName()}, "it is an input of this run"},
+        {{"--patch", patch.getFullPathName(), "--save-patch", patch.getFullPathName()},
+         "it is an input of this run"},
         {{"--patch", junk.getFullPathName()}, "Could not open the patch file"},
         {{"--patch", folder.getFullPathName()}, "it is not a regular file"},
         {{"--save-patch", folder.getFullPathName()}, "it is a folder"},
@@ -833,8 +837,10 @@ TEST_F(RenderTool, RefusesRepeatedAndConflictingOptionsWithOneLine)
     const auto before = files();
     const std::pair<juce::StringArray, const char*> cases[] = {
         {{"--out", a.getFullPathName(), "--out", b.getFullPathName()}, "--out may be given only once."},
-        {{"--seconds", "1", "--seconds", "2", "--out", a.getFullPathName()}, "--seconds may be given only once."},
-        {{"--preset", "1", "--preset", "2", "--out", a.getFullPathName()}, "--preset may be given only once."},
+        {{"--seconds", "1", "--seconds", "2", "--out", a.getFullPathName()},
+         "--seconds may be given only once."},
+        {{"--preset", "1", "--preset", "2", "--out", a.getFullPathName()},
+         "--preset may be given only once."},
         {{"--sketch-picture", "3", "--sketch-style", "1:2", "--out", a.getFullPathName()},
          "cannot be used together"},
         {{"--out", dir.getFullPathName() + "/new.wav/"}, "names a folder, not a regular file"},
