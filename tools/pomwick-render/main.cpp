@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -439,24 +440,19 @@ int main(int argc, char** argv)
 
     // Everything is finished before anything is replaced, so a failure leaves all outputs as they were.
     std::optional<ovk::files::AtomicFileWriter> stateFile, patchFile;
-    if (o.saveState)
+    using Encoder = Failure (*)(PomwickProcessor&, juce::MemoryBlock&);
+    const std::tuple<const std::optional<juce::File>*, std::optional<ovk::files::AtomicFileWriter>*, Encoder>
+        files[] = {{&o.saveState, &stateFile, stateOf}, {&o.savePatch, &patchFile, patchOf}};
+    for (const auto& [target, file, encode] : files)
     {
-        juce::MemoryBlock state;
-        if (auto failure = stateOf(*processor, state))
+        if (!*target)
+            continue;
+        juce::MemoryBlock bytes;
+        if (auto failure = encode(*processor, bytes))
             return failWith(*failure);
-        stateFile.emplace(*o.saveState);
-        stateFile->write(state.getData(), state.getSize());
-        if (const auto done = stateFile->finish(); !done.succeeded())
-            return failWith(done.message);
-    }
-    if (o.savePatch)
-    {
-        juce::MemoryBlock patch;
-        if (auto failure = patchOf(*processor, patch))
-            return failWith(*failure);
-        patchFile.emplace(*o.savePatch);
-        patchFile->write(patch.getData(), patch.getSize());
-        if (const auto done = patchFile->finish(); !done.succeeded())
+        file->emplace(**target);
+        (*file)->write(bytes.getData(), bytes.getSize());
+        if (const auto done = (*file)->finish(); !done.succeeded())
             return failWith(done.message);
     }
     if (wav)
