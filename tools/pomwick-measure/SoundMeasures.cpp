@@ -146,7 +146,8 @@ double integratedLoudness(const juce::AudioBuffer<float>& audio, double sampleRa
         const int count = std::min(block, audio.getNumSamples() - at);
         for (int i = 0; i < count; ++i)
             for (unsigned c = 0; c < channels; ++c)
-                frames[static_cast<std::size_t>(i) * channels + c] = audio.getSample(static_cast<int>(c), at + i);
+                frames[static_cast<std::size_t>(i) * channels + c] =
+                    audio.getSample(static_cast<int>(c), at + i);
         ebur128_add_frames_float(state, frames.data(), static_cast<std::size_t>(count));
     }
     double loudness = -HUGE_VAL;
@@ -157,7 +158,8 @@ double integratedLoudness(const juce::AudioBuffer<float>& audio, double sampleRa
 
 std::vector<PhraseNote> auditionPhrase(std::string_view category, std::string_view description)
 {
-    const auto has = [description](std::string_view text) { return description.find(text) != std::string_view::npos; };
+    const auto has = [description](std::string_view text)
+    { return description.find(text) != std::string_view::npos; };
     std::vector<PhraseNote> phrase;
     if (has("Tap any MIDI note"))
     {

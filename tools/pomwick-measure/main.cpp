@@ -69,8 +69,8 @@ int main(int argc, char** argv)
         }
         const auto m = pomwick::measure::measure(*audio, rate);
         const double peakDb = m.peak > 0.0f ? 20.0 * std::log10(static_cast<double>(m.peak)) : -200.0;
-        std::printf("%-40s %9.2f %9.2f %9.2f %9s %5s%s\n", file.getFileName().toRawUTF8(), peakDb, m.loudnessDb,
-                    pomwick::measure::integratedLoudness(*audio, rate),
+        std::printf("%-40s %9.2f %9.2f %9.2f %9s %5s%s\n", file.getFileName().toRawUTF8(), peakDb,
+                    m.loudnessDb, pomwick::measure::integratedLoudness(*audio, rate),
                     m.pitchHz ? juce::String(*m.pitchHz, 1).toRawUTF8() : "-",
                     m.pitchHz ? noteName(*m.pitchHz).toRawUTF8() : "-", m.finite ? "" : "  NOT FINITE");
     }

@@ -2,6 +2,7 @@
 
 #include "ovk/adapters/JucePresetJsonCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -176,6 +177,9 @@ std::optional<ovk::preset::PresetRecord> readAround(int fd, std::size_t size)
     std::vector<std::byte> tail(IdentityScan::tailBytes);
     const auto tailStart = size - tail.size();
     if (!readAt(fd, tail.data(), tail.size(), static_cast<off_t>(tailStart)))
+        return std::nullopt;
+    // What is seen of the state text must be base64: the rest is checked when the preset is loaded.
+    if (!std::all_of(head.begin() + static_cast<std::ptrdiff_t>(*open) + 1, head.end(), base64Character))
         return std::nullopt;
     std::size_t close = 0;
     while (close < tail.size() && base64Character(tail[close]))

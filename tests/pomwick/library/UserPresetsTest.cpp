@@ -1,5 +1,6 @@
 #include "pomwick/library/UserPresets.h"
 
+#include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/preset/PresetBase64.h"
 
 #include <pomwick_test/TestEnvironment.h>
@@ -371,4 +372,52 @@ TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
     EXPECT_FALSE(UserPresets::readState(plain).has_value());
     plain.file.deleteFile();
     EXPECT_FALSE(UserPresets::readState(plain).has_value());
+}
+
+TEST_F(UserPresetsTest, LargeDocumentsAreListedByWhatIsReadAndLoadedOnlyWhole)
+{
+    // Each of these is read around its state: listed when its head and tail show a document of this
+    // instrument, the seen parts of the state included; its state then reads only when the whole
+    // document decodes. A fault in the unseen middle of the state is that load's failure.
+    const auto b64 = juce::String::repeatedString("QUJD", 50000);
+    const juce::String head =
+        "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"N\", \"state_blob_b64\": \"";
+    const juce::String tail = "\", \"metadata\": {\"preset_id\": \"x\"}}";
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        bool listed;
+    } cases[] = {
+        {"whole", head + b64 + tail, true},
+        {"state not a multiple of four", head + b64 + "QU" + tail, false},
+        {"an escaped quote in the seen state", head + b64.replaceSection(1000, 2, "\\\"") + tail, false},
+        {"a stray character in the unseen state", head + b64.replaceSection(100000, 1, "!") + tail, true},
+        {"no closing brace", head + b64 + tail.dropLastCharacters(1), false},
+        {"text after the object (the JSON reader ignores it)", head + b64 + tail + "x", true},
+        {"the state unterminated", head + b64, false},
+        {"a backslash ending the name",
+         "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"N\\\\\", \"state_blob_b64\": \"" + b64 + tail,
+         true},
+        {"another plug-in", head.replace("OvkPomwickTumblet", "Other") + b64 + tail, false},
+    };
+    ASSERT_TRUE(root.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto file = root.getChildFile("big.ovpreset.json");
+        ASSERT_TRUE(file.replaceWithText(c.text));
+        ovk::preset::PresetEncodedDocument whole;
+        const auto bytes = c.text.toStdString();
+        whole.bytes.assign(reinterpret_cast<const std::byte*>(bytes.data()),
+                           reinterpret_cast<const std::byte*>(bytes.data()) + bytes.size());
+        const bool decodes = ovk::adapters::JucePresetJsonCodec{}.decode(whole).succeeded();
+        const auto list = presets.list();
+        EXPECT_EQ(list.size(), c.listed ? 1u : 0u);
+        if (!list.empty())
+        {
+            EXPECT_EQ(list[0].presetId, "x");
+            EXPECT_EQ(UserPresets::readState(list[0]).has_value(), decodes);
+        }
+    }
 }

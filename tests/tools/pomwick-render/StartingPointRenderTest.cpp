@@ -46,9 +46,13 @@ std::vector<juce::AudioBuffer<float>> renderRows(const juce::File& dir, double& 
         std::vector<std::unique_ptr<juce::ChildProcess>> running;
         for (std::size_t i = first; i < std::min(count, first + parallel); ++i)
         {
-            juce::StringArray command{POMWICK_RENDER_PATH,         "--preset", juce::String(i),
-                                      "--seconds",                 juce::String(renderSeconds),
-                                      "--out",                     rowFile(dir, i).getFullPathName()};
+            juce::StringArray command{POMWICK_RENDER_PATH,
+                                      "--preset",
+                                      juce::String(i),
+                                      "--seconds",
+                                      juce::String(renderSeconds),
+                                      "--out",
+                                      rowFile(dir, i).getFullPathName()};
             const auto& row = pomwick::presets::factory[i];
             for (const auto& n : pomwick::measure::auditionPhrase(row.category, row.description))
                 command.addArray({"--note", juce::String(n.note) + ":" + juce::String(n.start) + ":" +
@@ -101,8 +105,9 @@ TEST(StartingPointRenders, FiniteUnderTheCeilingAndAsLoudAsTheOpeningSound)
     {
         const auto m = pomwick::measure::measure(audio[i], rate);
         const double loudness = pomwick::measure::integratedLoudness(audio[i], rate);
-        SCOPED_TRACE(testing::Message() << "row " << i << " " << pomwick::presets::factory[i].name << ": peak "
-                                        << m.peak << ", " << loudness << " LUFS against " << reference);
+        SCOPED_TRACE(testing::Message()
+                     << "row " << i << " " << pomwick::presets::factory[i].name << ": peak " << m.peak << ", "
+                     << loudness << " LUFS against " << reference);
         EXPECT_TRUE(m.finite);
         EXPECT_LT(m.peak, ceiling);
         EXPECT_GT(m.loudnessDb, audible);
