@@ -3,8 +3,10 @@
 #include "ovk/files/TemporaryFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,11 @@ AtomicFileWriter::AtomicFileWriter(juce::File target) : targetFile(std::move(tar
     };
     const bool replacing = ::lstat(targetFile.getFullPathName().toRawUTF8(), &existing) == 0;
     const auto folder = targetFile.getParentDirectory();
+    // No signal is taken between making the file and listing it (TemporaryFiles), so a handler that
+    // removes the listed files never misses this one.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     for (int attempt = 0; attempt < 64 && descriptor < 0; ++attempt)
     {
         temporaryPath = folder.getChildFile(temporaryName(targetFile)).getFullPathName();
@@ -77,16 +84,17 @@ AtomicFileWriter::AtomicFileWriter(juce::File target) : targetFile(std::move(tar
         if (descriptor < 0 && errno != EEXIST)
             break;
     }
+    const int error = errno;
+    if (descriptor >= 0)
+        listed = TemporaryFiles::add(temporaryPath.toRawUTF8());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (descriptor < 0)
     {
-        const int error = errno;
         temporaryPath.clear();
         state = {FileResult::Code::cannotCreate,
                  "Could not write " + targetFile.getFullPathName() + ": " + describe(error) + "."};
         return;
     }
-    // Listed once it is ours, for a signal handler to remove (TemporaryFiles).
-    listed = TemporaryFiles::add(temporaryPath.toRawUTF8());
     // A replaced file keeps its permissions.
     if (replacing)
         (void)::fchmod(descriptor, existing.st_mode & 07777);
