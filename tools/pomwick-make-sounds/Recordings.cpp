@@ -20,6 +20,9 @@ constexpr double gSharp1 = 51.91308719749; // MIDI 32
 
 using Signal = std::vector<double>;
 
+// The string rings far longer than the other objects sound.
+constexpr double stringSeconds = 5.0;
+
 juce::IIRFilter filter(const juce::IIRCoefficients& coefficients)
 {
     juce::IIRFilter f;
@@ -270,8 +273,10 @@ Signal pen()
 Signal string()
 {
     // A low string plucked with a finger: a plucked-string loop (a delay line with a gentle
-    // loss filter, tuned by an all-pass) excited by the shape of the pluck.
-    Signal out = silence(1.35);
+    // loss filter, tuned by an all-pass) excited by the shape of the pluck. It rings as a plucked
+    // string does, for seconds (the loop loses about 7 dB a second), so a note left to ring keeps
+    // sounding even when played well above the root.
+    Signal out = silence(stringSeconds);
     Noise noise(0x57120007u);
     const double period = sampleRate / gSharp1;
     // The averaging loss filter adds half a sample; the all-pass takes the rest of the fraction.

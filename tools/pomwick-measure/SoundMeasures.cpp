@@ -2,7 +2,10 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <ebur128.h>
 #include <vector>
 
 namespace pomwick::measure
@@ -127,6 +130,57 @@ std::vector<int> chordFor(std::string_view description)
         return {60};
     const int root = (lowest + 2) * 12; // C one octave above the lowest, as a MIDI note
     return {root, root + 4, root + 7};
+}
+
+double integratedLoudness(const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    const auto channels = static_cast<unsigned>(audio.getNumChannels());
+    ebur128_state* state = ebur128_init(channels, static_cast<unsigned long>(sampleRate), EBUR128_MODE_I);
+    if (state == nullptr)
+        return -200.0;
+    // Interleaved, a block at a time.
+    constexpr int block = 4800;
+    std::vector<float> frames(static_cast<std::size_t>(block) * channels);
+    for (int at = 0; at < audio.getNumSamples(); at += block)
+    {
+        const int count = std::min(block, audio.getNumSamples() - at);
+        for (int i = 0; i < count; ++i)
+            for (unsigned c = 0; c < channels; ++c)
+                frames[static_cast<std::size_t>(i) * channels + c] =
+                    audio.getSample(static_cast<int>(c), at + i);
+        ebur128_add_frames_float(state, frames.data(), static_cast<std::size_t>(count));
+    }
+    double loudness = -HUGE_VAL;
+    const bool measured = ebur128_loudness_global(state, &loudness) == EBUR128_SUCCESS;
+    ebur128_destroy(&state);
+    return measured && std::isfinite(loudness) ? loudness : -200.0;
+}
+
+std::vector<PhraseNote> auditionPhrase(std::string_view category, std::string_view description)
+{
+    const auto has = [description](std::string_view text)
+    { return description.find(text) != std::string_view::npos; };
+    std::vector<PhraseNote> phrase;
+    if (has("Tap any MIDI note"))
+    {
+        for (int i = 0; i < 8; ++i)
+            phrase.push_back({60, 0.1 + 0.25 * i, 0.1, i % 2 == 0 ? 0.9f : 0.7f});
+        return phrase;
+    }
+    if (has("Hold any MIDI note"))
+        return {{60, 0.1, 2.0, 0.8f}};
+    const auto chord = chordFor(description);
+    if (category == "Leads" || category == "Bass")
+    {
+        const int root = chord.front();
+        const int line[] = {root, root + 4, root + 7, root + 12, root + 7};
+        for (int i = 0; i < 5; ++i)
+            phrase.push_back({line[i], 0.1 + 0.4 * i, i == 4 ? 0.5 : 0.38, 0.8f});
+        return phrase;
+    }
+    for (const int note : chord)
+        phrase.push_back({note, 0.1, 1.6, 0.8f});
+    return phrase;
 }
 
 std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file, double& rate)

@@ -29,6 +29,24 @@ std::optional<double> fundamental(const float* samples, int count, double sample
 // MIDI note" or name no range.
 std::vector<int> chordFor(std::string_view description);
 
+// Integrated loudness in LUFS after ITU-R BS.1770 (K-weighted, gated), measured by libebur128; -200
+// for silence.
+double integratedLoudness(const juce::AudioBuffer<float>& audio, double sampleRate);
+
+// One note of an audition phrase: as pomwick-render's --note takes it.
+struct PhraseNote
+{
+    int note = 60;
+    double start = 0.0, length = 1.0;
+    float velocity = 0.8f;
+};
+
+// What a listener plays to judge a starting point, by what its description and category ask for:
+// eight taps for "Tap any MIDI note", one held note for "Hold any MIDI note", a rising line of single
+// notes for leads and basses (they play one note at a time) and the chord of `chordFor` held for
+// everything else. It lasts at most 2.2 s.
+std::vector<PhraseNote> auditionPhrase(std::string_view category, std::string_view description);
+
 // A stereo WAV file read whole; nothing when it cannot be read.
 std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file, double& sampleRate);
 } // namespace pomwick::measure

@@ -29,7 +29,7 @@ std::optional<std::uint64_t> whole(const juce::String& text, std::uint64_t most)
     return v;
 }
 
-// "N" or "N:SEED" for a ready-made sketch; the last sketch option wins.
+// "N" or "N:SEED" for a ready-made sketch (one sketch option per run).
 Error sketchOption(Options& o, const juce::String& v, bool picture)
 {
     const auto colon = v.indexOfChar(':');
@@ -110,6 +110,26 @@ OptionSpec fileOption(const char* name, const char* help, unsigned modes,
             }};
 }
 
+// A row for an option that names a file to write: a path ending in "/" names a folder.
+OptionSpec outputOption(const char* name, const char* help, std::optional<juce::File> Options::*field)
+{
+    return {name, "FILE", help, OptionSpec::renderMode,
+            [field](Options& o, const juce::String& v) -> Error
+            {
+                if (v.endsWithChar('/'))
+                    return "Will not write " + v +
+                           ": a path ending in \"/\" names a folder, not a regular file.";
+                o.*field = fileArgument(v);
+                return std::nullopt;
+            }};
+}
+
+// Options that each choose the same thing, so at most one of them may be given.
+constexpr std::pair<const char*, const char*> conflicts[] = {
+    {"--sketch-picture", "--sketch-style"},
+    {"--state", "--patch"},
+};
+
 const char* modeName(Options::Mode mode)
 {
     switch (mode)
@@ -163,7 +183,7 @@ std::optional<double> parseNumber(const juce::String& text)
 std::vector<juce::File> Options::inputs() const
 {
     std::vector<juce::File> files;
-    for (const auto* f : {&state, &midi, &import})
+    for (const auto* f : {&state, &midi, &import, &patch})
         if (*f)
             files.push_back(**f);
     return files;
@@ -172,7 +192,7 @@ std::vector<juce::File> Options::inputs() const
 std::vector<juce::File> Options::outputs() const
 {
     std::vector<juce::File> files;
-    for (const auto* f : {&out, &saveState})
+    for (const auto* f : {&out, &saveState, &savePatch})
         if (*f)
             files.push_back(**f);
     return files;
@@ -185,9 +205,12 @@ const std::vector<OptionSpec>& optionTable()
         {"--list-parameters", nullptr,
          "print every parameter: ID, name, minimum, maximum, default, automatable, value", S::listMode,
          [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::listParameters); }},
-        {"--info", nullptr, "print the name, the latency in samples and the tail in seconds", S::infoMode,
-         [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
+        {"--info", nullptr,
+         "print the name, the latency in samples and the tail in seconds of the sound the sound options give",
+         S::infoMode, [](Options& o, const juce::String&) { return chooseMode(o, Options::Mode::info); }},
         fileOption("--state", "start from a saved state (at most 16 MiB)", S::soundModes, &Options::state),
+        fileOption("--patch", "start from a patch file, as the instrument opens one (at most 16 MiB)",
+                   S::soundModes, &Options::patch),
         {"--preset", "NAME|POSITION",
          "start from a ready sound: a built-in starting point or saved sound by name, or by its position "
          "(the built-in rows first, then the saved sounds); applied after --state, before --set",
@@ -197,7 +220,8 @@ const std::vector<OptionSpec>& optionTable()
              o.preset = v;
              return std::nullopt;
          }},
-        {"--set", "ID=VALUE", "set a parameter (within its range; see --list-parameters)", S::soundModes,
+        {"--set", "ID=VALUE", "set a parameter (within its range; see --list-parameters); may be repeated",
+         S::soundModes | S::repeatable,
          [](Options& o, const juce::String& v) -> Error
          {
              const auto eq = v.indexOfChar('=');
@@ -210,8 +234,9 @@ const std::vector<OptionSpec>& optionTable()
         fileOption("--midi", "play a standard MIDI file (at most 64 MiB, events within 3600 s)",
                    S::renderMode, &Options::midi),
         {"--note", "NOTE:START:LENGTH[:VELOCITY]",
-         "play a note (0..127; start and length in seconds, ending by 3600 s; velocity 0..1, default 0.8)",
-         S::renderMode,
+         "play a note (0..127; start and length in seconds, ending by 3600 s; velocity 0..1, default 0.8); "
+         "may be repeated",
+         S::renderMode | S::repeatable,
          [](Options& o, const juce::String& v) -> Error
          {
              const auto n = noteRequest(v);
@@ -274,8 +299,8 @@ const std::vector<OptionSpec>& optionTable()
          S::soundModes, [](Options& o, const juce::String& v) { return sketchOption(o, v, false); }},
         {"--cue", "KIND[:OPTIONS]@S",
          "ask for a scene sound at S seconds: object (OPTIONS any of 1, 2, 3; the tape dispenser's object "
-         "gives the tape cue), audition, drawer-open, drawer-close or slate",
-         S::renderMode,
+         "gives the tape cue), audition, drawer-open, drawer-close or slate; may be repeated",
+         S::renderMode | S::repeatable,
          [](Options& o, const juce::String& v) -> Error
          {
              const auto r = sceneRequest(v, false);
@@ -287,8 +312,9 @@ const std::vector<OptionSpec>& optionTable()
              o.sceneRequests.push_back(*r);
              return std::nullopt;
          }},
-        {"--mascot", "short|long@S", "click the mascot at S seconds: its short call, or its long one",
-         S::renderMode,
+        {"--mascot", "short|long@S",
+         "click the mascot at S seconds: its short call, or its long one; may be repeated",
+         S::renderMode | S::repeatable,
          [](Options& o, const juce::String& v) -> Error
          {
              const auto r = sceneRequest(v, true);
@@ -301,9 +327,11 @@ const std::vector<OptionSpec>& optionTable()
                    "import a WAV or AIFF file (up to 30 s) as the instrument does and play it as the Object "
                    "layer",
                    S::renderMode, &Options::import),
-        fileOption("--out", "write the render as a 32-bit float stereo WAV file", S::renderMode,
-                   &Options::out),
-        fileOption("--save-state", "save the state after the render", S::renderMode, &Options::saveState),
+        outputOption("--out", "write the render as a 32-bit float stereo WAV file", &Options::out),
+        outputOption("--save-state", "save the state after the render", &Options::saveState),
+        outputOption("--save-patch",
+                     "save the sound after the render as a patch file, as the instrument does",
+                     &Options::savePatch),
     };
     return table;
 }
@@ -329,6 +357,14 @@ Parsed parseOptions(const juce::StringArray& args)
                 return fail(arg + " needs " + row->value + ".");
             value = args[++i];
         }
+        if ((row->modes & OptionSpec::repeatable) == 0 &&
+            std::find(used.begin(), used.end(), &*row) != used.end())
+            return fail(arg + " may be given only once.");
+        for (const auto& [a, b] : conflicts)
+            for (const auto* other : used)
+                if ((arg == a && juce::String(other->name) == b) ||
+                    (arg == b && juce::String(other->name) == a))
+                    return fail(juce::String(a) + " and " + b + " cannot be used together.");
         if (auto error = row->apply(o, value))
             return fail(*error);
         used.push_back(&*row);
@@ -373,7 +409,8 @@ juce::String usage()
             "below -96 dBFS for 2.5 s, and at most for the tail the instrument reports (12 s, or 600 s\n"
             "with a delay on). Output files are written whole or not at all: each goes to a temporary\n"
             "file beside it and replaces the old file only once everything succeeded. Only regular files\n"
-            "(or new paths) are written, never an input of the same run.\n\n"
+            "(or new paths) are written, never an input of the same run. An option may be given once,\n"
+            "except those that say they may be repeated.\n\n"
             "Exit status: 0 on success, 2 on any error (with one line on stderr).";
     return text;
 }

@@ -72,6 +72,8 @@ struct Options
     int block = 512;
     std::optional<juce::File> out;
     std::optional<juce::File> saveState;
+    std::optional<juce::File> patch;     // a patch file to start from
+    std::optional<juce::File> savePatch; // where to write the sound as a patch file
     // A ready-made sketch: catalogue picture 0..53 (centred, or placed by a seed) or gesture style
     // 0..5 with a seed; and a randomised sound drawn from a seed.
     std::optional<int> sketchPicture;
@@ -86,8 +88,9 @@ struct Options
 };
 
 // One command-line option: its name, the placeholder of its value (none for a switch), its help
-// line, the modes in which it does something and how it changes the options. `apply` returns the
-// one-line error, or nothing. Add an option by adding a row to `optionTable()`.
+// line, the modes in which it does something (and whether it may be given more than once) and how it
+// changes the options. `apply` returns the one-line error, or nothing. Add an option by adding a row
+// to `optionTable()`.
 struct OptionSpec
 {
     enum Modes : unsigned
@@ -95,8 +98,10 @@ struct OptionSpec
         renderMode = 1u << 0,
         listMode = 1u << 1,
         infoMode = 1u << 2,
-        soundModes = renderMode | listMode, // options that change the sound, which --list-parameters shows
+        // Options that change the sound, which --list-parameters shows and --info reports on.
+        soundModes = renderMode | listMode | infoMode,
         anyMode = renderMode | listMode | infoMode,
+        repeatable = 1u << 3, // not a mode: the option may be given more than once
     };
 
     const char* name;

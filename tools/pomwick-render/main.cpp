@@ -14,12 +14,14 @@
 #include "ovk/files/AtomicFileWriter.h"
 #include "ovk/files/FileIdentity.h"
 #include "ovk/files/InputFile.h"
+#include "ovk/files/TemporaryFiles.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/library/StartingPoints.h"
 #include "pomwick/library/Catalog.h"
 #include "pomwick/library/Deck.h"
 #include "pomwick/library/Gestures.h"
 #include "pomwick/library/Picture.h"
+#include "pomwick/state/StoredSound.h"
 
 #include <juce_events/juce_events.h>
 
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -70,6 +73,7 @@ Failure checkFiles(const Options& o)
 struct Inputs
 {
     juce::MemoryBlock state;
+    juce::MemoryBlock patch;
     std::vector<pomwick::render::TimedEvent> midi;
 };
 
@@ -78,6 +82,13 @@ Failure readInputs(const Options& o, Inputs& in)
     if (o.state)
     {
         const auto read = ovk::files::InputFile::read(*o.state, Limits::maxStateFileBytes, in.state);
+        if (!read.succeeded())
+            return read.message;
+    }
+    if (o.patch)
+    {
+        const auto read = ovk::files::InputFile::read(
+            *o.patch, static_cast<std::int64_t>(pomwick::state::maximumBlobSize), in.patch);
         if (!read.succeeded())
             return read.message;
     }
@@ -121,12 +132,27 @@ std::optional<std::size_t> presetPosition(const PomwickProcessor& processor, con
     return std::nullopt;
 }
 
-Failure choosePreset(PomwickProcessor& processor, const juce::String& choice)
+// Loads the preset, and refuses it when it is a user preset file one of the outputs would replace.
+Failure choosePreset(PomwickProcessor& processor, const Options& o)
 {
-    const auto position = presetPosition(processor, choice);
+    const auto& choice = *o.preset;
+    // The user preset folder is listed only for a choice the built-in sounds do not answer.
+    auto position = presetPosition(processor, choice);
+    if (!position)
+    {
+        processor.loadUserPresets();
+        position = presetPosition(processor, choice);
+    }
     if (!position)
         return "There is no preset '" + choice + "': give a name, or a position from 0 to " +
                juce::String(pomwick::presets::factory.size() + processor.soundPresets().size() - 1) + ".";
+    if (*position >= pomwick::presets::factory.size())
+    {
+        const auto file = processor.soundPresets()[*position - pomwick::presets::factory.size()].file;
+        for (const auto& output : o.outputs())
+            if (file != juce::File() && ovk::files::FileIdentity::same(output, file))
+                return "Will not write " + output.getFullPathName() + ": it is an input of this run.";
+    }
     if (const auto loaded = processor.loadFactoryPreset(*position); !loaded.succeeded())
         return "Could not load the preset '" + choice + "': " + loaded.message;
     return std::nullopt;
@@ -141,8 +167,15 @@ Failure applySound(PomwickProcessor& processor, const Options& o, const Inputs& 
         if (!restored.succeeded())
             return "Could not open the state file " + o.state->getFullPathName() + ": " + restored.message;
     }
+    if (o.patch)
+    {
+        // Read as a patch file is opened: a refused one changes nothing and names itself.
+        const auto restored = processor.restoreState(in.patch.getData(), in.patch.getSize(), false);
+        if (!restored.succeeded())
+            return "Could not open the patch file " + o.patch->getFullPathName() + ": " + restored.message;
+    }
     if (o.preset)
-        if (auto failure = choosePreset(processor, *o.preset))
+        if (auto failure = choosePreset(processor, o))
             return failure;
     if (o.surprise)
         if (const auto r = processor.randomizeSound(*o.surprise); !r.succeeded())
@@ -294,6 +327,43 @@ Failure stateOf(PomwickProcessor& processor, juce::MemoryBlock& state)
     processor.getStateInformation(state);
     return std::nullopt;
 }
+
+// The sound as the instrument writes a patch file: the sound (and an A/B pair) without the session.
+Failure patchOf(PomwickProcessor& processor, juce::MemoryBlock& patch)
+{
+    for (auto* p : processor.getParameters())
+        if (!std::isfinite(p->getValue()))
+            return juce::String("Will not save a patch that holds a value that is not a finite number.");
+    if (const auto encoded = processor.encodeState(patch, false); !encoded.succeeded())
+        return encoded.message;
+    if (patch.getSize() > pomwick::state::maximumBlobSize)
+        return juce::String("This sound is too large for a patch file.");
+    return std::nullopt;
+}
+
+// A catchable end (Ctrl-C, kill, a closed terminal) removes the run's temporary files first, then
+// ends the process by the same signal, so the caller sees the usual status. Async-signal-safe.
+extern "C" void endOnSignal(int signal)
+{
+    ovk::files::TemporaryFiles::removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeTemporaryFilesOnSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = endOnSignal;
+        sigemptyset(&action.sa_mask);
+        for (const int other : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&action.sa_mask, other);
+        sigaction(signal, &action, nullptr);
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -301,6 +371,7 @@ int main(int argc, char** argv)
     // A file-size limit or a closed pipe must turn into a failed write, not kill the process midway.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    removeTemporaryFilesOnSignals();
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
@@ -368,15 +439,20 @@ int main(int argc, char** argv)
         return failWith(wav->status().message);
 
     // Everything is finished before anything is replaced, so a failure leaves all outputs as they were.
-    std::optional<ovk::files::AtomicFileWriter> stateFile;
-    if (o.saveState)
+    std::optional<ovk::files::AtomicFileWriter> stateFile, patchFile;
+    using Encoder = Failure (*)(PomwickProcessor&, juce::MemoryBlock&);
+    const std::tuple<const std::optional<juce::File>*, std::optional<ovk::files::AtomicFileWriter>*, Encoder>
+        files[] = {{&o.saveState, &stateFile, stateOf}, {&o.savePatch, &patchFile, patchOf}};
+    for (const auto& [target, file, encode] : files)
     {
-        juce::MemoryBlock state;
-        if (auto failure = stateOf(*processor, state))
+        if (!*target)
+            continue;
+        juce::MemoryBlock bytes;
+        if (auto failure = encode(*processor, bytes))
             return failWith(*failure);
-        stateFile.emplace(*o.saveState);
-        stateFile->write(state.getData(), state.getSize());
-        if (const auto done = stateFile->finish(); !done.succeeded())
+        file->emplace(**target);
+        (*file)->write(bytes.getData(), bytes.getSize());
+        if (const auto done = (*file)->finish(); !done.succeeded())
             return failWith(done.message);
     }
     if (wav)
@@ -385,9 +461,10 @@ int main(int argc, char** argv)
     if (wav)
         if (const auto done = wav->commit(); !done.succeeded())
             return failWith(done.message);
-    if (stateFile)
-        if (const auto done = stateFile->commit(); !done.succeeded())
-            return failWith(done.message);
+    for (auto* file : {&stateFile, &patchFile})
+        if (*file)
+            if (const auto done = (*file)->commit(); !done.succeeded())
+                return failWith(done.message);
 
     const double audioSeconds = static_cast<double>(outcome.frames) / o.rate;
     std::printf("rendered %lld frames at %s Hz in %.3f s (%.1f x realtime)\n",

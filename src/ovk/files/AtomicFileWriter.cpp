@@ -1,8 +1,12 @@
 #include "ovk/files/AtomicFileWriter.h"
 
+#include "ovk/files/TemporaryFiles.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,13 +40,23 @@ FileResult refuse(const juce::File& target, mode_t mode)
                                               kindOf(mode) + ", not a regular file; it was left alone."};
 }
 
-// A name no other writer picks: the target's name, the process and a random part, hidden.
+// The longest file name the file systems in use take, in bytes.
+constexpr int longestName = 255;
+
+// A name no other writer picks, hidden: ".NAME.PID-N-RANDOM.tmp", the target's name cut short (at a
+// character boundary) where the whole would be longer than a file name may be.
 juce::String temporaryName(const juce::File& target)
 {
     static std::atomic<std::uint32_t> counter{0};
-    const auto random = juce::Random::getSystemRandom().nextInt64();
-    return "." + target.getFileName() + "." + juce::String(static_cast<int>(::getpid())) + "-" +
-           juce::String(counter.fetch_add(1)) + "-" + juce::String::toHexString(random) + ".tmp";
+    const auto random = static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64());
+    const auto unique =
+        "." + juce::String(static_cast<int>(::getpid())) + "-" + juce::String(counter.fetch_add(1)) + "-" +
+        juce::String::toHexString(static_cast<juce::int64>(random & 0xFFFFFFFFFFFFull)) + ".tmp";
+    auto name = target.getFileName();
+    const auto room = longestName - 1 - unique.getNumBytesAsUTF8();
+    while (name.getNumBytesAsUTF8() > static_cast<std::size_t>(room))
+        name = name.dropLastCharacters(1);
+    return "." + name + unique;
 }
 } // namespace
 
@@ -57,6 +71,11 @@ AtomicFileWriter::AtomicFileWriter(juce::File target) : targetFile(std::move(tar
     };
     const bool replacing = ::lstat(targetFile.getFullPathName().toRawUTF8(), &existing) == 0;
     const auto folder = targetFile.getParentDirectory();
+    // No signal is taken between making the file and listing it (TemporaryFiles), so a handler that
+    // removes the listed files never misses this one.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     for (int attempt = 0; attempt < 64 && descriptor < 0; ++attempt)
     {
         temporaryPath = folder.getChildFile(temporaryName(targetFile)).getFullPathName();
@@ -65,9 +84,12 @@ AtomicFileWriter::AtomicFileWriter(juce::File target) : targetFile(std::move(tar
         if (descriptor < 0 && errno != EEXIST)
             break;
     }
+    const int error = errno;
+    if (descriptor >= 0)
+        listed = TemporaryFiles::add(temporaryPath.toRawUTF8());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (descriptor < 0)
     {
-        const int error = errno;
         temporaryPath.clear();
         state = {FileResult::Code::cannotCreate,
                  "Could not write " + targetFile.getFullPathName() + ": " + describe(error) + "."};
@@ -169,6 +191,8 @@ FileResult AtomicFileWriter::commit()
     else
     {
         committed = true;
+        TemporaryFiles::remove(listed);
+        listed = -1;
         // Make the rename itself durable.
         const int folder = ::open(targetFile.getParentDirectory().getFullPathName().toRawUTF8(),
                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -195,6 +219,8 @@ void AtomicFileWriter::discard()
         ::unlink(temporaryPath.toRawUTF8());
         temporaryPath.clear();
     }
+    TemporaryFiles::remove(listed);
+    listed = -1;
     finished = true;
     if (state.succeeded() && !committed)
         state = {FileResult::Code::writeFailed, "Gave up writing " + targetFile.getFullPathName() + "."};

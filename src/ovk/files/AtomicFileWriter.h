@@ -52,6 +52,7 @@ private:
     juce::File targetFile;
     juce::String temporaryPath;
     int descriptor = -1;
+    int listed = -1; // the temporary file's slot in TemporaryFiles
     std::int64_t at = 0;
     bool finished = false;
     bool committed = false;

@@ -8,6 +8,7 @@
 #include "ovk/rt/AudioThreadScope.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
+#include "pomwick/library/UserPresets.h"
 #include "pomwick/model/ControlNumbers.h"
 #include "pomwick/model/TypedControls.h"
 #include "pomwick/model/ValueRule.h"
@@ -25,6 +26,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace pomwick
 {
@@ -725,52 +727,121 @@ std::size_t ColdControlState::firstSavedPosition()
 void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>& list)
 {
     // Decoding runs outside the operation lock, so that many presets do not hold up other operations.
-    struct Decoded
+    // Entries are found through maps: thousands of user presets are merged at a time.
+    struct Merged
     {
         const presets::SoundPreset* preset;
-        state::Prepared sound;
+        std::optional<state::Prepared> sound; // nothing for a preset listed without its state
     };
-    std::vector<Decoded> decoded;
-    for (const auto& preset : list)
+    const auto byId = [](const juce::String& id) { return id.toStdString(); };
+    const auto byName = [](const juce::String& category, const juce::String& name)
+    { return category.toStdString() + '\n' + name.toLowerCase().toStdString(); };
+
+    std::vector<Merged> merged;
     {
+        std::unordered_map<std::string, std::size_t> known;
         {
             std::lock_guard lock(stateLock);
-            if (std::any_of(savedSounds.begin(), savedSounds.end(),
-                            [&](const SavedSound& s) {
-                                return s.presetId == preset.presetId && s.name == preset.name &&
-                                       s.state == preset.state;
-                            }))
-                continue;
+            for (std::size_t k = 0; k < savedSounds.size(); ++k)
+                known.emplace(byId(savedSounds[k].presetId), k);
         }
-        state::Prepared sound;
-        if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
-            decoded.push_back({&preset, std::move(sound)});
+        for (const auto& preset : list)
+        {
+            const bool listed = preset.state.getSize() == 0;
+            if (listed && preset.file == juce::File())
+                continue;
+            if (const auto at = known.find(byId(preset.presetId)); at != known.end())
+            {
+                std::lock_guard lock(stateLock);
+                const auto& s = savedSounds[at->second];
+                const bool same = s.name == preset.name &&
+                                  (listed ? s.category == preset.category && s.file == preset.file &&
+                                                s.revision == preset.revision
+                                          : s.state == preset.state);
+                if (same)
+                    continue;
+            }
+            if (listed)
+            {
+                merged.push_back({&preset, std::nullopt});
+                continue;
+            }
+            state::Prepared sound;
+            if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
+                merged.push_back({&preset, std::move(sound)});
+        }
     }
-    if (decoded.empty())
+    if (merged.empty())
         return;
 
     std::lock_guard operation(operationLock);
     std::lock_guard lock(stateLock);
-    for (auto& [preset, sound] : decoded)
+    std::unordered_map<std::string, std::size_t> ids, names;
+    for (std::size_t k = 0; k < savedSounds.size(); ++k)
     {
-        if (sound.patch.source != nullptr)
-            if (auto held = heldCopy(*sound.patch.source))
-                sound.patch.source = std::move(held);
-        auto target = std::find_if(savedSounds.begin(), savedSounds.end(),
-                                   [&](const SavedSound& s) { return s.presetId == preset->presetId; });
-        if (target == savedSounds.end())
-            target = std::find_if(savedSounds.begin(), savedSounds.end(),
-                                  [&](const SavedSound& s) {
-                                      return s.category == preset->category &&
-                                             s.name.equalsIgnoreCase(preset->name);
-                                  });
-        if (target == savedSounds.end())
-            target = savedSounds.insert(savedSounds.end(), SavedSound{});
-        const auto position = firstSavedPosition() + static_cast<std::size_t>(target - savedSounds.begin());
-        sound.savedSoundIndex = static_cast<std::int32_t>(position);
-        *target = {preset->presetId,  preset->name,  preset->category,
-                   preset->sortOrder, preset->state, std::move(sound)};
+        ids.emplace(byId(savedSounds[k].presetId), k);
+        names.emplace(byName(savedSounds[k].category, savedSounds[k].name), k);
     }
+    for (auto& [preset, sound] : merged)
+    {
+        std::size_t k = savedSounds.size();
+        if (const auto at = ids.find(byId(preset->presetId)); at != ids.end())
+            k = at->second;
+        else if (const auto named = names.find(byName(preset->category, preset->name)); named != names.end())
+            k = named->second;
+        if (k == savedSounds.size())
+            savedSounds.emplace_back();
+        const auto position = firstSavedPosition() + k;
+        std::shared_ptr<const Snapshot> snapshot;
+        if (sound)
+        {
+            if (sound->patch.source != nullptr)
+                if (auto held = heldCopy(*sound->patch.source))
+                    sound->patch.source = std::move(held);
+            sound->savedSoundIndex = static_cast<std::int32_t>(position);
+            snapshot = std::make_shared<const Snapshot>(std::move(*sound));
+        }
+        savedSounds[k] = {preset->presetId, preset->name, preset->category, preset->sortOrder,
+                          preset->state,    preset->file, preset->revision, std::move(snapshot)};
+        ids[byId(preset->presetId)] = k;
+        names.emplace(byName(preset->category, preset->name), k);
+    }
+}
+
+control::Result ColdControlState::readSavedSound(std::size_t position)
+{
+    presets::SoundPreset listed;
+    {
+        std::lock_guard lock(stateLock);
+        if (position < firstSavedPosition() || position >= firstSavedPosition() + savedSounds.size())
+            return {};
+        const auto& s = savedSounds[position - firstSavedPosition()];
+        if (s.snapshot)
+            return {};
+        listed = {s.presetId, s.name, s.category, s.sortOrder, {}, s.file, s.revision};
+    }
+    state::Prepared sound;
+    const auto bytes = presets::UserPresets::readState(listed);
+    if (!bytes || !state::prepare(bytes->getData(), bytes->getSize(), sound, nullptr).succeeded())
+    {
+        setStatus(presets::UserPresets::unreadable);
+        return {Result::unavailable, presets::UserPresets::unreadable, 0};
+    }
+
+    std::lock_guard operation(operationLock);
+    std::lock_guard lock(stateLock);
+    if (position >= firstSavedPosition() + savedSounds.size())
+        return {Result::refused, presetUnavailable, 0};
+    auto& target = savedSounds[position - firstSavedPosition()];
+    // A merge in the meantime may have listed another file here; then this read is not its sound.
+    if (target.snapshot || target.presetId != listed.presetId || target.file != listed.file)
+        return {};
+    if (sound.patch.source != nullptr)
+        if (auto held = heldCopy(*sound.patch.source))
+            sound.patch.source = std::move(held);
+    sound.savedSoundIndex = static_cast<std::int32_t>(position);
+    target.snapshot = std::make_shared<const Snapshot>(std::move(sound));
+    return {};
 }
 
 std::vector<presets::SoundPreset> ColdControlState::soundPresets() const
@@ -778,13 +849,15 @@ std::vector<presets::SoundPreset> ColdControlState::soundPresets() const
     std::lock_guard lock(stateLock);
     std::vector<presets::SoundPreset> list;
     for (const auto& s : savedSounds)
-        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}});
+        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}, s.file, s.revision});
     return list;
 }
 
 control::Result ColdControlState::loadFactoryPreset(std::size_t position)
 {
     std::lock_guard operation(operationLock);
+    if (const auto read = readSavedSound(position); !read.succeeded())
+        return read;
     Snapshot saved;
     juce::String name;
     {
@@ -793,8 +866,11 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
             return {Result::refused, presetUnavailable, 0};
         if (position >= firstSavedPosition())
         {
-            saved = savedSounds[position - firstSavedPosition()].snapshot;
-            name = savedSounds[position - firstSavedPosition()].name;
+            const auto& entry = savedSounds[position - firstSavedPosition()];
+            if (!entry.snapshot)
+                return {Result::unavailable, presets::UserPresets::unreadable, 0};
+            saved = *entry.snapshot;
+            name = entry.name;
         }
     }
     if (position >= firstSavedPosition())
@@ -878,8 +954,8 @@ std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
             return static_cast<std::int32_t>(i);
     }
     for (const auto& saved : savedSounds)
-        if (samePatch(s.patch, saved.snapshot.patch) && sameValues(s, saved.snapshot))
-            return saved.snapshot.savedSoundIndex;
+        if (saved.snapshot && samePatch(s.patch, saved.snapshot->patch) && sameValues(s, *saved.snapshot))
+            return saved.snapshot->savedSoundIndex;
     return -1;
 }
 
@@ -940,7 +1016,7 @@ std::shared_ptr<const Source> ColdControlState::heldCopy(const Source& candidate
         if (item.source != nullptr && sameAudio(*item.source, candidate))
             return item.source;
     for (const auto& saved : savedSounds)
-        if (const auto& source = saved.snapshot.patch.source;
+        if (const auto& source = saved.snapshot ? saved.snapshot->patch.source : nullptr;
             source != nullptr && sameAudio(*source, candidate))
             return source;
     return {};

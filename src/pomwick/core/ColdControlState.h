@@ -42,13 +42,19 @@ public:
     using Mask = ControlHistory::Mask;
     using RegionRequest = pomwick::RegionRequest;
 
-    // A saved sound: a factory favourite or a user preset, kept decoded.
+    // A saved sound: a factory favourite, kept decoded, or a user preset, listed by its identity and
+    // decoded from its file when it is first loaded.
     struct SavedSound
     {
         juce::String presetId, name, category;
         std::int32_t sortOrder = 0;
         juce::MemoryBlock state;
-        Snapshot snapshot; // its `savedSoundIndex` is its own position in the numbered list
+        // Where a listed preset's state is read from, and the file's revision when it was listed.
+        juce::File file;
+        std::uint64_t revision = 0;
+        // Once decoded; its `savedSoundIndex` is its own position in the numbered list. Held apart,
+        // since a snapshot holds a whole sketch and most listed presets are never loaded.
+        std::shared_ptr<const Snapshot> snapshot;
     };
 
     struct DrawerItem
@@ -168,9 +174,13 @@ public:
     static std::size_t firstSavedPosition();
     control::Result loadFactoryPreset(std::size_t position);
     // Merges presets into the saved sounds: a preset id already listed replaces its entry in place,
-    // as does the same category and name (case ignored); presets that do not decode are skipped.
+    // as does the same category and name (case ignored). A preset with state bytes is decoded now and
+    // skipped when it does not decode; one listed without them is decoded when it is loaded.
     void addSoundPresets(const std::vector<presets::SoundPreset>& presets);
-    // Every saved sound's identity and sort order, without state bytes.
+    // Reads and decodes the saved sound at a position when it was listed without its state; the
+    // failure is the load's failure. Runs outside the operation lock, as decoding does.
+    control::Result readSavedSound(std::size_t position);
+    // Every saved sound's identity, sort order and file (a user preset's), without state bytes.
     std::vector<presets::SoundPreset> soundPresets() const;
     std::int32_t factoryPresetIndex() const;
     // The position preset stepping continues from.

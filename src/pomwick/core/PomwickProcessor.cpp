@@ -200,9 +200,9 @@ std::unique_ptr<PomwickProcessor> PomwickProcessor::createForApplication()
         pomwick::SampleReadRenderContext{true, true},
         pomwick::FxRenderContext{pomwick::SaturationQuality::chosen, true, true});
     processor->setRefusedStateFolder(ovk::ui::Locations::applicationSupportFolder());
+    // The folder is listed when an editor opens or a preset is asked for, not for every start.
     processor->setUserPresetFolder(ovk::ui::Locations::userLibraryFolder().getChildFile(
         "OvelkinStudios/OvkPomwickTumblet/Presets/User"));
-    processor->loadUserPresets();
     return processor;
 }
 
@@ -335,7 +335,14 @@ pomwick::control::Result PomwickProcessor::saveUserPreset(const juce::String& na
                           ? "Preset saved: " + trimmed
                           : "Preset saved: " + stored + " (replaced under its stored name)",
                       0};
-            loadUserPresets();
+            // The sound just saved is decoded from the bytes in hand, so it is recognised at once.
+            auto list = userPresets->list();
+            const auto savedName = stored.isEmpty() ? trimmed : stored;
+            for (auto& preset : list)
+                if (preset.category == pomwick::presets::UserPresets::savedCategory &&
+                    preset.name == savedName)
+                    preset.state = blob;
+            control->addSoundPresets(list);
         }
     }
     control->report(result);
@@ -714,6 +721,9 @@ void PomwickProcessor::redo()
 
 pomwick::control::Result PomwickProcessor::loadFactoryPreset(std::size_t position)
 {
+    // A listed preset's file is read and decoded before the adoption begins.
+    if (auto read = control->readSavedSound(position); !read.succeeded())
+        return read;
     pomwick::control::Result result;
     {
         pomwick::AdoptionEpoch::Section section(patchPublication.epoch);

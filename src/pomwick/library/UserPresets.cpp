@@ -1,5 +1,7 @@
 #include "pomwick/library/UserPresets.h"
 
+#include "pomwick/library/IdentityScan.h"
+
 #include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/files/AtomicFileWriter.h"
 #include "ovk/files/InputFile.h"
@@ -27,10 +29,12 @@ constexpr const char* inTheWay =
 constexpr const char* savingFailed =
     "Saving failed. Check that your Library folder is writable and try again.";
 
+// An accepted file and its identity; its state is not kept.
 struct Document
 {
     juce::File file;
     ovk::preset::PresetRecord record;
+    std::uint64_t revision = 0;
 };
 
 juce::String text(const std::string& utf8)
@@ -48,30 +52,12 @@ juce::String segmentOf(const juce::String& name)
     return text(ovk::preset::safePresetPathSegment(utf8(name), "Untitled"));
 }
 
-// The whole file when it is a regular file (links followed) of 1 byte to the document limit.
-std::optional<std::vector<std::byte>> readWhole(const juce::File& file)
-{
-    juce::MemoryBlock block;
-    if (!ovk::files::InputFile::read(file, static_cast<std::int64_t>(Codec::largestDocument), block)
-             .succeeded() ||
-        block.getSize() == 0)
-        return std::nullopt;
-    const auto* first = static_cast<const std::byte*>(block.getData());
-    return std::vector<std::byte>(first, first + block.getSize());
-}
-
 std::optional<Document> readDocument(const juce::File& file)
 {
-    auto bytes = readWhole(file);
-    if (!bytes)
+    auto listed = IdentityScan::read(file);
+    if (!listed || listed->record.metadata.identity.pluginId != UserPresets::pluginId)
         return std::nullopt;
-    ovk::preset::PresetEncodedDocument encoded;
-    encoded.bytes = std::move(*bytes);
-    auto decoded = Codec{}.decode(encoded);
-    if (!decoded.succeeded() || decoded.value.metadata.identity.pluginId != UserPresets::pluginId ||
-        decoded.value.state.bytes.empty())
-        return std::nullopt;
-    return Document{file, std::move(decoded.value)};
+    return Document{file, std::move(listed->record), listed->revision};
 }
 
 juce::File canonicalFile(const juce::File& root, const ovk::preset::PresetRecord& record)
@@ -109,33 +95,56 @@ std::vector<Document> scan(const juce::File& root)
             break;
     }
 
-    const auto isCanonical = [&root](const Document& d)
-    { return d.file.getFullPathName().equalsIgnoreCase(canonicalFile(root, d.record).getFullPathName()); };
-    std::stable_sort(documents.begin(), documents.end(),
-                     [&](const Document& a, const Document& b)
+    // The keys are made once: the sort compares them many times.
+    struct Key
+    {
+        bool canonical;
+        juce::String path;
+    };
+    std::vector<std::pair<Key, std::size_t>> order;
+    order.reserve(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i)
+    {
+        auto path = documents[i].file.getFullPathName();
+        const bool canonical =
+            path.equalsIgnoreCase(canonicalFile(root, documents[i].record).getFullPathName());
+        order.push_back({{canonical, std::move(path)}, i});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b)
                      {
-                         const bool ca = isCanonical(a), cb = isCanonical(b);
-                         if (ca != cb)
-                             return ca;
-                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                         if (a.first.canonical != b.first.canonical)
+                             return a.first.canonical;
+                         return a.first.path.compare(b.first.path) < 0;
                      });
 
     std::vector<Document> unique;
+    std::vector<juce::String> names, paths;
     std::unordered_set<std::string> seen;
-    for (auto& d : documents)
-        if (seen.insert(d.record.metadata.identity.presetId).second)
-            unique.push_back(std::move(d));
+    for (const auto& [key, i] : order)
+        if (seen.insert(documents[i].record.metadata.identity.presetId).second)
+        {
+            names.push_back(text(documents[i].record.metadata.identity.name));
+            paths.push_back(key.path);
+            unique.push_back(std::move(documents[i]));
+        }
 
-    std::stable_sort(unique.begin(), unique.end(),
-                     [](const Document& a, const Document& b)
+    std::vector<std::size_t> byName(unique.size());
+    for (std::size_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](std::size_t a, std::size_t b)
                      {
-                         const auto order = text(a.record.metadata.identity.name)
-                                                .compareNatural(text(b.record.metadata.identity.name), false);
-                         if (order != 0)
-                             return order < 0;
-                         return a.file.getFullPathName().compare(b.file.getFullPathName()) < 0;
+                         const auto sorted = names[a].compareNatural(names[b], false);
+                         if (sorted != 0)
+                             return sorted < 0;
+                         return paths[a].compare(paths[b]) < 0;
                      });
-    return unique;
+    std::vector<Document> result;
+    result.reserve(unique.size());
+    for (const auto i : byName)
+        result.push_back(std::move(unique[i]));
+    return result;
 }
 
 const Document* savedNamed(const std::vector<Document>& documents, const juce::String& name)
@@ -169,10 +178,32 @@ std::vector<SoundPreset> UserPresets::list() const
         p.name = text(identity.name);
         p.category = text(identity.category);
         p.sortOrder = 0;
-        p.state.append(d.record.state.bytes.data(), d.record.state.bytes.size());
+        p.file = d.file;
+        p.revision = d.revision;
         presets.push_back(std::move(p));
     }
     return presets;
+}
+
+std::optional<juce::MemoryBlock> UserPresets::readState(const SoundPreset& listed)
+{
+    juce::MemoryBlock bytes;
+    if (!ovk::files::InputFile::read(listed.file, static_cast<std::int64_t>(Codec::largestDocument), bytes)
+             .succeeded() ||
+        bytes.getSize() == 0)
+        return std::nullopt;
+    ovk::preset::PresetEncodedDocument encoded;
+    const auto* first = static_cast<const std::byte*>(bytes.getData());
+    encoded.bytes.assign(first, first + bytes.getSize());
+    const auto decoded = Codec{}.decode(encoded);
+    if (!decoded.succeeded())
+        return std::nullopt;
+    const auto& identity = decoded.value.metadata.identity;
+    // The file must still be the preset that was listed, not another one saved over it since.
+    if (identity.pluginId != pluginId || text(identity.presetId) != listed.presetId ||
+        text(identity.name) != listed.name || decoded.value.state.bytes.empty())
+        return std::nullopt;
+    return juce::MemoryBlock(decoded.value.state.bytes.data(), decoded.value.state.bytes.size());
 }
 
 juce::String UserPresets::existingName(const juce::String& name) const

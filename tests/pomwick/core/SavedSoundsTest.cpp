@@ -95,10 +95,13 @@ TEST(SavedSounds, SaveRescanLoadGivesTheSameSoundUnderItsOwnName)
         EXPECT_EQ(f.processor->soundPresets().size(), before);
     }
 
-    // A new processor, as the application starts it, in the same home.
+    // A new processor, as the application starts it, in the same home: it lists the folder only when
+    // asked (an editor opens, a preset is chosen), and reads a preset's state only when it is loaded.
     f.processor = PomwickProcessor::createForApplication();
+    EXPECT_FALSE(positionOf(*f.processor, "Night Lead").has_value()) << "a start does not scan";
+    f.processor->loadUserPresets();
     const auto position = positionOf(*f.processor, "Night Lead");
-    ASSERT_TRUE(position.has_value()) << "the processor scans the folder at start";
+    ASSERT_TRUE(position.has_value());
     EXPECT_EQ(f.processor->observation().label, "Pocket Pluck");
     ASSERT_EQ(f.processor->loadFactoryPreset(*position).code, Result::success);
     const auto o = f.processor->observation();
@@ -162,10 +165,10 @@ TEST(SavedSounds, APresetWhoseNameChangedKeepsItsPlace)
     ASSERT_TRUE(f.processor->encodeSound(blob).succeeded());
     auto& control = f.processor->controlState();
     const auto count = control.soundPresets().size();
-    control.addSoundPresets({{"id-1", "First", "My sounds", 0, blob}});
-    control.addSoundPresets({{"id-1", "Renamed", "My sounds", 0, blob}});
-    control.addSoundPresets({{"id-2", "renamed", "My sounds", 0, blob}});
-    control.addSoundPresets({{"id-3", "Broken", "My sounds", 0, juce::MemoryBlock("junk", 4)}});
+    control.addSoundPresets({{"id-1", "First", "My sounds", 0, blob, {}, 0}});
+    control.addSoundPresets({{"id-1", "Renamed", "My sounds", 0, blob, {}, 0}});
+    control.addSoundPresets({{"id-2", "renamed", "My sounds", 0, blob, {}, 0}});
+    control.addSoundPresets({{"id-3", "Broken", "My sounds", 0, juce::MemoryBlock("junk", 4), {}, 0}});
     const auto list = control.soundPresets();
     ASSERT_EQ(list.size(), count + 1) << "replaced in place by id, then by category and name; junk skipped";
     EXPECT_EQ(list.back().name, "renamed");
@@ -185,4 +188,38 @@ TEST(SavedSounds, EveryStartingPointIsRecognisedAsItselfAndNoOther)
         EXPECT_EQ(o.label, juce::String(std::string(factory[i].name)));
         EXPECT_EQ(o.status, juce::String(std::string(factory[i].description)));
     }
+}
+
+TEST(SavedSounds, AListedPresetIsReadWhenLoadedAndItsFailureIsThatLoads)
+{
+    ProcessorFixture f;
+    ASSERT_EQ(f.processor->loadFactoryPreset(21).code, Result::success);
+    f.setParameter("texture", 133.0f);
+    ASSERT_EQ(f.processor->saveUserPreset("Kept").code, Result::success);
+    ASSERT_EQ(f.processor->loadFactoryPreset(5).code, Result::success);
+    ASSERT_EQ(f.processor->saveUserPreset("Spoilt").code, Result::success);
+    const auto folder = userFolder(f);
+
+    // Another start lists both without reading their states.
+    f.processor = PomwickProcessor::createForApplication();
+    f.processor->loadUserPresets();
+    const auto kept = positionOf(*f.processor, "Kept");
+    const auto spoilt = positionOf(*f.processor, "Spoilt");
+    ASSERT_TRUE(kept && spoilt);
+    const auto file = folder.getChildFile("My sounds/Spoilt.ovpreset.json");
+    const auto text = file.loadFileAsString();
+    ASSERT_TRUE(file.replaceWithText(text.replaceFirstOccurrenceOf("state_blob_b64", "state_blob")));
+
+    f.processor->loadFactoryPreset(2);
+    const auto before = f.processor->observation().snapshot;
+    const auto failed = f.processor->loadFactoryPreset(*spoilt);
+    EXPECT_EQ(failed.code, Result::unavailable);
+    EXPECT_EQ(failed.message, pomwick::presets::UserPresets::unreadable);
+    EXPECT_EQ(f.processor->observation().status, pomwick::presets::UserPresets::unreadable);
+    EXPECT_EQ(f.processor->observation().snapshot.sound, before.sound) << "the sound is unchanged";
+
+    ASSERT_EQ(f.processor->loadFactoryPreset(*kept).code, Result::success);
+    EXPECT_EQ(f.processor->observation().label, "Kept");
+    EXPECT_FLOAT_EQ(f.processor->parameter("texture"), 133.0f);
+    EXPECT_FLOAT_EQ(f.processor->parameter("glideTime"), 55.0f);
 }

@@ -57,9 +57,14 @@ TEST(SoundPresets, PackedImageReadsBackWholeOrNotAtAll)
 {
     using pomwick::presets::packFavorites;
     using pomwick::presets::unpackFavorites;
-    std::vector<pomwick::presets::SoundPreset> list{{"a", juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
-                                                     "Favorites", -7, juce::MemoryBlock("\0x\0", 3)},
-                                                    {"b", "", "", 2147483647, {}}};
+    std::vector<pomwick::presets::SoundPreset> list{{"a",
+                                                     juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x99\xaa"),
+                                                     "Favorites",
+                                                     -7,
+                                                     juce::MemoryBlock("\0x\0", 3),
+                                                     {},
+                                                     0},
+                                                    {"b", "", "", 2147483647, {}, {}, 0}};
     const std::string image = packFavorites(list);
     const auto back = unpackFavorites(image.data(), image.size());
     ASSERT_TRUE(back.has_value());
@@ -100,7 +105,7 @@ TEST(SoundPresets, ReadsOnlyWhatItNeeds)
     EXPECT_EQ(huge->sortOrder, 0) << "an out-of-range sort order is never converted";
 
     std::vector<pomwick::presets::SoundPreset> list{
-        {"z", "", "", 1, {}}, {"a", "", "", 1, {}}, {"m", "", "", 0, {}}};
+        {"z", "", "", 1, {}, {}, 0}, {"a", "", "", 1, {}, {}, 0}, {"m", "", "", 0, {}, {}, 0}};
     pomwick::presets::sortFavorites(list);
     EXPECT_EQ(list[0].presetId, "m");
     EXPECT_EQ(list[1].presetId, "a");

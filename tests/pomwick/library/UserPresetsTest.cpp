@@ -1,5 +1,6 @@
 #include "pomwick/library/UserPresets.h"
 
+#include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/preset/PresetBase64.h"
 
 #include <pomwick_test/TestEnvironment.h>
@@ -47,6 +48,13 @@ juce::String textOf(const Doc& d)
 juce::MemoryBlock block(const char* text)
 {
     return {text, std::strlen(text)};
+}
+
+// A listed preset's state, read as loading reads it.
+juce::String stateText(const SoundPreset& p)
+{
+    const auto state = UserPresets::readState(p);
+    return state ? state->toString() : "(unreadable)";
 }
 
 std::vector<juce::String> names(const std::vector<SoundPreset>& list)
@@ -124,7 +132,7 @@ TEST_F(UserPresetsTest, ListsOnlyWholeValidFilesOfThisInstrument)
         EXPECT_EQ(p.sortOrder, 0);
     EXPECT_EQ(list[1].presetId, "a");
     EXPECT_EQ(list[1].category, "My sounds");
-    EXPECT_EQ(list[1].state.toString(), "ABC");
+    EXPECT_EQ(stateText(list[1]), "ABC");
 }
 
 TEST_F(UserPresetsTest, OnePresetPerIdCanonicalFirst)
@@ -138,8 +146,8 @@ TEST_F(UserPresetsTest, OnePresetPerIdCanonicalFirst)
 
     const auto list = presets.list();
     ASSERT_EQ(names(list), (std::vector<juce::String>{"No id A", "Other", "Warm Pad"}));
-    EXPECT_EQ(list[1].state.toString(), "AAA"); // neither canonical: the smaller path, w
-    EXPECT_EQ(list[2].state.toString(), "AAA"); // the canonical file
+    EXPECT_EQ(stateText(list[1]), "AAA"); // neither canonical: the smaller path, w
+    EXPECT_EQ(stateText(list[2]), "AAA"); // the canonical file
 }
 
 TEST_F(UserPresetsTest, NaturalOrderIgnoringCase)
@@ -191,7 +199,7 @@ TEST_F(UserPresetsTest, SavesATrimmedNameIntoMySounds)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, "Warm: Pad");
     EXPECT_EQ(list[0].category, "My sounds");
-    EXPECT_EQ(list[0].state.toString(), "state one");
+    EXPECT_EQ(stateText(list[0]), "state one");
     EXPECT_EQ(list[0].presetId.length(), 36);
     EXPECT_EQ(presets.existingName("warm_ pad"), "Warm: Pad");
 
@@ -201,7 +209,7 @@ TEST_F(UserPresetsTest, SavesATrimmedNameIntoMySounds)
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].name, "Warm: Pad");
     EXPECT_EQ(after[0].presetId, list[0].presetId);
-    EXPECT_EQ(after[0].state.toString(), "state two");
+    EXPECT_EQ(stateText(after[0]), "state two");
     EXPECT_EQ(root.getChildFile("My sounds").getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"),
               1);
 }
@@ -271,7 +279,7 @@ TEST_F(UserPresetsTest, AFailedSaveLeavesTheFolderAsItWas)
     pomwick::test::setWritable(folder, true);
     EXPECT_EQ(fileCount(), before);
     ASSERT_EQ(presets.list().size(), 1u);
-    EXPECT_EQ(presets.list()[0].state.toString(), "old");
+    EXPECT_EQ(stateText(presets.list()[0]), "old");
 }
 
 TEST_F(UserPresetsTest, ADocumentTheScanWouldSkipIsNeverWritten)
@@ -288,4 +296,128 @@ TEST_F(UserPresetsTest, ADocumentTheScanWouldSkipIsNeverWritten)
     EXPECT_EQ(presets.save("Long", juce::MemoryBlock(3145728, true)), tooLarge);
     EXPECT_EQ(file.loadFileAsString(), before);
     EXPECT_EQ(presets.save("Long", block("small")), "");
+}
+
+TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
+{
+    // A state of about the size a saved recording takes, and documents shaped in several ways around
+    // it: the identity must come out as a whole decode gives it, and the state only from readState.
+    juce::MemoryBlock big;
+    for (int i = 0; i < 240000; ++i)
+        big.append(juce::String(i % 251).toRawUTF8(), 1);
+    const auto b64 = juce::Base64::toBase64(big.getData(), big.getSize());
+    ASSERT_GT(b64.length(), 300000);
+    const juce::String head = "{\"plugin_id\": \"OvkPomwickTumblet\", \"category\": \"Pads\", ";
+    const struct
+    {
+        const char* file;
+        juce::String text;
+        const char* name;
+        const char* id;
+    } cases[] = {
+        {"plain",
+         head + "\"name\": \"Plain\", \"state_blob_b64\": \"" + b64 +
+             "\", \"metadata\": {\"preset_id\": \"p1\"}}",
+         "Plain", "p1"},
+        // The key's text inside another text, and the id after the state.
+        {"decoy",
+         head +
+             "\"name\": \"Decoy\", \"description\": \"\\\"state_blob_b64\\\": \\\"x\", "
+             "\"state_blob_b64\": \"" +
+             b64 + "\", \"metadata\": {\"preset_id\": \"p2\"}}",
+         "Decoy", "p2"},
+        // A head longer than the part read first: read whole.
+        {"long head",
+         head + "\"description\": \"" + juce::String::repeatedString("d", 70000) +
+             "\", \"name\": \"Long head\", \"state_blob_b64\": \"" + b64 +
+             "\", \"metadata\": {\"preset_id\": \"p3\"}}",
+         "Long head", "p3"},
+        // A tail longer than the part read last: the name after the state still counts.
+        {"long tail",
+         head + "\"state_blob_b64\": \"" + b64 + "\", \"description\": \"" +
+             juce::String::repeatedString("t", 20000) +
+             "\", \"name\": \"Long tail\", \"metadata\": {\"preset_id\": \"p4\"}}",
+         "Long tail", "p4"},
+    };
+    ASSERT_TRUE(root.createDirectory());
+    for (const auto& c : cases)
+        ASSERT_TRUE(root.getChildFile(juce::String(c.file) + ".ovpreset.json").replaceWithText(c.text))
+            << c.file;
+    root.getChildFile("foreign.ovpreset.json")
+        .replaceWithText("{\"plugin_id\": \"Other\", \"name\": \"F\", \"state_blob_b64\": \"" + b64 + "\"}");
+
+    const auto list = presets.list();
+    ASSERT_EQ(list.size(), std::size(cases));
+    for (const auto& c : cases)
+    {
+        const auto at =
+            std::find_if(list.begin(), list.end(), [&](const SoundPreset& p) { return p.name == c.name; });
+        ASSERT_NE(at, list.end()) << c.file;
+        EXPECT_EQ(at->presetId, c.id) << c.file;
+        EXPECT_EQ(at->category, "Pads") << c.file;
+        EXPECT_EQ(at->state.getSize(), 0u) << c.file;
+        const auto state = UserPresets::readState(*at);
+        ASSERT_TRUE(state.has_value()) << c.file;
+        EXPECT_TRUE(*state == big) << c.file;
+    }
+
+    // Loading checks what listing took on trust: a damaged state, or another preset saved in the
+    // file since it was listed, is that load's failure.
+    const auto plain =
+        *std::find_if(list.begin(), list.end(), [](const SoundPreset& p) { return p.name == "Plain"; });
+    const auto text = cases[0].text;
+    plain.file.replaceWithText(text.replaceFirstOccurrenceOf(b64.substring(1000, 1004), "AA\nA"));
+    EXPECT_FALSE(UserPresets::readState(plain).has_value());
+    plain.file.replaceWithText(text.replace("p1", "other id"));
+    EXPECT_FALSE(UserPresets::readState(plain).has_value());
+    plain.file.deleteFile();
+    EXPECT_FALSE(UserPresets::readState(plain).has_value());
+}
+
+TEST_F(UserPresetsTest, LargeDocumentsAreListedByWhatIsReadAndLoadedOnlyWhole)
+{
+    // Each of these is read around its state: listed when its head and tail show a document of this
+    // instrument, the seen parts of the state included; its state then reads only when the whole
+    // document decodes. A fault in the unseen middle of the state is that load's failure.
+    const auto b64 = juce::String::repeatedString("QUJD", 50000);
+    const juce::String head =
+        "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"N\", \"state_blob_b64\": \"";
+    const juce::String tail = "\", \"metadata\": {\"preset_id\": \"x\"}}";
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        bool listed;
+    } cases[] = {
+        {"whole", head + b64 + tail, true},
+        {"state not a multiple of four", head + b64 + "QU" + tail, false},
+        {"an escaped quote in the seen state", head + b64.replaceSection(1000, 2, "\\\"") + tail, false},
+        {"a stray character in the unseen state", head + b64.replaceSection(100000, 1, "!") + tail, true},
+        {"no closing brace", head + b64 + tail.dropLastCharacters(1), false},
+        {"text after the object (the JSON reader ignores it)", head + b64 + tail + "x", true},
+        {"the state unterminated", head + b64, false},
+        {"a backslash ending the name",
+         "{\"plugin_id\": \"OvkPomwickTumblet\", \"name\": \"N\\\\\", \"state_blob_b64\": \"" + b64 + tail,
+         true},
+        {"another plug-in", head.replace("OvkPomwickTumblet", "Other") + b64 + tail, false},
+    };
+    ASSERT_TRUE(root.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto file = root.getChildFile("big.ovpreset.json");
+        ASSERT_TRUE(file.replaceWithText(c.text));
+        ovk::preset::PresetEncodedDocument whole;
+        const auto bytes = c.text.toStdString();
+        whole.bytes.assign(reinterpret_cast<const std::byte*>(bytes.data()),
+                           reinterpret_cast<const std::byte*>(bytes.data()) + bytes.size());
+        const bool decodes = ovk::adapters::JucePresetJsonCodec{}.decode(whole).succeeded();
+        const auto list = presets.list();
+        EXPECT_EQ(list.size(), c.listed ? 1u : 0u);
+        if (!list.empty())
+        {
+            EXPECT_EQ(list[0].presetId, "x");
+            EXPECT_EQ(UserPresets::readState(list[0]).has_value(), decodes);
+        }
+    }
 }

@@ -73,7 +73,8 @@ TEST(SoundCatalogue, GivesNineDrawerRecordingsWithTheirRootNotes)
         EXPECT_EQ(s.sampleRate, 48000.0);
         EXPECT_TRUE(s.mono());
         EXPECT_GE(s.frames(), 0.13 * 48000) << s.name;
-        EXPECT_LE(s.frames(), 1.35 * 48000) << s.name;
+        // The string is left to ring for seconds; the other recordings are short.
+        EXPECT_LE(s.frames(), (s.name == "String" ? 5.0 : 1.35) * 48000) << s.name;
         EXPECT_GT(s.mipLevels(), 5u);
         EXPECT_EQ(drawer[k].rootNote, roots[k]) << s.name;
     }

@@ -67,7 +67,8 @@ TEST(Recordings, AreShortMonoRecordingsAtFullLevel)
         const auto signal = render(r);
         const double seconds = static_cast<double>(signal.size()) / sampleRate;
         EXPECT_GE(seconds, 0.13) << r.name;
-        EXPECT_LE(seconds, 1.35) << r.name;
+        // The string is left to ring; every other sound is short.
+        EXPECT_LE(seconds, std::string(r.name) == "String" ? 5.0 : 1.35) << r.name;
         double peak = 0.0;
         for (double x : signal)
         {
@@ -109,6 +110,39 @@ TEST(Recordings, TheDrawerOpensWithinWhatTheCuePlays)
         return;
     }
     FAIL() << "no drawer-open recording";
+}
+} // namespace
+} // namespace pomwick::soundmaker
+
+namespace pomwick::soundmaker
+{
+namespace
+{
+// A plucked string rings for seconds: played a major third above its root (a quarter faster) it
+// still sounds, some 26 dB down, three seconds after the pluck.
+TEST(Recordings, TheStringRingsForSeconds)
+{
+    for (const Recording& r : recordings())
+    {
+        if (std::string(r.name) != "String")
+            continue;
+        const auto s = render(r);
+        const auto level = [&s](double from, double to)
+        {
+            const auto a = static_cast<std::size_t>(from * sampleRate);
+            const auto b = std::min(s.size(), static_cast<std::size_t>(to * sampleRate));
+            double sum = 0.0;
+            for (std::size_t n = a; n < b; ++n)
+                sum += s[n] * s[n];
+            return b > a ? 10.0 * std::log10(sum / static_cast<double>(b - a) + 1e-30) : -300.0;
+        };
+        const double start = level(0.0, 0.25);
+        const double later = level(3.0 * 1.26, 3.25 * 1.26);
+        EXPECT_GT(later, start - 40.0) << "still ringing";
+        EXPECT_LT(later, start - 12.0) << "and dying away";
+        return;
+    }
+    FAIL() << "no string recording";
 }
 } // namespace
 } // namespace pomwick::soundmaker

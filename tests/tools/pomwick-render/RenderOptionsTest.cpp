@@ -64,9 +64,9 @@ TEST(RenderOptions, ReadsReadyMadeSketchesAndSurpriseSeeds)
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->sketchSeed, 4294967295u);
 
-    parsed = parseOptions(args("--sketch-picture 3 --sketch-style 5:7"));
+    parsed = parseOptions(args("--sketch-style 5:7"));
     ASSERT_TRUE(parsed.options) << parsed.error;
-    EXPECT_FALSE(parsed.options->sketchPicture); // the last sketch option wins
+    EXPECT_FALSE(parsed.options->sketchPicture);
     EXPECT_EQ(parsed.options->sketchStyle, 5);
     EXPECT_EQ(parsed.options->sketchSeed, 7u);
 
@@ -78,4 +78,62 @@ TEST(RenderOptions, ReadsReadyMadeSketchesAndSurpriseSeeds)
         EXPECT_FALSE(bad.options) << line;
         EXPECT_FALSE(bad.error.containsChar('\n')) << line;
     }
+}
+
+TEST(RenderOptions, AnOptionIsGivenOnceUnlessItMayBeRepeated)
+{
+    // Each of these used to keep only one of its values, silently.
+    const std::pair<const char*, const char*> refused[] = {
+        {"--out a.wav --out b.wav", "--out may be given only once."},
+        {"--state a --state b", "--state may be given only once."},
+        {"--seconds 1 --seconds 2", "--seconds may be given only once."},
+        {"--preset 1 --preset 2", "--preset may be given only once."},
+        {"--save-patch a --save-patch b", "--save-patch may be given only once."},
+        {"--info --info", "--info may be given only once."},
+        {"--sketch-picture 3 --sketch-style 5:7",
+         "--sketch-picture and --sketch-style cannot be used together."},
+        {"--sketch-style 5:7 --sketch-picture 3",
+         "--sketch-picture and --sketch-style cannot be used together."},
+        {"--patch p --state s", "--state and --patch cannot be used together."},
+    };
+    for (const auto& [line, error] : refused)
+    {
+        const auto parsed = parseOptions(args(line));
+        EXPECT_FALSE(parsed.options) << line;
+        EXPECT_EQ(parsed.error, error) << line;
+    }
+
+    const auto parsed = parseOptions(args("--note 60:0:1 --note 64:0:1 --set balance=0 --set balance=1 "
+                                          "--cue slate@1 --cue slate@2 --mascot short@1 --mascot long@2"));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->notes.size(), 2u);
+    EXPECT_EQ(parsed.options->sets.size(), 2u);
+    EXPECT_EQ(parsed.options->sceneRequests.size(), 4u);
+    for (const auto& row : pomwick::render::optionTable())
+    {
+        const bool repeatable = (row.modes & pomwick::render::OptionSpec::repeatable) != 0;
+        EXPECT_EQ(juce::String(row.help).contains("may be repeated"), repeatable) << row.name;
+    }
+}
+
+TEST(RenderOptions, AnOutputPathEndingInASlashNamesAFolder)
+{
+    for (const char* line : {"--out new.wav/", "--save-state s/", "--save-patch p/"})
+    {
+        const auto parsed = parseOptions(args(line));
+        EXPECT_FALSE(parsed.options) << line;
+        EXPECT_TRUE(parsed.error.contains("names a folder, not a regular file")) << parsed.error;
+    }
+}
+
+TEST(RenderOptions, PatchFilesAreAnInputAndAnOutput)
+{
+    const auto parsed = parseOptions(args("--patch in.pomwick --save-patch out.pomwick"));
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    ASSERT_EQ(parsed.options->inputs().size(), 1u);
+    EXPECT_EQ(parsed.options->inputs()[0].getFileName(), "in.pomwick");
+    ASSERT_EQ(parsed.options->outputs().size(), 1u);
+    EXPECT_EQ(parsed.options->outputs()[0].getFileName(), "out.pomwick");
+    // The sound options tell --info which sound to report on.
+    EXPECT_TRUE(parseOptions(args("--info --patch in.pomwick --set fxDelayOn=1 --preset 3")).options);
 }

@@ -1,5 +1,6 @@
 #include "MidiBytes.h"
 #include "RenderOptions.h"
+#include "pomwick/library/UserPresets.h"
 #include "pomwick_test/FrequencyAnalysis.h"
 #include "pomwick_test/Subprocess.h"
 #include "pomwick_test/TestEnvironment.h"
@@ -10,10 +11,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -136,11 +141,30 @@ TEST_F(RenderTool, ListsTheParametersInOrderWithTheirRanges)
     EXPECT_EQ(locked, 20);
 }
 
-TEST_F(RenderTool, InfoGivesNameLatencyAndTail)
+TEST_F(RenderTool, InfoGivesNameLatencyAndTailOfTheSoundGiven)
 {
     const auto run = runTool({"--info", "--rate", "44100"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(lines(run.output).joinIntoString("|"), "name: Pomwick Tumblet|latency: 129|tail: 12");
+
+    // The tail follows the delay: the sound options decide the answer.
+    const auto state = dir.getChildFile("delay.state");
+    ASSERT_EQ(
+        runTool({"--set", "fxDelayOn=1", "--seconds", "0", "--save-state", state.getFullPathName()}).exitCode,
+        0);
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        {{"--set", "fxDelayOn=1"}, "tail: 600"},
+        {{"--state", state.getFullPathName()}, "tail: 600"},
+        {{"--state", state.getFullPathName(), "--set", "fxDelayOn=0"}, "tail: 12"},
+    };
+    for (auto [arguments, expected] : cases)
+    {
+        arguments.add("--info");
+        const auto info = runTool(arguments);
+        ASSERT_EQ(info.exitCode, 0) << arguments.joinIntoString(" ") << ": " << info.errors;
+        EXPECT_TRUE(lines(info.output).contains(expected))
+            << arguments.joinIntoString(" ") << ": " << info.output;
+    }
 }
 
 TEST_F(RenderTool, RendersADenseMidiFileToFiniteAudio)
@@ -658,4 +682,180 @@ TEST_F(RenderTool, PlaysSceneCuesAndMascotCallsAtTheirTimes)
         EXPECT_EQ(refused.exitCode, 2) << bad;
     }
     EXPECT_EQ(runTool({"--mascot", "medium@1", "--seconds", "1"}).exitCode, 2);
+}
+
+namespace
+{
+// Starts the tool without waiting for it, its output thrown away; the process id, or -1.
+pid_t startTool(const juce::StringArray& arguments)
+{
+    std::vector<std::string> strings{POMWICK_RENDER_PATH};
+    for (const auto& a : arguments)
+        strings.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (auto& a : strings)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The child starts with every signal at its default, whatever the test runner ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+} // namespace
+
+TEST_F(RenderTool, AnInterruptedRenderRemovesItsTemporaryFileAndEndsByTheSignal)
+{
+    const auto out = previous("long.wav");
+    const auto before = files();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        // An hour at the highest rate: it is still writing when the signal comes.
+        const auto pid = startTool(
+            {"--rate", "384000", "--seconds", "3600", "--note", "60:0:1", "--out", out.getFullPathName()});
+        ASSERT_GT(pid, 0);
+        bool writing = false;
+        for (int wait = 0; wait < 3000 && !writing; ++wait)
+        {
+            ::usleep(10000);
+            writing = files().size() > before.size();
+        }
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(writing) << "the render never began writing";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(out.loadFileAsString(), "previous");
+    }
+}
+
+TEST_F(RenderTool, NeverWritesThePresetFileItRead)
+{
+    // A user preset holding a sound the tool saved.
+    const auto patch = dir.getChildFile("sound.state");
+    ASSERT_EQ(
+        runTool({"--set", "texture=133", "--seconds", "0", "--save-state", patch.getFullPathName()}).exitCode,
+        0);
+    const auto root = juce::File(juce::String(home.data().string()))
+                          .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User");
+    juce::MemoryBlock sound;
+    ASSERT_TRUE(patch.loadFileAsData(sound));
+    ASSERT_EQ(pomwick::presets::UserPresets(root).save("Mine", sound), "");
+    const auto preset = root.getChildFile("My sounds/Mine.ovpreset.json");
+    const auto text = preset.loadFileAsString();
+
+    const auto played = runTool({"--preset", "Mine", "--list-parameters"});
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    EXPECT_TRUE(played.output.contains("\ntexture\tTexture\t25\t220\t90\t1\t133\n")) << played.output;
+    for (const char* option : {"--out", "--save-state"})
+        expectRefused(runTool({"--preset", "Mine", "--seconds", "0.1", option, preset.getFullPathName()}),
+                      option, "it is an input of this run");
+    EXPECT_EQ(preset.loadFileAsString(), text);
+}
+
+TEST_F(RenderTool, WritesEveryNameTheFileSystemTakes)
+{
+    // With the temporary file's part added, names from 228 bytes up used to be too long.
+    const auto before = files();
+    for (const int length : {200, 228, 240, 255})
+    {
+        const auto name = juce::String::repeatedString("n", length - 4) + ".wav";
+        const auto out = dir.getChildFile(name);
+        const auto run = runTool({"--seconds", "0.1", "--out", out.getFullPathName()});
+        EXPECT_EQ(run.exitCode, 0) << length << ": " << run.errors;
+        if (out.existsAsFile())
+        {
+            EXPECT_EQ(readWav(out).samples.getNumSamples(), 4800) << length;
+        }
+        out.deleteFile();
+    }
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(RenderTool, SavesAndOpensPatchFiles)
+{
+    const auto patch = dir.getChildFile("sound.pomwick");
+    ASSERT_EQ(runTool({"--preset", "21", "--set", "texture=133", "--seconds", "0", "--save-patch",
+                       patch.getFullPathName()})
+                  .exitCode,
+              0);
+    const auto value = [](const ToolRun& run, const char* id)
+    {
+        for (const auto& line : lines(run.output))
+            if (line.startsWith(juce::String(id) + "\t"))
+                return line.fromLastOccurrenceOf("\t", false, false);
+        return juce::String();
+    };
+    const auto opened = runTool({"--patch", patch.getFullPathName(), "--list-parameters"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.errors;
+    EXPECT_EQ(value(opened, "texture"), "133");
+    EXPECT_EQ(value(opened, "glideTime"), "55");
+
+    // The same safety as every other input and output.
+    const auto junk = write("junk.pomwick", {'j', 'u', 'n', 'k'});
+    const auto folder = dir.getChildFile("folder");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto before = files();
+    const auto patchBefore = patch.loadFileAsString();
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        {{"--patch", patch.getFullPathName(), "--save-patch", patch.getFullPathName()},
+         "it is an input of this run"},
+        {{"--patch", junk.getFullPathName()}, "Could not open the patch file"},
+        {{"--patch", folder.getFullPathName()}, "it is not a regular file"},
+        {{"--save-patch", folder.getFullPathName()}, "it is a folder"},
+        {{"--save-patch", patch.getFullPathName(), "--out", patch.getFullPathName()}, "twice"},
+    };
+    for (auto [arguments, reason] : cases)
+    {
+        arguments.addArray({"--seconds", "0.1"});
+        expectRefused(runTool(arguments), arguments.joinIntoString(" "), reason);
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(patch.loadFileAsString(), patchBefore);
+}
+
+TEST_F(RenderTool, RefusesRepeatedAndConflictingOptionsWithOneLine)
+{
+    const auto a = dir.getChildFile("a.wav"), b = dir.getChildFile("b.wav");
+    const auto before = files();
+    const std::pair<juce::StringArray, const char*> cases[] = {
+        {{"--out", a.getFullPathName(), "--out", b.getFullPathName()}, "--out may be given only once."},
+        {{"--seconds", "1", "--seconds", "2", "--out", a.getFullPathName()},
+         "--seconds may be given only once."},
+        {{"--preset", "1", "--preset", "2", "--out", a.getFullPathName()},
+         "--preset may be given only once."},
+        {{"--sketch-picture", "3", "--sketch-style", "1:2", "--out", a.getFullPathName()},
+         "cannot be used together"},
+        {{"--out", dir.getFullPathName() + "/new.wav/"}, "names a folder, not a regular file"},
+    };
+    for (auto [arguments, reason] : cases)
+        expectRefused(runTool(arguments), arguments.joinIntoString(" "), reason);
+    EXPECT_EQ(files(), before);
+    // The help says which options may be given more than once (its lines wrap between words).
+    const auto help = runTool({"--help"}).output;
+    for (const char* repeatable : {"--note", "--set", "--cue", "--mascot"})
+    {
+        const auto entry = help.fromFirstOccurrenceOf(juce::String("  ") + repeatable + " ", false, false)
+                               .upToFirstOccurrenceOf("\n  --", false, false);
+        auto words = juce::StringArray::fromTokens(entry, " \n", "");
+        words.removeEmptyStrings();
+        EXPECT_TRUE(words.joinIntoString(" ").contains("may be repeated")) << repeatable;
+    }
 }
