@@ -265,7 +265,8 @@ bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& mes
         textures[skin::Snapshot::foldImage] = {foldTexture, snapshot.images[skin::Snapshot::foldImage]};
         if (!n.gpu->replacePictures(textures))
         {
-            message = "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
+            message =
+                "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
             return false;
         }
     }
