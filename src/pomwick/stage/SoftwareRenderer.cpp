@@ -1,6 +1,7 @@
 #include "pomwick/stage/SoftwareRenderer.h"
 
 #include "pomwick/stage/AffineImageFill.h"
+#include "pomwick/stage/StagePaper.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace pomwick::stage
 {
-const juce::Colour SoftwareRenderer::paperColour{0xffe8e7df};
+const juce::Colour SoftwareRenderer::paperColour{stagePaper};
 
 namespace
 {
@@ -159,13 +160,18 @@ struct Canvas
     juce::Point<int> origin{};
 };
 
-const VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks,
-                              const juce::Image& image)
+VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image)
 {
-    for (const auto& entry : blocks)
+    // A picture drawn once (the tape picture, rendered again as it moves) is not worth the scan:
+    // its blocks are found when it is drawn a second time.
+    for (auto& entry : blocks)
         if (entry.first == image)
+        {
+            if (entry.second.columns() == 0)
+                entry.second = VisibleBlocks(image);
             return entry.second;
-    return blocks.emplace_back(image, VisibleBlocks(image)).second;
+        }
+    return blocks.emplace_back(image, VisibleBlocks()).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
@@ -268,6 +274,26 @@ void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, co
 
 namespace
 {
+// Fills an area of an RGB picture with one colour: one row, then copies of it.
+void clearArea(juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    area = area.getIntersection(image.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData pixels(image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::writeOnly);
+    if (pixels.pixelStride != 3)
+    {
+        image.clear(area, colour);
+        return;
+    }
+    auto* first = pixels.getLinePointer(0);
+    for (int x = 0; x < area.getWidth(); ++x)
+        reinterpret_cast<juce::PixelRGB*>(first + 3 * x)->set(colour.getPixelARGB());
+    for (int y = 1; y < area.getHeight(); ++y)
+        std::memcpy(pixels.getLinePointer(y), first, static_cast<std::size_t>(area.getWidth()) * 3);
+}
+
 // Copies an area between two pictures of the same size and format.
 void copyArea(const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
 {
@@ -402,23 +428,33 @@ void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> 
         g.drawImageAt(layer, at.x, at.y);
         return;
     }
+    using Quad = std::uint8_t __attribute__((vector_size(16)));
     for (int y = 0; y < area.getHeight(); ++y)
     {
         auto* out = to.getLinePointer(y);
         const auto* in = from.getLinePointer(y);
-        for (int x = 0; x < area.getWidth(); ++x, out += 3, in += 4)
+        int x = 0;
+        // Four pixels at a time while they are all opaque or all transparent.
+        for (; x + 4 <= area.getWidth(); x += 4, out += 12, in += 16)
         {
-            std::uint32_t argb;
-            std::memcpy(&argb, in, sizeof argb);
-            if ((argb >> 24) == 0xffu)
+            Quad four;
+            std::memcpy(&four, in, sizeof four);
+            const std::uint8_t alphas = four[3] & four[7] & four[11] & four[15];
+            if (alphas == 0xff)
             {
-                out[0] = static_cast<std::uint8_t>(argb);
-                out[1] = static_cast<std::uint8_t>(argb >> 8);
-                out[2] = static_cast<std::uint8_t>(argb >> 16);
+                const Quad packed =
+                    __builtin_shufflevector(four, four, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
+                std::memcpy(out, &packed, 12);
+                continue;
             }
-            else if (argb != 0)
-                reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
+            if ((four[3] | four[7] | four[11] | four[15]) == 0)
+                continue; // premultiplied: transparent pixels add nothing
+            for (int k = 0; k < 4; ++k)
+                reinterpret_cast<juce::PixelRGB*>(out + 3 * k)
+                    ->blend(*reinterpret_cast<const juce::PixelARGB*>(in + 4 * k));
         }
+        for (; x < area.getWidth(); ++x, out += 3, in += 4)
+            reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
     }
 }
 
@@ -679,7 +715,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         {
             if (!cache.isValid() || cache.getBounds() != whole)
                 cache = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
-            cache.clear(whole, paperColour);
+            clearArea(cache, whole, paperColour);
             drawArea(cache, whole, pictures, list, 0, common);
             cachedCount = common;
         }
@@ -698,7 +734,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         if (cachedCount > 0)
             copyArea(cache, frame, area);
         else
-            frame.clear(area, paperColour);
+            clearArea(frame, area, paperColour);
         drawArea(frame, area, pictures, list, cachedCount, list.size());
     }
     replaced.fill(false);
