@@ -428,7 +428,7 @@ void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> 
         g.drawImageAt(layer, at.x, at.y);
         return;
     }
-    using Quad = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::uint64_t alphas = 0xff000000ff000000ull;
     for (int y = 0; y < area.getHeight(); ++y)
     {
         auto* out = to.getLinePointer(y);
@@ -437,17 +437,22 @@ void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> 
         // Four pixels at a time while they are all opaque or all transparent.
         for (; x + 4 <= area.getWidth(); x += 4, out += 12, in += 16)
         {
-            Quad four;
-            std::memcpy(&four, in, sizeof four);
-            const std::uint8_t alphas = four[3] & four[7] & four[11] & four[15];
-            if (alphas == 0xff)
+            std::uint64_t first, second;
+            std::memcpy(&first, in, sizeof first);
+            std::memcpy(&second, in + 8, sizeof second);
+            if ((first & second & alphas) == alphas)
             {
-                const Quad packed =
-                    __builtin_shufflevector(four, four, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
-                std::memcpy(out, &packed, 12);
+                // Each four-byte store's last byte is overwritten by the next; the last stores three.
+                const std::uint32_t p[] = {
+                    static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
+                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
+                std::memcpy(out, &p[0], 4);
+                std::memcpy(out + 3, &p[1], 4);
+                std::memcpy(out + 6, &p[2], 4);
+                std::memcpy(out + 9, &p[3], 3);
                 continue;
             }
-            if ((four[3] | four[7] | four[11] | four[15]) == 0)
+            if (((first | second) & alphas) == 0)
                 continue; // premultiplied: transparent pixels add nothing
             for (int k = 0; k < 4; ++k)
                 reinterpret_cast<juce::PixelRGB*>(out + 3 * k)
@@ -475,11 +480,11 @@ StageDraw widened(const StageDraw& draw, float margin)
     return result;
 }
 
-// Whether `b` draws the same picture as `a`, only moved (a thousandth of a world unit apart
+// Whether `b` draws the same picture as `a`, only moved (a hundredth of a world unit apart
 // counts as the same: the projection's rounding).
 bool sameButMoved(const StageDraw& a, const StageDraw& b)
 {
-    constexpr float tolerance = 1.0e-3f;
+    constexpr float tolerance = 1.0e-2f;
     const auto near = [](float x, float y) { return std::abs(x - y) <= tolerance; };
     if (a.texture != b.texture || a.weights != b.weights || a.opacity != b.opacity || a.shade != b.shade ||
         a.copy != b.copy || a.surface != b.surface || a.blur != b.blur)
@@ -575,6 +580,25 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
     const Canvas canvas{g, image, device, clip, visibleBlocks};
     if (layers.size() < list.size())
         layers.resize(list.size());
+    // The rows an opaque upright picture covers across the whole view (the floor) hide what was
+    // drawn before it there.
+    opaqueRows.clear();
+    for (std::size_t i = from; i < to; ++i)
+    {
+        const StageDraw& draw = list[i];
+        if (!painted(draw) || draw.surface != StageDraw::plain || draw.opacity < 1.0f ||
+            !isUprightRectangle(draw) || pictures.forDraw(draw).getFormat() != juce::Image::RGB)
+            continue;
+        const auto box = juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
+                                                                    draw.corners[3].x, draw.corners[3].y)
+                             .transformedBy(device);
+        // A pixel in from every edge: the smoothed edge, and a layer moved by half a pixel.
+        const int top = static_cast<int>(std::ceil(box.getY())) + 1;
+        const int bottom = static_cast<int>(std::floor(box.getBottom())) - 1;
+        if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
+            top < bottom)
+            opaqueRows.push_back({i, {top, bottom}});
+    }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
     for (std::size_t i = from; i < to; ++i)
@@ -676,7 +700,12 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
                                                        draw.corners[3].x, draw.corners[3].y)
                 .transformedBy(device)
                 .getSmallestIntegerContainer());
-    blendLayer(image, layer.image, at, area);
+    juce::RectangleList<int> shown(area);
+    for (const auto& [above, rows] : opaqueRows)
+        if (above > index)
+            shown.subtract({area.getX(), rows.getStart(), area.getWidth(), rows.getLength()});
+    for (const auto& piece : shown)
+        blendLayer(image, layer.image, at, piece);
     return true;
 }
 

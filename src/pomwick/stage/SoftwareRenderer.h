@@ -84,6 +84,8 @@ private:
     std::vector<Layer> layers;
     // Which draws were last shown from a layer moved by whole pixels.
     std::vector<bool> moved;
+    // The device rows an opaque picture covers across the view, by its place in the list.
+    std::vector<std::pair<std::size_t, juce::Range<int>>> opaqueRows;
     // Whether the last frame's list was built for the same fit as this one.
     bool keptFits = false;
 };
