@@ -661,7 +661,11 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
             // A picture the fast fill draws is cheaper drawn at once while it changes its shape;
             // one JUCE draws always comes from a layer, so that it looks the same however it was
             // drawn before.
-            if (!stayed && !moving && !drawnByJuce(draw, picture))
+            // A picture replaced for this frame (the tape, rendered again as it moves) would
+            // never be drawn from its layer again.
+            const bool replacedNow = draw.texture >= 0 && draw.texture < textureCount &&
+                                     replaced[static_cast<std::size_t>(draw.texture)];
+            if ((replacedNow || (!stayed && !moving)) && !drawnByJuce(draw, picture))
                 return false;
             const auto view = image.getBounds().expanded(juce::roundToInt(layerMargin * unitNow));
             const auto area = layerBounds(draw, list, device).getIntersection(view);
