@@ -760,8 +760,16 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     redrawn = redrawAll ? juce::RectangleList<int>(whole) : changedArea(list);
     redrawn.clipTo(whole);
     redrawn.consolidate();
-    if (redrawn.getNumRectangles() > 32)
-        redrawn = redrawn.getBounds(); // one larger area beats very many passes over the list
+    // One larger area beats very many passes over the list, and one pass over most of the view
+    // beats several that together cover it.
+    std::int64_t covered = 0;
+    for (const auto& area : redrawn)
+        covered += static_cast<std::int64_t>(area.getWidth()) * area.getHeight();
+    const auto bounds = redrawn.getBounds();
+    if (redrawn.getNumRectangles() > 32 ||
+        (redrawn.getNumRectangles() > 1 &&
+         10 * covered >= 6 * static_cast<std::int64_t>(bounds.getWidth()) * bounds.getHeight()))
+        redrawn = bounds;
     for (const auto& area : redrawn)
     {
         if (cachedCount > 0)
