@@ -160,10 +160,13 @@ struct Canvas
     juce::Point<int> origin{};
 };
 
-VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image)
+// The picture's visible blocks. Finding them reads the whole picture, so a picture drawn over
+// fewer pixels than it has, for the first time, goes without (the tape picture, rendered again
+// as it moves); its blocks are found when it is drawn again.
+VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image,
+                        std::int64_t drawnPixels)
 {
-    // A picture drawn once (the tape picture, rendered again as it moves) is not worth the scan:
-    // its blocks are found when it is drawn a second time.
+    const bool worthIt = drawnPixels >= static_cast<std::int64_t>(image.getWidth()) * image.getHeight();
     for (auto& entry : blocks)
         if (entry.first == image)
         {
@@ -171,7 +174,7 @@ VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& bloc
                 entry.second = VisibleBlocks(image);
             return entry.second;
         }
-    return blocks.emplace_back(image, VisibleBlocks()).second;
+    return blocks.emplace_back(image, worthIt ? VisibleBlocks(image) : VisibleBlocks()).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
@@ -191,10 +194,14 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
     juce::EdgeTable coverage(canvas.clip, bounds, transform);
     if (outline != nullptr)
         coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
-    if (!coverage.isEmpty())
-        AffineImageFill::fill(canvas.target, image, transform, coverage,
-                              juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
-                              &blocksOf(canvas.blocks, image), canvas.origin);
+    if (coverage.isEmpty())
+        return true;
+    const auto drawn = coverage.getMaximumBounds();
+    AffineImageFill::fill(
+        canvas.target, image, transform, coverage,
+        juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
+        &blocksOf(canvas.blocks, image, static_cast<std::int64_t>(drawn.getWidth()) * drawn.getHeight()),
+        canvas.origin);
     return true;
 }
 
