@@ -636,11 +636,7 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
     const bool movable = !(draw.surface == StageDraw::groundBackground && isUprightRectangle(draw));
     const float unitNow = device.mat00;
     const juce::Point<float> originNow{device.mat02, device.mat12};
-    const auto snap = [this](const StageDraw& d)
-    {
-        const auto at = reference(d).transformedBy(device);
-        return juce::Point<int>(juce::roundToInt(at.x), juce::roundToInt(at.y));
-    };
+    const auto placeOf = [this](const StageDraw& d) { return reference(d).transformedBy(device); };
     const bool held = layer.image.isValid() && layer.unit == unitNow;
     // Whether the draw is the same as in the last frame, or only moved since.
     const bool kept = keptFits && index < previous.size();
@@ -654,7 +650,9 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
         bool usable = held && movable && !stayed && sameButMoved(layer.draw, draw);
         if (usable)
         {
-            offset = snap(draw) - layer.anchor;
+            // The nearest whole-pixel move: half a pixel off at most.
+            const auto by = placeOf(draw) - layer.place;
+            offset = {juce::roundToInt(by.x), juce::roundToInt(by.y)};
             // Every pixel the draw may touch here must come from the layer.
             const auto needed =
                 (draw.surface == StageDraw::wall ? deviceBounds(draw, list, device)
@@ -687,7 +685,7 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
                 drawOne(canvas, picture, list,
                         draw.surface == StageDraw::wall ? widened(draw, layerMargin) : draw, false);
             }
-            layer = {draw, unitNow, originNow, snap(draw), area, movable, pixels};
+            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels};
             offset = {};
         }
     }

@@ -51,7 +51,7 @@ private:
         StageDraw draw;            // the draw it holds, as drawn
         float unit = 0.0f;         // device pixels per world unit
         juce::Point<float> origin; // the device translation of the world when it was drawn
-        juce::Point<int> anchor;   // the device pixel nearest its reference point
+        juce::Point<float> place;  // the device position of its reference point
         juce::Rectangle<int> area; // the device pixels it covers
         bool movable = false;      // moved by whole pixels while the draw only moves
         juce::Image image;

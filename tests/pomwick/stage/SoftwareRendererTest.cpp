@@ -290,6 +290,68 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
     }
 }
 
+TEST(SoftwareRenderer, FollowsAMovingLookWithinHalfAPixelAndExactlyOnceItRests)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        float scale;
+        bool instrument, cliff;
+    };
+    // The look moves every node by its depth: the wall, the floor, the clipped instrument floor
+    // and the nodes are moved by whole pixels while it moves.
+    const Case cases[] = {
+        {"plain", 1200, 680, 1.0f, false, false},
+        {"twice as dense", 600, 340, 2.0f, false, false},
+        {"letterbox", 1200, 340, 1.0f, false, false},
+        {"instrument", 600, 340, 2.0f, true, false},
+        {"instrument with cliff", 600, 340, 2.0f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Input input = lively();
+        input.instrumentScene = c.instrument;
+        input.verticalCliff = c.cliff;
+        Painter moving(input);
+        moving.paint(c.width, c.height, c.scale);
+        const auto freshAt = [&c](const Input& now)
+        {
+            Painter fresh(now);
+            return fresh.paint(c.width, c.height, c.scale);
+        };
+        for (int frame = 1; frame <= 12; ++frame)
+        {
+            const auto step = static_cast<float>(frame);
+            moving.frame.input.lookX = 0.8f * std::sin(0.4f * step);
+            moving.frame.input.lookY = -0.6f * std::sin(0.3f * step);
+            const auto painted = moving.paint(c.width, c.height, c.scale);
+            if (frame % 4 != 0)
+                continue;
+            SCOPED_TRACE(frame);
+            const auto reference = freshAt(moving.frame.input);
+            // Every part half a pixel off at most, each its own way: not much further from the
+            // frame than one with the look moved by half a pixel of the wall's travel across and
+            // down (a trail, or a part left where it was, lies far beyond).
+            const float pixelsPerUnit = c.scale * juce::jmin(static_cast<float>(c.width) / 1200.0f,
+                                                             static_cast<float>(c.height) / 680.0f);
+            auto halfPixel = moving.frame.input;
+            halfPixel.lookX += 0.5f / (12.5f * pixelsPerUnit);
+            halfPixel.lookY += 0.5f / (6.0f * pixelsPerUnit);
+            const auto nearby = test::ImageDifference::between(freshAt(halfPixel), reference, 24);
+            const auto whileMoving = test::ImageDifference::between(painted, reference, 24);
+            EXPECT_LT(whileMoving.meanDifference, 2.0 * nearby.meanDifference);
+            EXPECT_LT(whileMoving.differingShare, 2.0 * nearby.differingShare);
+            const auto rested =
+                test::ImageDifference::between(moving.paint(c.width, c.height, c.scale), reference, 2);
+            EXPECT_LT(rested.differingShare, 0.0005);
+            EXPECT_LT(rested.meanDifference, 0.05);
+        }
+    }
+}
+
 TEST(SoftwareRenderer, PaintsNothingIntoAnEmptyView)
 {
     juce::ScopedJuceInitialiser_GUI gui;
