@@ -226,19 +226,29 @@ struct Painter
     }
 };
 
+// A view of the lively scene at a size and pixel density.
+struct ViewCase
+{
+    const char* name;
+    int width, height;
+    float scale;
+    bool instrument, cliff;
+
+    Input input() const
+    {
+        Input result = lively();
+        result.instrumentScene = instrument;
+        result.verticalCliff = cliff;
+        return result;
+    }
+};
+
 TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaints)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    struct Case
-    {
-        const char* name;
-        int width, height;
-        float scale;
-        bool instrument, cliff;
-    };
     // Small views: a fresh painting of each compared frame costs the most, above all under the
     // sanitizers.
-    const Case cases[] = {
+    const ViewCase cases[] = {
         {"plain", 300, 170, 1.0f, false, false},
         {"twice as dense", 300, 170, 2.0f, false, false},
         {"three times as dense", 200, 113, 3.0f, false, false},
@@ -248,9 +258,7 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Input input = lively();
-        input.instrumentScene = c.instrument;
-        input.verticalCliff = c.cliff;
+        const Input input = c.input();
         Painter animated(input);
         const auto whole = static_cast<double>(c.width * c.height) * static_cast<double>(c.scale * c.scale);
         double smallestRedraw = whole;
@@ -293,16 +301,9 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
 TEST(SoftwareRenderer, FollowsAMovingLookWithinHalfAPixelAndExactlyOnceItRests)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    struct Case
-    {
-        const char* name;
-        int width, height;
-        float scale;
-        bool instrument, cliff;
-    };
     // The look moves every node by its depth: the wall, the floor, the clipped instrument floor
     // and the nodes are moved by whole pixels while it moves.
-    const Case cases[] = {
+    const ViewCase cases[] = {
         {"plain", 1200, 680, 1.0f, false, false},
         {"twice as dense", 600, 340, 2.0f, false, false},
         {"letterbox", 1200, 340, 1.0f, false, false},
@@ -312,9 +313,7 @@ TEST(SoftwareRenderer, FollowsAMovingLookWithinHalfAPixelAndExactlyOnceItRests)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Input input = lively();
-        input.instrumentScene = c.instrument;
-        input.verticalCliff = c.cliff;
+        const Input input = c.input();
         Painter moving(input);
         moving.paint(c.width, c.height, c.scale);
         const auto freshAt = [&c](const Input& now)
