@@ -33,6 +33,8 @@ struct PaperStageView::Native
     }();
     StagePictures pictures = SceneArtwork::pictures();
     std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
+    // The tape drawings that never change, drawn on first use.
+    tape::TapePicture::Backdrop tapeBackdrop;
     skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
     juce::String skinName = "Bundled", skinTitleWord, skinBuiltInId;
 
@@ -244,8 +246,10 @@ void PaperStageView::updateTape(tape::State state, const Settings& settings, Inp
     n.tapePieceAlpha = state.pieceAlpha;
     if (n.tapeArt[0] == nullptr || n.tapeArt[1] == nullptr || n.tapeArt[2] == nullptr)
         return;
+    if (!n.tapeBackdrop.behind.isValid())
+        n.tapeBackdrop = tape::TapePicture::prepare(n.tapeArt);
     n.setPicture(tapeTexture,
-                 tape::TapePicture::render(n.tapeArt, anchor, state.torn, state.curl, state.pieceAlpha));
+                 tape::TapePicture::render(n.tapeBackdrop, anchor, state.torn, state.curl, state.pieceAlpha));
     ++n.tapeRenders;
 }
 
