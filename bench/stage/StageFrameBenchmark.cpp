@@ -101,4 +101,25 @@ BENCHMARK(frame)
     ->ArgNames({"scale", "mode"})
     ->ArgsProduct({{1, 2}, {animating, still, cold, instrument, look, lookAndMotion, instrumentLook}})
     ->Unit(benchmark::kMillisecond);
+
+// What a frame costs when nothing moves (a still scene, or Reduced motion with the clock and the
+// look running): the hand-over finds the frame unchanged and asks for no repaint.
+void unchangedFrame(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto settings = PaperStageView::defaults();
+    PaperStageView view;
+    view.setSize(1180, 718);
+    Input input;
+    input.energy = 0.8f;
+    input.reduced = true;
+    view.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+    for (auto _ : state)
+    {
+        input.time += 1.0f / 60.0f;
+        input.lookX = 0.7f * std::sin(input.time);
+        view.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+    }
+}
+BENCHMARK(unchangedFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
