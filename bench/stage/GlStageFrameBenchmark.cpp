@@ -38,7 +38,7 @@ void frame(benchmark::State& state)
     input.instrumentScene = scene == instrument;
     input.verticalCliff = scene == instrument;
     float time = 0.0f;
-    for (auto _ : state)
+    const auto step = [&]
     {
         time += 1.0f / 60.0f;
         input.time = time;
@@ -46,6 +46,13 @@ void frame(benchmark::State& state)
         juce::Graphics g(target);
         g.addTransform(juce::AffineTransform::scale(scale));
         view.paint(g);
+    };
+    // The first frames make the frame buffer, the kept pictures and the layers: time the ones after.
+    for (int warm = 0; warm < 3; ++warm)
+        step();
+    for (auto _ : state)
+    {
+        step();
         benchmark::DoNotOptimize(target.getPixelAt(10, 10));
     }
 }

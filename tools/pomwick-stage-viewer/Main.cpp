@@ -27,8 +27,6 @@ public:
         if (options.frameFile.isNotEmpty())
         {
             pomwick::stage::PaperStageView view(options.gpu);
-            if (options.gpu && !view.drawsWithGpu())
-                std::cerr << "No OpenGL context: drawing in software." << std::endl;
             view.setSize(options.width, options.height);
             juce::String message;
             if (!pomwick::viewer::ViewerWindow::applySkin(view, options, message))

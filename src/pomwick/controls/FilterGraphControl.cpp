@@ -1,6 +1,7 @@
 #include "pomwick/controls/FilterGraphControl.h"
 
 #include "pomwick/controls/BodyFilterPlot.h"
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ParameterTables.h"
 
@@ -103,7 +104,7 @@ void FilterGraphControl::resetParameters()
 
 void FilterGraphControl::showMenu()
 {
-    juce::PopupMenu menu;
+    auto menu = PaperLook::menu();
     menu.addItem(1, "Cutoff value...");
     menu.addItem(2, "Resonance value...");
     menu.addItem(3, "Reset filter parameters");

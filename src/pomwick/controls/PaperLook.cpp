@@ -30,6 +30,13 @@ PaperLook& PaperLook::shared()
     return *look;
 }
 
+juce::PopupMenu PaperLook::menu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel(&shared());
+    return menu;
+}
+
 void PaperLook::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
 {
     g.fillAll(PaperStyle::controlSurface);

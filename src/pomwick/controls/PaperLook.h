@@ -13,6 +13,11 @@ public:
     // The editor's shared instance, made on first use and kept for the program's life.
     static PaperLook& shared();
 
+    // A popup menu in the paper look. In JUCE 7 a menu without a look of its own takes the
+    // default look (the stock dark one), whatever component it is shown for: every menu the
+    // controls and the editor open is made here.
+    static juce::PopupMenu menu();
+
     void drawPopupMenuBackground(juce::Graphics& g, int width, int height) override;
     void drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
                                     const juce::String& text) override;

@@ -2,6 +2,7 @@
 
 #include "ovk/ui/adapters/ModifierKeysAdapter.h"
 #include "ovk/ui/kernel/ReadoutValue.h"
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/PomwickProcessor.h"
 
@@ -200,7 +201,7 @@ void ParameterReadout::commitText()
 
 void ParameterReadout::showMenu()
 {
-    juce::PopupMenu menu;
+    auto menu = PaperLook::menu();
     menu.addItem(1, "Type value...");
     menu.addItem(2, "Reset");
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),

@@ -1,5 +1,6 @@
 #include "pomwick/controls/WorkshopHandles.h"
 
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
@@ -99,7 +100,7 @@ void WorkshopHandles::resetParameter(const char* parameterId)
 
 void WorkshopHandles::showMenu(const char* parameterId)
 {
-    juce::PopupMenu menu;
+    auto menu = PaperLook::menu();
     menu.addItem(1, "Exact value...");
     menu.addItem(2, "Reset");
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace pomwick::stage
 {
@@ -88,7 +89,9 @@ struct Source
 };
 
 // The edge table callback: samples the source for every covered target pixel and blends it the
-// way JUCE's own fill does.
+// way JUCE's own fill does. Onto a transparent ARGB picture it leaves exactly what an RGB picture
+// gets from blending that picture over it afterwards.
+template<typename Target>
 struct Filler
 {
     Source source;
@@ -98,12 +101,14 @@ struct Filler
     // Source position of target pixel (x, y): u = ux * x + uy * y + u0 (the same for v).
     std::int64_t ux, uy, u0, vx, vy, v0;
     const VisibleBlocks* blocks;
+    juce::Point<int> origin;
     std::int64_t rowU = 0, rowV = 0;
     std::uint8_t* line = nullptr;
 
     void setEdgeTableYPos(int y)
     {
-        line = targetData + static_cast<std::size_t>(y) * targetLineStride;
+        line = targetData +
+               static_cast<std::ptrdiff_t>(y - origin.y) * static_cast<std::ptrdiff_t>(targetLineStride);
         rowU = uy * y + u0;
         rowV = vy * y + v0;
     }
@@ -118,7 +123,8 @@ struct Filler
     void span(int x, int width, int alpha) const
     {
         std::int64_t u = rowU + ux * x, v = rowV + vx * x;
-        auto* pixel = line + static_cast<std::size_t>(x) * 3;
+        auto* pixel =
+            line + static_cast<std::ptrdiff_t>(x - origin.x) * static_cast<std::ptrdiff_t>(sizeof(Target));
         if (blocks == nullptr)
         {
             pixels(pixel, width, u, v, alpha);
@@ -136,7 +142,7 @@ struct Filler
                 {width, stepsWithin(u, ux, column, map.columns()), stepsWithin(v, vx, row, map.rows())}));
             if (map.visible(column, row))
                 pixels(pixel, run, u, v, alpha);
-            pixel += static_cast<std::size_t>(run) * 3;
+            pixel += static_cast<std::size_t>(run) * sizeof(Target);
             u += ux * run;
             v += vx * run;
             width -= run;
@@ -164,12 +170,12 @@ struct Filler
         // Locals, so that the writes below cannot make the compiler read the fields again.
         const Source from = source;
         const std::int64_t du = ux, dv = vx;
-        for (int i = 0; i < count; ++i, pixel += 3, u += du, v += dv)
+        for (int i = 0; i < count; ++i, pixel += sizeof(Target), u += du, v += dv)
         {
             const std::uint32_t argb = from.sample(u, v);
             if (argb == 0)
                 continue; // fully transparent: blending leaves the pixel as it is
-            auto* out = reinterpret_cast<juce::PixelRGB*>(pixel);
+            auto* out = reinterpret_cast<Target*>(pixel);
             const juce::PixelARGB in(static_cast<juce::uint8>(argb >> 24),
                                      static_cast<juce::uint8>(argb >> 16),
                                      static_cast<juce::uint8>(argb >> 8), static_cast<juce::uint8>(argb));
@@ -185,18 +191,18 @@ struct Filler
 bool AffineImageFill::handles(const juce::Image& source, const juce::Image& target)
 {
     return source.isValid() && target.isValid() && source.getFormat() == juce::Image::ARGB &&
-           target.getFormat() == juce::Image::RGB;
+           (target.getFormat() == juce::Image::RGB || target.getFormat() == juce::Image::ARGB);
 }
 
 void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
                            const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha,
-                           const VisibleBlocks* blocks)
+                           const VisibleBlocks* blocks, juce::Point<int> origin)
 {
     if (!handles(source, target) || transform.isSingularity())
         return;
     const juce::Image::BitmapData to(target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from(source, 0, 0, source.getWidth(), source.getHeight());
-    if (to.pixelStride != 3 || from.pixelStride != 4)
+    if (from.pixelStride != 4 || (to.pixelStride != 3 && to.pixelStride != 4))
         return;
     // Each target pixel samples at its centre, moved half a source pixel so that the sample lies
     // between the four source pixels it weighs.
@@ -204,17 +210,27 @@ void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
     const auto fixed = [](double value) { return static_cast<std::int64_t>(std::llround(value * one)); };
     const double a = inverse.mat00, b = inverse.mat01, c = inverse.mat02;
     const double d = inverse.mat10, e = inverse.mat11, f = inverse.mat12;
-    Filler filler{{from.data, static_cast<std::size_t>(from.lineStride), from.width - 1, from.height - 1},
-                  to.data,
-                  static_cast<std::size_t>(to.lineStride),
-                  juce::jlimit(0, 255, alpha) + 1,
-                  fixed(a),
-                  fixed(b),
-                  fixed(0.5 * a + 0.5 * b + c - 0.5),
-                  fixed(d),
-                  fixed(e),
-                  fixed(0.5 * d + 0.5 * e + f - 0.5),
-                  blocks != nullptr && blocks->columns() > 0 ? blocks : nullptr};
-    coverage.iterate(filler);
+    const auto run = [&](auto tag)
+    {
+        using Target = std::remove_pointer_t<decltype(tag)>;
+        Filler<Target> filler{
+            {from.data, static_cast<std::size_t>(from.lineStride), from.width - 1, from.height - 1},
+            to.data,
+            static_cast<std::size_t>(to.lineStride),
+            juce::jlimit(0, 255, alpha) + 1,
+            fixed(a),
+            fixed(b),
+            fixed(0.5 * a + 0.5 * b + c - 0.5),
+            fixed(d),
+            fixed(e),
+            fixed(0.5 * d + 0.5 * e + f - 0.5),
+            blocks != nullptr && blocks->columns() > 0 ? blocks : nullptr,
+            origin};
+        coverage.iterate(filler);
+    };
+    if (to.pixelStride == 3)
+        run(static_cast<juce::PixelRGB*>(nullptr));
+    else
+        run(static_cast<juce::PixelARGB*>(nullptr));
 }
 } // namespace pomwick::stage

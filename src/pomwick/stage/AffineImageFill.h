@@ -6,7 +6,7 @@
 
 namespace pomwick::stage
 {
-// Draws a premultiplied ARGB picture, mapped by an affine transform, onto an RGB picture through
+// Draws a premultiplied ARGB picture, mapped by an affine transform, onto an RGB or ARGB picture through
 // the coverage of an edge table, sampling bilinearly with the edge pixels repeated. It gives what
 // JUCE's transformed image fill gives at its default quality (to a level or two), several times
 // faster: the sample position of each pixel comes from its own coordinates alone, so a pixel comes
@@ -18,8 +18,12 @@ public:
     static bool handles(const juce::Image& source, const juce::Image& target);
 
     // `transform` maps the source's pixel space onto the target's; `alpha` scales the source's
-    // opacity (0..255). With the source's visible blocks, its invisible ones are skipped.
+    // opacity (0..255). With the source's visible blocks, its invisible ones are skipped. With an
+    // `origin`, the target is a piece of a larger picture whose pixel `origin` is its top-left:
+    // `transform` and `coverage` are in the larger picture's pixels, and every pixel comes out as
+    // it would in the larger picture.
     static void fill(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,
-                     const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr);
+                     const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr,
+                     juce::Point<int> origin = {});
 };
 } // namespace pomwick::stage

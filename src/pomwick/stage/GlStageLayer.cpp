@@ -1,5 +1,7 @@
 #include "pomwick/stage/GlStageLayer.h"
 
+#include "pomwick/stage/StagePaper.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 // The X11 types are not needed: EGL opens its own connection to the default display.
@@ -14,8 +16,7 @@ namespace pomwick::stage
 {
 using namespace juce::gl;
 
-const juce::Colour GlStageLayer::clearColour =
-    juce::Colour::fromFloatRGBA(245.0f / 255.0f, 241.0f / 255.0f, 227.0f / 255.0f, 1.0f);
+const juce::Colour GlStageLayer::clearColour{stagePaper};
 
 namespace
 {
@@ -92,20 +93,43 @@ void main()
 }
 )";
 
-// The process's connection to the display, opened once and kept: EGL displays are shared by every
-// context of the process and closing one under another context would break it.
-EGLDisplay sharedDisplay()
+juce::String eglFailure(const char* step)
 {
-    static const EGLDisplay display = []
+    return juce::String(step) + " failed (EGL error 0x" +
+           juce::String::toHexString(static_cast<int>(eglGetError())) + ")";
+}
+
+// The process's connection to the display, kept once it is made: EGL displays are shared by every
+// context of the process and closing one under another context would break it. A failure is not
+// kept, so a later stage may try again.
+EGLDisplay sharedDisplay(juce::String& reason)
+{
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    if (display != EGL_NO_DISPLAY)
+        return display;
+    if (std::getenv("DISPLAY") == nullptr)
     {
-        EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
-        if (d == EGL_NO_DISPLAY)
-            return EGL_NO_DISPLAY;
-        EGLint major = 0, minor = 0;
-        if (eglInitialize(d, &major, &minor) != EGL_TRUE || eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
-            return EGL_NO_DISPLAY;
-        return d;
-    }();
+        reason = "no display (DISPLAY is not set)";
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d == EGL_NO_DISPLAY)
+    {
+        reason = eglFailure("eglGetPlatformDisplay");
+        return EGL_NO_DISPLAY;
+    }
+    EGLint major = 0, minor = 0;
+    if (eglInitialize(d, &major, &minor) != EGL_TRUE)
+    {
+        reason = eglFailure("eglInitialize");
+        return EGL_NO_DISPLAY;
+    }
+    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE)
+    {
+        reason = eglFailure("eglBindAPI");
+        return EGL_NO_DISPLAY;
+    }
+    display = d;
     return display;
 }
 
@@ -145,13 +169,15 @@ struct GlStageLayer::Device
     GLuint frameBuffer = 0, colourBuffer = 0;
     int frameWidth = 0, frameHeight = 0;
     int sideLimit = 0;
+    juce::String name;
     std::array<float, StageDrawList::capacity * 6 * 5> vertexData{};
 
     bool makeCurrent() const { return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE; }
 
-    bool open()
+    // Makes the context and the pipeline; on failure `reason` says which step failed.
+    bool open(juce::String& reason)
     {
-        display = sharedDisplay();
+        display = sharedDisplay(reason);
         if (display == EGL_NO_DISPLAY)
             return false;
         const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
@@ -170,7 +196,11 @@ struct GlStageLayer::Device
         EGLConfig config = nullptr;
         EGLint found = 0;
         if (eglChooseConfig(display, configAttributes, &config, 1, &found) != EGL_TRUE || found < 1)
+        {
+            reason = found < 1 ? juce::String("no EGL configuration for an OpenGL pbuffer")
+                               : eglFailure("eglChooseConfig");
             return false;
+        }
         const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                             3,
                                             EGL_CONTEXT_MINOR_VERSION,
@@ -181,19 +211,42 @@ struct GlStageLayer::Device
         eglBindAPI(EGL_OPENGL_API);
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
         if (context == EGL_NO_CONTEXT)
+        {
+            reason = eglFailure("eglCreateContext (OpenGL 3.3 core)");
             return false;
+        }
         // The frame goes to a frame buffer; the surface only lets the context be made current.
         const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
-        if (surface == EGL_NO_SURFACE || !makeCurrent())
+        if (surface == EGL_NO_SURFACE)
+        {
+            reason = eglFailure("eglCreatePbufferSurface");
             return false;
+        }
+        if (!makeCurrent())
+        {
+            reason = eglFailure("eglMakeCurrent");
+            return false;
+        }
         static const bool loaded = []
         {
             juce::gl::loadFunctions();
             return true;
         }();
         juce::ignoreUnused(loaded);
-        return glCreateShader != nullptr && glGenSamplers != nullptr && buildPipeline();
+        if (glCreateShader == nullptr || glGenSamplers == nullptr)
+        {
+            reason = "the OpenGL functions could not be loaded";
+            return false;
+        }
+        if (!buildPipeline())
+        {
+            reason = "the shader or pipeline could not be built";
+            return false;
+        }
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        name = renderer != nullptr ? juce::String(renderer) : juce::String("OpenGL");
+        return true;
     }
 
     bool buildPipeline()
@@ -351,15 +404,39 @@ struct GlStageLayer::Device
 
 std::unique_ptr<GlStageLayer> GlStageLayer::create()
 {
+    juce::String reason;
+    return create(reason);
+}
+
+std::unique_ptr<GlStageLayer> GlStageLayer::create(juce::String& reason)
+{
     if (softwareRequested())
-        return nullptr;
-    auto device = std::make_unique<Device>();
-    if (!device->open())
     {
-        device->close();
+        reason = "POMWICK_SOFTWARE_STAGE=1 asks for software";
         return nullptr;
     }
-    return std::unique_ptr<GlStageLayer>(new GlStageLayer(std::move(device)));
+    // Making a context can fail for a moment while the display server is busy (many clients
+    // starting at once): a few more tries, a little later each time, before giving up.
+    constexpr int attempts = 4;
+    juce::String failure;
+    for (int attempt = 1;; ++attempt)
+    {
+        auto device = std::make_unique<Device>();
+        if (device->open(failure))
+        {
+            reason = device->name;
+            if (attempt > 1)
+                reason << ", try " << attempt << " after " << failure;
+            return std::unique_ptr<GlStageLayer>(new GlStageLayer(std::move(device)));
+        }
+        device->close();
+        if (attempt == attempts || std::getenv("DISPLAY") == nullptr)
+        {
+            reason = failure + (attempt > 1 ? " (" + juce::String(attempt) + " tries)" : juce::String());
+            return nullptr;
+        }
+        juce::Thread::sleep(25 << attempt);
+    }
 }
 
 GlStageLayer::GlStageLayer(std::unique_ptr<Device> d) : device(std::move(d)) {}

@@ -21,6 +21,8 @@ public:
     // A layer with its own offscreen context, or nothing when no context, shader or pipeline can be
     // made (no display, no OpenGL, or POMWICK_SOFTWARE_STAGE=1): the caller then draws in software.
     static std::unique_ptr<GlStageLayer> create();
+    // The same; `reason` names the OpenGL renderer, or why no layer could be made.
+    static std::unique_ptr<GlStageLayer> create(juce::String& reason);
     ~GlStageLayer();
 
     // Makes the slot's texture from the picture (an invalid picture leaves the slot empty). Returns

@@ -33,6 +33,8 @@ struct PaperStageView::Native
     }();
     StagePictures pictures = SceneArtwork::pictures();
     std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
+    // The tape drawings that never change, drawn on first use.
+    tape::TapePicture::Backdrop tapeBackdrop;
     skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
     juce::String skinName = "Bundled", skinTitleWord, skinBuiltInId;
 
@@ -53,22 +55,54 @@ struct PaperStageView::Native
     std::unique_ptr<GlStageLayer> gpu;
     juce::Image gpuFrame;
 
+    // The draws the view showed last, for its own size, and whether a picture or a layer changed
+    // since: a frame that would draw the same asks for no repaint.
+    StageDrawList shown;
+    bool changed = true;
+
     void setPicture(int texture, const juce::Image& image)
     {
+        changed = true;
         pictures.images[static_cast<std::size_t>(texture)] = image;
         renderer.pictureChanged(texture);
         if (gpu != nullptr)
             gpu->setPicture(texture, image);
     }
 
+    // Which renderer draws and why, as logged.
+    juce::String path = "software: OpenGL was not asked for";
+
     void startGpu()
     {
-        gpu = GlStageLayer::create();
+        juce::String reason;
+        gpu = GlStageLayer::create(reason);
+        path = gpu != nullptr ? "OpenGL (" + reason + ")" : "software: " + reason;
+        juce::Logger::writeToLog("Paper stage draws with " + path);
         if (gpu == nullptr)
             return;
         // A picture whose texture cannot be made stays undrawn; the rest of the scene goes on.
         for (std::size_t slot = 0; slot < textureCount; ++slot)
             gpu->setPicture(static_cast<int>(slot), pictures.images[slot]);
+    }
+
+    void notePresence()
+    {
+        for (std::size_t i = 0; i < textureCount; ++i)
+            frame.present[i] =
+                gpu != nullptr ? gpu->hasTexture(static_cast<int>(i)) : pictures.images[i].isValid();
+    }
+
+    // Whether the frame to come differs from the one shown last (nothing moves with Reduced motion
+    // or a still scene, whatever the clock says).
+    bool differs(int width, int height)
+    {
+        notePresence();
+        StageDrawList next;
+        next.build(frame, static_cast<float>(width), static_cast<float>(height));
+        const bool differ = changed || !(next == shown);
+        shown = next;
+        changed = false;
+        return differ;
     }
 
     const Settings& settings() const { return frame.settings; }
@@ -106,6 +140,11 @@ bool PaperStageView::drawsWithGpu() const
     return native->gpu != nullptr;
 }
 
+juce::String PaperStageView::drawingPath() const
+{
+    return native->path;
+}
+
 PaperStageView::~PaperStageView() = default;
 
 Settings PaperStageView::defaults()
@@ -128,7 +167,8 @@ void PaperStageView::update(const Settings& settings, Input input, juce::Rectang
     native->frame.settings = settings;
     native->frame.input = input;
     setViewportFraming(viewport);
-    repaint();
+    if (native->differs(getWidth(), getHeight()))
+        repaint();
 }
 
 void PaperStageView::setViewportFraming(juce::Rectangle<float> viewport)
@@ -141,6 +181,7 @@ void PaperStageView::updateOutgoing(const Part& part, int material)
 {
     native->frame.outgoing = part;
     native->frame.outgoingMaterial = material;
+    native->changed = true;
 }
 
 void PaperStageView::updateHeader(const juce::Image& image, juce::Rectangle<float> bounds)
@@ -205,8 +246,10 @@ void PaperStageView::updateTape(tape::State state, const Settings& settings, Inp
     n.tapePieceAlpha = state.pieceAlpha;
     if (n.tapeArt[0] == nullptr || n.tapeArt[1] == nullptr || n.tapeArt[2] == nullptr)
         return;
+    if (!n.tapeBackdrop.behind.isValid())
+        n.tapeBackdrop = tape::TapePicture::prepare(n.tapeArt);
     n.setPicture(tapeTexture,
-                 tape::TapePicture::render(n.tapeArt, anchor, state.torn, state.curl, state.pieceAlpha));
+                 tape::TapePicture::render(n.tapeBackdrop, anchor, state.torn, state.curl, state.pieceAlpha));
     ++n.tapeRenders;
 }
 
@@ -265,7 +308,8 @@ bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& mes
         textures[skin::Snapshot::foldImage] = {foldTexture, snapshot.images[skin::Snapshot::foldImage]};
         if (!n.gpu->replacePictures(textures))
         {
-            message = "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
+            message =
+                "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
             return false;
         }
     }
@@ -278,6 +322,7 @@ bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& mes
     n.skinTitleWord = snapshot.titleWord;
     n.skinBuiltInId = snapshot.builtInId;
     n.renderer.invalidate();
+    n.changed = true;
     repaint();
     message.clear();
     return true;
@@ -329,8 +374,7 @@ void PaperStageView::paint(juce::Graphics& g)
         const int height = juce::roundToInt(static_cast<float>(getHeight()) * scale);
         if (width < 1 || height < 1)
             return;
-        for (std::size_t i = 0; i < textureCount; ++i)
-            n.frame.present[i] = n.gpu->hasTexture(static_cast<int>(i));
+        n.notePresence();
         n.drawList.build(n.frame, static_cast<float>(width), static_cast<float>(height));
         if (n.gpuFrame.getWidth() != width || n.gpuFrame.getHeight() != height)
             n.gpuFrame = juce::Image(juce::Image::RGB, width, height, false);
@@ -364,6 +408,7 @@ juce::Rectangle<float> PaperStageView::framing() const
 
 void PaperStageView::resized()
 {
+    native->changed = true;
     setControlOverlays(juce::RectangleList<int>(native->overlays));
 }
 

@@ -70,6 +70,9 @@ public:
 
     // Whether the OpenGL layer draws this stage.
     bool drawsWithGpu() const;
+    // Which renderer draws and why ("OpenGL (renderer name)" or "software: reason"); the stage
+    // logs it in one line when it was asked for OpenGL.
+    juce::String drawingPath() const;
 
     juce::Rectangle<float> framing() const;
     // The values the next frame is drawn from.

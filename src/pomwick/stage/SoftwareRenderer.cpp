@@ -1,13 +1,15 @@
 #include "pomwick/stage/SoftwareRenderer.h"
 
 #include "pomwick/stage/AffineImageFill.h"
+#include "pomwick/stage/StagePaper.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace pomwick::stage
 {
-const juce::Colour SoftwareRenderer::paperColour{0xffe8e7df};
+const juce::Colour SoftwareRenderer::paperColour{stagePaper};
 
 namespace
 {
@@ -145,8 +147,9 @@ juce::Path triangle(juce::Point<float> a, juce::Point<float> b, juce::Point<floa
     return path;
 }
 
-// Where draws go: a JUCE context in world units and, for the fast fill, the RGB picture it draws
-// into with the world-to-pixel transform and the clip.
+// Where draws go: a JUCE context in world units and, for the fast fill, the picture it draws
+// into with the world-to-device transform, the clip in device pixels and the device pixel at the
+// picture's top-left (a layer is a piece of the device's pixels).
 struct Canvas
 {
     juce::Graphics& g;
@@ -154,15 +157,24 @@ struct Canvas
     juce::AffineTransform device;
     juce::Rectangle<int> clip;
     std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks;
+    juce::Point<int> origin{};
 };
 
-const VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks,
-                              const juce::Image& image)
+// The picture's visible blocks. Finding them reads the whole picture, so a picture drawn over
+// fewer pixels than it has, for the first time, goes without (the tape picture, rendered again
+// as it moves); its blocks are found when it is drawn again.
+VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image,
+                        std::int64_t drawnPixels)
 {
-    for (const auto& entry : blocks)
+    const bool worthIt = drawnPixels >= static_cast<std::int64_t>(image.getWidth()) * image.getHeight();
+    for (auto& entry : blocks)
         if (entry.first == image)
+        {
+            if (entry.second.columns() == 0)
+                entry.second = VisibleBlocks(image);
             return entry.second;
-    return blocks.emplace_back(image, VisibleBlocks(image)).second;
+        }
+    return blocks.emplace_back(image, worthIt ? VisibleBlocks(image) : VisibleBlocks()).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
@@ -182,10 +194,14 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
     juce::EdgeTable coverage(canvas.clip, bounds, transform);
     if (outline != nullptr)
         coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
-    if (!coverage.isEmpty())
-        AffineImageFill::fill(canvas.target, image, transform, coverage,
-                              juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
-                              &blocksOf(canvas.blocks, image));
+    if (coverage.isEmpty())
+        return true;
+    const auto drawn = coverage.getMaximumBounds();
+    AffineImageFill::fill(
+        canvas.target, image, transform, coverage,
+        juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
+        &blocksOf(canvas.blocks, image, static_cast<std::int64_t>(drawn.getWidth()) * drawn.getHeight()),
+        canvas.origin);
     return true;
 }
 
@@ -265,6 +281,26 @@ void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, co
 
 namespace
 {
+// Fills an area of an RGB picture with one colour: one row, then copies of it.
+void clearArea(juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    area = area.getIntersection(image.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData pixels(image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::writeOnly);
+    if (pixels.pixelStride != 3)
+    {
+        image.clear(area, colour);
+        return;
+    }
+    auto* first = pixels.getLinePointer(0);
+    for (int x = 0; x < area.getWidth(); ++x)
+        reinterpret_cast<juce::PixelRGB*>(first + 3 * x)->set(colour.getPixelARGB());
+    for (int y = 1; y < area.getHeight(); ++y)
+        std::memcpy(pixels.getLinePointer(y), first, static_cast<std::size_t>(area.getWidth()) * 3);
+}
+
 // Copies an area between two pictures of the same size and format.
 void copyArea(const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
 {
@@ -305,69 +341,188 @@ juce::Rectangle<int> deviceBounds(const StageDraw& draw, const StageDrawList& li
     return world.transformedBy(device).getSmallestIntegerContainer().expanded(2);
 }
 
-void drawRange(const Canvas& canvas, const StagePictures& pictures, const StageDrawList& list,
-               std::size_t from, std::size_t to)
+// Draws one painted draw whose picture is `image` onto the canvas.
+void drawOne(const Canvas& canvas, const juce::Image& image, const StageDrawList& list, const StageDraw& draw,
+             bool clipFloor = true)
 {
     auto& g = canvas.g;
-    for (std::size_t i = from; i < to; ++i)
+    switch (draw.surface)
     {
-        const StageDraw& draw = list[i];
-        if (!painted(draw))
-            continue; // no drop shadows or paper edges in software
-        const juce::Image& image = pictures.forDraw(draw);
-        if (!image.isValid())
-            continue;
-        if (!deviceBounds(draw, list, canvas.device).intersects(canvas.clip))
-            continue;
-        switch (draw.surface)
-        {
-        case StageDraw::wall:
-            paintWall(g, image, draw);
-            break;
-        case StageDraw::groundBackground:
-            if (isUprightRectangle(draw) && draw.area.width != 1.0f)
-                paintGroundBand(g, image, draw, list.left, list.right);
-            else
-                SoftwareRenderer::paintQuad(g, image, draw, true);
-            break;
-        case StageDraw::groundTop:
-        case StageDraw::cliffFace:
-        case StageDraw::foldStrip:
+    case StageDraw::wall:
+        paintWall(g, image, draw);
+        break;
+    case StageDraw::groundBackground:
+        if (isUprightRectangle(draw))
+            paintGroundBand(g, image, draw, list.left, list.right);
+        else
             SoftwareRenderer::paintQuad(g, image, draw, true);
-            break;
-        case StageDraw::boardShadow:
-            // A sharp silhouette of the board in place of the blurred one.
-            g.setColour(juce::Colour(0xff203b2c).withAlpha(juce::jlimit(0.0f, 1.0f, draw.opacity)));
-            g.fillPath(outline(draw));
-            break;
-        case StageDraw::instrumentFloor:
-        {
-            juce::Graphics::ScopedSaveState saved(g);
+        break;
+    case StageDraw::groundTop:
+    case StageDraw::cliffFace:
+    case StageDraw::foldStrip:
+        SoftwareRenderer::paintQuad(g, image, draw, true);
+        break;
+    case StageDraw::boardShadow:
+        // A sharp silhouette of the board in place of the blurred one.
+        g.setColour(juce::Colour(0xff203b2c).withAlpha(juce::jlimit(0.0f, 1.0f, draw.opacity)));
+        g.fillPath(outline(draw));
+        break;
+    case StageDraw::instrumentFloor:
+    {
+        juce::Graphics::ScopedSaveState saved(g);
+        if (clipFloor)
             g.reduceClipRegion(floorOutline(list.frontY));
-            SoftwareRenderer::paintQuad(g, image, draw, false);
-            break;
-        }
-        default:
-            if (isUprightRectangle(draw) && draw.area == StageDraw::Area{})
-            {
-                const auto target = juce::Rectangle<float>::leftTopRightBottom(
-                    draw.corners[0].x, draw.corners[0].y, draw.corners[3].x, draw.corners[3].y);
-                if (fillFast(canvas, image, stretching(image, target), nullptr, draw.opacity))
-                    break;
-                juce::Graphics::ScopedSaveState saved(g);
-                g.setOpacity(juce::jmin(1.0f, draw.opacity));
-                drawStretched(g, image, image.getBounds(), target);
-            }
-            else if (!(hasEqualWeights(draw) && fillQuadFast(canvas, image, draw)))
-                SoftwareRenderer::paintQuad(g, image, draw, false);
-            break;
-        }
+        SoftwareRenderer::paintQuad(g, image, draw, false);
+        break;
     }
+    default:
+        if (isUprightRectangle(draw) && draw.area == StageDraw::Area{})
+        {
+            const auto target = juce::Rectangle<float>::leftTopRightBottom(
+                draw.corners[0].x, draw.corners[0].y, draw.corners[3].x, draw.corners[3].y);
+            if (fillFast(canvas, image, stretching(image, target), nullptr, draw.opacity))
+                break;
+            juce::Graphics::ScopedSaveState saved(g);
+            g.setOpacity(juce::jmin(1.0f, draw.opacity));
+            drawStretched(g, image, image.getBounds(), target);
+        }
+        else if (!(hasEqualWeights(draw) && fillQuadFast(canvas, image, draw)))
+            SoftwareRenderer::paintQuad(g, image, draw, false);
+        break;
+    }
+}
+
+// How far beyond the view a layer reaches, in world units: the look moves the wall, floor and
+// ground by less, so a layer drawn once serves the whole range of the look.
+constexpr float layerMargin = 24.0f;
+
+// Whether JUCE draws it: the fast fill draws the plain affine pictures with an alpha channel.
+bool drawnByJuce(const StageDraw& draw, const juce::Image& picture)
+{
+    return draw.surface != StageDraw::plain || picture.getFormat() != juce::Image::ARGB ||
+           !hasEqualWeights(draw);
+}
+
+// The wall picture's own box in world units.
+juce::Rectangle<float> wallBox(const StageDraw& draw)
+{
+    const float w = (draw.corners[1].x - draw.corners[0].x) / draw.area.width;
+    const float h = (draw.corners[2].y - draw.corners[0].y) / draw.area.height;
+    return {draw.corners[0].x - draw.area.u * w, draw.corners[0].y - draw.area.v * h, w, h};
+}
+
+// The world point a placed layer is aligned by.
+juce::Point<float> reference(const StageDraw& draw)
+{
+    return draw.surface == StageDraw::wall ? wallBox(draw).getPosition() : point(draw.corners[0]);
+}
+
+// Blends a premultiplied layer whose top-left lies on pixel `at` over an RGB picture, inside
+// `clip`: what JUCE's own drawing of the layer there gives, with opaque pixels copied.
+void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> at, juce::Rectangle<int> clip)
+{
+    const auto area = clip.getIntersection(layer.getBounds() + at).getIntersection(target.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData to(target, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                     juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from(layer, area.getX() - at.x, area.getY() - at.y, area.getWidth(),
+                                       area.getHeight());
+    if (to.pixelStride != 3 || from.pixelStride != 4)
+    {
+        juce::Graphics g(target);
+        g.reduceClipRegion(area);
+        g.drawImageAt(layer, at.x, at.y);
+        return;
+    }
+    constexpr std::uint64_t alphas = 0xff000000ff000000ull;
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        auto* out = to.getLinePointer(y);
+        const auto* in = from.getLinePointer(y);
+        int x = 0;
+        // Four pixels at a time while they are all opaque or all transparent.
+        for (; x + 4 <= area.getWidth(); x += 4, out += 12, in += 16)
+        {
+            std::uint64_t first, second;
+            std::memcpy(&first, in, sizeof first);
+            std::memcpy(&second, in + 8, sizeof second);
+            if ((first & second & alphas) == alphas)
+            {
+                // Each four-byte store's last byte is overwritten by the next; the last stores three.
+                const std::uint32_t p[] = {
+                    static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
+                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
+                std::memcpy(out, &p[0], 4);
+                std::memcpy(out + 3, &p[1], 4);
+                std::memcpy(out + 6, &p[2], 4);
+                std::memcpy(out + 9, &p[3], 3);
+                continue;
+            }
+            if (((first | second) & alphas) == 0)
+                continue; // premultiplied: transparent pixels add nothing
+            for (int k = 0; k < 4; ++k)
+                reinterpret_cast<juce::PixelRGB*>(out + 3 * k)
+                    ->blend(*reinterpret_cast<const juce::PixelARGB*>(in + 4 * k));
+        }
+        for (; x < area.getWidth(); ++x, out += 3, in += 4)
+            reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
+    }
+}
+
+// The wall reaching `margin` world units further on every side.
+StageDraw widened(const StageDraw& draw, float margin)
+{
+    const auto box = wallBox(draw);
+    StageDraw result = draw;
+    auto& c = result.corners;
+    c = {{{c[0].x - margin, c[0].y - margin},
+          {c[1].x + margin, c[1].y - margin},
+          {c[2].x - margin, c[2].y + margin},
+          {c[3].x + margin, c[3].y + margin}}};
+    result.area.u -= margin / box.getWidth();
+    result.area.v -= margin / box.getHeight();
+    result.area.width += 2.0f * margin / box.getWidth();
+    result.area.height += 2.0f * margin / box.getHeight();
+    return result;
+}
+
+// Whether `b` draws the same picture as `a`, only moved (a hundredth of a world unit apart
+// counts as the same: the projection's rounding).
+bool sameButMoved(const StageDraw& a, const StageDraw& b)
+{
+    constexpr float tolerance = 1.0e-2f;
+    const auto near = [](float x, float y) { return std::abs(x - y) <= tolerance; };
+    if (a.texture != b.texture || a.weights != b.weights || a.opacity != b.opacity || a.shade != b.shade ||
+        a.copy != b.copy || a.surface != b.surface || a.blur != b.blur)
+        return false;
+    if (a.surface == StageDraw::wall)
+    {
+        const auto boxA = wallBox(a), boxB = wallBox(b);
+        return a.corners == b.corners && near(boxA.getWidth(), boxB.getWidth()) &&
+               near(boxA.getHeight(), boxB.getHeight());
+    }
+    if (!(a.area == b.area))
+        return false;
+    for (std::size_t k = 1; k < 4; ++k)
+        if (!near(a.corners[k].x - a.corners[0].x, b.corners[k].x - b.corners[0].x) ||
+            !near(a.corners[k].y - a.corners[0].y, b.corners[k].y - b.corners[0].y))
+            return false;
+    return true;
+}
+
+// The device pixels a layer of the draw must cover.
+juce::Rectangle<int> layerBounds(const StageDraw& draw, const StageDrawList& list,
+                                 const juce::AffineTransform& device)
+{
+    return deviceBounds(draw.surface == StageDraw::wall ? widened(draw, layerMargin) : draw, list, device);
 }
 } // namespace
 
 void SoftwareRenderer::invalidate()
 {
+    layers.clear();
+    moved.clear();
     havePrevious = false;
     cachedCount = 0;
     cache = {};
@@ -376,6 +531,9 @@ void SoftwareRenderer::invalidate()
 
 void SoftwareRenderer::pictureChanged(int texture)
 {
+    for (auto& layer : layers)
+        if (layer.draw.texture == texture)
+            layer.image = {};
     for (std::size_t i = 0; i < cachedCount && i < previous.size(); ++i)
         if (previous[i].texture == texture)
         {
@@ -401,7 +559,9 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
     {
         const bool now = i < list.size() && painted(list[i]);
         const bool before = i < previous.size() && painted(previous[i]);
-        if (now && before && list[i] == previous[i] && !wasReplaced(list[i]))
+        // A draw shown from a moved layer is drawn again at its exact place.
+        const bool exact = i >= moved.size() || !moved[i];
+        if (now && before && list[i] == previous[i] && !wasReplaced(list[i]) && exact)
             continue;
         if (now)
             area.add(deviceBounds(list[i], list, device));
@@ -417,7 +577,145 @@ void SoftwareRenderer::drawArea(juce::Image& image, juce::Rectangle<int> area, c
     juce::Graphics g(image);
     g.reduceClipRegion(area);
     g.addTransform(device);
-    drawRange({g, image, device, area, visibleBlocks}, pictures, list, from, to);
+    drawRange(g, image, area, pictures, list, from, to);
+}
+
+void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
+                                 const StagePictures& pictures, const StageDrawList& list, std::size_t from,
+                                 std::size_t to)
+{
+    const Canvas canvas{g, image, device, clip, visibleBlocks};
+    if (layers.size() < list.size())
+        layers.resize(list.size());
+    // The rows an opaque upright picture covers across the whole view (the floor) hide what was
+    // drawn before it there.
+    opaqueRows.clear();
+    for (std::size_t i = from; i < to; ++i)
+    {
+        const StageDraw& draw = list[i];
+        if (!painted(draw) || draw.surface != StageDraw::plain || draw.opacity < 1.0f ||
+            !isUprightRectangle(draw) || pictures.forDraw(draw).getFormat() != juce::Image::RGB)
+            continue;
+        const auto box = juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
+                                                                    draw.corners[3].x, draw.corners[3].y)
+                             .transformedBy(device);
+        // A pixel in from every edge: the smoothed edge, and a layer moved by half a pixel.
+        const int top = static_cast<int>(std::ceil(box.getY())) + 1;
+        const int bottom = static_cast<int>(std::floor(box.getBottom())) - 1;
+        if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
+            top < bottom)
+            opaqueRows.push_back({i, {top, bottom}});
+    }
+    if (moved.size() < list.size())
+        moved.resize(list.size(), false);
+    for (std::size_t i = from; i < to; ++i)
+    {
+        const StageDraw& draw = list[i];
+        if (!painted(draw))
+            continue; // no drop shadows or paper edges in software
+        const juce::Image& picture = pictures.forDraw(draw);
+        if (!picture.isValid())
+            continue;
+        if (!deviceBounds(draw, list, device).intersects(clip))
+            continue;
+        if (drawFromLayer(image, clip, picture, list, i))
+            continue;
+        drawOne(canvas, picture, list, draw);
+        moved[i] = false;
+    }
+}
+
+bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> clip,
+                                     const juce::Image& picture, const StageDrawList& list, std::size_t index)
+{
+    const StageDraw& draw = list[index];
+    if (draw.surface == StageDraw::boardShadow)
+        return false;
+    Layer& layer = layers[index];
+    // A ground band repeats from fixed world places; every other picture may move as a whole.
+    const bool movable = !(draw.surface == StageDraw::groundBackground && isUprightRectangle(draw));
+    const float unitNow = device.mat00;
+    const juce::Point<float> originNow{device.mat02, device.mat12};
+    const auto placeOf = [this](const StageDraw& d) { return reference(d).transformedBy(device); };
+    const bool held = layer.image.isValid() && layer.unit == unitNow;
+    // Whether the draw is the same as in the last frame, or only moved since.
+    const bool kept = keptFits && index < previous.size();
+    const bool stayed = kept && previous[index] == draw;
+    const bool moving = movable && kept && !stayed && sameButMoved(previous[index], draw);
+
+    juce::Point<int> offset;
+    if (!(held && layer.draw == draw && layer.origin == originNow))
+    {
+        // Moved by whole pixels while it moves; drawn again at its exact place once it rests.
+        bool usable = held && movable && !stayed && sameButMoved(layer.draw, draw);
+        if (usable)
+        {
+            // The nearest whole-pixel move: half a pixel off at most.
+            const auto by = placeOf(draw) - layer.place;
+            offset = {juce::roundToInt(by.x), juce::roundToInt(by.y)};
+            // Every pixel the draw may touch here must come from the layer.
+            const auto needed =
+                (draw.surface == StageDraw::wall ? deviceBounds(draw, list, device)
+                                                 : deviceBounds(draw, list, device).reduced(1))
+                    .getIntersection(clip);
+            usable = layer.area.translated(offset.x, offset.y).contains(needed);
+        }
+        if (!usable)
+        {
+            layer.image = {};
+            // A picture the fast fill draws is cheaper drawn at once while it changes its shape;
+            // one JUCE draws always comes from a layer, so that it looks the same however it was
+            // drawn before.
+            // A picture replaced for this frame (the tape, rendered again as it moves) would
+            // never be drawn from its layer again.
+            const bool replacedNow = draw.texture >= 0 && draw.texture < textureCount &&
+                                     replaced[static_cast<std::size_t>(draw.texture)];
+            if ((replacedNow || (!stayed && !moving)) && !drawnByJuce(draw, picture))
+                return false;
+            const auto view = image.getBounds().expanded(juce::roundToInt(layerMargin * unitNow));
+            const auto area = layerBounds(draw, list, device).getIntersection(view);
+            if (area.isEmpty())
+                return false;
+            juce::Image pixels(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+            {
+                juce::Graphics g(pixels);
+                g.addTransform(
+                    device.translated(static_cast<float>(-area.getX()), static_cast<float>(-area.getY())));
+                const Canvas canvas{g, pixels, device, area, visibleBlocks, area.getPosition()};
+                drawOne(canvas, picture, list,
+                        draw.surface == StageDraw::wall ? widened(draw, layerMargin) : draw, false);
+            }
+            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels};
+            offset = {};
+        }
+    }
+
+    moved[index] = !(layer.draw == draw && layer.origin == originNow);
+    const auto at = layer.area.getPosition() + offset;
+    if (draw.surface == StageDraw::instrumentFloor)
+    {
+        juce::Graphics out(image);
+        out.reduceClipRegion(clip);
+        auto front = floorOutline(list.frontY);
+        front.applyTransform(device);
+        out.reduceClipRegion(front);
+        out.drawImageAt(layer.image, at.x, at.y);
+        return true;
+    }
+    auto area = clip;
+    if (draw.surface == StageDraw::wall)
+        area = area.getIntersection(
+            juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
+                                                       draw.corners[3].x, draw.corners[3].y)
+                .transformedBy(device)
+                .getSmallestIntegerContainer());
+    juce::RectangleList<int> shown(area);
+    for (const auto& [above, rows] : opaqueRows)
+        if (above > index)
+            shown.subtract({area.getX(), rows.getStart(), area.getWidth(), rows.getLength()});
+    for (const auto& piece : shown)
+        blendLayer(image, layer.image, at, piece);
+    return true;
 }
 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
@@ -426,6 +724,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     // How many leading draws are the same as in the last frame.
     const bool sameFit =
         havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
+    keptFits = sameFit;
     std::size_t common = 0;
     if (sameFit)
         while (common < list.size() && common < previous.size() && list[common] == previous[common])
@@ -454,7 +753,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         {
             if (!cache.isValid() || cache.getBounds() != whole)
                 cache = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
-            cache.clear(whole, paperColour);
+            clearArea(cache, whole, paperColour);
             drawArea(cache, whole, pictures, list, 0, common);
             cachedCount = common;
         }
@@ -466,14 +765,22 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     redrawn = redrawAll ? juce::RectangleList<int>(whole) : changedArea(list);
     redrawn.clipTo(whole);
     redrawn.consolidate();
-    if (redrawn.getNumRectangles() > 32)
-        redrawn = redrawn.getBounds(); // one larger area beats very many passes over the list
+    // One larger area beats very many passes over the list, and one pass over most of the view
+    // beats several that together cover it.
+    std::int64_t covered = 0;
+    for (const auto& area : redrawn)
+        covered += static_cast<std::int64_t>(area.getWidth()) * area.getHeight();
+    const auto bounds = redrawn.getBounds();
+    if (redrawn.getNumRectangles() > 32 ||
+        (redrawn.getNumRectangles() > 1 &&
+         10 * covered >= 6 * static_cast<std::int64_t>(bounds.getWidth()) * bounds.getHeight()))
+        redrawn = bounds;
     for (const auto& area : redrawn)
     {
         if (cachedCount > 0)
             copyArea(cache, frame, area);
         else
-            frame.clear(area, paperColour);
+            clearArea(frame, area, paperColour);
         drawArea(frame, area, pictures, list, cachedCount, list.size());
     }
     replaced.fill(false);

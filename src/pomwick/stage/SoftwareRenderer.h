@@ -16,6 +16,11 @@ namespace pomwick::stage
 // (usually the wall, cloud and floor) are kept as one picture. The frame itself is kept too: only
 // the area of the draws that changed since the last frame (where they were and where they are) is
 // restored from the kept picture and drawn again, and affine pictures are drawn by a fast fill.
+// A draw that stayed as it was, or only moved, for a frame is also kept as a layer at device
+// resolution and blended from it instead of being sampled again. While a picture only moves (the
+// look moves every node by its depth), its layer is moved by whole device pixels (half a pixel off
+// at most), so moving the look costs a blend per layer; once it rests for a frame it is drawn
+// again at its exact place.
 class SoftwareRenderer
 {
 public:
@@ -40,6 +45,23 @@ public:
     const juce::RectangleList<int>& redrawnArea() const { return redrawn; }
 
 private:
+    // One draw's picture at device resolution, premultiplied.
+    struct Layer
+    {
+        StageDraw draw;            // the draw it holds, as drawn
+        float unit = 0.0f;         // device pixels per world unit
+        juce::Point<float> origin; // the device translation of the world when it was drawn
+        juce::Point<float> place;  // the device position of its reference point
+        juce::Rectangle<int> area; // the device pixels it covers
+        bool movable = false;      // moved by whole pixels while the draw only moves
+        juce::Image image;
+    };
+
+    void drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
+                   const StagePictures& pictures, const StageDrawList& list, std::size_t from,
+                   std::size_t to);
+    bool drawFromLayer(juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
+                       const StageDrawList& list, std::size_t index);
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
                   const StageDrawList& list, std::size_t from, std::size_t to);
     juce::RectangleList<int> changedArea(const StageDrawList& list) const;
@@ -58,5 +80,13 @@ private:
     juce::RectangleList<int> redrawn;
     // The visible blocks of the pictures drawn by the fast fill, while they are in use.
     std::vector<std::pair<juce::Image, VisibleBlocks>> visibleBlocks;
+    // The draws' layers, by their place in the list.
+    std::vector<Layer> layers;
+    // Which draws were last shown from a layer moved by whole pixels.
+    std::vector<bool> moved;
+    // The device rows an opaque picture covers across the view, by its place in the list.
+    std::vector<std::pair<std::size_t, juce::Range<int>>> opaqueRows;
+    // Whether the last frame's list was built for the same fit as this one.
+    bool keptFits = false;
 };
 } // namespace pomwick::stage

@@ -4,6 +4,7 @@
 #include "pomwick/stage/GroundProfile.h"
 #include "pomwick/stage/Projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pomwick::stage
@@ -80,6 +81,14 @@ Quad placed(juce::Rectangle<float> flat, Place&& place)
     return quad;
 }
 } // namespace
+
+bool StageDrawList::operator==(const StageDrawList& other) const
+{
+    return count == other.count && fit == other.fit && dx == other.dx && dy == other.dy &&
+           left == other.left && top == other.top && right == other.right && bottom == other.bottom &&
+           frontY == other.frontY && cliffBottom == other.cliffBottom &&
+           std::equal(begin(), end(), other.begin());
+}
 
 void StageDrawList::add(const StageDraw& draw, const StageFrame& frame)
 {

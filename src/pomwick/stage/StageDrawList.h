@@ -19,6 +19,8 @@ public:
     void build(const StageFrame& frame, float width, float height);
 
     std::size_t size() const { return count; }
+    // The same draws for the same surface.
+    bool operator==(const StageDrawList& other) const;
     const StageDraw& operator[](std::size_t index) const { return draws[index]; }
     const StageDraw* begin() const { return draws.data(); }
     const StageDraw* end() const { return draws.data() + count; }

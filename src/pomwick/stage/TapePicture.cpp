@@ -50,14 +50,53 @@ Point TapePicture::anchor(const State& state, const pomwick::stage::Settings& se
     return {440.0f * u, 220.0f * v};
 }
 
+TapePicture::Backdrop TapePicture::prepare(const std::array<std::unique_ptr<juce::Drawable>, 3>& art)
+{
+    const auto drawing = juce::AffineTransform::scale(2.0f);
+    Backdrop backdrop;
+    backdrop.behind = juce::Image(juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g(backdrop.behind);
+        g.addTransform(drawing);
+        art[0]->draw(g, 1.0f);
+        art[1]->draw(g, 1.0f);
+    }
+    // The parts in front, kept only as large as they are.
+    juce::Image front(juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g(front);
+        g.addTransform(drawing);
+        art[2]->draw(g, 1.0f);
+    }
+    const juce::Image::BitmapData pixels(front, juce::Image::BitmapData::readOnly);
+    int left = width, top = height, right = 0, bottom = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+            {
+                left = juce::jmin(left, x);
+                right = juce::jmax(right, x + 1);
+                top = juce::jmin(top, y);
+                bottom = juce::jmax(bottom, y + 1);
+            }
+    backdrop.frontArea = left < right ? juce::Rectangle<int>::leftTopRightBottom(left, top, right, bottom)
+                                      : juce::Rectangle<int>(0, 0, 1, 1);
+    backdrop.front = front.getClippedImage(backdrop.frontArea).createCopy();
+    return backdrop;
+}
+
 juce::Image TapePicture::render(const std::array<std::unique_ptr<juce::Drawable>, 3>& art, Point anchor,
                                 bool torn, float curl, float pieceAlpha)
 {
-    juce::Image image(juce::Image::ARGB, width, height, true);
+    return render(prepare(art), anchor, torn, curl, pieceAlpha);
+}
+
+juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool torn, float curl,
+                                float pieceAlpha)
+{
+    juce::Image image = backdrop.behind.createCopy();
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(2.0f));
-    art[0]->draw(g, 1.0f);
-    art[1]->draw(g, 1.0f);
 
     const float ax = anchor.x, ay = anchor.y;
     const float d = std::hypot(ax - 341.5f, ay - 73.0f);
@@ -85,7 +124,11 @@ juce::Image TapePicture::render(const std::array<std::unique_ptr<juce::Drawable>
             g.drawLine(x, 20.0f, x - 35.0f, 170.0f, 1.4f);
     }
 
-    art[2]->draw(g, 1.0f);
+    {
+        juce::Graphics::ScopedSaveState saved(g);
+        g.addTransform(juce::AffineTransform::scale(0.5f));
+        g.drawImageAt(backdrop.front, backdrop.frontArea.getX(), backdrop.frontArea.getY());
+    }
 
     if (torn && pieceAlpha > 0.0f)
     {

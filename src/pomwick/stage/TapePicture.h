@@ -25,5 +25,17 @@ public:
 
     static juce::Image render(const std::array<std::unique_ptr<juce::Drawable>, 3>& art, Point anchor,
                               bool torn, float curl, float pieceAlpha);
+
+    // The drawings that never change, drawn once: the housing and roll behind the strip, and the
+    // parts in front of it (only as large as they are, placed at `frontArea` of the picture).
+    struct Backdrop
+    {
+        juce::Image behind, front;
+        juce::Rectangle<int> frontArea;
+    };
+    static Backdrop prepare(const std::array<std::unique_ptr<juce::Drawable>, 3>& art);
+    // The same picture from a prepared backdrop: a copy and the moving strip, as the tape moves.
+    static juce::Image render(const Backdrop& backdrop, Point anchor, bool torn, float curl,
+                              float pieceAlpha);
 };
 } // namespace pomwick::tape

@@ -115,13 +115,38 @@ TEST(AffineImageFill, GivesEveryPixelTheSameValueWhateverTheClip)
     }
 }
 
+TEST(AffineImageFill, DrawsAPieceOfAPictureAsThePictureItselfGetsIt)
+{
+    // The renderer keeps a picture as a transparent piece of the device's pixels and blends it
+    // over the frame later: the frame must come out as if the picture had been drawn into it.
+    const auto source = sourcePicture();
+    const juce::Rectangle<int> piece(23, 11, 120, 100);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int alpha = juce::roundToInt(c.opacity * 255.0f);
+        auto direct = background();
+        AffineImageFill::fill(direct, source, c.transform, coverageOf(source, c.transform, piece), alpha);
+        juce::Image layer(juce::Image::ARGB, piece.getWidth(), piece.getHeight(), true);
+        AffineImageFill::fill(layer, source, c.transform, coverageOf(source, c.transform, piece), alpha,
+                              nullptr, piece.getPosition());
+        auto blended = background();
+        {
+            juce::Graphics g(blended);
+            g.drawImageAt(layer, piece.getX(), piece.getY());
+        }
+        EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
+        EXPECT_GT(test::ImageDifference::between(background(), blended, 8).differingShare, 0.02);
+    }
+}
+
 TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)
 {
     const auto source = sourcePicture();
     auto argbTarget = juce::Image(juce::Image::ARGB, 40, 40, true);
     auto rgbSource = juce::Image(juce::Image::RGB, 10, 10, true);
     auto target = background();
-    EXPECT_FALSE(AffineImageFill::handles(source, argbTarget));
+    EXPECT_TRUE(AffineImageFill::handles(source, argbTarget));
     EXPECT_FALSE(AffineImageFill::handles(rgbSource, target));
     EXPECT_FALSE(AffineImageFill::handles({}, target));
     EXPECT_TRUE(AffineImageFill::handles(source, target));

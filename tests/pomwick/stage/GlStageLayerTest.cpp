@@ -64,7 +64,8 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(gpu.drawsWithGpu()) << "no OpenGL context under the test's display";
+        // A context that failed for a moment is made again, so this holds on a loaded machine too.
+        ASSERT_TRUE(gpu.drawsWithGpu()) << gpu.drawingPath();
         ASSERT_FALSE(software.drawsWithGpu());
     }
 
@@ -89,11 +90,17 @@ TEST_F(GlStage, MatchesTheSoftwareRendererWhereBothAgree)
         bool instrumentScene;
     };
     // The instrument scene at a wide size shows the wall's border stretched beside the back
-    // picture (clamp to edge) and the ground repeating beyond the world's 1200 units.
+    // picture (clamp to edge) and the ground repeating beyond the world's 1200 units; at the
+    // editor's size and at the world's own shape the visible world is exactly 1200 units wide and
+    // the ground shows one picture at its own height. The default scene at a wide size shows the
+    // letterbox bars beside the world.
     const Case cases[] = {
         {"default scene", 1180, 718, 1.0f, false},
         {"default scene at twice the density", 1180, 718, 2.0f, false},
         {"wide instrument scene", 2400, 680, 1.0f, true},
+        {"instrument scene at the editor's size", 1180, 718, 1.0f, true},
+        {"instrument scene at the world's shape", 1200, 680, 1.0f, true},
+        {"letterboxed default scene", 2400, 680, 1.0f, false},
     };
     for (const auto& c : cases)
     {
@@ -109,6 +116,8 @@ TEST_F(GlStage, MatchesTheSoftwareRendererWhereBothAgree)
         // every outline and the floor's tinted front line differ.
         EXPECT_LT(difference.meanDifference, 0.5);
         EXPECT_LT(difference.differingShare, 0.002);
+        // The paper in the corner (a letterbox bar where there is one) is the same colour.
+        EXPECT_EQ(gpuFrame.getPixelAt(1, 1), softwareFrame.getPixelAt(1, 1));
     }
 }
 
@@ -255,7 +264,10 @@ TEST(GlStageChoice, TheSoftwareRendererDrawsWhenAsked)
     PaperStageView asked(true);
     unsetenv("POMWICK_SOFTWARE_STAGE");
     EXPECT_FALSE(asked.drawsWithGpu());
-    EXPECT_EQ(GlStageLayer::create() != nullptr, PaperStageView(true).drawsWithGpu());
+    EXPECT_EQ(asked.drawingPath(), "software: POMWICK_SOFTWARE_STAGE=1 asks for software");
+    const PaperStageView unasked(true);
+    EXPECT_TRUE(unasked.drawsWithGpu()) << unasked.drawingPath();
+    EXPECT_TRUE(unasked.drawingPath().startsWith("OpenGL (")) << unasked.drawingPath();
 
     PaperStageView software(false);
     for (auto* view : {&asked, &software})

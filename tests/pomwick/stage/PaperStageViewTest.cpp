@@ -178,5 +178,54 @@ TEST_F(PaperStageViewTest, NamesWhatLiesUnderThePointer)
     view.updateDrawer(drawer::Settings{}, 1.0f, false); // hidden stays hidden
     EXPECT_EQ(view.targetAt(front), PaperStageView::none);
 }
+
+// Counts the repaints a component asks for (JUCE tells its cached image of every one).
+struct RepaintCounter : juce::CachedComponentImage
+{
+    int requests = 0;
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++requests;
+        return false;
+    }
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        ++requests;
+        return false;
+    }
+    void releaseResources() override {}
+};
+
+TEST_F(PaperStageViewTest, AsksForARepaintOnlyWhenTheFrameWouldChange)
+{
+    auto* counter = new RepaintCounter;
+    view.setCachedComponentImage(counter); // owned by the view
+    view.setVisible(true);
+    Input input;
+    input.energy = 0.8f;
+    view.update(PaperStageView::defaults(), input, wholeWorld);
+    const auto asked = [&](auto change)
+    {
+        const int before = counter->requests;
+        change();
+        view.update(PaperStageView::defaults(), input, wholeWorld);
+        return counter->requests > before;
+    };
+    EXPECT_FALSE(asked([] {})) << "nothing moved";
+    EXPECT_TRUE(asked([&] { input.time += 1.0f / 60.0f; })) << "the mascot bobs";
+    EXPECT_TRUE(asked([&] { input.lookX = 0.4f; })) << "the look moved";
+    input.reduced = true;
+    asked([] {});
+    EXPECT_FALSE(asked(
+        [&]
+        {
+            input.time += 1.0f / 60.0f;
+            input.lookX = -0.3f;
+        }))
+        << "with Reduced motion neither the clock nor the look moves anything";
+    EXPECT_TRUE(asked([&] { view.updateDrawer({}, 0.5f, true); })) << "a new layer picture";
+    EXPECT_FALSE(asked([] {}));
+}
 } // namespace
 } // namespace pomwick::stage

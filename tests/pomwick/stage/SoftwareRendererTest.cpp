@@ -180,7 +180,9 @@ TEST(SoftwareRenderer, RepaintsTheSameFrameFromWhatItKept)
     fresh.setSize(600, 340);
     fresh.update(PaperStageView::defaults(), input, {0.0f, 0.0f, 1200.0f, 680.0f});
     const auto reference = paintAt(fresh, 1.0f);
-    EXPECT_LT(test::ImageDifference::between(moved, reference, 2).differingShare, 0.0005);
+    // Parts that only moved (the bobbing feet and body) are shown moved by whole pixels until the
+    // scene rests for a frame.
+    EXPECT_LT(test::ImageDifference::between(moved, reference, 2).meanDifference, 0.5);
     EXPECT_LT(test::ImageDifference::between(again, reference, 2).differingShare, 0.0005);
     EXPECT_GT(test::ImageDifference::between(first, moved, 8).differingShare, 0.001);
 
@@ -224,19 +226,29 @@ struct Painter
     }
 };
 
+// A view of the lively scene at a size and pixel density.
+struct ViewCase
+{
+    const char* name;
+    int width, height;
+    float scale;
+    bool instrument, cliff;
+
+    Input input() const
+    {
+        Input result = lively();
+        result.instrumentScene = instrument;
+        result.verticalCliff = cliff;
+        return result;
+    }
+};
+
 TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaints)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    struct Case
-    {
-        const char* name;
-        int width, height;
-        float scale;
-        bool instrument, cliff;
-    };
     // Small views: a fresh painting of each compared frame costs the most, above all under the
     // sanitizers.
-    const Case cases[] = {
+    const ViewCase cases[] = {
         {"plain", 300, 170, 1.0f, false, false},
         {"twice as dense", 300, 170, 2.0f, false, false},
         {"three times as dense", 200, 113, 3.0f, false, false},
@@ -246,9 +258,7 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Input input = lively();
-        input.instrumentScene = c.instrument;
-        input.verticalCliff = c.cliff;
+        const Input input = c.input();
         Painter animated(input);
         const auto whole = static_cast<double>(c.width * c.height) * static_cast<double>(c.scale * c.scale);
         double smallestRedraw = whole;
@@ -275,12 +285,69 @@ TEST(SoftwareRenderer, AnimatesByRedrawingWhatMovedToTheFrameAFreshRendererPaint
             SCOPED_TRACE(frame);
             Painter fresh(animated.frame.input);
             fresh.frame.settings = animated.frame.settings;
-            const auto difference =
-                test::ImageDifference::between(painted, fresh.paint(c.width, c.height, c.scale), 2);
+            const auto reference = fresh.paint(c.width, c.height, c.scale);
+            // A part that only moved is shown moved by whole pixels (the bobbing body and feet):
+            // within half a pixel, no trail. Once the scene rests for a frame it is exact.
+            EXPECT_LT(test::ImageDifference::between(painted, reference, 2).meanDifference, 0.5);
+            const auto rested = animated.paint(c.width, c.height, c.scale);
+            const auto difference = test::ImageDifference::between(rested, reference, 2);
             EXPECT_LT(difference.differingShare, 0.0005);
             EXPECT_LT(difference.meanDifference, 0.05);
         }
         EXPECT_LT(smallestRedraw, 0.6 * whole); // only the moving parts were drawn again
+    }
+}
+
+TEST(SoftwareRenderer, FollowsAMovingLookWithinHalfAPixelAndExactlyOnceItRests)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    // The look moves every node by its depth: the wall, the floor, the clipped instrument floor
+    // and the nodes are moved by whole pixels while it moves.
+    const ViewCase cases[] = {
+        {"plain", 1200, 680, 1.0f, false, false},
+        {"twice as dense", 600, 340, 2.0f, false, false},
+        {"letterbox", 1200, 340, 1.0f, false, false},
+        {"instrument", 600, 340, 2.0f, true, false},
+        {"instrument with cliff", 600, 340, 2.0f, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Input input = c.input();
+        Painter moving(input);
+        moving.paint(c.width, c.height, c.scale);
+        const auto freshAt = [&c](const Input& now)
+        {
+            Painter fresh(now);
+            return fresh.paint(c.width, c.height, c.scale);
+        };
+        for (int frame = 1; frame <= 12; ++frame)
+        {
+            const auto step = static_cast<float>(frame);
+            moving.frame.input.lookX = 0.8f * std::sin(0.4f * step);
+            moving.frame.input.lookY = -0.6f * std::sin(0.3f * step);
+            const auto painted = moving.paint(c.width, c.height, c.scale);
+            if (frame % 4 != 0)
+                continue;
+            SCOPED_TRACE(frame);
+            const auto reference = freshAt(moving.frame.input);
+            // Every part half a pixel off at most, each its own way: not much further from the
+            // frame than one with the look moved by half a pixel of the wall's travel across and
+            // down (a trail, or a part left where it was, lies far beyond).
+            const float pixelsPerUnit = c.scale * juce::jmin(static_cast<float>(c.width) / 1200.0f,
+                                                             static_cast<float>(c.height) / 680.0f);
+            auto halfPixel = moving.frame.input;
+            halfPixel.lookX += 0.5f / (12.5f * pixelsPerUnit);
+            halfPixel.lookY += 0.5f / (6.0f * pixelsPerUnit);
+            const auto nearby = test::ImageDifference::between(freshAt(halfPixel), reference, 24);
+            const auto whileMoving = test::ImageDifference::between(painted, reference, 24);
+            EXPECT_LT(whileMoving.meanDifference, 2.0 * nearby.meanDifference);
+            EXPECT_LT(whileMoving.differingShare, 2.0 * nearby.differingShare);
+            const auto rested =
+                test::ImageDifference::between(moving.paint(c.width, c.height, c.scale), reference, 2);
+            EXPECT_LT(rested.differingShare, 0.0005);
+            EXPECT_LT(rested.meanDifference, 0.05);
+        }
     }
 }
 
