@@ -1,0 +1,132 @@
+#pragma once
+
+#include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/model/ParameterTables.h"
+#include "pomwick/soundeditor/Model.h"
+#include "pomwick/soundeditor/SoundPanel.h"
+#include "pomwick_test/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+// The real processor in a temporary home and a sound panel over it, laid out at a docked size, with
+// helpers to find its controls by component ID, to drive them with synthetic events and to hear
+// what the processor plays.
+class SoundPanelFixture : public ::testing::Test
+{
+protected:
+    SoundPanelFixture() : processor(PomwickProcessor::createForApplication())
+    {
+        panel = std::make_unique<pomwick::ui::SoundPanel>(model, *processor);
+        panel->setSize(900, pomwick::ui::SoundPanel::height);
+    }
+
+    template<typename T = juce::Component>
+    T* find(const juce::String& id) const
+    {
+        return dynamic_cast<T*>(findIn(*panel, id));
+    }
+
+    static juce::Component* findIn(juce::Component& parent, const juce::String& id)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getComponentID() == id)
+                return child;
+            if (auto* deeper = findIn(*child, id))
+                return deeper;
+        }
+        return nullptr;
+    }
+
+    float value(const char* id) const { return processor->parameter(id); }
+
+    // Sets a parameter as the host would, outside any UI edit.
+    void set(const char* id, float real)
+    {
+        auto* parameter = processor->parameters().getParameter(id);
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(real));
+    }
+
+    // A click on a toggle bound to its parameter: the state flips, then the button's handler runs.
+    static void toggle(juce::Button& button)
+    {
+        button.setToggleState(!button.getToggleState(), juce::dontSendNotification);
+        button.onClick();
+    }
+
+    // Counts undo steps by undoing them all (so call it last).
+    int undoSteps()
+    {
+        int steps = 0;
+        while (processor->canUndo() && steps < 100)
+        {
+            processor->undo();
+            ++steps;
+        }
+        return steps;
+    }
+
+    static juce::MouseEvent event(juce::Component& c, juce::Point<float> at, juce::Point<float> down,
+                                  juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+                                  bool dragged = false)
+    {
+        static juce::int64 tick = juce::Time::currentTimeMillis();
+        const auto now = juce::Time(++tick);
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
+                                0.0f, 0.0f, &c, &c, now, down, now, 1, dragged);
+    }
+
+    // A press at `from` (component coordinates), moves by the offsets in `path`, and optionally a
+    // release.
+    static void drag(juce::Component& c, juce::Point<float> from,
+                     std::initializer_list<juce::Point<float>> path, bool release = true)
+    {
+        c.mouseDown(event(c, from, from));
+        auto at = from;
+        for (const auto& step : path)
+        {
+            at = from + step;
+            c.mouseDrag(event(c, at, from, juce::ModifierKeys::leftButtonModifier, true));
+        }
+        if (release)
+            c.mouseUp(event(c, at, from, juce::ModifierKeys(), at != from));
+    }
+
+    void prepare()
+    {
+        processor->setPlayConfigDetails(0, 2, 48000.0, 512);
+        processor->prepareToPlay(48000.0, 512);
+    }
+
+    // Plays one note from the start of a fresh render and returns the left channel.
+    std::vector<float> render(int note, double seconds, double noteSeconds)
+    {
+        processor->reset();
+        std::vector<float> out;
+        const int total = static_cast<int>(seconds * 48000.0);
+        const int off = static_cast<int>(noteSeconds * 48000.0);
+        juce::AudioBuffer<float> buffer(2, 512);
+        for (int at = 0; at < total; at += 512)
+        {
+            juce::MidiBuffer midi;
+            if (at == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, 1.0f), 0);
+            if (off >= at && off < at + 512)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), off - at);
+            buffer.clear();
+            processor->processBlock(buffer, midi);
+            out.insert(out.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + 512);
+        }
+        return out;
+    }
+
+    pomwick::test::TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<PomwickProcessor> processor;
+    pomwick::ui::Model model;
+    std::unique_ptr<pomwick::ui::SoundPanel> panel;
+};
