@@ -42,6 +42,40 @@ protected:
         return nullptr;
     }
 
+    // The first component with this ID that shows inside the panel (it and its parents visible).
+    juce::Component* visible(const juce::String& id) const { return visibleIn(*panel, id); }
+
+    static juce::Component* visibleIn(juce::Component& parent, const juce::String& id)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (!child->isVisible())
+                continue;
+            if (child->getComponentID() == id)
+                return child;
+            if (auto* deeper = visibleIn(*child, id))
+                return deeper;
+        }
+        return nullptr;
+    }
+
+    static juce::Component* findByName(juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+        return nullptr;
+    }
+
+    // Chooses a "Wave source" item as the user does.
+    void chooseSource(int itemId)
+    {
+        auto* box = dynamic_cast<juce::ComboBox*>(findByName(*panel, "Wave source"));
+        ASSERT_NE(box, nullptr);
+        box->setSelectedId(itemId, juce::sendNotificationSync);
+        panel->updateVisibility();
+    }
+
     float value(const char* id) const { return processor->parameter(id); }
 
     // Sets a parameter as the host would, outside any UI edit.
