@@ -72,6 +72,10 @@ TEST_F(SoundPanelPictures, EveryViewPaints)
 
     panel->select(SoundPanel::Tab::effects);
     snap("effects-unbuilt");
+    panel->detached = true;
+    panel->select(SoundPanel::Tab::object);
+    snap("object-detached");
+    panel->detached = false;
     panel->setSize(560, SoundPanel::height);
     panel->select(SoundPanel::Tab::wave);
     snap("wave-narrow");
