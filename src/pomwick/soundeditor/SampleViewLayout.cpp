@@ -10,7 +10,7 @@ namespace pomwick::ui
 namespace
 {
 // Below the lower bound gives the lower bound, else above the upper bound the upper bound.
-double between(double value, double lower, double upper)
+double orderedClamp(double value, double lower, double upper)
 {
     if (value < lower)
         return lower;
@@ -52,19 +52,19 @@ double SampleViewLayout::clampBoundary(std::size_t index, double value, const Mo
     switch (index)
     {
     case 0:
-        return between(value, 0.0, model.regionEnd - minimumRegion);
+        return orderedClamp(value, 0.0, model.regionEnd - minimumRegion);
     case 1:
-        return between(value, model.regionStart + minimumRegion, 100.0);
+        return orderedClamp(value, model.regionStart + minimumRegion, 100.0);
     default:
-        return between(value, 0.0, maximumFadeMs);
+        return orderedClamp(value, 0.0, maximumFadeMs);
     }
 }
 
 double SampleViewLayout::clampLoop(std::size_t index, double value, const Model& model)
 {
     if (index == 2)
-        return between(value, model.regionStart, model.loopOut);
-    return between(value, model.loopIn, model.regionEnd);
+        return orderedClamp(value, model.regionStart, model.loopOut);
+    return orderedClamp(value, model.loopIn, model.regionEnd);
 }
 
 double SampleViewLayout::dragValue(double pressValue, float dx, juce::Rectangle<int> waveformBounds)

@@ -78,6 +78,39 @@ TEST_F(ObjectPage, StartStopsBeforeEndAndEndAfterStart)
     EXPECT_FLOAT_EQ(value("sampleEnd"), 100.0f);
 }
 
+TEST_F(ObjectPage, TypedBoundariesAreClampedAndSwitchTheRegionOn)
+{
+    set("sampleEnd", 40.0f);
+    set("sampleRegion", 0);
+    auto* start = find<juce::Slider>("sampleStart");
+    ASSERT_NE(start, nullptr);
+    start->setValue(75.0, juce::sendNotificationSync);
+    EXPECT_NEAR(value("sampleStart"), 39.9f, 1e-3f);
+    EXPECT_FLOAT_EQ(value("sampleRegion"), 1.0f);
+    EXPECT_NEAR(start->getValue(), 39.9, 1e-3);
+    EXPECT_NEAR(model.regionStart, 39.9, 1e-3);
+    // The handle follows the typed value.
+    EXPECT_NEAR(find("sample-start-handle")->getBounds().getCentreX(),
+                panel->waveformBounds.getX() + 30 + 0.399f * plotWidth(), 1.0f);
+    find<juce::Slider>("sampleFadeOut")->setValue(400.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(value("sampleFadeOut"), 400.0f);
+    EXPECT_EQ(undoSteps(), 2);
+}
+
+TEST_F(ObjectPage, LoopFieldsFollowTheLoopSwitch)
+{
+    auto* loopIn = find("readout-objectLoopStart")->getParentComponent();
+    EXPECT_FALSE(loopIn->isEnabled());
+    auto* loop = find<juce::Button>("objectLoop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->isVisible());
+    toggle(*loop);
+    EXPECT_FLOAT_EQ(value("objectLoop"), 1.0f);
+    panel->updateVisibility(); // the next tick of the refresh
+    EXPECT_TRUE(loopIn->isEnabled());
+    EXPECT_TRUE(shown("object-loop-end-handle"));
+}
+
 TEST_F(ObjectPage, LoopHandlesShowWithTheLoopAndStayInsideTheRegion)
 {
     EXPECT_FALSE(shown("object-loop-start-handle"));
