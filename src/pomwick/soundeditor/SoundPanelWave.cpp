@@ -14,6 +14,7 @@
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/BackgroundTables.h"
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/model/BodySourceChoice.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/soundeditor/SoundPanel.h"
 #include "pomwick/soundeditor/SoundPanelText.h"
@@ -27,16 +28,6 @@ namespace
 {
 using sound::Id;
 
-// The "Wave source" items in menu order: (item id, caption).
-constexpr std::array<std::pair<int, const char*>, 9> waveSourceItems{{{1, "Follow preset"},
-                                                                      {3, "Sine"},
-                                                                      {13, "Triangle"},
-                                                                      {11, "Saw"},
-                                                                      {12, "Square"},
-                                                                      {14, "Pulse"},
-                                                                      {15, "White noise"},
-                                                                      {16, "Pink noise"},
-                                                                      {17, "Brown noise"}}};
 constexpr int pulseItem = 14, sawItem = 11, squareItem = 12;
 constexpr juce::uint32 previewStroke = 0xff526e66;
 
@@ -76,8 +67,8 @@ void SoundPanel::buildWavePage()
     filterControl->onChange = [this] { updateVisibility(); };
     addChildComponent(*filterControl);
 
-    for (const auto& [id, caption] : waveSourceItems)
-        waveSourceBox.addItem(caption, id);
+    for (const auto& item : BodySourceChoice::pickerItems())
+        waveSourceBox.addItem(item.label, item.id);
     waveSourceBox.setName(panelText::waveSource);
     waveSourceBox.setTooltip(panelText::waveSourceHelp);
     waveSourceBox.setSelectedId(model.waveSource, juce::dontSendNotification);

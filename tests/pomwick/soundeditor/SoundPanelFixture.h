@@ -1,10 +1,8 @@
 #pragma once
 
-#include "pomwick/core/PomwickProcessor.h"
-#include "pomwick/model/ParameterTables.h"
+#include "../controls/ControlsFixture.h"
 #include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/SoundPanel.h"
-#include "pomwick_test/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,10 +13,10 @@
 // The real processor in a temporary home and a sound panel over it, laid out at a docked size, with
 // helpers to find its controls by component ID, to drive them with synthetic events and to hear
 // what the processor plays.
-class SoundPanelFixture : public ::testing::Test
+class SoundPanelFixture : public ControlsFixture
 {
 protected:
-    SoundPanelFixture() : processor(PomwickProcessor::createForApplication())
+    SoundPanelFixture()
     {
         panel = std::make_unique<pomwick::ui::SoundPanel>(model, *processor);
         panel->setSize(900, pomwick::ui::SoundPanel::height);
@@ -78,7 +76,10 @@ protected:
 
     float value(const char* id) const { return processor->parameter(id); }
 
-    // Sets a parameter as the host would, outside any UI edit.
+    using ControlsFixture::set;
+    using ControlsFixture::value;
+
+    // Sets a parameter by its ID as the host would, outside any UI edit.
     void set(const char* id, float real)
     {
         auto* parameter = processor->parameters().getParameter(id);
@@ -90,44 +91,6 @@ protected:
     {
         button.setToggleState(!button.getToggleState(), juce::dontSendNotification);
         button.onClick();
-    }
-
-    // Counts undo steps by undoing them all (so call it last).
-    int undoSteps()
-    {
-        int steps = 0;
-        while (processor->canUndo() && steps < 100)
-        {
-            processor->undo();
-            ++steps;
-        }
-        return steps;
-    }
-
-    static juce::MouseEvent event(juce::Component& c, juce::Point<float> at, juce::Point<float> down,
-                                  juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
-                                  bool dragged = false)
-    {
-        static juce::int64 tick = juce::Time::currentTimeMillis();
-        const auto now = juce::Time(++tick);
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                0.0f, 0.0f, &c, &c, now, down, now, 1, dragged);
-    }
-
-    // A press at `from` (component coordinates), moves by the offsets in `path`, and optionally a
-    // release.
-    static void drag(juce::Component& c, juce::Point<float> from,
-                     std::initializer_list<juce::Point<float>> path, bool release = true)
-    {
-        c.mouseDown(event(c, from, from));
-        auto at = from;
-        for (const auto& step : path)
-        {
-            at = from + step;
-            c.mouseDrag(event(c, at, from, juce::ModifierKeys::leftButtonModifier, true));
-        }
-        if (release)
-            c.mouseUp(event(c, at, from, juce::ModifierKeys(), at != from));
     }
 
     void prepare()
@@ -158,9 +121,6 @@ protected:
         return out;
     }
 
-    pomwick::test::TemporaryHome home;
-    juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<PomwickProcessor> processor;
     pomwick::ui::Model model;
     std::unique_ptr<pomwick::ui::SoundPanel> panel;
 };

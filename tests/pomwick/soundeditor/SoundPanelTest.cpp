@@ -67,7 +67,7 @@ TEST_F(SoundPanelFrame, EscapeCancelsABoundaryDragFirstThenCloses)
     auto* start = find<pomwick::ui::BoundaryHandle>("sample-start-handle");
     ASSERT_NE(start, nullptr);
     const auto centre = start->getLocalBounds().getCentre().toFloat();
-    drag(*start, centre, {{80.0f, 0.0f}}, false);
+    drag(*start, centre, {{80.0f, 0.0f}}, juce::ModifierKeys::leftButtonModifier, false);
     EXPECT_GT(value("sampleStart"), 5.0f);
     EXPECT_TRUE(press(juce::KeyPress::escapeKey));
     EXPECT_EQ(closes, 0);
