@@ -194,6 +194,14 @@ private:
     std::unique_ptr<EnvelopeGraph> objectEnvelopeGraph;
     std::array<std::unique_ptr<BoundaryHandle>, 4> boundaries;
     SampleWaveform overview;
+    // The fade ramps' gains, made again only when the source or the region's settings change.
+    struct FadeCache
+    {
+        std::shared_ptr<const Source> source;
+        std::array<float, 4> settings{};
+        std::vector<float> gains;
+    };
+    mutable FadeCache fades;
     double pressValue = 0.0;
     float pressX = 0.0f;
     bool dragMoved = false;

@@ -533,7 +533,14 @@ void SoundPanel::fadeRamps(juce::Graphics& g, juce::Rectangle<float> p) const
         return;
     const float s = processor.parameter("sampleStart") / 100.0f;
     const float e = processor.parameter("sampleEnd") / 100.0f;
-    const auto gains = regionFadeGains(*source, s, e, fadeInMs, fadeOutMs, rampPoints);
+    const std::array<float, 4> settings{s, e, fadeInMs, fadeOutMs};
+    if (fades.source != source || fades.settings != settings)
+    {
+        fades.source = source;
+        fades.settings = settings;
+        fades.gains = regionFadeGains(*source, s, e, fadeInMs, fadeOutMs, rampPoints);
+    }
+    const auto& gains = fades.gains;
     if (gains.empty())
         return;
     const float half = p.getHeight() / 2.0f;
