@@ -1,5 +1,6 @@
 #include "SoundPanelFixture.h"
 
+#include "pomwick/controls/EditorParameterFocus.h"
 #include "pomwick/controls/Field.h"
 
 #include <algorithm>
@@ -167,6 +168,20 @@ TEST_F(WavePage, ViewsShowTheirOwnControls)
     find<juce::Button>("body-filter-view")->onClick();
     EXPECT_TRUE(shown("bodyFilter"));
     EXPECT_TRUE(shown("readout-bodyKeyTracking"));
+    // The filter's own readout takes the header's active-parameter cell.
+    const auto header = panel->headerLayout();
+    auto* cutoff = visible("readout-bodyCutoff");
+    ASSERT_NE(cutoff, nullptr);
+    EXPECT_EQ(cutoff->getParentComponent()->getBounds(), header.focus);
+    const auto focusAreas = [this]
+    {
+        int shownAreas = 0;
+        for (auto* child : panel->getChildren())
+            if (dynamic_cast<pomwick::ui::EditorParameterFocus*>(child) != nullptr && child->isVisible())
+                ++shownAreas;
+        return shownAreas;
+    };
+    EXPECT_EQ(focusAreas(), 0);
     // Filter off: the filter's controls show but are disabled.
     EXPECT_FALSE(visible("readout-bodyKeyTracking")->isEnabled());
     EXPECT_FALSE(visible("readout-bodyVelocityCutoff")->isEnabled());
@@ -175,6 +190,8 @@ TEST_F(WavePage, ViewsShowTheirOwnControls)
     EXPECT_TRUE(visible("readout-bodyKeyTracking")->isEnabled());
     // The view survives a trip to another page; other pages show none of it.
     panel->select(Tab::object);
+    EXPECT_EQ(focusAreas(), 1);
+    EXPECT_EQ(visible("readout-bodyCutoff"), nullptr);
     EXPECT_FALSE(shown("body-filter-view"));
     EXPECT_FALSE(shown("bodyFilter"));
     panel->select(Tab::wave);
