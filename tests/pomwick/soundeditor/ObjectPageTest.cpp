@@ -184,6 +184,18 @@ TEST_F(ObjectPage, TheMoreMenuTogglesRegionAndFlexAndLocksPlaybackWhileLooping)
     EXPECT_EQ(undoSteps(), 2);
 }
 
+TEST_F(ObjectPage, PlayRegionOnceAsksForAnAudition)
+{
+    auto* play = find<juce::Button>("play-region");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_EQ(play->getWidth(), 82);
+    const auto before = processor->pendingCueRequest();
+    play->onClick();
+    EXPECT_NE(processor->pendingCueRequest(), before);
+    EXPECT_EQ(play->getTooltip(), "Play the selected Object region once, without Wave or sketch");
+}
+
 TEST_F(ObjectPage, TheEnvelopeLocksUnderCompleteActionWithoutLoop)
 {
     find<juce::Button>("object-view-2")->onClick();
