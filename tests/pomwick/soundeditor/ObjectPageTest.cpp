@@ -234,3 +234,54 @@ TEST_F(ObjectPage, TuningReplacesEveryViewAndShowsTheRootKey)
 }
 
 } // namespace
+
+namespace
+{
+class SampleViewPaint : public SoundPanelFixture
+{
+protected:
+    SampleViewPaint()
+    {
+        panel->select(SoundPanel::Tab::object);
+        set("sampleRegion", 1);
+        set("sampleStart", 0);
+        set("sampleEnd", 100);
+        set("objectLoop", 0);
+    }
+
+    // The colour at a fraction across the plot, 8 px below its top (clear of the waveform).
+    juce::Colour at(float fraction)
+    {
+        panel->updateVisibility();
+        const auto image = panel->createComponentSnapshot(panel->getLocalBounds());
+        const auto& b = panel->waveformBounds;
+        const float plotWidth = static_cast<float>(b.getWidth() - 44);
+        return image.getPixelAt(b.getX() + 30 + juce::roundToInt(fraction * plotWidth), b.getY() + 39 + 8);
+    }
+};
+
+TEST_F(SampleViewPaint, TheLoopBandShowsOnlyWhileLooping)
+{
+    set("objectLoopStart", 30);
+    set("objectLoopEnd", 60);
+    const auto plain = at(0.45f);
+    set("objectLoop", 1);
+    const auto banded = at(0.45f);
+    EXPECT_NE(banded, plain);
+    EXPECT_EQ(at(0.8f), plain); // outside the band
+    // The band never leaves the region.
+    set("sampleEnd", 40);
+    EXPECT_NE(at(0.35f), plain);
+    EXPECT_EQ(at(0.5f), plain);
+}
+
+TEST_F(SampleViewPaint, FadeRampsShadeTheRegionOnlyWithAFadeAndTheRegionOn)
+{
+    // Past the Start handle, early in the fade-in.
+    const auto plain = at(0.1f);
+    set("sampleFadeIn", 1000);
+    EXPECT_NE(at(0.1f), plain);
+    set("sampleRegion", 0);
+    EXPECT_EQ(at(0.1f), plain);
+}
+} // namespace
