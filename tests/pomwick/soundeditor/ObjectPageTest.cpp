@@ -231,6 +231,13 @@ TEST_F(ObjectPage, TuningReplacesEveryViewAndShowsTheRootKey)
     EXPECT_FALSE(panel->tuningView);
     EXPECT_TRUE(shown("sample-seam-graph"));
     EXPECT_FALSE(shown("objectLoopSoft"));
+    // "Soft curve" belongs to the loop crossfade only.
+    auto* mode = find<juce::ComboBox>("sample-seam-mode");
+    ASSERT_NE(mode, nullptr);
+    mode->setSelectedId(3, juce::sendNotificationSync);
+    EXPECT_TRUE(shown("objectLoopSoft"));
+    mode->setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_FALSE(shown("objectLoopSoft"));
 }
 
 } // namespace
