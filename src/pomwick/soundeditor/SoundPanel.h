@@ -106,10 +106,14 @@ public:
     // Set by the layer; each runs only when set.
     std::function<void()> onPlacement, onClose, onLayoutChanged, onHeaderChanged;
 
+    // Written by the layer while the panel lives in its own window: rounded corners and a frame.
     bool detached = false;
+    // 260, or 232 on the Effects page without its detail page; -1 before the first check.
     int preferredHeight = -1;
     bool effectsShown = false;
     Tab page = Tab::wave;
+    // The boundary handle being dragged (-1 for none) and the drag's UI edit; the layer cancels
+    // them before it moves the panel between windows.
     int activeBoundary = -1;
     std::optional<UiEditTransaction> boundaryEdit;
     // The object of the current sound; taken from the sound while none is held.
@@ -119,11 +123,14 @@ public:
     int objectView = 0; // 0 Region, 1 Seam, 2 Envelope
     bool tuningView = false;
     bool xyMapping = true;
+    // The Wave preview, the filter curve (dB) and what they were made for; the count of renders
+    // shows that an unchanged request costs nothing.
     BodyPreview::Samples wavePreview{};
     BodyFilterPlot::Response waveCurve{};
     bool waveActive = true;
     std::optional<BodyPreview::Request> previewKey;
     int previewRenders = 0;
+    // The page area the plots, graphs and handles use.
     juce::Rectangle<int> waveformBounds;
 
 private:
