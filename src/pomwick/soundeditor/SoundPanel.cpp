@@ -17,6 +17,7 @@
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ControlHistory.h"
+#include "pomwick/soundeditor/EffectsEditor.h"
 #include "pomwick/soundeditor/SoundPanelText.h"
 
 #include <algorithm>
@@ -71,6 +72,10 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
 
     buildWavePage();
     buildObjectPage();
+
+    effects = std::make_unique<EffectsEditor>(processor);
+    addChildComponent(*effects);
+    effects->onDetailChanged = [this] { checkPreferredHeight(); };
 
     focus = std::make_unique<EditorParameterFocus>(processor, *this);
     addAndMakeVisible(*focus);
@@ -199,6 +204,8 @@ void SoundPanel::select(Tab tab)
     focus->clear();
     cancelSampleDrag();
     collapseExpanded();
+    if (tab == Tab::effects)
+        effects->closeDetail();
     page = tab;
     updateVisibility();
     resized();
@@ -210,7 +217,7 @@ void SoundPanel::checkPreferredHeight()
 {
     // The Effects page without an open detail page is the only shorter one.
     const bool onEffects = page == Tab::effects;
-    const int wanted = onEffects ? effectsHeight : height;
+    const int wanted = onEffects && !effects->isDetailOpen() ? effectsHeight : height;
     if (wanted == preferredHeight && onEffects == effectsShown)
         return;
     preferredHeight = wanted;
@@ -252,6 +259,9 @@ void SoundPanel::updateVisibility()
         pageButtons[static_cast<std::size_t>(i)].setToggleState(static_cast<int>(page) == i,
                                                                 juce::dontSendNotification);
     placementButton.setButtonText(detached ? panelText::dock : panelText::pop);
+    effects->setVisible(page == Tab::effects);
+    if (page == Tab::effects)
+        effects->refresh();
 
     if (built)
     {
@@ -322,6 +332,7 @@ void SoundPanel::resized()
     const auto content =
         juce::Rectangle<int>(6, 38, std::max(0, getWidth() - 12), std::max(0, getHeight() - 44));
     waveformBounds = content;
+    effects->setBounds(content);
     if (page == Tab::wave)
         layoutWavePage(content);
     if (page == Tab::object)

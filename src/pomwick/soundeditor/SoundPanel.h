@@ -37,6 +37,7 @@ class BodySourceEditBinding;
 class ButtonEditBinding;
 class ComboEditBinding;
 class EditorParameterFocus;
+class EffectsEditor;
 class EnvelopeGraph;
 class Field;
 class FilterGraphControl;
@@ -116,6 +117,8 @@ public:
     // them before it moves the panel between windows.
     int activeBoundary = -1;
     std::optional<UiEditTransaction> boundaryEdit;
+    // The Effects page (page 6); the layer passes it the reduced-motion preference.
+    std::unique_ptr<EffectsEditor> effects;
     // The object of the current sound; taken from the sound while none is held.
     std::shared_ptr<const Source> source;
 
