@@ -204,7 +204,7 @@ void SoundPanel::select(Tab tab)
     focus->clear();
     cancelSampleDrag();
     collapseExpanded();
-    if (tab == Tab::effects)
+    if (tab == Tab::effects && effects != nullptr)
         effects->closeDetail();
     page = tab;
     updateVisibility();
@@ -217,7 +217,8 @@ void SoundPanel::checkPreferredHeight()
 {
     // The Effects page without an open detail page is the only shorter one.
     const bool onEffects = page == Tab::effects;
-    const int wanted = onEffects && !effects->isDetailOpen() ? effectsHeight : height;
+    const bool detail = effects != nullptr && effects->isDetailOpen();
+    const int wanted = onEffects && !detail ? effectsHeight : height;
     if (wanted == preferredHeight && onEffects == effectsShown)
         return;
     preferredHeight = wanted;
@@ -259,9 +260,13 @@ void SoundPanel::updateVisibility()
         pageButtons[static_cast<std::size_t>(i)].setToggleState(static_cast<int>(page) == i,
                                                                 juce::dontSendNotification);
     placementButton.setButtonText(detached ? panelText::dock : panelText::pop);
-    effects->setVisible(page == Tab::effects);
-    if (page == Tab::effects)
-        effects->refresh();
+    // The Effects page is made after the Wave and Object pages, whose bindings refresh the panel.
+    if (effects != nullptr)
+    {
+        effects->setVisible(page == Tab::effects);
+        if (page == Tab::effects)
+            effects->refresh();
+    }
 
     if (built)
     {
@@ -332,7 +337,8 @@ void SoundPanel::resized()
     const auto content =
         juce::Rectangle<int>(6, 38, std::max(0, getWidth() - 12), std::max(0, getHeight() - 44));
     waveformBounds = content;
-    effects->setBounds(content);
+    if (effects != nullptr)
+        effects->setBounds(content);
     if (page == Tab::wave)
         layoutWavePage(content);
     if (page == Tab::object)

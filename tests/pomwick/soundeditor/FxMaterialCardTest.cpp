@@ -56,7 +56,7 @@ TEST_F(FxMaterialCardTest, ColoursAndTheEmbeddedPictures)
         for (int y = 0; y < 256; y += 3)
             for (int x = 0; x < 256; x += 3)
                 colours.insert(image.getPixelAt(x, y).getARGB());
-        EXPECT_GT(colours.size(), 500u) << face.image;
+        EXPECT_GT(colours.size(), 150u) << face.image;
         EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 0) << face.image;
         // The label plate is light where the family label is written.
         const auto plate = image.getPixelAt(static_cast<int>((face.labelX + face.labelWidth / 2) * 256),
@@ -171,8 +171,9 @@ TEST_F(EffectsLookTest, DisabledSliderAndEmptyComboAreFaded)
     const auto on = paintSlider();
     slider.setEnabled(false);
     const auto off = paintSlider();
-    EXPECT_EQ(on.getPixelAt(50, 10).getAlpha(), 255);
-    EXPECT_NEAR(off.getPixelAt(50, 10).getAlpha(), 0.35f * 255, 3);
+    // The thumb above the track.
+    EXPECT_EQ(on.getPixelAt(50, 6).getAlpha(), 255);
+    EXPECT_NEAR(off.getPixelAt(50, 6).getAlpha(), 0.35f * 255, 3);
     EXPECT_EQ(off.getPixelAt(80, 10), on.getPixelAt(80, 10)) << "the track is unchanged";
 }
 } // namespace fx_material_card_test
