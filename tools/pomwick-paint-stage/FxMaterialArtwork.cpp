@@ -132,6 +132,17 @@ void shadowUnder(Graphics& g, const Path& shape, float radius, float alpha)
         .drawForPath(g, shape);
 }
 
+// The tile's body: its shadow, its colour and, when given, a texture over every painted pixel.
+void body(Graphics& g, juce::Image& image, const Path& shape, Colour colour, float shadowRadius,
+          float shadowAlpha, const std::function<float(float, float)>& shift = {})
+{
+    shadowUnder(g, shape, shadowRadius, shadowAlpha);
+    g.setColour(colour);
+    g.fillPath(shape);
+    if (shift)
+        texture(image, shift);
+}
+
 void stitches(Graphics& g, const Path& path, Colour colour, float width, float dash, float gap)
 {
     Path dashed;
@@ -222,11 +233,8 @@ juce::Image plush()
         [&](Graphics& g, juce::Image& img)
         {
             const auto shape = tileShape(8.0f, 34.0f);
-            shadowUnder(g, shape, 9.0f, 0.35f);
-            g.setColour(Colour(0xffe58aa3));
-            g.fillPath(shape);
-            texture(img,
-                    [&](float x, float y) { return 0.16f * clumps.fractal(x, y) + 0.1f * pile.at(x, y); });
+            body(g, img, shape, Colour(0xffe58aa3), 9.0f, 0.35f,
+                 [&](float x, float y) { return 0.16f * clumps.fractal(x, y) + 0.1f * pile.at(x, y); });
             g.saveState();
             g.reduceClipRegion(shape);
             // Fibres: short curls in light and dark pink.
@@ -267,11 +275,8 @@ juce::Image metal()
         [&](Graphics& g, juce::Image& img)
         {
             const auto shape = tileShape(8.0f, 20.0f);
-            shadowUnder(g, shape, 8.0f, 0.4f);
-            g.setColour(Colour(0xffecc54e));
-            g.fillPath(shape);
-            texture(img, [&](float x, float y)
-                    { return 0.06f * wear.fractal(x, y) + 0.04f * std::sin(y * 1.7f); });
+            body(g, img, shape, Colour(0xffecc54e), 8.0f, 0.4f,
+                 [&](float x, float y) { return 0.06f * wear.fractal(x, y) + 0.04f * std::sin(y * 1.7f); });
             g.saveState();
             g.reduceClipRegion(shape);
             for (int i = 0; i < 160; ++i)
@@ -386,11 +391,9 @@ juce::Image rubber()
         [&](Graphics& g, juce::Image& img)
         {
             const auto shape = tileShape(8.0f, 30.0f);
-            shadowUnder(g, shape, 8.0f, 0.4f);
-            g.setColour(Colour(0xff3b5fa6));
-            g.fillPath(shape);
-            texture(img, [&](float x, float y)
-                    { return 0.07f * soft.fractal(x, y) + (random.nextFloat() - 0.5f) * 0.14f; });
+            body(g, img, shape, Colour(0xff3b5fa6), 8.0f, 0.4f,
+                 [&](float x, float y)
+                 { return 0.07f * soft.fractal(x, y) + (random.nextFloat() - 0.5f) * 0.14f; });
             light(g, shape, 0.8f);
             // A moulded groove inside the edge.
             const auto groove = tileShape(24.0f, 18.0f);
@@ -428,10 +431,8 @@ juce::Image ceramic()
         [&](Graphics& g, juce::Image& img)
         {
             const auto shape = tileShape(8.0f, 40.0f);
-            shadowUnder(g, shape, 9.0f, 0.35f);
-            g.setColour(Colour(0xff4aa5a8));
-            g.fillPath(shape);
-            texture(img, [&](float x, float y) { return 0.14f * pool.fractal(x, y); });
+            body(g, img, shape, Colour(0xff4aa5a8), 9.0f, 0.35f,
+                 [&](float x, float y) { return 0.14f * pool.fractal(x, y); });
             g.saveState();
             g.reduceClipRegion(shape);
             // Glaze thinning to pale clay at the rim.
@@ -476,11 +477,9 @@ juce::Image cardboard()
         [&](Graphics& g, juce::Image& img)
         {
             const auto shape = kit.wobble(tileShape(8.0f, 12.0f), 1.2f, 5.0f);
-            shadowUnder(g, shape, 7.0f, 0.4f);
-            g.setColour(Colour(0xffe39656));
-            g.fillPath(shape);
-            texture(img, [&](float x, float y)
-                    { return 0.08f * fibre.fractal(x, y) + 0.07f * std::sin(x * 2.0f * pi / 9.0f); });
+            body(g, img, shape, Colour(0xffe39656), 7.0f, 0.4f,
+                 [&](float x, float y)
+                 { return 0.08f * fibre.fractal(x, y) + 0.07f * std::sin(x * 2.0f * pi / 9.0f); });
             g.saveState();
             g.reduceClipRegion(shape);
             // Flute ridges showing through the liner.
@@ -524,12 +523,10 @@ juce::Image knit()
     PaperKit kit(907);
     auto& random = kit.rng();
     auto image = makeTile(
-        [&](Graphics& g, juce::Image&)
+        [&](Graphics& g, juce::Image& img)
         {
             const auto shape = tileShape(8.0f, 28.0f);
-            shadowUnder(g, shape, 8.0f, 0.35f);
-            g.setColour(Colour(0xff3f8470));
-            g.fillPath(shape);
+            body(g, img, shape, Colour(0xff3f8470), 8.0f, 0.35f);
             g.saveState();
             g.reduceClipRegion(shape);
             // Each stitch is two leaning loops, a light top and a dark underside.

@@ -103,18 +103,17 @@ void FxMaterialCard::draw(juce::Graphics& g, fx::Module kind, juce::Rectangle<fl
     inkText(g, face.label, {x0 + face.labelX * s, y0 + face.labelY * s, face.labelWidth * s, 0.12f * s},
             16.0f * k, labelColour);
 
-    auto path = glyph(kind, modelIndex);
-    if (!path.isEmpty())
+    if (const auto& path = glyph(kind, modelIndex); !path.isEmpty())
     {
         const auto b = path.getBounds();
         const float scale = std::min(0.32f * s / 45.0f, 0.46f * s / 42.0f);
         const juce::Rectangle<float> box(x0 + 0.27f * s, y0 + 0.35f * s, 0.32f * s, 0.46f * s);
-        path.applyTransform(juce::AffineTransform::translation(-b.getCentreX(), -b.getCentreY())
-                                .scaled(scale)
-                                .translated(box.getCentreX(), box.getCentreY()));
         g.setColour(enabled ? colour(face.ink) : PaperStyle::muted.withAlpha(0.35f));
-        g.strokePath(path, juce::PathStrokeType(2.8f * k, juce::PathStrokeType::curved,
-                                                juce::PathStrokeType::rounded));
+        g.strokePath(
+            path, juce::PathStrokeType(2.8f * k, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+            juce::AffineTransform::translation(-b.getCentreX(), -b.getCentreY())
+                .scaled(scale)
+                .translated(box.getCentreX(), box.getCentreY()));
     }
 
     const juce::Rectangle<float> plate(x0 + 0.12f * s, y0 + 0.72f * s, 0.76f * s, 0.11f * s);
