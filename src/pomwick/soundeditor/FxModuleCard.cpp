@@ -160,14 +160,14 @@ void FxModuleCard::paintChip(juce::Graphics& g)
         g.drawRoundedRectangle(r, 5.0f, 0.7f);
     }
 
-    auto path = FxMaterialCard::glyph(static_cast<fx::Module>(kind), modelIndex);
+    const auto& path = FxMaterialCard::glyph(static_cast<fx::Module>(kind), modelIndex);
     const float h = static_cast<float>(getHeight());
     if (!path.isEmpty())
     {
-        path.applyTransform(path.getTransformToScaleToFit({27.0f, h / 2.0f - 7.0f, 16.0f, 14.0f}, true));
         g.setColour(enableSwitch.getToggleState() ? PaperStyle::focus : PaperStyle::muted.withAlpha(0.55f));
         g.strokePath(path,
-                     juce::PathStrokeType(1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                     juce::PathStrokeType(1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                     path.getTransformToScaleToFit({27.0f, h / 2.0f - 7.0f, 16.0f, 14.0f}, true));
     }
     FxMaterialCard::inkText(g, getButtonText(),
                             {49.0f, 0.0f, std::max(0.0f, static_cast<float>(getWidth()) - 74.0f), h},
