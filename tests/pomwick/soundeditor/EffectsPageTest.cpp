@@ -462,3 +462,45 @@ TEST_F(EffectsPage, ReducedMotionSnapsTheHighlight)
     EXPECT_TRUE(card(2).reducedMotion);
 }
 } // namespace effects_page_test
+
+namespace effects_page_test
+{
+TEST_F(EffectsPage, CardsTakeDropsOnlyBetweenMovableCards)
+{
+    const juce::DragAndDropTarget::SourceDetails fromCrush(juce::var(3), &card(3), {});
+    EXPECT_TRUE(card(5).isInterestedInDragSource(fromCrush));
+    EXPECT_FALSE(card(3).isInterestedInDragSource(fromCrush)) << "not on itself";
+    EXPECT_FALSE(card(12).isInterestedInDragSource(fromCrush)) << "not on the limiter";
+    const juce::DragAndDropTarget::SourceDetails notAnIndex(juce::var("3"), &card(3), {});
+    EXPECT_FALSE(card(5).isInterestedInDragSource(notAnIndex));
+
+    card(5).itemDragEnter(fromCrush);
+    EXPECT_TRUE(card(5).dropHighlight);
+    EXPECT_EQ(card(5).dropAfter, card(3).chainPosition < card(5).chainPosition);
+    card(5).itemDragExit(fromCrush);
+    EXPECT_FALSE(card(5).dropHighlight);
+
+    // A drop without a drag the page began moves nothing; one it began moves the crush.
+    card(5).itemDropped(fromCrush);
+    EXPECT_EQ(value("fxOrder"), 0.0f);
+    page->beginModuleDrag(3);
+    card(5).itemDragEnter(fromCrush);
+    card(5).itemDropped(fromCrush);
+    EXPECT_FALSE(card(5).dropHighlight);
+    EXPECT_NE(value("fxOrder"), 0.0f);
+    EXPECT_EQ(page->dragSource, -1);
+}
+
+TEST_F(EffectsPage, TheWheelScrollsTheChainOnlyOverTheStrip)
+{
+    const juce::MouseWheelDetails down{0.0f, -0.5f, false, false, false};
+    card(1).mouseWheelMove(event(card(1), {10.0f, 10.0f}, {10.0f, 10.0f}), down);
+    EXPECT_EQ(page->scroll, std::min(120, page->maxScroll));
+    page->mouseWheelMove(event(*page, {300.0f, 170.0f}, {300.0f, 170.0f}), down);
+    EXPECT_EQ(page->scroll, std::min(120, page->maxScroll)) << "below the strip the wheel is the parent's";
+    page->previousButton.onClick();
+    EXPECT_EQ(page->scroll, 0);
+    page->nextButton.onClick();
+    EXPECT_EQ(page->scroll, std::min(page->chainViewport.getWidth() - 100, page->maxScroll));
+}
+} // namespace effects_page_test
