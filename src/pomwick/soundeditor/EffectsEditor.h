@@ -31,6 +31,9 @@ class SliderEditBinding;
 // EffectsDetail.cpp.
 class EffectsEditor : public juce::Component, public juce::DragAndDropContainer, private juce::Timer
 {
+    // The page's look, made first so that it outlives every control that draws with it.
+    EffectsLook look;
+
 public:
     static constexpr int moduleCount = FxEditorState::moduleCount;
     static constexpr int limiter = fx::limiterNumber;
@@ -130,7 +133,6 @@ private:
     int lastWidth = -1;
     bool followSelection = true;
     PomwickProcessor& processor;
-    EffectsLook look;
     bool reducedMotion = false;
     double lastTick = 0.0;
     int focusedCard = -1;
