@@ -2,6 +2,9 @@
 //   pomwick-paint-stage --scene <folder>            the scene catalogue's pictures and tape drawing
 //   pomwick-paint-stage --thanksgiving <folder>     the built-in autumn skin and its manifest
 //   pomwick-paint-stage --contact-sheet <file.png>  every picture on one sheet, for looking at
+//   pomwick-paint-stage --fx-materials <folder>     the effect cards' eight material tiles
+//   pomwick-paint-stage --fx-contact-sheet <file.png>  the eight tiles on one sheet, at 1x and 2x
+#include "FxMaterialArtwork.h"
 #include "SceneArtwork.h"
 #include "ThanksgivingArtwork.h"
 
@@ -95,6 +98,39 @@ bool writeContactSheet(const juce::File& file)
                          juce::RectanglePlacement::centred, 1.0f);
     return writePng(sheet, file);
 }
+
+bool writeFxMaterials(const juce::File& folder)
+{
+    folder.createDirectory();
+    return writePictures(folder, pomwick::art::FxMaterialArtwork::paint());
+}
+
+// The tiles as stored, in a row at their own size over light and dark paper, then twice as large.
+bool writeFxContactSheet(const juce::File& file)
+{
+    const auto pictures = pomwick::art::FxMaterialArtwork::paint();
+    const int side = pomwick::art::FxMaterialArtwork::side, gap = 16;
+    const int count = static_cast<int>(pictures.size());
+    juce::Image sheet(juce::Image::RGB, gap + count * (side + gap),
+                      gap + 2 * (side + gap) + 2 * (side * 2 + gap), true);
+    juce::Graphics g(sheet);
+    g.fillAll(juce::Colour(0xffeeecdf));
+    g.setColour(juce::Colour(0xff5d5a52));
+    g.fillRect(0, gap + side + gap / 2, sheet.getWidth(), side + gap);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto stored = asStored(pictures[static_cast<std::size_t>(i)]);
+        const int x = gap + i * (side + gap);
+        g.drawImageAt(stored, x, gap);
+        g.drawImageAt(stored, x, gap * 2 + side);
+        const int column = i % 4, row = i / 4;
+        g.drawImage(stored,
+                    juce::Rectangle<float>(static_cast<float>(gap + column * (side * 2 + gap)),
+                                           static_cast<float>(gap * 3 + side * 2 + row * (side * 2 + gap)),
+                                           static_cast<float>(side * 2), static_cast<float>(side * 2)));
+    }
+    return writePng(sheet, file);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -106,7 +142,12 @@ int main(int argc, char** argv)
         return writeThanksgiving(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
     if (argc == 3 && juce::String(argv[1]) == "--contact-sheet")
         return writeContactSheet(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
-    std::fprintf(stderr, "usage: pomwick-paint-stage --scene <folder> | --thanksgiving <folder> | "
-                         "--contact-sheet <file.png>\n");
+    if (argc == 3 && juce::String(argv[1]) == "--fx-materials")
+        return writeFxMaterials(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
+    if (argc == 3 && juce::String(argv[1]) == "--fx-contact-sheet")
+        return writeFxContactSheet(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2])) ? 0 : 1;
+    std::fprintf(stderr,
+                 "usage: pomwick-paint-stage --scene <folder> | --thanksgiving <folder> | "
+                 "--contact-sheet <file.png> | --fx-materials <folder> | --fx-contact-sheet <file.png>\n");
     return 2;
 }
