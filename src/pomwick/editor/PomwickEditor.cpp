@@ -1,6 +1,7 @@
 #include "pomwick/editor/PomwickEditor.h"
 
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
@@ -75,12 +76,16 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         resized();
     }
     pomwick::ui::releaseClickFocus(*this);
+    help = std::make_unique<pomwick::ui::HelpHub>(this);
+    help->onGeometryChanged = [this] { refreshControlOverlays(); };
+    help->setLookAndFeel(&pomwick::ui::PaperLook::shared());
     startTimerHz(60);
 }
 
 PomwickEditor::~PomwickEditor()
 {
     stopTimer();
+    help.reset();
     balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
@@ -150,6 +155,7 @@ void PomwickEditor::resized()
 
     if (soundEditor != nullptr)
         soundEditor->setBounds(getLocalBounds());
+    about.layout();
     refreshControlOverlays();
 }
 
@@ -159,6 +165,10 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundEditor->coveredAreas())
             holes.add(stageView.getLocalArea(this, r));
+    for (const auto& r : about.cutout())
+        holes.addWithoutMerging(stageView.getLocalArea(this, r));
+    if (help != nullptr && help->isVisible())
+        holes.add(stageView.getLocalArea(this, help->getBounds()));
     stageView.setControlOverlays(holes);
 }
 
@@ -204,6 +214,17 @@ void PomwickEditor::chooseInterfaceSounds(bool on)
     preferences.storeInterfaceSounds(on);
 }
 
+void PomwickEditor::setAuthorAboutVisible(bool visible)
+{
+    about.setVisible(visible);
+}
+
+void PomwickEditor::aboutChanged()
+{
+    refreshControlOverlays();
+    repaint();
+}
+
 void PomwickEditor::mouseMove(const juce::MouseEvent& event)
 {
     const auto at = event.position;
@@ -228,7 +249,8 @@ bool PomwickEditor::keyPressed(const juce::KeyPress& key)
 
 bool PomwickEditor::keyStateChanged(bool)
 {
-    return holds.reconcileKeyboard(true);
+    // While the About card shows, held keys may end but none start.
+    return holds.reconcileKeyboard(!about.isVisible());
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -2,12 +2,14 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/AboutCard.h"
 #include "pomwick/editor/HeaderPlaceholder.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/KeyboardRowPlaceholder.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
 #include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/help/HelpHub.h"
 #include "pomwick/scene/SceneInteraction.h"
 #include "pomwick/stage/PaperStageView.h"
 
@@ -57,6 +59,8 @@ public:
     void refreshControlOverlays();
     void chooseReducedMotion(bool on);
     void chooseInterfaceSounds(bool on);
+    // Shows or hides the About card (the settings menu's "About & support").
+    void setAuthorAboutVisible(bool visible);
 
     // The design frame's height: 646 while the sound editor layer is present, else 640.
     float designHeight() const { return soundEditorPresent ? 646.0f : 640.0f; }
@@ -70,6 +74,8 @@ public:
     pomwick::scene::SceneInteraction& scene() { return sceneController; }
     pomwick::ui::NoteHolds& noteHolds() { return holds; }
     pomwick::ui::ParameterReadout& balanceReadout() { return *balance; }
+    pomwick::ui::HelpHub* helpHub() { return help.get(); }
+    pomwick::ui::AboutCard& aboutCard() { return about; }
 
     // The pointer state the frame reads: the last position in design units and the look target.
     juce::Point<float> pointerPoint{-100.0f, -100.0f};
@@ -82,6 +88,7 @@ private:
     void timerCallback() override;
     void restoreArtwork(const juce::String& openingSkin);
     void connectFrame();
+    void aboutChanged();
 
     PomwickProcessor& processor;
     KeyPoll keyPoll;
@@ -97,6 +104,8 @@ private:
     pomwick::ui::HeaderPlaceholder header;
     std::unique_ptr<pomwick::ui::ParameterReadout> balance;
     std::unique_ptr<pomwick::ui::KeyboardRowPlaceholder> soundEditor;
+    pomwick::ui::AboutCard about{*this, [this] { aboutChanged(); }};
+    std::unique_ptr<pomwick::ui::HelpHub> help;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
     int stripHeight = 0;
