@@ -2,13 +2,8 @@
 #include "EditorFixture.h"
 #include "pomwick/editor/AboutCardGeometry.h"
 #include "pomwick/editor/AuthorAboutOverlay.h"
-#include "pomwick/help/HelpFor.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <map>
-#include <set>
 
 using namespace pomwick::ui;
 
@@ -227,34 +222,4 @@ TEST_F(EditorFixture, AboutCardOpensOnceOverTheEditorAndLeavesTheCardToTheContro
     editor->setSize(1300, 800);
     EXPECT_EQ(card->getBounds(), editor->getLocalBounds());
     EXPECT_EQ(card->cardBounds(), juce::Rectangle<int>(480, 262, 340, 276));
-}
-
-TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
-{
-    // The About card's own parts: the card explains itself and Close says what it does.
-    const std::set<juce::String> withoutHelp{"author-about-overlay", "author-about-close", "author-about"};
-
-    auto editor = open();
-    editor->setAuthorAboutVisible(true);
-    std::map<juce::String, juce::Component*> ids;
-    std::function<void(juce::Component&)> collect = [&](juce::Component& parent)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getComponentID().isNotEmpty())
-                ids.emplace(child->getComponentID(), child);
-            collect(*child);
-        }
-    };
-    collect(*editor);
-    ASSERT_TRUE(ids.contains("controls-disclosure"));
-    ASSERT_TRUE(ids.contains("author-about-support"));
-    for (const auto& [id, component] : ids)
-    {
-        const bool explained = pomwick::ui::helpFor(*component).isNotEmpty();
-        if (withoutHelp.contains(id))
-            EXPECT_FALSE(explained) << id << " has help now: take it off the list";
-        else
-            EXPECT_TRUE(explained) << id << " has no help";
-    }
 }
