@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <optional>
+
+namespace pomwick::ui
+{
+// The number a typed value starts with, after leading blanks and one sign: digits with an optional
+// fraction and exponent ("40", "40%", "-3 dB", ".5"). None when the text starts with anything else
+// ("abc", "%40", "", "-").
+std::optional<double> leadingNumber(const juce::String& text);
+
+// The one rule for slider text boxes: typed text is read by `read`, and text it cannot read leaves
+// the slider's value (and its text) as it was.
+void readTypedText(juce::Slider& slider, std::function<std::optional<double>(const juce::String&)> read);
+} // namespace pomwick::ui
