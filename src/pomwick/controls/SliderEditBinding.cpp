@@ -47,7 +47,8 @@ SliderEditBinding::SliderEditBinding(PomwickProcessor& p, const char* id, juce::
                   {
                       if (!leadingNumber(text))
                           return std::nullopt;
-                      return static_cast<double>(parameter->convertFrom0to1(parameter->getValueForText(text)));
+                      return static_cast<double>(
+                          parameter->convertFrom0to1(parameter->getValueForText(text)));
                   });
     slider.textFromValueFunction = [this](double value)
     { return parameter->getText(parameter->convertTo0to1(static_cast<float>(value)), 0); };

@@ -6,7 +6,10 @@ namespace pomwick::ui
 {
 namespace
 {
-bool isDigit(juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+bool isDigit(juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 std::optional<double> leadingNumber(const juce::String& text)

@@ -4,13 +4,14 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/NoteHolds.h"
 
-#include <algorithm>
-
 namespace pomwick::ui
 {
 namespace
 {
-bool answers(const std::function<bool()>& f) { return f && f(); }
+bool answers(const std::function<bool()>& f)
+{
+    return f && f();
+}
 
 // Command+Z is matched by its key code: on X11 the text character of Ctrl+Z is the control
 // character 0x1A, and the key code is the letter (lower case without Shift, upper with it).
@@ -27,46 +28,21 @@ bool isPlayingLetter(const juce::KeyPress& key)
 }
 } // namespace
 
-ComputerKeys::ComputerKeys(PomwickProcessor& p, NoteHolds& h, bool (*isKeyDown)(int)) : processor(p), holds(h), keyDown(isKeyDown)
-{
-}
+ComputerKeys::ComputerKeys(PomwickProcessor& p, NoteHolds& h) : processor(p), holds(h) {}
 
 bool ComputerKeys::textEditorHasFocus()
 {
     return dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
 
-bool ComputerKeys::reconcileKeyboard(bool allowNew)
-{
-    bool changed = false;
-    for (std::size_t i = 0; i < keyNotes.size(); ++i)
-    {
-        const bool down = keyDown != nullptr && keyDown(keyCodes[i]);
-        auto& note = keyNotes[i];
-        if (down && note < 0 && allowNew)
-        {
-            note = std::min(baseNote + static_cast<int>(i), 127);
-            holds.hold(note, velocity);
-            changed = true;
-        }
-        else if (!down && note >= 0)
-        {
-            holds.release(note);
-            note = -1;
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 bool ComputerKeys::keyStateChanged(bool)
 {
     if (editor.aboutCard && editor.aboutCard() != nullptr)
-        return reconcileKeyboard(false);
+        return holds.reconcileKeyboard(false);
     // A key let go inside a text field reaches here too (the field passes key releases on): while
     // typing, the keys start nothing.
     const bool allowNew = !answers(editor.alertShown) && !answers(editor.textEntryFocused);
-    return reconcileKeyboard(allowNew);
+    return holds.reconcileKeyboard(allowNew);
 }
 
 bool ComputerKeys::keyPressed(const juce::KeyPress& key)
@@ -110,11 +86,6 @@ bool ComputerKeys::keyPressed(const juce::KeyPress& key)
 
 void ComputerKeys::releaseAll()
 {
-    for (auto& note : keyNotes)
-    {
-        if (note >= 0)
-            holds.release(note);
-        note = -1;
-    }
+    holds.releaseKeys();
 }
 } // namespace pomwick::ui

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 
 class PomwickProcessor;
@@ -13,41 +12,31 @@ class NoteHolds;
 
 // The computer keyboard as the editor hears it: the home-row keys A to K play notes 48 to 55 through
 // the shared hold counts, Space stops everything, Command+Z undoes and Shift+Command+Z redoes, and
-// Escape ends an XY pad drag. Notes start only from key state changes (and never while a text field
-// has the keyboard focus); the editor's frame releases keys that went up unseen.
+// Escape ends an XY pad drag. Notes start only from key state changes, never while a text field has
+// the keyboard focus or an alert or the About card is up; the editor's frame releases keys that went
+// up unseen.
 class ComputerKeys
 {
 public:
-    static constexpr int keyCount = 8;
-    static constexpr int baseNote = 48;
-    static constexpr float velocity = 0.85f;
-    // The key codes asked of the key poll, in key order (A S D F G H J K).
-    static constexpr std::array<int, keyCount> keyCodes{65, 83, 68, 70, 71, 72, 74, 75};
-
     // What the keys need to know of the editor's state; an empty function means "not there".
     struct Editor
     {
-        std::function<bool()> alertShown;                // an alert window is visible
-        std::function<juce::Component*()> aboutCard;     // the About card while it is visible
-        std::function<void()> closeAbout;                // the About card's close callback
-        std::function<bool()> xyActive;                  // the pointer plays the XY pad
-        std::function<void()> endXyDrag;                 // clear it, cancel the pointer's edit, repaint
+        std::function<bool()> alertShown;            // an alert window is visible
+        std::function<juce::Component*()> aboutCard; // the About card while it is visible
+        std::function<void()> closeAbout;            // the About card's close callback
+        std::function<bool()> xyActive;              // the pointer plays the XY pad
+        std::function<void()> endXyDrag;             // clear it, cancel the pointer's edit, repaint
         std::function<bool()> textEntryFocused = [] { return textEditorHasFocus(); };
     };
 
-    ComputerKeys(PomwickProcessor& processor, NoteHolds& holds, bool (*isKeyDown)(int keyCode));
+    ComputerKeys(PomwickProcessor& processor, NoteHolds& holds);
 
-    // Brings the key notes in line with the keys that are down; without `allowNew` only releases.
-    // True when any key note changed.
-    bool reconcileKeyboard(bool allowNew);
     // The editor's component overrides and key-listener operations.
     bool keyPressed(const juce::KeyPress& key);
     bool keyStateChanged(bool isKeyDown);
     // Releases every note the keys hold: the editor lost the keyboard focus, or is closing. A key
     // released in another window stays down in the key poll until the focus returns.
     void releaseAll();
-
-    int keyNote(int index) const { return keyNotes[static_cast<std::size_t>(index)]; }
 
     // True while the component with the keyboard focus is a text field (typed entry of any kind).
     static bool textEditorHasFocus();
@@ -57,7 +46,5 @@ public:
 private:
     PomwickProcessor& processor;
     NoteHolds& holds;
-    bool (*keyDown)(int);
-    std::array<int, keyCount> keyNotes{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 } // namespace pomwick::ui

@@ -6,29 +6,38 @@ class PomwickProcessor;
 
 namespace pomwick::ui
 {
-// The 128 per-note hold counts that every interface note source goes through (the computer keys, the
-// on-screen keyboard): a note sounds once while any source holds it and stops when the last one lets
-// go. Message thread only.
+// The interface's per-note hold counts and the eight computer keys that play through them. A note
+// sounds once however many sources hold it and stops when the last lets go.
 class NoteHolds
 {
 public:
-    static constexpr int noteCount = 128;
+    using KeyPoll = bool (*)(int keyCode);
 
-    explicit NoteHolds(PomwickProcessor& processor);
+    static constexpr std::array<int, 8> keyCodes{65, 83, 68, 70, 71, 72, 74, 75}; // A S D F G H J K
+    static constexpr int keyBase = 48;
+    static constexpr float keyVelocity = 0.85f;
 
-    // One more hold of the note; the first sends its note-on at this velocity. Notes outside 0..127
-    // are ignored.
+    NoteHolds(PomwickProcessor& processor, KeyPoll poll);
+
+    // Holds a note: a note-on when its count leaves 0. Notes outside 0..127 are ignored.
     void hold(int note, float velocity);
-    // One hold fewer; the last sends the note-off. A note nobody holds is ignored, so a second release
-    // never sends a second note-off.
+    // Releases a note: a note-off when its count returns to 0. A count of 0 ignores the release.
     void release(int note);
-    // Sends all-notes-off and forgets every hold; the sources' later releases find nothing to release.
+    // Brings the key notes in line with the keys that are down; without `allowNew` keys only stop.
+    bool reconcileKeyboard(bool allowNew);
+    // Releases the note of every computer key that holds one.
+    void releaseKeys();
+    // Sends all-notes-off and forgets every hold. The key notes stay: a key still down does not
+    // start again, and its later release finds nothing to release.
     void stopEverything();
 
     unsigned count(int note) const;
+    int keyNote(int index) const { return keyNotes[static_cast<std::size_t>(index)]; }
 
 private:
     PomwickProcessor& processor;
-    std::array<unsigned, noteCount> counts{};
+    KeyPoll poll;
+    std::array<unsigned, 128> counts{};
+    std::array<int, 8> keyNotes{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 } // namespace pomwick::ui

@@ -14,7 +14,9 @@ constexpr float minimumVelocity = 0.1f;
 } // namespace
 
 PerformanceKeyboard::PerformanceKeyboard(juce::MidiKeyboardState& s, juce::KeyListener& k)
-    : juce::MidiKeyboardComponent(s, horizontalKeyboard), state(s), keys(k)
+    : juce::MidiKeyboardComponent(s, horizontalKeyboard),
+      state(s),
+      keys(k)
 {
     clearKeyMappings();
     addKeyListener(&keys);
@@ -52,7 +54,8 @@ int PerformanceKeyboard::keyAt(juce::Point<float> position) const
         return -1;
     for (const bool black : {true, false})
         for (int note = lowestNote; note <= highestNote; ++note)
-            if (juce::MidiMessage::isMidiNoteBlack(note) == black && getRectangleForKey(note).contains(position))
+            if (juce::MidiMessage::isMidiNoteBlack(note) == black &&
+                getRectangleForKey(note).contains(position))
                 return note;
     return -1;
 }
@@ -85,7 +88,10 @@ void PerformanceKeyboard::mouseDown(const juce::MouseEvent& e)
     movePointer(e);
 }
 
-void PerformanceKeyboard::mouseDrag(const juce::MouseEvent& e) { movePointer(e); }
+void PerformanceKeyboard::mouseDrag(const juce::MouseEvent& e)
+{
+    movePointer(e);
+}
 
 void PerformanceKeyboard::mouseUp(const juce::MouseEvent& e)
 {
@@ -106,7 +112,10 @@ void PerformanceKeyboard::parentHierarchyChanged()
         releasePointerNotes();
 }
 
-void PerformanceKeyboard::focusLost(FocusChangeType) { releasePointerNotes(); }
+void PerformanceKeyboard::focusLost(FocusChangeType)
+{
+    releasePointerNotes();
+}
 
 void PerformanceKeyboard::resized()
 {

@@ -12,7 +12,10 @@ namespace
 constexpr int valueRowHeight = 14;
 constexpr int trackInset = 5;
 
-bool hasFocusWithin(const juce::Button& button) { return button.hasKeyboardFocus(true); }
+bool hasFocusWithin(const juce::Button& button)
+{
+    return button.hasKeyboardFocus(true);
+}
 } // namespace
 
 void PerformanceStripLook::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -78,11 +81,13 @@ void PerformanceStripLook::drawButtonText(juce::Graphics& g, juce::TextButton& b
         return;
     }
     g.setFont(PaperStyle::font(strip::buttonFontHeight));
-    g.drawText(shownText(button), juce::Rectangle<int>(b.getX() + 3, b.getY(), std::max(0, b.getWidth() - 6), b.getHeight()),
+    g.drawText(shownText(button),
+               juce::Rectangle<int>(b.getX() + 3, b.getY(), std::max(0, b.getWidth() - 6), b.getHeight()),
                juce::Justification::centred, true);
 }
 
-void PerformanceStripLook::fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor&)
+void PerformanceStripLook::fillTextEditorBackground(juce::Graphics& g, int width, int height,
+                                                    juce::TextEditor&)
 {
     g.setColour(PaperStyle::controlFace);
     g.fillRect(0, 0, width, height);
@@ -91,8 +96,8 @@ void PerformanceStripLook::fillTextEditorBackground(juce::Graphics& g, int width
 void PerformanceStripLook::drawTextEditorOutline(juce::Graphics& g, int width, int height, juce::TextEditor&)
 {
     g.setColour(PaperStyle::ink);
-    g.drawLine(0.0f, static_cast<float>(height - 1), static_cast<float>(width), static_cast<float>(height - 1),
-               1.0f);
+    g.drawLine(0.0f, static_cast<float>(height - 1), static_cast<float>(width),
+               static_cast<float>(height - 1), 1.0f);
 }
 
 void PerformanceStripLook::drawLabel(juce::Graphics& g, juce::Label& label)
@@ -104,8 +109,9 @@ void PerformanceStripLook::drawLabel(juce::Graphics& g, juce::Label& label)
     g.drawText(label.getText(), label.getLocalBounds().reduced(1), label.getJustificationType(), false);
 }
 
-void PerformanceStripLook::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                            float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+void PerformanceStripLook::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height,
+                                            float sliderPos, float, float, juce::Slider::SliderStyle,
+                                            juce::Slider& slider)
 {
     const float cy = static_cast<float>(y) + static_cast<float>(height) / 2.0f;
     const float left = static_cast<float>(x);

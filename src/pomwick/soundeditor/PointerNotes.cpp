@@ -6,7 +6,10 @@ namespace pomwick::ui
 {
 namespace
 {
-bool isPointer(int pointer) { return pointer >= 0 && pointer < PointerNotes::pointerCount; }
+bool isPointer(int pointer)
+{
+    return pointer >= 0 && pointer < PointerNotes::pointerCount;
+}
 } // namespace
 
 bool PointerNotes::heldByAnother(int pointer, int note) const

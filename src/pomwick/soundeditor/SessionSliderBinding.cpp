@@ -13,7 +13,8 @@ SessionSliderBinding::SessionSliderBinding(PomwickProcessor& p, juce::Slider& s)
       parameter(p.parameters().getParameter(session::masterTrim.id))
 {
     jassert(parameter != nullptr);
-    attachment = std::make_unique<juce::ParameterAttachment>(*parameter, [this](float value) { showParameter(value); });
+    attachment = std::make_unique<juce::ParameterAttachment>(*parameter,
+                                                             [this](float value) { showParameter(value); });
     slider.setComponentID(session::masterTrim.id);
     slider.setTitle(strip::masterTitle);
     readTypedText(slider,
@@ -21,7 +22,8 @@ SessionSliderBinding::SessionSliderBinding(PomwickProcessor& p, juce::Slider& s)
                   {
                       if (!leadingNumber(text))
                           return std::nullopt;
-                      return static_cast<double>(parameter->convertFrom0to1(parameter->getValueForText(text)));
+                      return static_cast<double>(
+                          parameter->convertFrom0to1(parameter->getValueForText(text)));
                   });
     slider.textFromValueFunction = [this](double value)
     { return parameter->getText(parameter->convertTo0to1(static_cast<float>(value)), 0); };

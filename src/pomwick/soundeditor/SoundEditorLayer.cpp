@@ -14,7 +14,10 @@ namespace
 {
 constexpr int refreshHz = 60;
 
-const char* soundId(sound::Id id) { return sound::row(id).id; }
+const char* soundId(sound::Id id)
+{
+    return sound::row(id).id;
+}
 
 void useStripLook(juce::TextButton& button, PerformanceStripLook& look)
 {
@@ -157,7 +160,9 @@ void SoundEditorLayer::refreshEditLabel()
                          processor.parameter(soundId(sound::Id::gestureXTarget)) > 0.0f ||
                          processor.parameter(soundId(sound::Id::gestureYTarget)) > 0.0f) &&
                         processor.parameter(soundId(sound::Id::gestureInput)) > 0.5f;
-    const char* text = !panelShown ? strip::editSoundText : xyMode ? strip::editXyText : strip::editDrawingText;
+    const char* text = !panelShown ? strip::editSoundText
+                       : xyMode    ? strip::editXyText
+                                   : strip::editDrawingText;
     if (editButton.getButtonText() != text)
         editButton.setButtonText(text);
     editButton.setTooltip(xyMode ? strip::editTipXy : strip::editTipDrawing);
@@ -168,15 +173,21 @@ void SoundEditorLayer::refresh()
     refreshEditLabel();
     const auto patch = processor.patch();
     const bool erase = editor.eraseMode();
-    const std::array<std::pair<int, bool>, 5> toggles{
-        {{0, !erase}, {1, erase}, {2, patch.sketch.doubleSpeed}, {3, patch.sketch.reverse}, {4, patch.sketch.jitter}}};
+    const std::array<std::pair<int, bool>, 5> toggles{{{0, !erase},
+                                                       {1, erase},
+                                                       {2, patch.sketch.doubleSpeed},
+                                                       {3, patch.sketch.reverse},
+                                                       {4, patch.sketch.jitter}}};
     for (const auto& [index, on] : toggles)
         tools[static_cast<std::size_t>(index)].setToggleState(on, juce::dontSendNotification);
     tools[5].setEnabled(processor.canUndo());
     tools[6].setEnabled(processor.canRedo());
 }
 
-void SoundEditorLayer::timerCallback() { refresh(); }
+void SoundEditorLayer::timerCallback()
+{
+    refresh();
+}
 
 void SoundEditorLayer::handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity)
 {

@@ -5,7 +5,10 @@
 
 namespace pomwick::ui
 {
-SoundPanelPlace::SoundPanelPlace() { setComponentID(strip::panelId); }
+SoundPanelPlace::SoundPanelPlace()
+{
+    setComponentID(strip::panelId);
+}
 
 void SoundPanelPlace::paint(juce::Graphics& g)
 {

@@ -11,7 +11,7 @@ namespace
 {
 constexpr int minimumToolText = 16;
 constexpr int buttonHeight = 30;
-constexpr int buttonLift = 37;   // button top above the strip's bottom
+constexpr int buttonLift = 37; // button top above the strip's bottom
 constexpr int fieldHeight = 40;
 constexpr int fieldLift = 43;
 constexpr int toolPadding = 20;
@@ -78,11 +78,13 @@ StripLayout layoutStrip(int width, int height, bool keyboardVisible, const Strip
 
     l.editButton = {width - m.editLabel - 70, y, m.editLabel + 12, buttonHeight};
     l.keysButton = {width - 54, y, 42, buttonHeight};
-    l.separators = {l.tools[1].getRight() + 4, l.tools[4].getRight() + 4, xs - 7, l.sketchField.getRight() + 8};
+    l.separators = {l.tools[1].getRight() + 4, l.tools[4].getRight() + 4, xs - 7,
+                    l.sketchField.getRight() + 8};
     return l;
 }
 
-juce::Rectangle<int> dockedPanelArea(juce::Rectangle<int> chalkboard, juce::Rectangle<int> layer, int stripBottom)
+juce::Rectangle<int> dockedPanelArea(juce::Rectangle<int> chalkboard, juce::Rectangle<int> layer,
+                                     int stripBottom)
 {
     const auto inset = chalkboard.reduced(panelInset);
     const auto above = layer.withBottom(std::max(0, stripBottom - panelCutoff));

@@ -44,5 +44,6 @@ StripLayout layoutStrip(int width, int height, bool keyboardVisible, const Strip
 
 // The docked panel's place: the chalkboard (layer coordinates) moved in by 5 px, within the layer and
 // above the line 40 px over the strip's bottom; (0, 0, 0, 0) when nothing of it is left.
-juce::Rectangle<int> dockedPanelArea(juce::Rectangle<int> chalkboard, juce::Rectangle<int> layer, int stripBottom);
+juce::Rectangle<int> dockedPanelArea(juce::Rectangle<int> chalkboard, juce::Rectangle<int> layer,
+                                     int stripBottom);
 } // namespace pomwick::ui

@@ -7,8 +7,8 @@ namespace pomwick::ui::strip
 {
 inline constexpr int toolCount = 9;
 // The sketch tools in tool order; "Undo" (5) and "Redo" (6) are built but never placed.
-inline constexpr std::array<const char*, toolCount> toolTexts{"Draw",  "Erase", "Loop",          "Reverse", "Scatter",
-                                                              "Undo",  "Redo",  "Random sketch", "Reset"};
+inline constexpr std::array<const char*, toolCount> toolTexts{
+    "Draw", "Erase", "Loop", "Reverse", "Scatter", "Undo", "Redo", "Random sketch", "Reset"};
 inline constexpr const char* toolIdPrefix = "sketch-tool-";
 
 inline constexpr const char* chooserId = "sketch-chooser";
@@ -39,8 +39,9 @@ inline constexpr const char* editXyLabel = "XY pad";
 inline constexpr const char* editWindowLabel = "Sound window";
 inline constexpr std::array<const char*, 4> editLabels{editWindowLabel, editSoundLabel, editXyLabel,
                                                        editCanvasLabel};
-inline constexpr const char* editTipXy = "The chalkboard is the XY pad. Show it to perform; Edit sound returns to "
-                                         "settings without changing the sound.";
+inline constexpr const char* editTipXy =
+    "The chalkboard is the XY pad. Show it to perform; Edit sound returns to "
+    "settings without changing the sound.";
 inline constexpr const char* editTipDrawing =
     "The chalkboard is the drawing surface. Showing it does not change the sound.";
 

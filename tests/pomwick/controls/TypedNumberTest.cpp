@@ -13,9 +13,21 @@ TEST(TypedNumber, ReadsTheNumberATextStartsWith)
         const char* text;
         std::optional<double> number;
     } cases[] = {
-        {"40", 40.0},        {" 40 %", 40.0},   {"-3 dB", -3.0},   {"+2.5", 2.5},      {".5", 0.5},
-        {"1e2", 100.0},      {"1e", 1.0},       {"2.5e-1x", 0.25}, {"7.", 7.0},        {"abc", std::nullopt},
-        {"%40", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"dB 3", std::nullopt},
+        {"40", 40.0},
+        {" 40 %", 40.0},
+        {"-3 dB", -3.0},
+        {"+2.5", 2.5},
+        {".5", 0.5},
+        {"1e2", 100.0},
+        {"1e", 1.0},
+        {"2.5e-1x", 0.25},
+        {"7.", 7.0},
+        {"abc", std::nullopt},
+        {"%40", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"dB 3", std::nullopt},
         {"1e999", std::nullopt},
     };
     for (const auto& c : cases)

@@ -18,8 +18,9 @@ juce::KeyPress letter(char c, juce::ModifierKeys mods = {})
 // letter (upper case with Shift).
 juce::KeyPress controlZ(bool shift)
 {
-    const auto mods = shift ? juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier)
-                            : juce::ModifierKeys(juce::ModifierKeys::commandModifier);
+    const auto mods =
+        shift ? juce::ModifierKeys(juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier)
+              : juce::ModifierKeys(juce::ModifierKeys::commandModifier);
     return {shift ? 'Z' : 'z', mods, static_cast<juce::juce_wchar>(0x1a)};
 }
 } // namespace
@@ -50,8 +51,8 @@ TEST_F(ComputerKeysTest, HomeRowKeysPlayEightSemitonesAtTheirVelocity)
     for (std::size_t i = 0; i < row.size(); ++i)
     {
         press(row[i]);
-        EXPECT_EQ(keys.keyNote(static_cast<int>(i)), 48 + static_cast<int>(i)) << row[i];
-        EXPECT_EQ(ComputerKeys::keyCodes[i], code(row[i]));
+        EXPECT_EQ(holds.keyNote(static_cast<int>(i)), 48 + static_cast<int>(i)) << row[i];
+        EXPECT_EQ(pomwick::ui::NoteHolds::keyCodes[i], code(row[i]));
     }
     EXPECT_EQ(pump().held, 8);
 }
@@ -102,14 +103,14 @@ TEST_F(ComputerKeysTest, KeysReleasedUnseenStopAtTheNextFrame)
 {
     press('a');
     press('s');
-    down().erase(code('a')); // let go while another window had the focus
+    down().erase(code('a'));  // let go while another window had the focus
     down().insert(code('f')); // and a key pressed there never starts
-    EXPECT_TRUE(keys.reconcileKeyboard(false));
-    EXPECT_FALSE(keys.reconcileKeyboard(false));
+    EXPECT_TRUE(holds.reconcileKeyboard(false));
+    EXPECT_FALSE(holds.reconcileKeyboard(false));
     const auto f = pump();
     EXPECT_EQ(f.held, 1);
     EXPECT_EQ(heldVoices(49), 1);
-    EXPECT_EQ(keys.keyNote(3), -1);
+    EXPECT_EQ(holds.keyNote(3), -1);
 }
 
 TEST_F(ComputerKeysTest, FocusLossReleasesEveryKeyNote)
@@ -122,8 +123,8 @@ TEST_F(ComputerKeysTest, FocusLossReleasesEveryKeyNote)
     pump();
     EXPECT_EQ(heldVoices(48), 0);
     EXPECT_EQ(heldVoices(50), 1) << "the screen keyboard's hold stays";
-    EXPECT_EQ(keys.keyNote(0), -1);
-    EXPECT_EQ(keys.keyNote(2), -1);
+    EXPECT_EQ(holds.keyNote(0), -1);
+    EXPECT_EQ(holds.keyNote(2), -1);
 }
 
 TEST_F(ComputerKeysTest, WhichKeysAreTaken)
@@ -194,15 +195,15 @@ TEST_F(ComputerKeysTest, AnAlertWindowStopsNewNotesUntilItIsHidden)
     press('a');
     alert = true;
     press('s');
-    EXPECT_EQ(keys.keyNote(1), -1);
+    EXPECT_EQ(holds.keyNote(1), -1);
     EXPECT_TRUE(keys.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
     EXPECT_EQ(holds.count(48), 1u) << "under an alert every key is swallowed, Space included";
     lift('a');
     EXPECT_EQ(holds.count(48), 0u) << "releases still stop";
     alert = false;
     press('d');
-    EXPECT_EQ(keys.keyNote(1), 49) << "S, still down, starts with the next key change";
-    EXPECT_EQ(keys.keyNote(2), 50);
+    EXPECT_EQ(holds.keyNote(1), 49) << "S, still down, starts with the next key change";
+    EXPECT_EQ(holds.keyNote(2), 50);
 }
 
 TEST_F(ComputerKeysTest, TheAboutCardTakesEveryKey)
@@ -219,9 +220,9 @@ TEST_F(ComputerKeysTest, TheAboutCardTakesEveryKey)
     press('a');
     shown = true;
     press('s');
-    EXPECT_EQ(keys.keyNote(1), -1) << "no key starts under the card";
+    EXPECT_EQ(holds.keyNote(1), -1) << "no key starts under the card";
     lift('a');
-    EXPECT_EQ(keys.keyNote(0), -1) << "a key already playing stops when released";
+    EXPECT_EQ(holds.keyNote(0), -1) << "a key already playing stops when released";
 
     EXPECT_TRUE(keys.keyPressed(letter('q')));
     EXPECT_TRUE(keys.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
@@ -264,7 +265,7 @@ TEST_F(ComputerKeysTest, TypingIntoATextFieldStartsNoNote)
         peer->handleKeyUpOrDown(false);
     }
     EXPECT_EQ(balance.exactEditor().getText(), "obj");
-    EXPECT_EQ(keys.keyNote(0), -1);
+    EXPECT_EQ(holds.keyNote(0), -1);
     EXPECT_EQ(pump().voices, 0);
 
     // Once the entry is gone the keys play again.
@@ -272,6 +273,6 @@ TEST_F(ComputerKeysTest, TypingIntoATextFieldStartsNoNote)
     window.grabKeyboardFocus();
     ASSERT_FALSE(ComputerKeys::textEditorHasFocus());
     peer->handleKeyUpOrDown(false);
-    EXPECT_EQ(keys.keyNote(0), 48);
+    EXPECT_EQ(holds.keyNote(0), 48);
     window.removeFromDesktop();
 }

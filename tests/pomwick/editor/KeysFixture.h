@@ -30,7 +30,10 @@ protected:
         return keys;
     }
     static bool poll(int keyCode) { return down().count(keyCode) > 0; }
-    static int code(char key) { return juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(key)); }
+    static int code(char key)
+    {
+        return juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(key));
+    }
 
     // A playing key goes down or up, as the editor hears it.
     bool press(char key)
@@ -83,6 +86,6 @@ protected:
     pomwick::test::TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<PomwickProcessor> processor;
-    pomwick::ui::NoteHolds holds{*processor};
-    pomwick::ui::ComputerKeys keys{*processor, holds, poll};
+    pomwick::ui::NoteHolds holds{*processor, poll};
+    pomwick::ui::ComputerKeys keys{*processor, holds};
 };

@@ -58,7 +58,8 @@ TEST_F(KeyboardTest, ShowsTheThirtySixWhiteKeysFromC2ToC7)
     EXPECT_EQ(keyboard.getComponentID(), "performance-keyboard");
     EXPECT_EQ(keyboard.getName(), "Audition piano");
 
-    const std::pair<int, const char*> labels[] = {{36, "C2"}, {48, "C3"}, {60, "C4"}, {96, "C7"}, {38, ""}, {61, ""}};
+    const std::pair<int, const char*> labels[] = {{36, "C2"}, {48, "C3"}, {60, "C4"},
+                                                  {96, "C7"}, {38, ""},   {61, ""}};
     for (const auto& [note, text] : labels)
         EXPECT_EQ(PerformanceKeyboard::keyLabel(note), text) << note;
 
@@ -68,7 +69,8 @@ TEST_F(KeyboardTest, ShowsTheThirtySixWhiteKeysFromC2ToC7)
 
 TEST_F(KeyboardTest, VelocityFollowsTheHeightOfThePress)
 {
-    const std::pair<float, float> cases[] = {{0.0f, 0.1f}, {3.6f, 0.1f}, {36.0f, 0.5f}, {72.0f, 1.0f}, {90.0f, 1.0f}, {-4.0f, 0.1f}};
+    const std::pair<float, float> cases[] = {{0.0f, 0.1f},  {3.6f, 0.1f},  {36.0f, 0.5f},
+                                             {72.0f, 1.0f}, {90.0f, 1.0f}, {-4.0f, 0.1f}};
     for (const auto& [y, velocity] : cases)
         EXPECT_FLOAT_EQ(PerformanceKeyboard::velocityAt(y, 72), velocity) << y;
     EXPECT_FLOAT_EQ(PerformanceKeyboard::velocityAt(5.0f, 0), 1.0f) << "no height counts as 1";
@@ -106,7 +108,13 @@ TEST_F(KeyboardTest, LosingTheKeyboardReleasesHeldNotes)
         {"resize", [&] { keyboard.setBounds(0, 0, 900, 72); }},
         {"focus loss", [&] { keyboard.focusLost(juce::Component::focusChangedByMouseClick); }},
         {"hiding", [&] { keyboard.setVisible(false); }},
-        {"a new parent", [&] { juce::Component parent; parent.addChildComponent(keyboard); parent.removeChildComponent(&keyboard); }},
+        {"a new parent",
+         [&]
+         {
+             juce::Component parent;
+             parent.addChildComponent(keyboard);
+             parent.removeChildComponent(&keyboard);
+         }},
     };
     for (const auto& [what, loss] : losses)
     {
@@ -132,7 +140,8 @@ TEST_F(KeyboardTest, PaintsPaperKeysWithInkLabels)
     const auto key = [&](int note) { return keyboard.getRectangleForKey(note).toNearestInt(); };
     EXPECT_EQ(image.getPixelAt(key(40).getCentreX(), 66), pomwick::ui::PaperStyle::paper);
     EXPECT_EQ(image.getPixelAt(key(38).getCentreX(), 66), pomwick::ui::PaperStyle::selected) << "held";
-    EXPECT_EQ(image.getPixelAt(key(37).getCentreX(), 2), pomwick::ui::PaperStyle::muted) << "a black key's face";
+    EXPECT_EQ(image.getPixelAt(key(37).getCentreX(), 2), pomwick::ui::PaperStyle::muted)
+        << "a black key's face";
 
     // The C keys carry their names in the bottom row.
     int inked = 0;

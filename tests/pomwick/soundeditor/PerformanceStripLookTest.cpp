@@ -1,5 +1,5 @@
-#include "pomwick/controls/PaperStyle.h"
 #include "pomwick/soundeditor/PerformanceStripLook.h"
+#include "pomwick/controls/PaperStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,8 @@ protected:
     }
 
     juce::Slider slider;
-    std::unique_ptr<SessionSliderBinding> binding = std::make_unique<SessionSliderBinding>(*processor, slider);
+    std::unique_ptr<SessionSliderBinding> binding =
+        std::make_unique<SessionSliderBinding>(*processor, slider);
 };
 } // namespace
 
@@ -70,11 +71,15 @@ TEST_F(MasterBinding, AltClickAndDoubleClickResetToZeroDecibels)
         {"Alt-click",
          [&]
          {
-             const juce::ModifierKeys alt(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+             const juce::ModifierKeys alt(juce::ModifierKeys::altModifier |
+                                          juce::ModifierKeys::leftButtonModifier);
              slider.mouseDown(event(slider, {200, 30}, alt));
              slider.mouseUp(event(slider, {200, 30}, juce::ModifierKeys(juce::ModifierKeys::altModifier)));
          }},
-        {"double-click", [&] { slider.mouseDoubleClick(event(slider, {200, 30}, {}, 2)); }},
+        {"double-click",
+         [&] {
+             slider.mouseDoubleClick(event(slider, {200, 30}, {}, 2));
+         }},
     };
     for (const auto& [what, reset] : resets)
     {
@@ -105,8 +110,9 @@ TEST_F(MasterBinding, ASupersededDragWritesNothingMore)
     processor->previewSessionValue(other, 4.0f);
     processor->commitSessionEdit(other);
     juce::MouseEvent drag(juce::Desktop::getInstance().getMainMouseSource(), {230, 30},
-                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider,
-                          juce::Time::getCurrentTime(), {120, 30}, juce::Time::getCurrentTime(), 1, true);
+                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &slider,
+                          &slider, juce::Time::getCurrentTime(), {120, 30}, juce::Time::getCurrentTime(), 1,
+                          true);
     slider.mouseDrag(drag);
     EXPECT_NEAR(parameter(masterId()), 4.0f, 1e-4f);
     EXPECT_NEAR(slider.getValue(), 4.0, 1e-4) << "the slider shows the trim again";

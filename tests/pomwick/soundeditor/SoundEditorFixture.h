@@ -58,7 +58,8 @@ class SoundEditorFixture : public ::testing::Test
 protected:
     SoundEditorFixture() : processor(PomwickProcessor::createForApplication()), editor(*processor) {}
 
-    static juce::MouseEvent event(juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
+    static juce::MouseEvent event(juce::Component& c, juce::Point<float> at,
+                                  juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
                                   int clicks = 1)
     {
         static juce::int64 tick = juce::Time::currentTimeMillis();

@@ -128,7 +128,8 @@ TEST_F(Layer, TheSketchFieldReadsPercent)
         EXPECT_EQ(valueBox(slider)->getText(), "12.5%") << refused;
     }
 
-    const std::pair<double, const char*> texts[] = {{0.25, "25%"}, {0.251, "25.1%"}, {1.0, "100%"}, {0.0, "0%"}};
+    const std::pair<double, const char*> texts[] = {
+        {0.25, "25%"}, {0.251, "25.1%"}, {1.0, "100%"}, {0.0, "0%"}};
     for (const auto& [amount, text] : texts)
         EXPECT_EQ(SoundEditorLayer::sketchText(amount), text) << amount;
     EXPECT_FALSE(SoundEditorLayer::sketchFromText("%40").has_value());
@@ -159,7 +160,8 @@ TEST_F(Layer, TheEditButtonShowsThePanelsPlaceOverTheChalkboard)
     ASSERT_EQ(editor.covered.size(), 2);
     EXPECT_EQ(editor.covered[1], R(43, 363, 1094, 214));
     EXPECT_EQ(edit.getButtonText(), "Show drawing");
-    EXPECT_EQ(edit.getTooltip(), "The chalkboard is the drawing surface. Showing it does not change the sound.");
+    EXPECT_EQ(edit.getTooltip(),
+              "The chalkboard is the drawing surface. Showing it does not change the sound.");
 
     // XY mode: an assignment or a destination, and the gesture input on.
     const auto set = [&](pomwick::sound::Id id, float value)

@@ -23,12 +23,12 @@ TEST(StripLayout, TheStripStandsOverTheKeyboardRow)
     EXPECT_EQ(l.strip, R(0, 602, 1180, 44));
     EXPECT_EQ(l.keyboard, R(0, 646, 1180, 72));
     EXPECT_EQ(l.tools[0], R(12, 609, 50, 30));
-    EXPECT_EQ(l.tools[1], R(65, 609, 54, 30));      // 3 px after Draw
-    EXPECT_EQ(l.tools[2], R(128, 609, 48, 30));     // 9 px after Erase
+    EXPECT_EQ(l.tools[1], R(65, 609, 54, 30));  // 3 px after Draw
+    EXPECT_EQ(l.tools[2], R(128, 609, 48, 30)); // 9 px after Erase
     EXPECT_EQ(l.tools[3].getX(), 179);
     EXPECT_EQ(l.tools[4].getX(), 252);
-    EXPECT_EQ(l.tools[7], R(329, 609, 110, 30));    // 9 px after Scatter
-    EXPECT_EQ(l.chooser, R(439, 609, 22, 30));      // right after Random sketch
+    EXPECT_EQ(l.tools[7], R(329, 609, 110, 30)); // 9 px after Scatter
+    EXPECT_EQ(l.chooser, R(439, 609, 22, 30));   // right after Random sketch
     EXPECT_EQ(l.tools[8], R(464, 609, 56, 30));
     EXPECT_TRUE(l.tools[5].isEmpty());
     EXPECT_TRUE(l.tools[6].isEmpty());
