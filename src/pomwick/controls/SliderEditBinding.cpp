@@ -42,18 +42,7 @@ SliderEditBinding::SliderEditBinding(PomwickProcessor& p, const char* id, juce::
     jassert(parameter != nullptr);
     attachment = std::make_unique<juce::ParameterAttachment>(*parameter, [this](float) { showParameter(); });
     slider.setComponentID(parameterId);
-    readTypedText(slider,
-                  [this](const juce::String& text) -> std::optional<double>
-                  {
-                      if (!leadingNumber(text))
-                          return std::nullopt;
-                      return static_cast<double>(
-                          parameter->convertFrom0to1(parameter->getValueForText(text)));
-                  });
-    slider.textFromValueFunction = [this](double value)
-    { return parameter->getText(parameter->convertTo0to1(static_cast<float>(value)), 0); };
-    slider.setDoubleClickReturnValue(true, parameter->convertFrom0to1(parameter->getDefaultValue()),
-                                     juce::ModifierKeys::altModifier);
+    useParameterTexts(slider, *parameter);
     slider.setNormalisableRange(rangeOf(*parameter));
     attachment->sendInitialUpdate();
     slider.addListener(this);

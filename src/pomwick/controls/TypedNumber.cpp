@@ -55,4 +55,19 @@ void readTypedText(juce::Slider& slider, std::function<std::optional<double>(con
         return slider.getValue(); // refused: the slider keeps its value and shows its text again
     };
 }
+
+void useParameterTexts(juce::Slider& slider, juce::RangedAudioParameter& parameter)
+{
+    readTypedText(slider,
+                  [&parameter](const juce::String& text) -> std::optional<double>
+                  {
+                      if (!leadingNumber(text))
+                          return std::nullopt;
+                      return static_cast<double>(parameter.convertFrom0to1(parameter.getValueForText(text)));
+                  });
+    slider.textFromValueFunction = [&parameter](double value)
+    { return parameter.getText(parameter.convertTo0to1(static_cast<float>(value)), 0); };
+    slider.setDoubleClickReturnValue(true, parameter.convertFrom0to1(parameter.getDefaultValue()),
+                                     juce::ModifierKeys::altModifier);
+}
 } // namespace pomwick::ui

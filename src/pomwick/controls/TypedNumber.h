@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <optional>
@@ -15,4 +15,9 @@ std::optional<double> leadingNumber(const juce::String& text);
 // The one rule for slider text boxes: typed text is read by `read`, and text it cannot read leaves
 // the slider's value (and its text) as it was.
 void readTypedText(juce::Slider& slider, std::function<std::optional<double>(const juce::String&)> read);
+
+// A slider bound to a parameter shows the parameter's own value texts and reads typed text through
+// them when it starts with a number (and refuses it otherwise); a double-click or an Alt-click
+// returns it to the parameter's default. The parameter must outlive the slider's use of it.
+void useParameterTexts(juce::Slider& slider, juce::RangedAudioParameter& parameter);
 } // namespace pomwick::ui

@@ -17,20 +17,9 @@ SessionSliderBinding::SessionSliderBinding(PomwickProcessor& p, juce::Slider& s)
                                                              [this](float value) { showParameter(value); });
     slider.setComponentID(session::masterTrim.id);
     slider.setTitle(strip::masterTitle);
-    readTypedText(slider,
-                  [this](const juce::String& text) -> std::optional<double>
-                  {
-                      if (!leadingNumber(text))
-                          return std::nullopt;
-                      return static_cast<double>(
-                          parameter->convertFrom0to1(parameter->getValueForText(text)));
-                  });
-    slider.textFromValueFunction = [this](double value)
-    { return parameter->getText(parameter->convertTo0to1(static_cast<float>(value)), 0); };
+    useParameterTexts(slider, *parameter);
     const auto range = parameter->getNormalisableRange();
     slider.setRange(range.start, range.end, range.interval);
-    slider.setDoubleClickReturnValue(true, parameter->convertFrom0to1(parameter->getDefaultValue()),
-                                     juce::ModifierKeys::altModifier);
     attachment->sendInitialUpdate();
     slider.addListener(this);
 }
