@@ -10,9 +10,13 @@ namespace
 class PlayingTogether : public KeysFixture
 {
 protected:
+    // The editor's key listener: the computer keys.
     struct Listener : juce::KeyListener
     {
-        bool keyPressed(const juce::KeyPress&, juce::Component*) override { return false; }
+        explicit Listener(pomwick::ui::ComputerKeys& k) : keys(k) {}
+        bool keyPressed(const juce::KeyPress& key, juce::Component*) override { return keys.keyPressed(key); }
+        bool keyStateChanged(bool isDown, juce::Component*) override { return keys.keyStateChanged(isDown); }
+        pomwick::ui::ComputerKeys& keys;
     };
 
     PlayingTogether()
@@ -53,7 +57,7 @@ protected:
     }
 
     juce::int64 tick = juce::Time::currentTimeMillis();
-    Listener listener;
+    Listener listener{keys};
     std::vector<int> rows;
     pomwick::ui::SoundEditorBridge bridge{listener, holds};
     pomwick::ui::SoundEditorLayer layer{bridge, *processor};
@@ -101,6 +105,27 @@ TEST_F(PlayingTogether, ScreenKeysPlayWithTheirVelocityAndStopWhenKeysGoOff)
     EXPECT_EQ(heldVoices(67), 0);
     EXPECT_EQ(rows, std::vector<int>{0});
     EXPECT_EQ(bridge.covered()[0], juce::Rectangle<int>(0, 674, 1180, 44));
+}
+
+TEST_F(PlayingTogether, ComputerKeysPlayWhileTheScreenKeyboardHasTheFocus)
+{
+    layer.addToDesktop(0);
+    layer.setVisible(true);
+    auto& keyboard = layer.performanceKeyboard();
+    keyboard.grabKeyboardFocus();
+    ASSERT_TRUE(keyboard.hasKeyboardFocus(false));
+    auto* peer = layer.getPeer();
+    ASSERT_NE(peer, nullptr);
+
+    down().insert(code('f'));
+    peer->handleKeyUpOrDown(true);
+    EXPECT_EQ(holds.keyNote(3), 51) << "through the key listener the keyboard was given";
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress::spaceKey, ' '));
+    EXPECT_EQ(holds.count(51), 0u);
+    down().erase(code('f'));
+    peer->handleKeyUpOrDown(false);
+    EXPECT_EQ(holds.keyNote(3), -1);
+    layer.removeFromDesktop();
 }
 
 TEST_F(PlayingTogether, SpaceStopsScreenNotesToo)
