@@ -29,8 +29,10 @@ TEST_F(EditorFixture, TheHelpHubSitsOverTheEditorInThePaperLook)
 
 TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
 {
-    // The About card's own parts: the card explains itself and Close says what it does.
-    const std::set<juce::String> withoutHelp{"author-about-overlay", "author-about-close", "author-about"};
+    // The About card's own parts (the card explains itself and Close says what it does) and the sound
+    // panel's area, whose controls have help of their own.
+    const std::set<juce::String> withoutHelp{"author-about-overlay", "author-about-close", "author-about",
+                                             "sound-panel"};
 
     auto editor = open();
     editor->setAuthorAboutVisible(true);
