@@ -78,8 +78,12 @@ TEST_F(AboutCardFocus, TabCyclesTheCardsTwoButtonsAndNoKeyReachesTheEditor)
     EXPECT_TRUE(press(shiftTab));
     EXPECT_TRUE(close.hasKeyboardFocus(false));
 
-    // A playing key is taken by the card; so is every other key.
+    // A playing key is taken by the card and plays nothing; so is every other key.
+    keysDown()[83] = true; // S
     EXPECT_TRUE(press(juce::KeyPress('s')));
+    editor->getPeer()->handleKeyUpOrDown(true);
+    EXPECT_EQ(editor->noteHolds().count(editor->noteHolds().keyNote(1)), 0u);
+    keysDown()[83] = false;
     EXPECT_TRUE(press(juce::KeyPress(juce::KeyPress::leftKey)));
     EXPECT_TRUE(card().isVisible());
 
