@@ -124,7 +124,7 @@ TEST_F(AboutCardFocus, AHelpTipShowsAfterThePointerRestsOnAControl)
     // The sound panel in the window, over the chalkboard, as the layer places it.
     pomwick::ui::Model model;
     pomwick::ui::SoundPanel panel(model, *processor);
-    panel.setBounds(40, 380, 1100, pomwick::ui::SoundPanel::height);
+    panel.setBounds(40, 340, 1100, pomwick::ui::SoundPanel::height);
     editor->addAndMakeVisible(panel);
     auto* hub = editor->helpHub();
     ASSERT_NE(hub, nullptr);
@@ -153,5 +153,15 @@ TEST_F(AboutCardFocus, AHelpTipShowsAfterThePointerRestsOnAControl)
         editor->stage().getLocalArea(editor.get(), hub->getBounds())))
         << "the stage leaves the tip's area to it";
     keep(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), "help-tip.png");
+
+    // The strip's own chalk tool, away from the panel.
+    auto& chalk = editor->soundEditorLayer()->tool(0);
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(
+        chalk.getScreenBounds().getCentre().toFloat());
+    ASSERT_TRUE(
+        pumpMessagesUntil([&] { return hub->isVisible() && hub->getTipFor(chalk).isNotEmpty(); }, 3000));
+    EXPECT_EQ(hub->getTipFor(chalk), "Chalk: draw on the board; Option-drag moves the drawing");
+    pumpMessagesFor(800);
+    keep(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), "help-tip-strip.png");
     editor->removeChildComponent(&panel);
 }
