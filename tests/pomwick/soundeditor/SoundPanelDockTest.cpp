@@ -1,0 +1,156 @@
+#include "pomwick/soundeditor/SoundPanelDock.h"
+#include "../../ovk/trevane/MessagePump.h"
+#include "SoundPanelFixture.h"
+#include "ovk/trevane/detachable/DetachableWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using pomwick::ui::SoundPanel;
+using pomwick::ui::SoundPanelDock;
+
+// The panel docked over the chalkboard of a window-sized layer on the display, and its dock wired as
+// the sound editor layer wires it: the placement button toggles, the close button docks.
+class SoundPanelDocking : public SoundPanelFixture
+{
+protected:
+    SoundPanelDocking()
+    {
+        layer.setSize(1180, 718);
+        panel->setBounds(40, 330, 600, 200);
+        layer.addAndMakeVisible(*panel);
+        SoundPanelDock::Layer hooks;
+        hooks.setEditEnabled = [this](bool on) { calls.push_back(on ? "edit on" : "edit off"); };
+        hooks.relayout = [this] { ++relayouts; };
+        hooks.refreshKeyRouting = [this] { ++keyRoutings; };
+        hooks.chalkboard = [] { return juce::Rectangle<int>(38, 358, 1104, 224); };
+        hooks.boardDropArmed = [this](bool on) { calls.push_back(on ? "armed" : "disarmed"); };
+        dock = std::make_unique<SoundPanelDock>(*panel, layer, hooks);
+        panel->onPlacement = [this] { dock->toggle(); };
+        panel->onClose = [this] { dock->toggle(); };
+        layer.addToDesktop(0);
+        layer.setVisible(true);
+    }
+
+    ~SoundPanelDocking() override
+    {
+        dock.reset();
+        layer.removeAllChildren();
+        layer.removeFromDesktop();
+    }
+
+    juce::TopLevelWindow* popOutWindow() const
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* w = juce::TopLevelWindow::getTopLevelWindow(i);
+                w->getName() == "Pomwick Tumblet - Sound editor")
+                return w;
+        return nullptr;
+    }
+
+    juce::Component layer;
+    std::unique_ptr<SoundPanelDock> dock;
+    std::vector<std::string> calls;
+    int relayouts = 0;
+    int keyRoutings = 0;
+};
+} // namespace
+
+TEST_F(SoundPanelDocking, PopsOutWhereThePanelWasAndDocksByItsButtonOrCloseBox)
+{
+    const auto docked = panel->getScreenBounds();
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    auto* window = popOutWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isOnDesktop());
+    EXPECT_NE(panel->getParentComponent(), &layer);
+    EXPECT_EQ(panel->getTopLevelComponent(), window);
+    EXPECT_TRUE(panel->detached);
+    EXPECT_TRUE(panel->isShowing());
+    EXPECT_TRUE(dock->panelShown());
+    EXPECT_NE(dock->panelHelp(), nullptr) << "the pop-out has its own help tips";
+    EXPECT_EQ(dock->rememberedSize(), juce::Rectangle<int>(0, 0, 640, 222)) << "raised to the minimum";
+    EXPECT_GE(panel->getWidth(), 640);
+    EXPECT_GE(panel->getHeight(), 222);
+    EXPECT_EQ(window->getPosition(), docked.getPosition()) << "opens where the docked panel was";
+    EXPECT_EQ(calls, (std::vector<std::string>{"edit off", "edit on"}));
+    EXPECT_GT(keyRoutings, 0);
+
+    // The placement button docks it again: the panel is back on the layer and shown.
+    panel->onPlacement();
+    EXPECT_FALSE(dock->isDetached());
+    EXPECT_EQ(popOutWindow(), nullptr);
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->detached);
+    EXPECT_EQ(dock->panelHelp(), nullptr);
+
+    // The window's close box docks too.
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    dock->window()->detachedWindow()->closeButtonPressed();
+    EXPECT_FALSE(dock->isDetached());
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+    EXPECT_TRUE(panel->isVisible());
+
+    // And Escape in the panel, through its close callback.
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    panel->onClose();
+    EXPECT_FALSE(dock->isDetached());
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+}
+
+TEST_F(SoundPanelDocking, PoppingOutCancelsABoundaryDrag)
+{
+    panel->select(SoundPanel::Tab::object);
+    set("sampleStart", 10.0f);
+    panel->updateVisibility();
+    auto* start = find<juce::Component>("sample-start-handle");
+    ASSERT_NE(start, nullptr);
+    const auto from = start->getLocalBounds().getCentre().toFloat();
+    drag(*start, from, {{80.0f, 0.0f}}, juce::ModifierKeys::leftButtonModifier, false);
+    ASSERT_GE(panel->activeBoundary, 0);
+    ASSERT_GT(value("sampleStart"), 10.5f) << "the drag moved the start";
+
+    panel->onPlacement();
+    EXPECT_EQ(panel->activeBoundary, -1);
+    EXPECT_FALSE(panel->boundaryEdit.has_value());
+    EXPECT_FLOAT_EQ(value("sampleStart"), 10.0f) << "the edit was cancelled";
+    panel->onPlacement();
+}
+
+TEST_F(SoundPanelDocking, TwentyPopOutsAndDocksLeaveNoWindowBehind)
+{
+    const int before = juce::TopLevelWindow::getNumTopLevelWindows();
+    for (int i = 0; i < 20; ++i)
+    {
+        panel->onPlacement();
+        ASSERT_TRUE(dock->isDetached()) << i;
+        panel->onPlacement();
+        ASSERT_FALSE(dock->isDetached()) << i;
+    }
+    pumpMessagesFor(50);
+    EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), before);
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+
+    // Destroyed while popped out: the window goes first, the panel stays the layer's to delete.
+    panel->onPlacement();
+    dock.reset();
+    EXPECT_EQ(popOutWindow(), nullptr);
+    EXPECT_NE(panel.get(), nullptr);
+}
+
+TEST_F(SoundPanelDocking, ALateDropMessageAfterTheLayerIsGoneDoesNothing)
+{
+    panel->onPlacement();
+    dock->requestBoardDrop();
+    dock.reset();
+    pumpMessagesFor(50);
+    EXPECT_EQ(popOutWindow(), nullptr);
+}
