@@ -1,7 +1,9 @@
 #include "pomwick/soundeditor/SoundPanelDock.h"
 #include "../../ovk/trevane/MessagePump.h"
 #include "SoundPanelFixture.h"
+#include "ovk/trevane/detachable/ContentWrapper.h"
 #include "ovk/trevane/detachable/DetachableWindow.h"
+#include "ovk/trevane/detachable/DragHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ class SoundPanelDocking : public SoundPanelFixture
 protected:
     SoundPanelDocking()
     {
-        layer.setSize(1180, 718);
+        layer.setBounds(60, 40, 1180, 718); // away from the screen's origin
         panel->setBounds(40, 330, 600, 200);
         layer.addAndMakeVisible(*panel);
         SoundPanelDock::Layer hooks;
@@ -50,6 +52,37 @@ protected:
                 w->getName() == "Pomwick Tumblet - Sound editor")
                 return w;
         return nullptr;
+    }
+
+    ovk::trevane::DragHandle& handle() const
+    {
+        return *dock->window()->detachedWindow()->contentWrapper_->dragHandle_;
+    }
+
+    // The window's drag handle pressed and dragged so that the pointer ends at `screen`; released there
+    // when asked. Under X11 the dragged window lies under the pointer, so no drop event reaches the
+    // layer: docking comes from the ticks and the drag-ended hook.
+    void dragWindowTo(juce::Point<int> screen, bool release)
+    {
+        auto& h = handle();
+        const auto down = h.getLocalBounds().getCentre().toFloat();
+        h.mouseDown(event(h, down, down));
+        const auto start = h.localPointToGlobal(down);
+        for (int step = 1; step <= 4; ++step)
+        {
+            const auto at = start + (screen.toFloat() - start) * (static_cast<float>(step) / 4.0f);
+            h.mouseDrag(event(h, h.getLocalPoint(nullptr, at), down, juce::ModifierKeys::leftButtonModifier,
+                              1, true));
+        }
+        ASSERT_TRUE(dock->window()->isBeingDragged());
+        if (release)
+            h.mouseUp(event(h, h.getLocalPoint(nullptr, screen.toFloat()), down, {}, 1, true));
+    }
+
+    // Just inside the drop zone's far corner: off it if the zone were taken in the wrong coordinates.
+    juce::Point<int> zoneOnScreen() const
+    {
+        return layer.localPointToGlobal(dock->dropZone().getBottomRight() - juce::Point<int>(10, 10));
     }
 
     juce::Component layer;
@@ -153,4 +186,69 @@ TEST_F(SoundPanelDocking, ALateDropMessageAfterTheLayerIsGoneDoesNothing)
     dock.reset();
     pumpMessagesFor(50);
     EXPECT_EQ(popOutWindow(), nullptr);
+}
+
+TEST_F(SoundPanelDocking, ATickAfterADragEndedOverTheChalkboardDocks)
+{
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    dock->window()->onDragEnded_ = nullptr; // only the ticks may dock here
+    calls.clear();
+
+    dragWindowTo(zoneOnScreen(), false);
+    EXPECT_TRUE(dock->takesPointWhileDragging(dock->dropZone().getCentre()));
+    EXPECT_FALSE(dock->takesPointWhileDragging(dock->dropZone().getTopLeft() - juce::Point<int>(1, 1)));
+    dock->tick();
+    EXPECT_TRUE(dock->dropArmed()) << "the chalk frame shows while the window is over the board";
+    EXPECT_EQ(calls, (std::vector<std::string>{"armed"}));
+    EXPECT_TRUE(dock->isDetached()) << "nothing docks while the drag goes on";
+
+    auto& h = handle();
+    h.mouseUp(event(h, h.getLocalPoint(nullptr, zoneOnScreen().toFloat()), {}, {}, 1, true));
+    dock->tick();
+    EXPECT_FALSE(dock->isDetached());
+    EXPECT_FALSE(dock->dropArmed());
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+    EXPECT_TRUE(panel->isVisible()) << "docked and shown over the chalkboard";
+    EXPECT_FALSE(dock->takesPointWhileDragging(dock->dropZone().getCentre()));
+}
+
+TEST_F(SoundPanelDocking, TheDragEndedHookDocksOneTurnLaterWithoutATick)
+{
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    dragWindowTo(zoneOnScreen(), true);
+    EXPECT_TRUE(dock->isDetached()) << "the check runs one message-loop turn after the drag";
+    ASSERT_TRUE(pumpMessagesUntil([&] { return !dock->isDetached(); }, 1000));
+    EXPECT_EQ(panel->getParentComponent(), &layer);
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TEST_F(SoundPanelDocking, ADragThatEndsOffTheChalkboardLeavesTheWindowOut)
+{
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    const auto off = layer.localPointToGlobal(juce::Point<int>(600, 100));
+    dragWindowTo(off, false);
+    dock->tick();
+    EXPECT_FALSE(dock->dropArmed());
+    auto& h = handle();
+    h.mouseUp(event(h, h.getLocalPoint(nullptr, off.toFloat()), {}, {}, 1, true));
+    dock->tick();
+    pumpMessagesFor(50);
+    EXPECT_TRUE(dock->isDetached());
+
+    // Over the board and back off it: the frame comes and goes.
+    dragWindowTo(zoneOnScreen(), false);
+    dock->tick();
+    EXPECT_TRUE(dock->dropArmed());
+    auto& again = handle();
+    again.mouseDrag(event(again, again.getLocalPoint(nullptr, off.toFloat()), {},
+                          juce::ModifierKeys::leftButtonModifier, 1, true));
+    dock->tick();
+    EXPECT_FALSE(dock->dropArmed());
+    again.mouseUp(event(again, again.getLocalPoint(nullptr, off.toFloat()), {}, {}, 1, true));
+    dock->tick();
+    pumpMessagesFor(50);
+    EXPECT_TRUE(dock->isDetached());
 }
