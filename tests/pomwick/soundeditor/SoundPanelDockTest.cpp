@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,21 @@ TEST_F(SoundPanelDocking, PopsOutWhereThePanelWasAndDocksByItsButtonOrCloseBox)
     EXPECT_EQ(window->getPosition(), docked.getPosition()) << "opens where the docked panel was";
     EXPECT_EQ(calls, (std::vector<std::string>{"edit off", "edit on"}));
     EXPECT_GT(keyRoutings, 0);
+
+    // The display server knows the window by its title.
+    pumpMessagesFor(100);
+    juce::ChildProcess search;
+    ASSERT_TRUE(
+        search.start(juce::StringArray{"xdotool", "search", "--name", "Pomwick Tumblet - Sound editor"}));
+    EXPECT_TRUE(search.readAllProcessOutput().trim().isNotEmpty());
+    if (const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR"))
+    {
+        auto file = juce::File(folder).getChildFile("sound-window.png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(window->createComponentSnapshot(window->getLocalBounds()),
+                                                  stream);
+    }
 
     // The placement button docks it again: the panel is back on the layer and shown.
     panel->onPlacement();
