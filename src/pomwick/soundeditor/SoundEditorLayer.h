@@ -2,10 +2,10 @@
 
 #include "pomwick/controls/Field.h"
 #include "pomwick/controls/SliderEditBinding.h"
+#include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/PerformanceKeyboard.h"
 #include "pomwick/soundeditor/PerformanceStripLook.h"
 #include "pomwick/soundeditor/SessionSliderBinding.h"
-#include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/SoundPanel.h"
 #include "pomwick/soundeditor/StripLayout.h"
 
