@@ -56,6 +56,12 @@ void NoteHolds::releaseKeys()
         }
 }
 
+void NoteHolds::stopEverything()
+{
+    processor.addNote({NoteEvent::allNotesOff, 48, 0, 1.0f});
+    counts.fill(0);
+}
+
 unsigned NoteHolds::count(int note) const
 {
     return note < 0 || note > 127 ? 0u : counts[static_cast<std::size_t>(note)];

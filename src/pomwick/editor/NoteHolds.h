@@ -27,6 +27,9 @@ public:
     bool reconcileKeyboard(bool allowNew);
     // Releases the note of every computer key that holds one.
     void releaseKeys();
+    // Sends all-notes-off and forgets every hold. The key notes stay: a key still down does not
+    // start again, and its later release finds nothing to release.
+    void stopEverything();
 
     unsigned count(int note) const;
     int keyNote(int index) const { return keyNotes[static_cast<std::size_t>(index)]; }

@@ -34,7 +34,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
       preferences(std::move(store)),
       stageView(useGpuStage),
       frame(p, sceneController, stageView),
-      holds(p, isKeyDown)
+      holds(p, isKeyDown),
+      keys(p, holds),
+      soundHost(*this, holds)
 {
     frame.observation = processor.observation();
     if (preferences.present())
@@ -66,9 +68,17 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     if (!stageWorkshop)
     {
         soundEditorPresent = true;
-        soundEditor = std::make_unique<pomwick::ui::KeyboardRowPlaceholder>();
+        soundHost.rowChanged = [this](int height)
+        {
+            stripHeight = height;
+            resized();
+            repaint();
+        };
+        soundHost.coveredChanged = [this] { refreshControlOverlays(); };
+        soundHost.chalkboard = [this] { return getLocalArea(&stageView, stageView.sketchLocalBounds()); };
+        soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
         addAndMakeVisible(*soundEditor);
-        stripHeight = pomwick::ui::KeyboardRowPlaceholder::stripHeight;
+        stripHeight = pomwick::ui::StripLayout::keyboardHeight;
         resized();
         repaint();
         setSize(designWidth, 718);
@@ -157,7 +167,7 @@ void PomwickEditor::refreshControlOverlays()
 {
     juce::RectangleList<int> holes;
     if (soundEditor != nullptr)
-        for (const auto& r : soundEditor->coveredAreas())
+        for (const auto& r : soundHost.covered())
             holes.add(stageView.getLocalArea(this, r));
     stageView.setControlOverlays(holes);
 }
@@ -221,14 +231,25 @@ void PomwickEditor::mouseExit(const juce::MouseEvent&)
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key)
 {
-    // The playing keys are taken so that they do nothing else; they play in keyStateChanged.
-    return juce::String("asdfghjk").containsChar(key.getTextCharacter()) &&
-           !key.getModifiers().isCommandDown();
+    return keys.keyPressed(key);
 }
 
-bool PomwickEditor::keyStateChanged(bool)
+bool PomwickEditor::keyStateChanged(bool isKeyDown)
 {
-    return holds.reconcileKeyboard(true);
+    return keys.keyStateChanged(isKeyDown);
+}
+
+// A key let go while another window has the focus stays down in the key poll until the focus comes
+// back: the keys' notes stop when the editor loses the focus.
+void PomwickEditor::focusLost(FocusChangeType)
+{
+    if (!hasKeyboardFocus(true))
+        keys.releaseAll();
+}
+
+void PomwickEditor::focusOfChildComponentChanged(FocusChangeType cause)
+{
+    focusLost(cause);
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key, juce::Component*)

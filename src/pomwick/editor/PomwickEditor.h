@@ -2,13 +2,15 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/ComputerKeys.h"
 #include "pomwick/editor/HeaderPlaceholder.h"
 #include "pomwick/editor/InterfacePreferences.h"
-#include "pomwick/editor/KeyboardRowPlaceholder.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
 #include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/editor/SoundEditorBridge.h"
 #include "pomwick/scene/SceneInteraction.h"
+#include "pomwick/soundeditor/SoundEditorLayer.h"
 #include "pomwick/stage/PaperStageView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -50,6 +52,8 @@ public:
     bool keyStateChanged(bool isKeyDown) override;
     bool keyPressed(const juce::KeyPress& key, juce::Component*) override;
     bool keyStateChanged(bool isKeyDown, juce::Component*) override;
+    void focusLost(FocusChangeType cause) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
 
     // One presentation frame of `dt` seconds.
     void advancePresentation(float dt);
@@ -69,6 +73,8 @@ public:
     pomwick::ui::PresentationFrame& presentation() { return frame; }
     pomwick::scene::SceneInteraction& scene() { return sceneController; }
     pomwick::ui::NoteHolds& noteHolds() { return holds; }
+    pomwick::ui::ComputerKeys& computerKeys() { return keys; }
+    pomwick::ui::SoundEditorLayer* soundEditorLayer() { return soundEditor.get(); }
     pomwick::ui::ParameterReadout& balanceReadout() { return *balance; }
 
     // The pointer state the frame reads: the last position in design units and the look target.
@@ -92,11 +98,13 @@ private:
     pomwick::stage::PaperStageView stageView;
     pomwick::ui::PresentationFrame frame;
     pomwick::ui::NoteHolds holds;
+    pomwick::ui::ComputerKeys keys;
+    pomwick::ui::SoundEditorBridge soundHost;
     pomwick::ui::MainResizePolicy resizePolicy;
     juce::TextButton disclosure{"Show controls"};
     pomwick::ui::HeaderPlaceholder header;
     std::unique_ptr<pomwick::ui::ParameterReadout> balance;
-    std::unique_ptr<pomwick::ui::KeyboardRowPlaceholder> soundEditor;
+    std::unique_ptr<pomwick::ui::SoundEditorLayer> soundEditor;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
     int stripHeight = 0;
