@@ -221,6 +221,8 @@ public:
     const pomwick::PatchPublication& publication() const { return patchPublication; }
     const ParamSnapshot& currentSnapshot() const { return snapshot; }
     const pomwick::FxRenderContext& renderProfile() const { return profile; }
+    // The Wave comparison options fixed at construction, for a preview voice on the message thread.
+    const pomwick::BodyPhaseRenderContext& bodyPhase() const { return phaseOptions; }
     bool liveRegionsEnabled() const { return liveRegions; }
     bool hasReadKernel() const { return readKernel != nullptr; }
     const pomwick::NativeEffectsRack& effectsRack() const { return rack; }
