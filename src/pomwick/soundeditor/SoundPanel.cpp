@@ -14,10 +14,15 @@
 #include "pomwick/controls/SampleShapeGraph.h"
 #include "pomwick/controls/SliderEditBinding.h"
 #include "pomwick/controls/WorkshopHandles.h"
+#include "pomwick/controls/WorkshopOptions.h"
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ControlHistory.h"
+#include "pomwick/soundeditor/GestureEditor.h"
+#include "pomwick/soundeditor/ModulationEditor.h"
+#include "pomwick/soundeditor/PerformanceEditor.h"
 #include "pomwick/soundeditor/SoundPanelText.h"
+#include "pomwick/soundeditor/UtilityEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +76,7 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
 
     buildWavePage();
     buildObjectPage();
+    buildSketchPage();
 
     focus = std::make_unique<EditorParameterFocus>(processor, *this);
     addAndMakeVisible(*focus);
@@ -83,6 +89,7 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
     levelHandle->onFocusParameter = toFocus;
     seamGraph->onFocusParameter = toFocus;
     tuningGraph->onFocusParameter = toFocus;
+    buildPageEditors();
 
     built = true;
     select(Tab::wave);
@@ -103,6 +110,11 @@ SoundPanel::~SoundPanel()
         buttonBindings.pop_back();
     while (!sliderBindings.empty())
         sliderBindings.pop_back();
+    sketchOptions.reset();
+    performanceEditor.reset();
+    gestureEditor.reset();
+    modulationEditor.reset();
+    utilityEditor.reset();
     // A drag's edit still held is cancelled by its holder.
     boundaryEdit.reset();
 }
@@ -197,6 +209,7 @@ void SoundPanel::cancelSampleDrag()
 void SoundPanel::select(Tab tab)
 {
     focus->clear();
+    sketchOptions->close();
     cancelSampleDrag();
     collapseExpanded();
     page = tab;
@@ -252,11 +265,13 @@ void SoundPanel::updateVisibility()
         pageButtons[static_cast<std::size_t>(i)].setToggleState(static_cast<int>(page) == i,
                                                                 juce::dontSendNotification);
     placementButton.setButtonText(detached ? panelText::dock : panelText::pop);
+    showPageEditors();
 
     if (built)
     {
         showWavePage(o);
         showObjectPage(o);
+        showSketchPage(o);
         focus->setVisible(!(page == Tab::wave && waveView == 2));
     }
     resized();
@@ -326,6 +341,13 @@ void SoundPanel::resized()
         layoutWavePage(content);
     if (page == Tab::object)
         layoutObjectPage(content);
+    if (page == Tab::sketch && !xyMapping)
+        layoutSketchPage(content);
+    for (juce::Component* editor : {static_cast<juce::Component*>(utilityEditor.get()),
+                                    static_cast<juce::Component*>(modulationEditor.get()),
+                                    static_cast<juce::Component*>(performanceEditor.get()),
+                                    static_cast<juce::Component*>(gestureEditor.get())})
+        editor->setBounds(content);
     layoutAudition();
     layoutBoundaries();
     if (onHeaderChanged)
@@ -365,6 +387,8 @@ void SoundPanel::paint(juce::Graphics& g)
         waveform(g, waveformBounds.toFloat());
     if (page == Tab::wave && waveView == 0)
         bodyWaveform(g, waveformBounds.toFloat());
+    if (page == Tab::sketch && !xyMapping)
+        sketchPlot(g, waveformBounds.toFloat());
     if (page == Tab::wave && waveView == 2)
     {
         std::optional<float> marker;
