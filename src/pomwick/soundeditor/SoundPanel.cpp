@@ -265,10 +265,10 @@ void SoundPanel::updateVisibility()
         pageButtons[static_cast<std::size_t>(i)].setToggleState(static_cast<int>(page) == i,
                                                                 juce::dontSendNotification);
     placementButton.setButtonText(detached ? panelText::dock : panelText::pop);
-    showPageEditors();
 
     if (built)
     {
+        showPageEditors();
         showWavePage(o);
         showObjectPage(o);
         showSketchPage(o);

@@ -41,6 +41,7 @@ void SoundPanel::buildSketchPage()
     sliderBindings.push_back(
         std::make_unique<SliderEditBinding>(processor, "texture", textureField->slider()));
 
+    objectTextureToggle.setName(pageText::objectTexture);
     objectTextureToggle.setButtonText(pageText::objectTexture);
     objectTextureToggle.setToggleState(model.objectMovement, juce::dontSendNotification);
     objectTextureToggle.onClick = [this]
@@ -48,6 +49,7 @@ void SoundPanel::buildSketchPage()
         model.objectMovement = objectTextureToggle.getToggleState();
         updateVisibility();
     };
+    pitchToggle.setName(pageText::pitch);
     pitchToggle.setButtonText(pageText::pitch);
     pitchToggle.setToggleState(model.pitchMovement, juce::dontSendNotification);
     pitchToggle.onClick = [this]
@@ -158,8 +160,6 @@ void SoundPanel::showSketchPage(const control::Observation&)
     paceBox.setVisible(textureView);
     waveToneDepth->setVisible(true);
     utilityToneDepth->setVisible(true);
-    objectTextureToggle.setToggleState(model.objectMovement, juce::dontSendNotification);
-    pitchToggle.setToggleState(model.pitchMovement, juce::dontSendNotification);
     textureDepth->setEnabled(model.objectMovement);
     pitchDepth->setEnabled(model.pitchMovement);
     showCompact(*textureDepth);

@@ -1,5 +1,6 @@
 #include "SoundPanelFixture.h"
 
+#include "pomwick/controls/EnvelopeGraph.h"
 #include "pomwick/controls/WorkshopHandles.h"
 #include "pomwick/soundeditor/UtilityEditor.h"
 #include "pomwick/soundeditor/UtilityPreview.h"
