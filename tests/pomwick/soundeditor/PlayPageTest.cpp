@@ -69,6 +69,7 @@ TEST_F(PlayPage, GlideDraggedBelowZeroHoldsZero)
     EXPECT_FLOAT_EQ(value("glideTime"), 0.0f);
     EXPECT_EQ(undoSteps(), 2);
     EXPECT_FLOAT_EQ(PerformanceEditor::glideAfter(900.0f, 0.5f), 1275.0f); // the parameter holds it to 1000
+    EXPECT_FLOAT_EQ(PerformanceEditor::glideAfter(100.0f, -0.5f), 0.0f);
 }
 
 TEST_F(PlayPage, TheControlsGridHidesItsValueBoxes)
