@@ -208,6 +208,20 @@ TEST_F(ModPage, TheViewsShowTheirSlots)
     EXPECT_FALSE(editor->timing(0).isVisible());
 }
 
+TEST_F(ModPage, ARouteRowTooNarrowForItsNumberHasNoRoomForItsControls)
+{
+    find<juce::Button>("mod-view-3")->onClick();
+    editor->setSize(40, 216); // rows 20 px wide: all of it for the number
+    for (int route = 1; route <= 4; ++route)
+    {
+        const auto s = ModulationEditor::routeSlot(route);
+        EXPECT_EQ(editor->box(s)->getWidth(), 0);
+        EXPECT_EQ(editor->box(s + 1)->getWidth(), 0);
+        EXPECT_EQ(editor->readout(s + 2)->getWidth(), 0);
+        EXPECT_EQ(editor->box(s)->getHeight(), 28); // 34 less 3 above and below
+    }
+}
+
 TEST_F(ModPage, TheControlValuesReadEveryRow)
 {
     using pomwick::sound::Id;

@@ -85,6 +85,25 @@ TEST_F(SketchPage, LeavingThePageClosesMore)
     EXPECT_FALSE(options->isOpen());
 }
 
+TEST_F(SketchPage, TheToneDepthsCarryTheirHelp)
+{
+    auto* wave = find<juce::Slider>("sketchBodyCutoff");
+    auto* utility = find<juce::Slider>("sketchUtilityCutoff");
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(utility, nullptr);
+    EXPECT_EQ(wave->getTooltip(),
+              "Higher strokes brighten the Wave filter; lower strokes darken it. Negative depth "
+              "reverses this. Sketch amount scales it; filter must be enabled.");
+    EXPECT_EQ(utility->getTooltip(),
+              "Higher strokes brighten the Utility filter; lower strokes darken it. Sketch "
+              "amount scales it; Utility and its filter must be enabled.");
+    auto* input = dynamic_cast<juce::ComboBox*>(findIn(*gesture, "gestureInput"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->getTooltip(),
+              "Follow sketch uses the stored path. Play XY holds your chosen point on the same "
+              "chalkboard without erasing the drawing.");
+}
+
 TEST_F(SketchPage, SixteenBeatsSetsThePaceToItsMaximum)
 {
     showTexture();
