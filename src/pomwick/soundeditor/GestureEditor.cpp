@@ -8,6 +8,7 @@
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/soundeditor/PageText.h"
+#include "pomwick/soundeditor/SectionButton.h"
 #include "pomwick/soundeditor/XyDestinations.h"
 
 #include <algorithm>
@@ -54,10 +55,7 @@ GestureEditor::GestureEditor(PomwickProcessor& p) : processor(p)
 
     const auto tab = [this](juce::TextButton& t, const char* caption, const char* id)
     {
-        t.setButtonText(caption);
-        t.setComponentID(id);
-        t.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-        t.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+        styleSection(t, caption, id);
         addAndMakeVisible(t);
     };
     tab(mappingTab, pageText::xyMapping, "gesture-mapping-page");

@@ -14,6 +14,7 @@
 #include "pomwick/soundeditor/ModulationControlValues.h"
 #include "pomwick/soundeditor/ObservedValue.h"
 #include "pomwick/soundeditor/PageText.h"
+#include "pomwick/soundeditor/SectionButton.h"
 
 #include <algorithm>
 
@@ -37,10 +38,7 @@ ModulationEditor::ModulationEditor(PomwickProcessor& p) : processor(p)
     for (int i = 0; i < 4; ++i)
     {
         auto& button = viewButtons[static_cast<std::size_t>(i)];
-        button.setButtonText(pageText::modViews[static_cast<std::size_t>(i)]);
-        button.setComponentID("mod-view-" + juce::String(i));
-        button.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-        button.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+        styleSection(button, pageText::modViews[static_cast<std::size_t>(i)], "mod-view-" + juce::String(i));
         button.onClick = [this, i] { showView(i); };
         addAndMakeVisible(button);
     }

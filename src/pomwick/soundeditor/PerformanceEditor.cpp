@@ -11,6 +11,7 @@
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/soundeditor/PageText.h"
+#include "pomwick/soundeditor/SectionButton.h"
 
 #include <algorithm>
 
@@ -56,10 +57,7 @@ PerformanceEditor::PerformanceEditor(PomwickProcessor& p) : processor(p)
     setComponentID("performance-editor");
     const auto section = [this](juce::TextButton& tab, const char* caption, const char* id, bool noteBehavior)
     {
-        tab.setButtonText(caption);
-        tab.setComponentID(id);
-        tab.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-        tab.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+        styleSection(tab, caption, id);
         tab.onClick = [this, noteBehavior] { showSection(noteBehavior); };
         addAndMakeVisible(tab);
     };

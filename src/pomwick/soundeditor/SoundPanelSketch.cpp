@@ -9,6 +9,7 @@
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/SliderEditBinding.h"
+#include "pomwick/controls/WorkshopHandles.h"
 #include "pomwick/controls/WorkshopOptions.h"
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
@@ -16,6 +17,7 @@
 #include "pomwick/soundeditor/ModulationEditor.h"
 #include "pomwick/soundeditor/PageText.h"
 #include "pomwick/soundeditor/PerformanceEditor.h"
+#include "pomwick/soundeditor/SectionButton.h"
 #include "pomwick/soundeditor/SketchPicture.h"
 #include "pomwick/soundeditor/SoundPanel.h"
 #include "pomwick/soundeditor/UtilityEditor.h"
@@ -70,11 +72,8 @@ void SoundPanel::buildSketchPage()
     addChildComponent(paceBox);
     bindCombo(paceBox, "pace");
 
-    sketchSection.setButtonText(pageText::texture);
-    sketchSection.setComponentID("sketch-page");
+    styleSection(sketchSection, pageText::texture, "sketch-page");
     sketchSection.setTooltip(pageText::xyMappingHelp);
-    sketchSection.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-    sketchSection.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
     sketchSection.onClick = [this]
     {
         xyMapping = !xyMapping;
@@ -82,11 +81,9 @@ void SoundPanel::buildSketchPage()
         updateVisibility();
     };
     addChildComponent(sketchSection);
-    textureSection.setButtonText(pageText::texture);
+    styleSection(textureSection, pageText::texture, {});
     textureSection.getProperties().set("paperSection", true);
     textureSection.setToggleState(true, juce::dontSendNotification);
-    textureSection.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-    textureSection.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
     addChildComponent(textureSection);
 
     sketchOptions = std::make_unique<WorkshopOptions>(*this, pageText::more);

@@ -10,6 +10,7 @@
 #include "pomwick/soundeditor/BodyPreview.h"
 #include "pomwick/soundeditor/ObservedValue.h"
 #include "pomwick/soundeditor/PageText.h"
+#include "pomwick/soundeditor/SectionButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +36,8 @@ UtilityEditor::UtilityEditor(PomwickProcessor& p) : processor(p)
     for (int i = 0; i < 3; ++i)
     {
         auto& button = viewButtons[static_cast<std::size_t>(i)];
-        button.setButtonText(pageText::utilityViews[static_cast<std::size_t>(i)]);
-        button.setComponentID("utility-view-" + juce::String(i));
-        button.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
-        button.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+        styleSection(button, pageText::utilityViews[static_cast<std::size_t>(i)],
+                     "utility-view-" + juce::String(i));
         button.onClick = [this, i] { showView(i); };
         addAndMakeVisible(button);
     }
