@@ -224,6 +224,13 @@ TEST_F(SketchPage, APressAtTheTopLeftIsOneStepOfPositionAndInput)
     EXPECT_FLOAT_EQ(value("gestureY"), 0.0f);
 }
 
+TEST_F(SketchPage, APadPressShowsThePositionInTheHeader)
+{
+    EXPECT_EQ(visible("readout-gestureX"), nullptr);
+    drag(*gesture, gesture->plot().getCentre(), {});
+    EXPECT_NE(visible("readout-gestureX"), nullptr);
+}
+
 TEST_F(SketchPage, EscapeDuringADragRestores)
 {
     set("gestureX", 30.0f);

@@ -75,6 +75,13 @@ TEST_F(UtilityPage, ALevelDragOfTheFullSpanAddsAHundredPercent)
     EXPECT_EQ(undoSteps(), 3); // one per drag
 }
 
+TEST_F(UtilityPage, AHandleGestureShowsItsParameterInTheHeader)
+{
+    EXPECT_EQ(visible("readout-utilityLevel"), nullptr);
+    dragHandle({0.0f, -0.1f});
+    EXPECT_NE(visible("readout-utilityLevel"), nullptr);
+}
+
 TEST_F(UtilityPage, TheFilterViewHandleMovesCutoffAndResonanceAndIsOffWithTheFilter)
 {
     find<juce::Button>("utility-view-2")->onClick();
