@@ -153,10 +153,11 @@ TEST_F(PageEditsHeard, EachPageEditsWhatTheEnginePlays)
         std::vector<Note> notes;
         double before, after, tolerance; // the measure without and with the edit
     };
-    const char* touched[] = {"bodyLevel",      "utilityLevel",    "utilityEnabled",  "modLfo1On",
-                             "modLfo1Hz",      "modRoute1Source", "modRoute1Target", "modRoute1Depth",
-                             "noteMode",       "glideTime",       "sketchAmount",    "gestureXTarget",
-                             "gestureYTarget", "gestureInput",    "gestureX"};
+    const char* touched[] = {"bodyLevel",       "utilityLevel",    "utilityEnabled",  "modLfo1On",
+                             "modLfo1Hz",       "modRoute1Source", "modRoute1Target", "modRoute1Depth",
+                             "noteMode",        "glideTime",       "sketchAmount",    "gestureXTarget",
+                             "gestureYTarget",  "gestureInput",    "gestureX",        "sketchPitch",
+                             "sketchPitchDepth"};
     auto* utility = panel->utilityEditor.get();
     auto* mod = panel->modulationEditor.get();
     auto* playPage = panel->performanceEditor.get();
@@ -249,6 +250,29 @@ TEST_F(PageEditsHeard, EachPageEditsWhatTheEnginePlays)
          },
          "gestureX",
          100.0f,
+         [](const std::vector<float>& x) { return pitchBetween(x, 0.3, 0.9); },
+         {{0.0, 1.0, 57}},
+         220.0,
+         440.0,
+         20.0},
+        {"Sketch pitch switch",
+         SoundPanel::Tab::sketch,
+         [this]
+         {
+             // A stored sketch along the top of the board: performed, it holds the pitch at its height.
+             auto patch = processor->patch();
+             patch.sketch = pomwick::Sketch{};
+             patch.sketch.points[0] = {0.0f, 0.0f, true};
+             patch.sketch.points[1] = {1.0f, 0.0f, false};
+             patch.sketch.count = 2;
+             processor->publish(patch, 0, false);
+             set("sketchAmount", 1.0f);
+             set("sketchPitchDepth", 12.0f);
+             panel->xyMapping = false;
+         },
+         [this] { toggle(*dynamic_cast<juce::Button*>(findIn(*panel, "sketchPitch"))); },
+         "sketchPitch",
+         1.0f,
          [](const std::vector<float>& x) { return pitchBetween(x, 0.3, 0.9); },
          {{0.0, 1.0, 57}},
          220.0,
