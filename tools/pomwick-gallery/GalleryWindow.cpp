@@ -3,6 +3,7 @@
 #include "ControlsPage.h"
 #include "PanelsPage.h"
 #include "PaperPage.h"
+#include "StripPage.h"
 #include "ToolkitPage.h"
 #include "WorkshopPage.h"
 
@@ -17,6 +18,7 @@ GalleryWindow::GalleryWindow(const juce::String& firstPage, bool openDevices)
     tabbed->addTab("paper", juce::Colour(0xffe8e7df), new PaperPage(), true);
     tabbed->addTab("controls", juce::Colour(0xffe8e7df), new ControlsPage(*live), true);
     tabbed->addTab("workshop", juce::Colour(0xfff5e9ce), new WorkshopPage(*live), true);
+    tabbed->addTab("strip", juce::Colour(0xffe8e7df), new StripPage(*live), true);
     panels = new PanelsPage();
     tabbed->addTab("panels", juce::Colour(0xff0f172a), panels, true);
     tabs = tabbed.get();

@@ -1,5 +1,6 @@
 #include "pomwick/controls/SliderEditBinding.h"
 
+#include "pomwick/controls/TypedNumber.h"
 #include "pomwick/core/PomwickProcessor.h"
 
 #include <algorithm>
@@ -41,12 +42,7 @@ SliderEditBinding::SliderEditBinding(PomwickProcessor& p, const char* id, juce::
     jassert(parameter != nullptr);
     attachment = std::make_unique<juce::ParameterAttachment>(*parameter, [this](float) { showParameter(); });
     slider.setComponentID(parameterId);
-    slider.valueFromTextFunction = [this](const juce::String& text)
-    { return static_cast<double>(parameter->convertFrom0to1(parameter->getValueForText(text))); };
-    slider.textFromValueFunction = [this](double value)
-    { return parameter->getText(parameter->convertTo0to1(static_cast<float>(value)), 0); };
-    slider.setDoubleClickReturnValue(true, parameter->convertFrom0to1(parameter->getDefaultValue()),
-                                     juce::ModifierKeys::altModifier);
+    useParameterTexts(slider, *parameter);
     slider.setNormalisableRange(rangeOf(*parameter));
     attachment->sendInitialUpdate();
     slider.addListener(this);

@@ -1,0 +1,153 @@
+#include "pomwick/soundeditor/PerformanceKeyboard.h"
+
+#include "pomwick/controls/PaperStyle.h"
+#include "pomwick/soundeditor/StripLayout.h"
+
+#include <algorithm>
+
+namespace pomwick::ui
+{
+namespace
+{
+constexpr float labelRowHeight = 19.0f;
+constexpr float minimumVelocity = 0.1f;
+} // namespace
+
+PerformanceKeyboard::PerformanceKeyboard(juce::MidiKeyboardState& s, juce::KeyListener& k)
+    : juce::MidiKeyboardComponent(s, horizontalKeyboard),
+      state(s),
+      keys(k)
+{
+    clearKeyMappings();
+    addKeyListener(&keys);
+    setComponentID(strip::keyboardId);
+    setName(strip::keyboardName);
+    setAvailableRange(lowestNote, highestNote);
+    setLowestVisibleKey(lowestNote);
+    setOctaveForMiddleC(4);
+    setScrollButtonsVisible(false);
+    setColour(whiteNoteColourId, PaperStyle::paper);
+    setColour(blackNoteColourId, PaperStyle::ink);
+}
+
+PerformanceKeyboard::~PerformanceKeyboard()
+{
+    releasePointerNotes();
+    removeKeyListener(&keys);
+}
+
+float PerformanceKeyboard::velocityAt(float y, int height)
+{
+    return std::clamp(y / static_cast<float>(std::max(height, 1)), minimumVelocity, 1.0f);
+}
+
+juce::String PerformanceKeyboard::keyLabel(int note)
+{
+    if (note % 12 != 0)
+        return {};
+    return "C" + juce::String(note / 12 - 1);
+}
+
+int PerformanceKeyboard::keyAt(juce::Point<float> position) const
+{
+    if (!getLocalBounds().toFloat().contains(position))
+        return -1;
+    for (const bool black : {true, false})
+        for (int note = lowestNote; note <= highestNote; ++note)
+            if (juce::MidiMessage::isMidiNoteBlack(note) == black &&
+                getRectangleForKey(note).contains(position))
+                return note;
+    return -1;
+}
+
+void PerformanceKeyboard::play(PointerNotes::Change change, float velocity)
+{
+    if (change.stop >= 0)
+        state.noteOff(channel, change.stop, 0.0f);
+    if (change.start >= 0)
+        state.noteOn(channel, change.start, velocity);
+}
+
+void PerformanceKeyboard::movePointer(const juce::MouseEvent& e)
+{
+    const int pointer = e.source.getIndex();
+    if (pointer < 0 || pointer >= PointerNotes::pointerCount)
+        return;
+    play(pointers.move(pointer, keyAt(e.position)), velocityAt(e.position.y, getHeight()));
+}
+
+void PerformanceKeyboard::releasePointerNotes()
+{
+    for (const int note : pointers.liftAll())
+        state.noteOff(channel, note, 0.0f);
+}
+
+void PerformanceKeyboard::mouseDown(const juce::MouseEvent& e)
+{
+    grabKeyboardFocus();
+    movePointer(e);
+}
+
+void PerformanceKeyboard::mouseDrag(const juce::MouseEvent& e)
+{
+    movePointer(e);
+}
+
+void PerformanceKeyboard::mouseUp(const juce::MouseEvent& e)
+{
+    const int note = pointers.lift(e.source.getIndex());
+    if (note >= 0)
+        state.noteOff(channel, note, 0.0f);
+}
+
+void PerformanceKeyboard::visibilityChanged()
+{
+    if (!isShowing())
+        releasePointerNotes();
+}
+
+void PerformanceKeyboard::parentHierarchyChanged()
+{
+    if (!isShowing())
+        releasePointerNotes();
+}
+
+void PerformanceKeyboard::focusLost(FocusChangeType)
+{
+    releasePointerNotes();
+}
+
+void PerformanceKeyboard::resized()
+{
+    releasePointerNotes();
+    setKeyWidth(std::max(1.0f, static_cast<float>(getWidth()) / static_cast<float>(whiteKeyCount)));
+    juce::MidiKeyboardComponent::resized();
+}
+
+void PerformanceKeyboard::drawWhiteNote(int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                                        bool isOver, juce::Colour, juce::Colour)
+{
+    g.setColour(isDown ? PaperStyle::selected : isOver ? PaperStyle::hoverTint : PaperStyle::paper);
+    g.fillRect(area);
+    g.setColour(PaperStyle::ink.withAlpha(0.35f));
+    g.fillRect(area.getRight() - 1.0f, area.getY(), 1.0f, area.getHeight());
+    g.fillRect(area.getX(), area.getBottom() - 1.0f, area.getWidth(), 1.0f);
+    const auto label = keyLabel(note);
+    if (label.isEmpty())
+        return;
+    g.setColour(PaperStyle::ink);
+    g.setFont(PaperStyle::font(strip::buttonFontHeight));
+    const float rowHeight = std::min(area.getHeight(), labelRowHeight);
+    g.drawText(label, area.withTop(area.getBottom() - rowHeight), juce::Justification::centred, true);
+}
+
+void PerformanceKeyboard::drawBlackNote(int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                                        bool isOver, juce::Colour)
+{
+    g.setColour(isDown ? PaperStyle::accent : PaperStyle::ink);
+    g.fillRect(area.getX() + 1.0f, area.getY(), std::max(0.0f, area.getWidth() - 2.0f), area.getHeight());
+    g.setColour(isOver ? PaperStyle::hoverTint : PaperStyle::muted);
+    g.fillRect(area.getX() + 0.2f * area.getWidth(), area.getY(), 0.6f * area.getWidth(),
+               std::max(0.0f, area.getHeight() - 8.0f));
+}
+} // namespace pomwick::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pomwick/soundeditor/PointerNotes.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+namespace pomwick::ui
+{
+// The five-octave audition keyboard of the keyboard row (C2 to C7): each mouse or touch pointer holds
+// at most one note, the press height sets the velocity (louder lower on the key) and sliding moves the
+// note. It plays into a keyboard state that the sound editor layer listens to; the computer keys keep
+// playing through the key listener it is given while it has the focus.
+class PerformanceKeyboard : public juce::MidiKeyboardComponent
+{
+public:
+    static constexpr int lowestNote = 36;
+    static constexpr int highestNote = 96;
+    static constexpr int whiteKeyCount = 36;
+    static constexpr int channel = 1;
+
+    PerformanceKeyboard(juce::MidiKeyboardState& state, juce::KeyListener& keys);
+    ~PerformanceKeyboard() override;
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void focusLost(FocusChangeType cause) override;
+    void resized() override;
+    void drawWhiteNote(int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                       juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote(int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                       juce::Colour noteFillColour) override;
+
+    // Follows one pointer to the key under it (called by the press and the drag).
+    void movePointer(const juce::MouseEvent& e);
+    // Every pointer lets go of its note.
+    void releasePointerNotes();
+
+    // The key under a point of the keyboard: black keys before the white keys they overlap; -1 off
+    // the keyboard.
+    int keyAt(juce::Point<float> position) const;
+    int pointerNote(int pointer) const { return pointers.noteOf(pointer); }
+
+    // The velocity of a press at height y on keys `height` tall: y / height, kept within 0.1..1.
+    static float velocityAt(float y, int height);
+    // The label of a C key ("C2" for 36, "C4" for 60); empty for the other keys.
+    static juce::String keyLabel(int note);
+
+private:
+    void play(PointerNotes::Change change, float velocity);
+
+    juce::MidiKeyboardState& state;
+    juce::KeyListener& keys;
+    PointerNotes pointers;
+};
+} // namespace pomwick::ui

@@ -1,0 +1,250 @@
+#include "pomwick/soundeditor/SoundEditorLayer.h"
+
+#include "pomwick/controls/PaperStyle.h"
+#include "pomwick/controls/TypedNumber.h"
+#include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/model/ParameterTables.h"
+#include "pomwick/soundeditor/SoundEditorHost.h"
+
+#include <cstdio>
+
+namespace pomwick::ui
+{
+namespace
+{
+constexpr int refreshHz = 60;
+
+const char* soundId(sound::Id id)
+{
+    return sound::row(id).id;
+}
+
+void useStripLook(juce::TextButton& button, PerformanceStripLook& look)
+{
+    button.setLookAndFeel(&look);
+    button.setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
+    button.setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+    button.setMouseClickGrabsKeyboardFocus(false);
+}
+} // namespace
+
+juce::String SoundEditorLayer::sketchText(double amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", amount * 100.0);
+    return juce::String(text) + strip::sketchSuffix;
+}
+
+std::optional<double> SoundEditorLayer::sketchFromText(const juce::String& text)
+{
+    if (const auto number = leadingNumber(text))
+        return *number / 100.0;
+    return std::nullopt;
+}
+
+SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
+    : editor(host),
+      processor(p),
+      keyboard(keyboardState, host.keyListener()),
+      sketchField(strip::sketchLabel, 0.0, 100.0, 1.0, sketchValue, strip::sketchSuffix),
+      masterField(strip::masterLabel, -12.0, 12.0, 0.1, masterValue, {}),
+      measures(measureStrip())
+{
+    setInterceptsMouseClicks(false, true);
+    panel.addKeyListener(&editor.keyListener());
+    startTimerHz(refreshHz);
+
+    for (int i = 0; i < strip::toolCount; ++i)
+    {
+        auto& t = tools[static_cast<std::size_t>(i)];
+        t.setButtonText(strip::toolTexts[static_cast<std::size_t>(i)]);
+        t.setComponentID(strip::toolIdPrefix + juce::String(i));
+        useStripLook(t, look);
+        t.onClick = [this, i] { editor.triggerSketchTool(i, false); };
+        if (i == 5 || i == 6)
+            addChildComponent(t);
+        else
+            addAndMakeVisible(t);
+    }
+
+    keysButton.setComponentID(strip::keysId);
+    keysButton.setButtonText(strip::keysText);
+    keysButton.setName(strip::keysName);
+    useStripLook(keysButton, look);
+    keysButton.setClickingTogglesState(true);
+    addAndMakeVisible(keysButton);
+    keysButton.setToggleState(true, juce::dontSendNotification);
+    keysButton.onClick = [this] { toggleKeyboard(); };
+    keyboardState.addListener(this);
+    addAndMakeVisible(keyboard);
+
+    chooserButton.setButtonText(strip::chooserText);
+    chooserButton.setName(strip::chooserName);
+    chooserButton.setTooltip(strip::chooserName);
+    chooserButton.setComponentID(strip::chooserId);
+    useStripLook(chooserButton, look);
+    chooserButton.onClick = [this]
+    {
+        editor.showSketches();
+        if (auto* parent = getParentComponent())
+            parent->repaint();
+    };
+    addAndMakeVisible(chooserButton);
+
+    sketchBinding = std::make_unique<SliderEditBinding>(processor, control::row(control::Id::sketchAmount).id,
+                                                        sketchField.slider());
+    auto& sketchSlider = sketchField.slider();
+    sketchSlider.setTextValueSuffix({});
+    sketchSlider.textFromValueFunction = [](double value) { return sketchText(value); };
+    readTypedText(sketchSlider, sketchFromText);
+    masterBinding = std::make_unique<SessionSliderBinding>(processor, masterField.slider());
+    sketchSlider.updateText();
+    masterField.slider().updateText();
+
+    addChildComponent(panel);
+
+    editButton.setComponentID(strip::editButtonId);
+    editButton.setButtonText(strip::editSoundText);
+    useStripLook(editButton, look);
+    editButton.onClick = [this] { toggleEdit(); };
+    addAndMakeVisible(editButton);
+
+    sketchField.setInline({strip::sketchCaption});
+    masterField.setInline({strip::masterCaptionHigh, strip::masterCaptionLow});
+    for (auto* field : {&sketchField, &masterField})
+    {
+        field->setLookAndFeel(&look);
+        addAndMakeVisible(*field);
+    }
+    refresh();
+}
+
+SoundEditorLayer::~SoundEditorLayer()
+{
+    stopTimer();
+    keyboard.releasePointerNotes();
+    keyboardState.removeListener(this);
+    panel.removeKeyListener(&editor.keyListener());
+    for (auto& t : tools)
+        t.setLookAndFeel(nullptr);
+    for (auto* b : {&editButton, &chooserButton, &keysButton})
+        b->setLookAndFeel(nullptr);
+    sketchField.setLookAndFeel(nullptr);
+    masterField.setLookAndFeel(nullptr);
+    masterBinding.reset();
+    sketchBinding.reset();
+}
+
+void SoundEditorLayer::toggleKeyboard()
+{
+    if (keyboardVisible)
+        keyboard.releasePointerNotes();
+    keyboardVisible = !keyboardVisible;
+    keyboard.setVisible(keyboardVisible);
+    keysButton.setToggleState(keyboardVisible, juce::dontSendNotification);
+    editor.keyboardRowChanged(keyboardVisible ? StripLayout::keyboardHeight : 0);
+    resized();
+    repaint();
+}
+
+void SoundEditorLayer::toggleEdit()
+{
+    panelShown = !panelShown;
+    panel.setVisible(panelShown);
+    resized();
+}
+
+void SoundEditorLayer::refreshEditLabel()
+{
+    const bool xyMode = (processor.parameter(soundId(sound::Id::gestureAssignment)) > 0.0f ||
+                         processor.parameter(soundId(sound::Id::gestureXTarget)) > 0.0f ||
+                         processor.parameter(soundId(sound::Id::gestureYTarget)) > 0.0f) &&
+                        processor.parameter(soundId(sound::Id::gestureInput)) > 0.5f;
+    const char* text = !panelShown ? strip::editSoundText
+                       : xyMode    ? strip::editXyText
+                                   : strip::editDrawingText;
+    if (editButton.getButtonText() != text)
+        editButton.setButtonText(text);
+    editButton.setTooltip(xyMode ? strip::editTipXy : strip::editTipDrawing);
+}
+
+void SoundEditorLayer::refresh()
+{
+    refreshEditLabel();
+    const auto patch = processor.patch();
+    const bool erase = editor.eraseMode();
+    const std::array<std::pair<int, bool>, 5> toggles{{{0, !erase},
+                                                       {1, erase},
+                                                       {2, patch.sketch.doubleSpeed},
+                                                       {3, patch.sketch.reverse},
+                                                       {4, patch.sketch.jitter}}};
+    for (const auto& [index, on] : toggles)
+        tools[static_cast<std::size_t>(index)].setToggleState(on, juce::dontSendNotification);
+    tools[5].setEnabled(processor.canUndo());
+    tools[6].setEnabled(processor.canRedo());
+}
+
+void SoundEditorLayer::timerCallback()
+{
+    refresh();
+}
+
+void SoundEditorLayer::handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity)
+{
+    if (note <= 127)
+        editor.holdNote(note, velocity);
+}
+
+void SoundEditorLayer::handleNoteOff(juce::MidiKeyboardState*, int, int note, float)
+{
+    if (note <= 127)
+        editor.releaseNote(note);
+}
+
+void SoundEditorLayer::paint(juce::Graphics& g)
+{
+    const auto& s = placed.strip;
+    g.setColour(PaperStyle::paper);
+    g.fillRect(s);
+    g.setColour(PaperStyle::ink.withAlpha(0.2f));
+    g.fillRect(0, s.getY(), getWidth(), 1);
+    g.setColour(PaperStyle::ink.withAlpha(0.16f));
+    for (const int x : placed.separators)
+        g.fillRect(x, placed.bottom - 29, 1, 16);
+}
+
+void SoundEditorLayer::resized()
+{
+    if (auto* owner = getParentComponent())
+        if (auto* disclosure = owner->findChildWithID(strip::disclosureId))
+            disclosure->setVisible(false);
+
+    placed = layoutStrip(getWidth(), getHeight(), keyboardVisible, measures);
+    keyboard.setBounds(placed.keyboard);
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        tools[i].setBounds(i == 5 || i == 6 ? juce::Rectangle<int>() : placed.tools[i]);
+    chooserButton.setBounds(placed.chooser);
+    sketchField.setBounds(placed.sketchField);
+    masterField.setBounds(placed.masterField);
+    editButton.setBounds(placed.editButton);
+    keysButton.setBounds(placed.keysButton);
+    refreshEditLabel();
+
+    const auto* parent = getParentComponent();
+    const auto board = editor.chalkboardBounds();
+    const auto chalkboard = parent != nullptr ? getLocalArea(parent, board) : board;
+    panel.setBounds(dockedPanelArea(chalkboard, getLocalBounds(), placed.bottom));
+    panel.setVisible(panelShown);
+
+    juce::Array<juce::Rectangle<int>> covered;
+    covered.add(placed.strip + getPosition());
+    if (panel.isVisible())
+        covered.add(panel.getBounds() + getPosition());
+    editor.controlsCovered(covered);
+
+    panel.toFront(false);
+    editButton.toFront(false);
+    sketchField.toFront(false);
+    masterField.toFront(false);
+}
+} // namespace pomwick::ui

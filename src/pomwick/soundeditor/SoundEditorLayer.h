@@ -1,0 +1,88 @@
+#pragma once
+
+#include "pomwick/controls/Field.h"
+#include "pomwick/controls/SliderEditBinding.h"
+#include "pomwick/soundeditor/PerformanceKeyboard.h"
+#include "pomwick/soundeditor/PerformanceStripLook.h"
+#include "pomwick/soundeditor/SessionSliderBinding.h"
+#include "pomwick/soundeditor/SoundPanelPlace.h"
+#include "pomwick/soundeditor/StripLayout.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <memory>
+
+class PomwickProcessor;
+
+namespace pomwick::ui
+{
+class SoundEditorHost;
+
+// The transparent layer over the whole editor window that carries the sound editor: the performance
+// strip along the bottom (sketch tools, sketch chooser, Sketch and Master fields, edit button, "Keys"),
+// the keyboard row under it and the sound panel's place over the chalkboard. Only its children take
+// clicks. On-screen keyboard notes go through the editor's hold counts; the strip follows the
+// processor at 60 Hz; every layout tells the editor which rectangles the controls cover.
+class SoundEditorLayer : public juce::Component,
+                         private juce::Timer,
+                         private juce::MidiKeyboardState::Listener
+{
+public:
+    SoundEditorLayer(SoundEditorHost& editor, PomwickProcessor& processor);
+    ~SoundEditorLayer() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // Sets the edit button's text and tooltip from the panel's state and the XY settings.
+    void refreshEditLabel();
+    // One tick of the 60 Hz refresh (edit label, tool toggles, undo and redo).
+    void refresh();
+
+    bool keyboardShown() const { return keyboardVisible; }
+    bool panelVisible() const { return panelShown; }
+    const StripLayout& layout() const { return placed; }
+
+    juce::TextButton& tool(int index) { return tools[static_cast<std::size_t>(index)]; }
+    juce::TextButton& chooser() { return chooserButton; }
+    juce::TextButton& editSound() { return editButton; }
+    juce::TextButton& keys() { return keysButton; }
+    Field& sketch() { return sketchField; }
+    Field& master() { return masterField; }
+    PerformanceKeyboard& performanceKeyboard() { return keyboard; }
+    juce::MidiKeyboardState& keyboardNotes() { return keyboardState; }
+    juce::Component& panelPlace() { return panel; }
+
+    // The Sketch field's texts: the amount times 100 with up to six significant digits and "%";
+    // typed text is its leading number divided by 100, and text without one is refused.
+    static juce::String sketchText(double amount);
+    static std::optional<double> sketchFromText(const juce::String& text);
+
+private:
+    void handleNoteOn(juce::MidiKeyboardState*, int midiChannel, int note, float velocity) override;
+    void handleNoteOff(juce::MidiKeyboardState*, int midiChannel, int note, float velocity) override;
+    void timerCallback() override;
+
+    void toggleKeyboard();
+    void toggleEdit();
+
+    SoundEditorHost& editor;
+    PomwickProcessor& processor;
+    SoundPanelPlace panel;
+    bool panelShown = false;
+    PerformanceStripLook look;
+    std::array<juce::TextButton, strip::toolCount> tools;
+    juce::TextButton editButton, chooserButton, keysButton;
+    juce::MidiKeyboardState keyboardState;
+    PerformanceKeyboard keyboard;
+    bool keyboardVisible = true;
+    double sketchValue = 0.0;
+    double masterValue = 0.0;
+    Field sketchField, masterField;
+    StripMeasures measures;
+    StripLayout placed;
+    std::unique_ptr<SliderEditBinding> sketchBinding;
+    std::unique_ptr<SessionSliderBinding> masterBinding;
+};
+} // namespace pomwick::ui
