@@ -104,6 +104,39 @@ TEST_F(SketchPage, TheToneDepthsCarryTheirHelp)
               "chalkboard without erasing the drawing.");
 }
 
+// Text typed into a slider's box is read as a number; text with no number is refused.
+TEST_F(SketchPage, SliderTextBoxesRefuseTextWithoutANumber)
+{
+    struct Case
+    {
+        juce::Slider* slider;
+        const char* parameter;
+        const char* typed;
+        float expected;
+    };
+    auto* tone = find<juce::Slider>("sketchBodyCutoff"); // the Wave tone depth Field in "More"
+    ASSERT_NE(tone, nullptr);
+    auto& xDepth = gesture->depthSlider(false);
+    set("sketchBodyCutoff", 1.5f);
+    set("gestureXDepth", 40.0f);
+    const Case cases[] = {
+        {tone, "sketchBodyCutoff", "abc", 1.5f},    {tone, "sketchBodyCutoff", "", 1.5f},
+        {tone, "sketchBodyCutoff", "oct -2", 1.5f}, {tone, "sketchBodyCutoff", "-2.5 oct", -2.5f},
+        {&xDepth, "gestureXDepth", "%", 40.0f},     {&xDepth, "gestureXDepth", "-60", -60.0f},
+    };
+    for (const auto& c : cases)
+    {
+        juce::Label* box = nullptr;
+        for (auto* child : c.slider->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+                box = label;
+        ASSERT_NE(box, nullptr) << c.parameter;
+        box->setText(c.typed, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ(value(c.parameter), c.expected) << c.typed;
+    }
+    EXPECT_EQ(undoSteps(), 2); // only the two numbers changed anything
+}
+
 TEST_F(SketchPage, SixteenBeatsSetsThePaceToItsMaximum)
 {
     showTexture();
