@@ -213,7 +213,30 @@ void ModulationEditor::refresh()
         readouts[b + 4]->setEnabled(!tempo);
         boxes[b + 5]->setEnabled(tempo);
     }
+    updateCurve();
     repaint();
+}
+
+void ModulationEditor::updateCurve()
+{
+    if (view >= 2)
+        return;
+    const auto& lfo = lfoOf(modulation, view);
+    const auto p = WorkshopSurface::plot(area);
+    if (curve.valid && curve.lfo == lfo && curve.plot == p)
+        return;
+    juce::Path path;
+    for (int i = 0; i < LfoPicture::points; ++i)
+    {
+        const float x = p.getX() + static_cast<float>(i) * p.getWidth() / (LfoPicture::points - 1);
+        const float y =
+            p.getY() + LfoPicture::heightOf(LfoPicture::pointValue(lfo, i), lfo.unipolar) * p.getHeight();
+        if (i == 0)
+            path.startNewSubPath(x, y);
+        else
+            path.lineTo(x, y);
+    }
+    curve = {lfo, p, std::move(path), true};
 }
 
 int ModulationEditor::routeRowHeight(int pageHeight)
@@ -286,6 +309,7 @@ void ModulationEditor::resized()
         layoutRoutes();
     for (auto& b : viewButtons)
         b.toFront(false);
+    updateCurve();
 }
 
 void ModulationEditor::paint(juce::Graphics& g)
@@ -307,17 +331,6 @@ void ModulationEditor::paint(juce::Graphics& g)
     const auto p = WorkshopSurface::plot(area);
     WorkshopSurface::grid(g, p, lfo.unipolar ? 0.0f : -1.0f, 1.0f, pageText::lfoStart, pageText::lfoEnd,
                           pageText::lfoTitle);
-    juce::Path path;
-    for (int i = 0; i < LfoPicture::points; ++i)
-    {
-        const float x = p.getX() + static_cast<float>(i) * p.getWidth() / (LfoPicture::points - 1);
-        const float y =
-            p.getY() + LfoPicture::heightOf(LfoPicture::pointValue(lfo, i), lfo.unipolar) * p.getHeight();
-        if (i == 0)
-            path.startNewSubPath(x, y);
-        else
-            path.lineTo(x, y);
-    }
-    WorkshopSurface::twine(g, path, 1.0f);
+    WorkshopSurface::twine(g, curve.path, 1.0f);
 }
 } // namespace pomwick::ui

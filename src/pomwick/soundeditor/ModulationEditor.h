@@ -70,6 +70,8 @@ private:
     const char* parameterOf(std::size_t slot) const;
     void layoutLfoRow(int base);
     void layoutRoutes();
+    // The drawn cycle of the shown LFO, made again only when the LFO or the plot changes.
+    void updateCurve();
 
     PomwickProcessor& processor;
     std::array<juce::TextButton, 4> viewButtons;
@@ -83,5 +85,13 @@ private:
     std::vector<std::unique_ptr<ButtonEditBinding>> buttonBindings;
     std::vector<std::unique_ptr<ComboEditBinding>> comboBindings;
     juce::Rectangle<int> area;
+    struct Curve
+    {
+        LfoParameters lfo;
+        juce::Rectangle<float> plot;
+        juce::Path path;
+        bool valid = false;
+    };
+    Curve curve;
 };
 } // namespace pomwick::ui

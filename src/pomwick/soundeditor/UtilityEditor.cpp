@@ -134,10 +134,30 @@ void UtilityEditor::refresh()
     const auto layer = UtilityPreview::parameters(values);
     preview = UtilityPreview::render(layer);
     ++previews;
+    updatePreviewPath(true);
     filterCurve = BodyPreview::filterCurve(values[8], values[9]);
     handles->setEnabled(!(view == 2 && !layer.utilityFilter));
     envelope->repaint();
     repaint();
+}
+
+void UtilityEditor::updatePreviewPath(bool samplesChanged)
+{
+    const auto p = WorkshopSurface::plot(area);
+    if (!samplesChanged && previewPath.plot == p)
+        return;
+    juce::Path path;
+    const float last = static_cast<float>(preview.size() - 1);
+    for (std::size_t i = 0; i < preview.size(); ++i)
+    {
+        const float x = p.getX() + static_cast<float>(i) * p.getWidth() / last;
+        const float y = p.getCentreY() - preview[i] * p.getHeight() * 0.48f;
+        if (i == 0)
+            path.startNewSubPath(x, y);
+        else
+            path.lineTo(x, y);
+    }
+    previewPath = {p, std::move(path)};
 }
 
 void UtilityEditor::showView(int v)
@@ -189,6 +209,7 @@ void UtilityEditor::resized()
     envelope->setBounds(area);
     envelope->window().setBounds(w - 164, 0, 82, 26);
     handles->setBounds(WorkshopSurface::plot(area).toNearestInt());
+    updatePreviewPath(false);
     for (auto& b : viewButtons)
         b.toFront(false);
     enableToggle.toFront(false);
@@ -210,18 +231,7 @@ void UtilityEditor::paint(juce::Graphics& g)
     const auto p = WorkshopSurface::plot(area);
     WorkshopSurface::grid(g, p, -1.0f, 1.0f, pageText::noiseTitle, pageText::noiseAxis,
                           pageText::noiseCaption);
-    juce::Path path;
-    const float last = static_cast<float>(preview.size() - 1);
-    for (std::size_t i = 0; i < preview.size(); ++i)
-    {
-        const float x = p.getX() + static_cast<float>(i) * p.getWidth() / last;
-        const float y = p.getCentreY() - preview[i] * p.getHeight() * 0.48f;
-        if (i == 0)
-            path.startNewSubPath(x, y);
-        else
-            path.lineTo(x, y);
-    }
     g.setColour(juce::Colour(noiseStroke));
-    g.strokePath(path, juce::PathStrokeType(1.2f));
+    g.strokePath(previewPath.path, juce::PathStrokeType(1.2f));
 }
 } // namespace pomwick::ui

@@ -50,6 +50,9 @@ public:
     EnvelopeGraph& envelopeGraph() { return *envelope; }
 
 private:
+    // The drawn preview, made again when the samples or the plot change.
+    void updatePreviewPath(bool samplesChanged);
+
     PomwickProcessor& processor;
     std::array<juce::TextButton, 3> viewButtons;
     juce::ToggleButton enableToggle, filterToggle;
@@ -65,5 +68,11 @@ private:
     };
     Cache cached;
     juce::Rectangle<int> area;
+    struct PreviewPath
+    {
+        juce::Rectangle<float> plot;
+        juce::Path path;
+    };
+    PreviewPath previewPath;
 };
 } // namespace pomwick::ui
