@@ -23,7 +23,8 @@ void frame(benchmark::State& state)
     const bool gpu = state.range(1) != 0;
     const auto scene = static_cast<Scene>(state.range(2));
     juce::ScopedJuceInitialiser_GUI gui;
-    PaperStageView view(gpu);
+    // OpenGL even on a software rasteriser: this benchmark times the layer itself.
+    PaperStageView view(gpu ? PaperStageView::Renderer::openGl : PaperStageView::Renderer::software);
     if (gpu && !view.drawsWithGpu())
     {
         state.SkipWithError("no OpenGL context");

@@ -26,7 +26,9 @@ public:
         }
         if (options.frameFile.isNotEmpty())
         {
-            pomwick::stage::PaperStageView view(options.gpu);
+            pomwick::stage::PaperStageView view(options.gpu
+                                                    ? pomwick::stage::PaperStageView::Renderer::openGl
+                                                    : pomwick::stage::PaperStageView::Renderer::software);
             view.setSize(options.width, options.height);
             juce::String message;
             if (!pomwick::viewer::ViewerWindow::applySkin(view, options, message))

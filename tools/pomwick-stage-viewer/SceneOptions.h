@@ -18,8 +18,8 @@ struct SceneOptions
     stage::Input input;
     bool drawer = false;
     bool tape = false;
-    bool gpu = false;   // draw through the OpenGL layer when a context can be made
-    float scale = 1.0f; // pixels per point of a saved frame
+    bool gpu = false;       // draw through the OpenGL layer when a context can be made, on llvmpipe too
+    float scale = 1.0f;     // pixels per point of a saved frame
     juce::String frameFile; // paint one frame into this PNG and quit
     juce::String skin;      // a built-in skin id, or a skin.json file
     juce::String error;

@@ -9,7 +9,8 @@ ViewerWindow::ViewerWindow(const SceneOptions& opts)
       options(opts),
       time(opts.time)
 {
-    auto view = std::make_unique<stage::PaperStageView>(options.gpu);
+    auto view = std::make_unique<stage::PaperStageView>(
+        options.gpu ? stage::PaperStageView::Renderer::openGl : stage::PaperStageView::Renderer::software);
     stageView = view.get();
     view->setSize(options.width, options.height);
     juce::String message;

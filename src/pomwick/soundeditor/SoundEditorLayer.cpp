@@ -45,6 +45,7 @@ std::optional<double> SoundEditorLayer::sketchFromText(const juce::String& text)
 SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
     : editor(host),
       processor(p),
+      panel(model, p),
       keyboard(keyboardState, host.keyListener()),
       sketchField(strip::sketchLabel, 0.0, 100.0, 1.0, sketchValue, strip::sketchSuffix),
       masterField(strip::masterLabel, -12.0, 12.0, 0.1, masterValue, {}),
@@ -102,6 +103,17 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
     masterField.slider().updateText();
 
     addChildComponent(panel);
+    panel.onClose = [this]
+    {
+        panelShown = false;
+        panel.setVisible(false);
+        resized();
+    };
+    panel.onLayoutChanged = [this]
+    {
+        resized();
+        repaint();
+    };
 
     editButton.setComponentID(strip::editButtonId);
     editButton.setButtonText(strip::editSoundText);
@@ -125,6 +137,8 @@ SoundEditorLayer::~SoundEditorLayer()
     keyboard.releasePointerNotes();
     keyboardState.removeListener(this);
     panel.removeKeyListener(&editor.keyListener());
+    panel.onLayoutChanged = nullptr;
+    panel.onClose = nullptr;
     for (auto& t : tools)
         t.setLookAndFeel(nullptr);
     for (auto* b : {&editButton, &chooserButton, &keysButton})

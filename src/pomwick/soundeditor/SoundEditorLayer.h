@@ -2,10 +2,11 @@
 
 #include "pomwick/controls/Field.h"
 #include "pomwick/controls/SliderEditBinding.h"
+#include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/PerformanceKeyboard.h"
 #include "pomwick/soundeditor/PerformanceStripLook.h"
 #include "pomwick/soundeditor/SessionSliderBinding.h"
-#include "pomwick/soundeditor/SoundPanelPlace.h"
+#include "pomwick/soundeditor/SoundPanel.h"
 #include "pomwick/soundeditor/StripLayout.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -21,7 +22,7 @@ class SoundEditorHost;
 
 // The transparent layer over the whole editor window that carries the sound editor: the performance
 // strip along the bottom (sketch tools, sketch chooser, Sketch and Master fields, edit button, "Keys"),
-// the keyboard row under it and the sound panel's place over the chalkboard. Only its children take
+// the keyboard row under it and the sound panel over the chalkboard. Only its children take
 // clicks. On-screen keyboard notes go through the editor's hold counts; the strip follows the
 // processor at 60 Hz; every layout tells the editor which rectangles the controls cover.
 class SoundEditorLayer : public juce::Component,
@@ -53,6 +54,7 @@ public:
     PerformanceKeyboard& performanceKeyboard() { return keyboard; }
     juce::MidiKeyboardState& keyboardNotes() { return keyboardState; }
     juce::Component& panelPlace() { return panel; }
+    SoundPanel& soundPanel() { return panel; }
 
     // The Sketch field's texts: the amount times 100 with up to six significant digits and "%";
     // typed text is its leading number divided by 100, and text without one is refused.
@@ -69,7 +71,8 @@ private:
 
     SoundEditorHost& editor;
     PomwickProcessor& processor;
-    SoundPanelPlace panel;
+    Model model;
+    SoundPanel panel;
     bool panelShown = false;
     PerformanceStripLook look;
     std::array<juce::TextButton, strip::toolCount> tools;

@@ -14,11 +14,16 @@
 #include "pomwick/controls/SampleShapeGraph.h"
 #include "pomwick/controls/SliderEditBinding.h"
 #include "pomwick/controls/WorkshopHandles.h"
+#include "pomwick/controls/WorkshopOptions.h"
 #include "pomwick/controls/WorkshopSurface.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/soundeditor/EffectsEditor.h"
+#include "pomwick/soundeditor/GestureEditor.h"
+#include "pomwick/soundeditor/ModulationEditor.h"
+#include "pomwick/soundeditor/PerformanceEditor.h"
 #include "pomwick/soundeditor/SoundPanelText.h"
+#include "pomwick/soundeditor/UtilityEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +77,7 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
 
     buildWavePage();
     buildObjectPage();
+    buildSketchPage();
 
     effects = std::make_unique<EffectsEditor>(processor);
     addChildComponent(*effects);
@@ -88,6 +94,7 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
     levelHandle->onFocusParameter = toFocus;
     seamGraph->onFocusParameter = toFocus;
     tuningGraph->onFocusParameter = toFocus;
+    buildPageEditors();
 
     built = true;
     select(Tab::wave);
@@ -108,6 +115,11 @@ SoundPanel::~SoundPanel()
         buttonBindings.pop_back();
     while (!sliderBindings.empty())
         sliderBindings.pop_back();
+    sketchOptions.reset();
+    performanceEditor.reset();
+    gestureEditor.reset();
+    modulationEditor.reset();
+    utilityEditor.reset();
     // A drag's edit still held is cancelled by its holder.
     boundaryEdit.reset();
 }
@@ -202,6 +214,7 @@ void SoundPanel::cancelSampleDrag()
 void SoundPanel::select(Tab tab)
 {
     focus->clear();
+    sketchOptions->close();
     cancelSampleDrag();
     collapseExpanded();
     if (tab == Tab::effects && effects != nullptr)
@@ -270,8 +283,10 @@ void SoundPanel::updateVisibility()
 
     if (built)
     {
+        showPageEditors();
         showWavePage(o);
         showObjectPage(o);
+        showSketchPage(o);
         focus->setVisible(!(page == Tab::wave && waveView == 2));
     }
     resized();
@@ -343,6 +358,13 @@ void SoundPanel::resized()
         layoutWavePage(content);
     if (page == Tab::object)
         layoutObjectPage(content);
+    if (page == Tab::sketch && !xyMapping)
+        layoutSketchPage(content);
+    for (juce::Component* editor : {static_cast<juce::Component*>(utilityEditor.get()),
+                                    static_cast<juce::Component*>(modulationEditor.get()),
+                                    static_cast<juce::Component*>(performanceEditor.get()),
+                                    static_cast<juce::Component*>(gestureEditor.get())})
+        editor->setBounds(content);
     layoutAudition();
     layoutBoundaries();
     if (onHeaderChanged)
@@ -382,6 +404,8 @@ void SoundPanel::paint(juce::Graphics& g)
         waveform(g, waveformBounds.toFloat());
     if (page == Tab::wave && waveView == 0)
         bodyWaveform(g, waveformBounds.toFloat());
+    if (page == Tab::sketch && !xyMapping)
+        sketchPlot(g, waveformBounds.toFloat());
     if (page == Tab::wave && waveView == 2)
     {
         std::optional<float> marker;

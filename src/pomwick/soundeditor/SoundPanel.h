@@ -40,6 +40,11 @@ class EditorParameterFocus;
 class EffectsEditor;
 class EnvelopeGraph;
 class Field;
+class GestureEditor;
+class ModulationEditor;
+class PerformanceEditor;
+class UtilityEditor;
+class WorkshopOptions;
 class FilterGraphControl;
 class ParameterReadout;
 class SampleShapeGraph;
@@ -90,6 +95,9 @@ public:
     void setBoundary(std::size_t index, double value, UiEditTransaction* edit);
     void finishSampleDrag(bool cancel);
 
+    // The painter of the Sketch page's stored sketch.
+    void sketchPlot(juce::Graphics& g, juce::Rectangle<float> area);
+
     // The painters of the Object and Wave plots.
     void waveform(juce::Graphics& g, juce::Rectangle<float> area);
     void fadeRamps(juce::Graphics& g, juce::Rectangle<float> plot) const;
@@ -136,6 +144,13 @@ public:
     // The page area the plots, graphs and handles use.
     juce::Rectangle<int> waveformBounds;
 
+    // The pages that are components of their own (Utility, Mod, Play, and the Sketch page's XY
+    // mapping); each made with the processor and shown only on its page.
+    std::unique_ptr<UtilityEditor> utilityEditor;
+    std::unique_ptr<ModulationEditor> modulationEditor;
+    std::unique_ptr<GestureEditor> gestureEditor;
+    std::unique_ptr<PerformanceEditor> performanceEditor;
+
 private:
     void timerCallback() override;
     void checkPreferredHeight();
@@ -167,6 +182,13 @@ private:
     void nudgeBoundary(std::size_t index, int steps);
     bool escapeBoundary();
     void showObjectOptions();
+    // The Sketch page's texture view.
+    void buildSketchPage();
+    void showSketchPage(const control::Observation& o);
+    void layoutSketchPage(juce::Rectangle<int> content);
+    // The pages that are components of their own.
+    void buildPageEditors();
+    void showPageEditors();
 
     Model& model;
     PomwickProcessor& processor;
@@ -215,6 +237,13 @@ private:
     double pressValue = 0.0;
     float pressX = 0.0f;
     bool dragMoved = false;
+
+    // Sketch page, texture view.
+    juce::TextButton sketchSection, textureSection;
+    std::unique_ptr<Field> textureDepth, pitchDepth, waveToneDepth, utilityToneDepth, textureField;
+    juce::ToggleButton objectTextureToggle, pitchToggle;
+    juce::ComboBox paceBox;
+    std::unique_ptr<WorkshopOptions> sketchOptions;
 
     // Bindings, in creation order; destroyed before the controls they bind.
     std::vector<std::unique_ptr<SliderEditBinding>> sliderBindings;

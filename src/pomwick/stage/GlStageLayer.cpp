@@ -498,6 +498,11 @@ bool GlStageLayer::hasTexture(int slot) const
     return slot >= 0 && slot < textureCount && device->textures[static_cast<std::size_t>(slot)] != 0;
 }
 
+juce::String GlStageLayer::rendererName() const
+{
+    return device->name;
+}
+
 int GlStageLayer::textureSideLimit() const
 {
     return device->sideLimit;

@@ -40,6 +40,9 @@ public:
 
     bool hasTexture(int slot) const;
 
+    // The context's GL_RENDERER ("OpenGL" when it gives none).
+    juce::String rendererName() const;
+
     // Pictures wider or taller than this cannot become textures (the device's own limit, or a
     // smaller one).
     int textureSideLimit() const;

@@ -7,6 +7,7 @@
 #include "pomwick/stage/Framing.h"
 #include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/Projection.h"
+#include "pomwick/stage/RendererChoice.h"
 #include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SceneFile.h"
 #include "pomwick/stage/SkinLoader.h"
@@ -18,6 +19,8 @@
 #include "pomwick/controls/PaperStyle.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace pomwick::stage
 {
@@ -72,11 +75,23 @@ struct PaperStageView::Native
     // Which renderer draws and why, as logged.
     juce::String path = "software: OpenGL was not asked for";
 
-    void startGpu()
+    void startGpu(bool anyOpenGl)
     {
         juce::String reason;
         gpu = GlStageLayer::create(reason);
-        path = gpu != nullptr ? "OpenGL (" + reason + ")" : "software: " + reason;
+        if (gpu == nullptr)
+            path = "software: " + reason;
+        else
+        {
+            const auto choice = RendererChoice::forRenderer(gpu->rendererName(), anyOpenGl);
+            path = choice.path;
+            // A context made after a failed try says so ("name, try 2 after ...").
+            const auto retries = reason.substring(gpu->rendererName().length());
+            if (choice.gpu && retries.isNotEmpty())
+                path = path.dropLastCharacters(1) + retries + ")";
+            if (!choice.gpu)
+                gpu.reset();
+        }
         juce::Logger::writeToLog("Paper stage draws with " + path);
         if (gpu == nullptr)
             return;
@@ -128,11 +143,27 @@ int roundHalfEven(float value)
 }
 } // namespace
 
-PaperStageView::PaperStageView(bool gpu) : native(std::make_unique<Native>())
+namespace
+{
+bool openGlAskedFor()
+{
+    const char* value = std::getenv("POMWICK_STAGE_OPENGL");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+} // namespace
+
+PaperStageView::PaperStageView(Renderer renderer) : native(std::make_unique<Native>())
 {
     setInterceptsMouseClicks(false, false);
-    if (gpu)
-        native->startGpu();
+    if (renderer != Renderer::software)
+        native->startGpu(renderer == Renderer::openGl);
+}
+
+PaperStageView::PaperStageView(bool gpu)
+    : PaperStageView(!gpu               ? Renderer::software
+                     : openGlAskedFor() ? Renderer::openGl
+                                        : Renderer::openGlOnDevice)
+{
 }
 
 bool PaperStageView::drawsWithGpu() const

@@ -27,8 +27,18 @@ public:
         drawerTarget = 3,
     };
 
-    // With `gpu` the stage draws through an OpenGL layer when a context can be made; otherwise, and
-    // without it, the software renderer draws. The choice is made once, here.
+    // Which renderer a stage asks for. `openGlOnDevice` draws through an OpenGL layer when a context
+    // can be made on a graphics device; where the only OpenGL is a software rasteriser (llvmpipe),
+    // or no context can be made, the software renderer draws. `openGl` keeps the layer on a software
+    // rasteriser too (the OpenGL tests, benchmark and viewer). The choice is made once, here.
+    enum class Renderer
+    {
+        software,
+        openGlOnDevice,
+        openGl,
+    };
+    explicit PaperStageView(Renderer renderer);
+    // `gpu` asks for `openGlOnDevice`, or for `openGl` when POMWICK_STAGE_OPENGL=1 is set.
     explicit PaperStageView(bool gpu = false);
     ~PaperStageView() override;
 
@@ -70,8 +80,8 @@ public:
 
     // Whether the OpenGL layer draws this stage.
     bool drawsWithGpu() const;
-    // Which renderer draws and why ("OpenGL (renderer name)" or "software: reason"); the stage
-    // logs it in one line when it was asked for OpenGL.
+    // Which renderer draws and why ("OpenGL (renderer name)" or "software: reason", such as a
+    // software rasteriser's name); the stage logs it in one line when it was asked for OpenGL.
     juce::String drawingPath() const;
 
     juce::Rectangle<float> framing() const;

@@ -160,13 +160,11 @@ struct Canvas
     juce::Point<int> origin{};
 };
 
-// The picture's visible blocks. Finding them reads the whole picture, so a picture drawn over
-// fewer pixels than it has, for the first time, goes without (the tape picture, rendered again
-// as it moves); its blocks are found when it is drawn again.
-VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image,
-                        std::int64_t drawnPixels)
+// The picture's visible blocks. Finding them reads the whole picture, so a picture goes without
+// them the first time it is drawn: the tape picture, rendered again every frame as it moves, never
+// pays for them. A picture drawn again finds them then.
+VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image)
 {
-    const bool worthIt = drawnPixels >= static_cast<std::int64_t>(image.getWidth()) * image.getHeight();
     for (auto& entry : blocks)
         if (entry.first == image)
         {
@@ -174,7 +172,7 @@ VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& bloc
                 entry.second = VisibleBlocks(image);
             return entry.second;
         }
-    return blocks.emplace_back(image, worthIt ? VisibleBlocks(image) : VisibleBlocks()).second;
+    return blocks.emplace_back(image, VisibleBlocks()).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
@@ -196,12 +194,9 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
         coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
     if (coverage.isEmpty())
         return true;
-    const auto drawn = coverage.getMaximumBounds();
-    AffineImageFill::fill(
-        canvas.target, image, transform, coverage,
-        juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
-        &blocksOf(canvas.blocks, image, static_cast<std::int64_t>(drawn.getWidth()) * drawn.getHeight()),
-        canvas.origin);
+    AffineImageFill::fill(canvas.target, image, transform, coverage,
+                          juce::Colours::black.withAlpha(juce::jmin(1.0f, opacity)).getAlpha(),
+                          &blocksOf(canvas.blocks, image), canvas.origin);
     return true;
 }
 

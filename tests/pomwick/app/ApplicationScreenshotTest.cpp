@@ -133,9 +133,9 @@ TEST(ApplicationScreenshot, ShowsTheStageWithTheSlateAndTheHeader)
     // The header's ink: the title at the top left.
     EXPECT_GT(count(shot, at({36, 18, 360, 60}), [](juce::Colour c) { return near(c, 0xff334348, 40); }),
               300);
-    // The on-screen keyboard along the bottom: light white keys with the dark black keys among them.
+    // The on-screen keyboard along the bottom: its paper-white keys and the green-grey black keys.
     const auto keys = at({0, 660, 1180, 50});
-    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return c.getBrightness() > 0.85f; }), 20000);
-    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return c.getBrightness() < 0.45f; }), 3000);
+    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return near(c, 0xffe8e7df, 12); }), 25000);
+    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return near(c, 0xff62766a, 20); }), 5000);
 }
 } // namespace

@@ -31,6 +31,11 @@ fi
 if [[ $status -ne 0 ]]; then
     echo "The application exited with status $status."; cat "$home/app.log"; exit 1
 fi
+# Xvfb's only OpenGL is Mesa's software rasteriser (or none): the software renderer draws the stage,
+# and the stage says so in one line.
+if ! grep -q "^Paper stage draws with software: " "$home/app.log"; then
+    echo "The stage did not say that the software renderer draws it."; cat "$home/app.log"; exit 1
+fi
 if [[ ! -f "$XDG_CONFIG_HOME/Pomwick Tumblet.settings" ]]; then
     echo "The application did not save its settings in XDG_CONFIG_HOME."; ls -R "$home"; exit 1
 fi

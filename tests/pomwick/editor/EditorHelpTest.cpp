@@ -1,13 +1,11 @@
+#include "../soundeditor/HelpWalk.h"
 #include "EditorFixture.h"
 #include "pomwick/controls/PaperLook.h"
-#include "pomwick/help/HelpFor.h"
 #include "pomwick/help/HelpHub.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
-#include <set>
 
 TEST_F(EditorFixture, TheHelpHubSitsOverTheEditorInThePaperLook)
 {
@@ -29,32 +27,24 @@ TEST_F(EditorFixture, TheHelpHubSitsOverTheEditorInThePaperLook)
 
 TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
 {
-    // The About card's own parts (the card explains itself and Close says what it does) and the sound
-    // panel's area, whose controls have help of their own.
-    const std::set<juce::String> withoutHelp{"author-about-overlay", "author-about-close", "author-about",
-                                             "sound-panel"};
+    // Besides the sound panel's: the About card's own parts (the card explains itself and Close says
+    // what it does).
+    auto withoutHelp = help_walk::panelWithoutHelp;
+    withoutHelp.insert({"author-about-overlay", "author-about-close", "author-about"});
 
     auto editor = open();
-    editor->setAuthorAboutVisible(true);
     std::map<juce::String, juce::Component*> ids;
-    std::function<void(juce::Component&)> collect = [&](juce::Component& parent)
+    auto* layer = editor->soundEditorLayer();
+    ASSERT_NE(layer, nullptr);
+    for (const auto tab : pomwick::ui::SoundPanel::headerOrder)
     {
-        for (auto* child : parent.getChildren())
-        {
-            if (child->getComponentID().isNotEmpty())
-                ids.emplace(child->getComponentID(), child);
-            collect(*child);
-        }
-    };
-    collect(*editor);
-    ASSERT_TRUE(ids.contains("controls-disclosure"));
-    ASSERT_TRUE(ids.contains("author-about-support"));
-    for (const auto& [id, component] : ids)
-    {
-        const bool explained = pomwick::ui::helpFor(*component).isNotEmpty();
-        if (withoutHelp.contains(id))
-            EXPECT_FALSE(explained) << id << " has help now: take it off the list";
-        else
-            EXPECT_TRUE(explained) << id << " has no help";
+        layer->soundPanel().select(tab);
+        help_walk::collect(*editor, ids);
     }
+    editor->setAuthorAboutVisible(true);
+    help_walk::collect(*editor, ids);
+    for (const auto* id : {"controls-disclosure", "sketch-tool-0", "performance-keyboard", "sound-placement",
+                           "author-about-support", "fxDelayTime"})
+        ASSERT_TRUE(ids.contains(id)) << id;
+    help_walk::expectHelp(ids, withoutHelp);
 }

@@ -58,3 +58,42 @@ TEST_F(EditorSoundLayer, ComputerKeysPlayAndStopThroughTheEditor)
     EXPECT_EQ(editor->noteHolds().keyNote(4), -1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(EditorSoundLayer, TheEditButtonOpensTheSoundPanelAndItsCloseButtonAndEscapeCloseIt)
+{
+    auto editor = open();
+    auto* layer = editor->soundEditorLayer();
+    auto& panel = layer->soundPanel();
+    EXPECT_FALSE(panel.isVisible());
+    layer->editSound().onClick();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.getBounds(), layer->panelPlace().getBounds());
+    EXPECT_EQ(panel.getParentComponent(), layer);
+
+    // The panel is drawn over the chalkboard: its header band at its top, in the free stretch
+    // between the page buttons and the output readout.
+    const auto picture = editor->createComponentSnapshot(editor->getLocalBounds());
+    const auto folder = juce::SystemStats::getEnvironmentVariable("POMWICK_PANEL_PICTURES", {});
+    if (folder.isNotEmpty())
+    {
+        juce::File file = juce::File(folder).getChildFile("editor-with-panel.png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(picture, stream);
+    }
+    const auto drag = panel.headerLayout().dragArea;
+    const auto top = editor->getLocalPoint(&panel, drag.getCentre().withY(2));
+    EXPECT_EQ(picture.getPixelAt(top.x, top.y), juce::Colour(0xffead7ad));
+
+    auto* close = dynamic_cast<juce::Button*>(panel.findChildWithID("sound-close"));
+    ASSERT_NE(close, nullptr);
+    close->onClick();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(layer->panelVisible());
+    layer->editSound().onClick();
+    EXPECT_TRUE(panel.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(panel.isVisible());
+}
+} // namespace

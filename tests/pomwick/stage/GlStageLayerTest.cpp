@@ -6,6 +6,7 @@
 #include "pomwick/stage/NodeIds.h"
 #include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
+#include "pomwick/stage/RendererChoice.h"
 #include "pomwick/stage/SceneArtwork.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ class GlStage : public ::testing::Test
 {
 protected:
     juce::ScopedJuceInitialiser_GUI gui;
-    PaperStageView gpu{true};
+    // OpenGL even where it is Mesa's software rasteriser, as under Xvfb: the layer is what is tested.
+    PaperStageView gpu{PaperStageView::Renderer::openGl};
     PaperStageView software{false};
 
     void SetUp() override
@@ -261,11 +263,11 @@ TEST(GlStageChoice, TheSoftwareRendererDrawsWhenAsked)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     ASSERT_EQ(setenv("POMWICK_SOFTWARE_STAGE", "1", 1), 0);
-    PaperStageView asked(true);
+    PaperStageView asked(PaperStageView::Renderer::openGl);
     unsetenv("POMWICK_SOFTWARE_STAGE");
     EXPECT_FALSE(asked.drawsWithGpu());
     EXPECT_EQ(asked.drawingPath(), "software: POMWICK_SOFTWARE_STAGE=1 asks for software");
-    const PaperStageView unasked(true);
+    const PaperStageView unasked(PaperStageView::Renderer::openGl);
     EXPECT_TRUE(unasked.drawsWithGpu()) << unasked.drawingPath();
     EXPECT_TRUE(unasked.drawingPath().startsWith("OpenGL (")) << unasked.drawingPath();
 
@@ -276,6 +278,34 @@ TEST(GlStageChoice, TheSoftwareRendererDrawsWhenAsked)
         view->update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
     }
     EXPECT_EQ(ImageDifference::between(paint(asked), paint(software), 0).differingShare, 0.0);
+}
+
+TEST(GlStageChoice, ASoftwareRasteriserLeavesTheDrawingToTheSoftwareRenderer)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    unsetenv("POMWICK_STAGE_OPENGL");
+    const auto layer = GlStageLayer::create();
+    ASSERT_NE(layer, nullptr);
+    const auto renderer = layer->rendererName();
+    // Xvfb offers only Mesa's software OpenGL; a machine with a device would keep the layer.
+    const bool rasteriser = RendererChoice::isSoftwareRasteriser(renderer);
+
+    // The editor's way of asking.
+    const PaperStageView editor(true);
+    EXPECT_EQ(editor.drawsWithGpu(), !rasteriser) << editor.drawingPath();
+    EXPECT_EQ(editor.drawingPath(), RendererChoice::forRenderer(renderer, false).path);
+    if (rasteriser)
+    {
+        EXPECT_TRUE(editor.drawingPath().startsWith("software: OpenGL is " + renderer))
+            << editor.drawingPath();
+    }
+
+    // POMWICK_STAGE_OPENGL=1 keeps OpenGL for it.
+    ASSERT_EQ(setenv("POMWICK_STAGE_OPENGL", "1", 1), 0);
+    const PaperStageView kept(true);
+    unsetenv("POMWICK_STAGE_OPENGL");
+    EXPECT_TRUE(kept.drawsWithGpu()) << kept.drawingPath();
+    EXPECT_TRUE(kept.drawingPath().startsWith("OpenGL (" + renderer)) << kept.drawingPath();
 }
 } // namespace
 } // namespace pomwick::stage
