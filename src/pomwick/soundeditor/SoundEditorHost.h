@@ -28,5 +28,8 @@ public:
     virtual void controlsCovered(const juce::Array<juce::Rectangle<int>>& rectangles) = 0;
     // The chalkboard as the stage shows it, in editor coordinates.
     virtual juce::Rectangle<int> chalkboardBounds() const = 0;
+    // The popped-out sound window is dragged over the chalkboard (or leaves it): the board shows that a
+    // release there docks it.
+    virtual void boardDropArmed(bool) {}
 };
 } // namespace pomwick::ui

@@ -1,5 +1,6 @@
 #include "pomwick/soundeditor/SoundEditorLayer.h"
 
+#include "ovk/trevane/detachable/DetachableWindow.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/controls/TypedNumber.h"
 #include "pomwick/core/PomwickProcessor.h"
@@ -105,10 +106,16 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
     addChildComponent(panel);
     panel.onClose = [this]
     {
+        if (dock->isDetached())
+        {
+            dock->toggle();
+            return;
+        }
         panelShown = false;
         panel.setVisible(false);
         resized();
     };
+    makeDock();
     panel.onLayoutChanged = [this]
     {
         resized();
@@ -139,6 +146,8 @@ SoundEditorLayer::~SoundEditorLayer()
     panel.removeKeyListener(&editor.keyListener());
     panel.onLayoutChanged = nullptr;
     panel.onClose = nullptr;
+    panel.onPlacement = nullptr;
+    dock.reset();
     for (auto& t : tools)
         t.setLookAndFeel(nullptr);
     for (auto* b : {&editButton, &chooserButton, &keysButton})
@@ -161,8 +170,76 @@ void SoundEditorLayer::toggleKeyboard()
     repaint();
 }
 
+void SoundEditorLayer::makeDock()
+{
+    SoundPanelDock::Layer hooks;
+    hooks.setEditEnabled = [this](bool on) { editButton.setEnabled(on); };
+    hooks.relayout = [this]
+    {
+        resized();
+        repaint();
+    };
+    hooks.refreshKeyRouting = [this]
+    {
+        // The computer keys play whichever of the windows has the keyboard focus.
+        if (auto* window = dock->window() != nullptr ? dock->window()->detachedWindow() : nullptr)
+        {
+            window->removeKeyListener(&editor.keyListener());
+            window->addKeyListener(&editor.keyListener());
+        }
+    };
+    hooks.chalkboard = [this]
+    {
+        const auto* parent = getParentComponent();
+        const auto board = editor.chalkboardBounds();
+        return parent != nullptr ? getLocalArea(parent, board) : board;
+    };
+    hooks.boardDropArmed = [this](bool on) { editor.boardDropArmed(on); };
+    dock = std::make_unique<SoundPanelDock>(panel, *this, std::move(hooks));
+    panel.onPlacement = [this] { dock->toggle(); };
+}
+
+bool SoundEditorLayer::hitTest(int x, int y)
+{
+    return dock->takesPointWhileDragging({x, y}) || juce::Component::hitTest(x, y);
+}
+
+bool SoundEditorLayer::isInterestedInDragSource(const SourceDetails& details)
+{
+    return dock->isInterestedInDragSource(details);
+}
+
+void SoundEditorLayer::itemDragEnter(const SourceDetails&)
+{
+    dock->itemDragEnter();
+}
+
+void SoundEditorLayer::itemDragExit(const SourceDetails&)
+{
+    dock->itemDragExit();
+}
+
+void SoundEditorLayer::itemDropped(const SourceDetails&)
+{
+    dock->requestBoardDrop();
+}
+
+void SoundEditorLayer::paintOverChildren(juce::Graphics& g)
+{
+    if (!dock->dropArmed())
+        return;
+    g.setColour(PaperStyle::chalkInk);
+    g.drawRoundedRectangle(dock->dropZone().toFloat(), 8.0f, 3.0f);
+}
+
 void SoundEditorLayer::toggleEdit()
 {
+    if (dock->isDetached())
+    {
+        if (auto* window = dock->window()->detachedWindow())
+            window->toFront(true);
+        return;
+    }
     panelShown = !panelShown;
     panel.setVisible(panelShown);
     resized();
@@ -174,9 +251,10 @@ void SoundEditorLayer::refreshEditLabel()
                          processor.parameter(soundId(sound::Id::gestureXTarget)) > 0.0f ||
                          processor.parameter(soundId(sound::Id::gestureYTarget)) > 0.0f) &&
                         processor.parameter(soundId(sound::Id::gestureInput)) > 0.5f;
-    const char* text = !panelShown ? strip::editSoundText
-                       : xyMode    ? strip::editXyText
-                                   : strip::editDrawingText;
+    const char* text = dock != nullptr && dock->isDetached() ? strip::editWindowText
+                       : !panelShown                         ? strip::editSoundText
+                       : xyMode                              ? strip::editXyText
+                                                             : strip::editDrawingText;
     if (editButton.getButtonText() != text)
         editButton.setButtonText(text);
     editButton.setTooltip(xyMode ? strip::editTipXy : strip::editTipDrawing);
@@ -201,6 +279,7 @@ void SoundEditorLayer::refresh()
 void SoundEditorLayer::timerCallback()
 {
     refresh();
+    dock->tick();
 }
 
 void SoundEditorLayer::handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity)
@@ -244,19 +323,25 @@ void SoundEditorLayer::resized()
     keysButton.setBounds(placed.keysButton);
     refreshEditLabel();
 
-    const auto* parent = getParentComponent();
-    const auto board = editor.chalkboardBounds();
-    const auto chalkboard = parent != nullptr ? getLocalArea(parent, board) : board;
-    panel.setBounds(dockedPanelArea(chalkboard, getLocalBounds(), placed.bottom));
-    panel.setVisible(panelShown);
+    // A popped-out panel keeps its window's size and covers nothing here.
+    const bool docked = dock == nullptr || !dock->isDetached();
+    if (docked)
+    {
+        const auto* parent = getParentComponent();
+        const auto board = editor.chalkboardBounds();
+        const auto chalkboard = parent != nullptr ? getLocalArea(parent, board) : board;
+        panel.setBounds(dockedPanelArea(chalkboard, getLocalBounds(), placed.bottom));
+        panel.setVisible(panelShown);
+    }
 
     juce::Array<juce::Rectangle<int>> covered;
     covered.add(placed.strip + getPosition());
-    if (panel.isVisible())
+    if (docked && panel.isVisible())
         covered.add(panel.getBounds() + getPosition());
     editor.controlsCovered(covered);
 
-    panel.toFront(false);
+    if (docked)
+        panel.toFront(false);
     editButton.toFront(false);
     sketchField.toFront(false);
     masterField.toFront(false);

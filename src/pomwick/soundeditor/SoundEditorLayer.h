@@ -7,6 +7,7 @@
 #include "pomwick/soundeditor/PerformanceStripLook.h"
 #include "pomwick/soundeditor/SessionSliderBinding.h"
 #include "pomwick/soundeditor/SoundPanel.h"
+#include "pomwick/soundeditor/SoundPanelDock.h"
 #include "pomwick/soundeditor/StripLayout.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -26,6 +27,7 @@ class SoundEditorHost;
 // clicks. On-screen keyboard notes go through the editor's hold counts; the strip follows the
 // processor at 60 Hz; every layout tells the editor which rectangles the controls cover.
 class SoundEditorLayer : public juce::Component,
+                         public juce::DragAndDropTarget,
                          private juce::Timer,
                          private juce::MidiKeyboardState::Listener
 {
@@ -34,7 +36,15 @@ public:
     ~SoundEditorLayer() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+    // While the popped-out sound window is dragged, the chalkboard takes the pointer: the drop finds
+    // the layer there.
+    bool hitTest(int x, int y) override;
+    bool isInterestedInDragSource(const SourceDetails& details) override;
+    void itemDragEnter(const SourceDetails& details) override;
+    void itemDragExit(const SourceDetails& details) override;
+    void itemDropped(const SourceDetails& details) override;
 
     // Sets the edit button's text and tooltip from the panel's state and the XY settings.
     void refreshEditLabel();
@@ -55,6 +65,7 @@ public:
     juce::MidiKeyboardState& keyboardNotes() { return keyboardState; }
     juce::Component& panelPlace() { return panel; }
     SoundPanel& soundPanel() { return panel; }
+    SoundPanelDock& panelDock() { return *dock; }
 
     // The Sketch field's texts: the amount times 100 with up to six significant digits and "%";
     // typed text is its leading number divided by 100, and text without one is refused.
@@ -68,12 +79,15 @@ private:
 
     void toggleKeyboard();
     void toggleEdit();
+    void makeDock();
 
     SoundEditorHost& editor;
     PomwickProcessor& processor;
     Model model;
     SoundPanel panel;
     bool panelShown = false;
+    // Made after the panel and destroyed before it: the pop-out window never outlives the panel.
+    std::unique_ptr<SoundPanelDock> dock;
     PerformanceStripLook look;
     std::array<juce::TextButton, strip::toolCount> tools;
     juce::TextButton editButton, chooserButton, keysButton;
