@@ -268,3 +268,24 @@ TEST_F(SoundPanelDocking, ADragThatEndsOffTheChalkboardLeavesTheWindowOut)
     pumpMessagesFor(50);
     EXPECT_TRUE(dock->isDetached());
 }
+
+TEST_F(SoundPanelDocking, TheNextPopOutTakesTheSizeTheWindowWasGivenAndOpensCentred)
+{
+    panel->onPlacement();
+    auto* window = dock->window()->detachedWindow();
+    ASSERT_NE(window, nullptr);
+    const auto frame = window->getContentComponentBorder();
+    window->setSize(900 + frame.getLeftAndRight(), 300 + frame.getTopAndBottom());
+    panel->onPlacement();
+    ASSERT_FALSE(dock->isDetached());
+    EXPECT_EQ(dock->rememberedSize(), juce::Rectangle<int>(0, 0, 900, 300));
+
+    panel->onPlacement();
+    ASSERT_TRUE(dock->isDetached());
+    EXPECT_EQ(panel->getWidth(), 900);
+    EXPECT_EQ(panel->getHeight(), 300);
+    auto* again = dock->window()->detachedWindow();
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR(again->getBounds().getCentreX(), area.getCentreX(), 1) << "the toolkit forgot the bounds";
+    panel->onPlacement();
+}
