@@ -109,7 +109,6 @@ TEST_F(AboutCardFocus, EscapeClosesAndTheEditorTakesTheFocusWhenTheControlIsGone
 TEST_F(AboutCardFocus, ThePictureOfTheCard)
 {
     editor->setAuthorAboutVisible(true);
-    card().panel().supportButton().onClick();
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     keep(image, "about-card.png");
     // Dimmed around the card, paper on it.
