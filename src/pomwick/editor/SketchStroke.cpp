@@ -62,7 +62,9 @@ void SketchStroke::drawPoint(juce::Point<float> d, juce::Rectangle<float> board)
     if (buffer.count > 0 && !penLift)
     {
         const Sketch::Point& last = buffer.points[buffer.count - 1u];
-        if (std::abs(q.x - last.x) + std::abs(q.y - last.y) < spacing)
+        // The board position goes through scene units and back, so a point drawn exactly one spacing
+        // away may come out a rounding error short of it; such a point still counts as far enough.
+        if (std::abs(q.x - last.x) + std::abs(q.y - last.y) < spacing - spacingTolerance)
             return;
     }
     buffer.points[buffer.count++] = q;

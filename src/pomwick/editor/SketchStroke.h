@@ -21,7 +21,8 @@ struct SketchStroke
     Sketch moveBase;                              // the buffer when a move began
     std::optional<juce::Point<float>> moveOrigin; // where a move began; engaged while it runs
 
-    static constexpr float spacing = 0.006f;    // the least distance (|dx| + |dy|) between drawn points
+    static constexpr float spacing = 0.006f; // the least distance (|dx| + |dy|) between drawn points
+    static constexpr float spacingTolerance = 1.0e-5f;
     static constexpr float eraseRadius = 14.0f; // scene units
 
     // Starts a gesture on `current`: a move when asked for and there is something to move.
