@@ -20,11 +20,13 @@ namespace
 juce::Rectangle<float> editorFraming(float width, float height)
 {
     const juce::Rectangle<float> p{std::round(16.0f * width / 1180.0f), std::round(12.0f * height / 646.0f),
-                                   std::round(1148.0f * width / 1180.0f), std::round(590.0f * height / 646.0f)};
+                                   std::round(1148.0f * width / 1180.0f),
+                                   std::round(590.0f * height / 646.0f)};
     const float s = std::min(p.getWidth() / 1200.0f, p.getHeight() / 616.7247f);
     const float ox = (p.getWidth() - 1200.0f * s) / 2.0f;
-    const float oy = 646.0f * width / 1180.0f > height ? (p.getHeight() - 616.7247f * s) / 2.0f - 98.18814f * s
-                                                       : -98.18814f * s;
+    const float oy = 646.0f * width / 1180.0f > height
+                         ? (p.getHeight() - 616.7247f * s) / 2.0f - 98.18814f * s
+                         : -98.18814f * s;
     return {-(p.getX() + ox) / s, -(p.getY() + oy) / s, width / s, height / s};
 }
 
@@ -58,8 +60,8 @@ Sketch drawnSketch()
         s.points[s.count++] = {0.06f + 0.6f * t, 0.5f - 0.32f * std::sin(t * 11.0f), i == 0};
     }
     for (int i = 0; i < 60; ++i)
-        s.points[s.count++] = {0.75f + 0.2f * static_cast<float>(i) / 59.0f, 0.8f - 0.5f * static_cast<float>(i) / 59.0f,
-                               i == 0};
+        s.points[s.count++] = {0.75f + 0.2f * static_cast<float>(i) / 59.0f,
+                               0.8f - 0.5f * static_cast<float>(i) / 59.0f, i == 0};
     return s;
 }
 
@@ -76,7 +78,8 @@ protected:
         input.instrumentScene = true;
         input.surface = 0;
         input.verticalCliff = true;
-        input.cliffBottom = std::max(714.91284f, framing.getBottom() - 40.0f * framing.getHeight() / static_cast<float>(height));
+        input.cliffBottom = std::max(714.91284f, framing.getBottom() - 40.0f * framing.getHeight() /
+                                                                           static_cast<float>(height));
         view.update(PaperStageView::defaults(), input, framing);
 
         pomwick::ui::PrimaryHeader header;
@@ -110,15 +113,16 @@ TEST_F(StageImagesTest, TheChalkAndTheHeaderShowOnTheStage)
     pomwick::ui::BoardPicture bare = board;
     bare.sketch = &empty;
 
-    for (const auto& [width, height, scale] : {std::tuple{1180, 646, 1.0f}, {1180, 646, 2.0f}, {1888, 1032, 1.0f}})
+    for (const auto& [width, height, scale] :
+         {std::tuple{1180, 646, 1.0f}, {1180, 646, 2.0f}, {1888, 1032, 1.0f}})
     {
         SCOPED_TRACE(juce::String(width) + " x " + juce::String(height) + " at " + juce::String(scale));
         stage(width, height, bare);
         const auto without = paintAt(view, scale);
         stage(width, height, board);
         const auto with = paintAt(view, scale);
-        keepShot(with, "stage-" + juce::String(width) + "x" + juce::String(height) + "@" + juce::String(scale) +
-                           "x.png");
+        keepShot(with, "stage-" + juce::String(width) + "x" + juce::String(height) + "@" +
+                           juce::String(scale) + "x.png");
 
         // The chalk shows on the board: some pixels of its lower half turned toward the chalk colour.
         const juce::Colour chalk(pomwick::scene::chalkInkArgb(0));
@@ -129,7 +133,8 @@ TEST_F(StageImagesTest, TheChalkAndTheHeaderShowOnTheStage)
             {
                 const auto a = with.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale));
                 const auto b = without.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale));
-                if (a != b && std::abs(a.getRed() - chalk.getRed()) < 40 && std::abs(a.getGreen() - chalk.getGreen()) < 40)
+                if (a != b && std::abs(a.getRed() - chalk.getRed()) < 40 &&
+                    std::abs(a.getGreen() - chalk.getGreen()) < 40)
                     ++chalked;
             }
         EXPECT_GT(chalked, 40);
@@ -139,7 +144,8 @@ TEST_F(StageImagesTest, TheChalkAndTheHeaderShowOnTheStage)
         const auto title = pomwick::ui::resolvePrimaryHeaderLayout(width, height).title;
         for (int y = juce::roundToInt(title.getY()); y < juce::roundToInt(title.getBottom()); ++y)
             for (int x = juce::roundToInt(title.getX()); x < juce::roundToInt(title.getRight()); ++x)
-                if (with.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale)).getBrightness() < 0.4f)
+                if (with.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale))
+                        .getBrightness() < 0.4f)
                     ++inked;
         EXPECT_GT(inked, 100);
     }
