@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "PointerFixture.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ double crossingRate(const std::vector<float>& samples, std::size_t from, std::si
 // A person draws on the board and holds a note: the sound follows the drawing. The board is drawn
 // through the pointer (high on the left half, low on the right), the note is held while the
 // processor renders, and each block's pitch is compared with where the instrument read the sketch.
-class DrawnSketchSound : public EditorFixture
+class DrawnSketchSound : public PointerFixture
 {
 protected:
     struct Take

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "PointerFixture.h"
 
 #include "pomwick/editor/SketchTools.h"
 
@@ -11,7 +11,7 @@ const juce::Point<float> nowhere{8.0f, 345.0f};
 const juce::Point<float> boardMiddle{590.0f, 470.0f};
 } // namespace
 
-TEST_F(EditorFixture, EveryPressOpensOneEditAndItsReleaseCommitsItWithoutAStepWhenNothingChanged)
+TEST_F(PointerFixture, EveryPressOpensOneEditAndItsReleaseCommitsItWithoutAStepWhenNothingChanged)
 {
     for (const auto p : {nowhere, juce::Point<float>(600.0f, 200.0f), juce::Point<float>(600.0f, 620.0f)})
     {
@@ -26,7 +26,7 @@ TEST_F(EditorFixture, EveryPressOpensOneEditAndItsReleaseCommitsItWithoutAStepWh
     EXPECT_FALSE(processor->canUndo());
 }
 
-TEST_F(EditorFixture, APressWithoutAReleaseIsCancelledByTheNextPress)
+TEST_F(PointerFixture, APressWithoutAReleaseIsCancelledByTheNextPress)
 {
     startWith(Sketch{}, true);
     processor->parameter("balance", 0.5f);
@@ -38,7 +38,7 @@ TEST_F(EditorFixture, APressWithoutAReleaseIsCancelledByTheNextPress)
     EXPECT_FALSE(processor->canUndo());
 }
 
-TEST_F(EditorFixture, ADragOnTheBoardReachesTheProcessorOnceAtTheRelease)
+TEST_F(PointerFixture, ADragOnTheBoardReachesTheProcessorOnceAtTheRelease)
 {
     startWith(Sketch{});
     press(boardMiddle);
@@ -60,7 +60,7 @@ TEST_F(EditorFixture, ADragOnTheBoardReachesTheProcessorOnceAtTheRelease)
     EXPECT_EQ(processor->patch().sketch.count, 0);
 }
 
-TEST_F(EditorFixture, AGestureSupersededByAnotherEditSendsNothingAndLeavesTheBalance)
+TEST_F(PointerFixture, AGestureSupersededByAnotherEditSendsNothingAndLeavesTheBalance)
 {
     startWith(Sketch{}, true);
     press(boardMiddle);
@@ -79,7 +79,7 @@ TEST_F(EditorFixture, AGestureSupersededByAnotherEditSendsNothingAndLeavesTheBal
     EXPECT_NEAR(processor->parameter("balance"), 0.5f, 1e-6f);
 }
 
-TEST_F(EditorFixture, TheBalanceKnobIsGrabbedWithinTwelveUnitsAndOtherwiseJumpsToThePointer)
+TEST_F(PointerFixture, TheBalanceKnobIsGrabbedWithinTwelveUnitsAndOtherwiseJumpsToThePointer)
 {
     startWith(Sketch{}, true);
     struct Case
@@ -113,7 +113,7 @@ TEST_F(EditorFixture, TheBalanceKnobIsGrabbedWithinTwelveUnitsAndOtherwiseJumpsT
     release();
 }
 
-TEST_F(EditorFixture, ADoubleClickOnTheBalanceOpensItsEntryAndAltClickSetsItsResting)
+TEST_F(PointerFixture, ADoubleClickOnTheBalanceOpensItsEntryAndAltClickSetsItsResting)
 {
     startWith(Sketch{}, true);
     processor->parameter("balance", 0.9f);
@@ -130,7 +130,7 @@ TEST_F(EditorFixture, ADoubleClickOnTheBalanceOpensItsEntryAndAltClickSetsItsRes
     EXPECT_EQ(undoSteps(), 1);
 }
 
-TEST_F(EditorFixture, TheHeaderAreasRunTheirSceneActions)
+TEST_F(PointerFixture, TheHeaderAreasRunTheirSceneActions)
 {
     startWith(Sketch{}, false); // with the Wave layer off the blend picture is "Object / Wave"
     for (const auto p : {juce::Point<float>(157.0f, 93.5f), juce::Point<float>(1169.0f, 128.0f),
@@ -143,7 +143,7 @@ TEST_F(EditorFixture, TheHeaderAreasRunTheirSceneActions)
     EXPECT_EQ(host.actions, (std::vector<int>{6, 7, 8, 9}));
 }
 
-TEST_F(EditorFixture, StageTargetsFollowTheBusyRule)
+TEST_F(PointerFixture, StageTargetsFollowTheBusyRule)
 {
     const juce::Point<float> stage{600.0f, 200.0f};
     host.target = 1;
@@ -173,7 +173,7 @@ TEST_F(EditorFixture, StageTargetsFollowTheBusyRule)
     EXPECT_FALSE(processor->canUndo());
 }
 
-TEST_F(EditorFixture, PressesBetweenTheStripsButtonsChangeNothingAtAnyWidth)
+TEST_F(PointerFixture, PressesBetweenTheStripsButtonsChangeNothingAtAnyWidth)
 {
     // A sketch with points to lose and every tool the old board row had within reach.
     Sketch sketch;
@@ -213,7 +213,7 @@ TEST_F(EditorFixture, PressesBetweenTheStripsButtonsChangeNothingAtAnyWidth)
     }
 }
 
-TEST_F(EditorFixture, WithoutTheStripTheOldToolRowStillWorks)
+TEST_F(PointerFixture, WithoutTheStripTheOldToolRowStillWorks)
 {
     router.soundEditorPresent = false;
     press({150.0f, 610.0f});
@@ -226,7 +226,7 @@ TEST_F(EditorFixture, WithoutTheStripTheOldToolRowStillWorks)
     EXPECT_EQ(pomwick::ui::sketchToolRowAt({951.0f, 635.0f}), 8);
 }
 
-TEST_F(EditorFixture, AltShiftOrTheMiddleButtonMoveTheSketchAndAReturnSendsNothing)
+TEST_F(PointerFixture, AltShiftOrTheMiddleButtonMoveTheSketchAndAReturnSendsNothing)
 {
     Sketch sketch;
     sketch.points[0] = {0.5f, 0.5f, true};
@@ -272,7 +272,7 @@ TEST_F(EditorFixture, AltShiftOrTheMiddleButtonMoveTheSketchAndAReturnSendsNothi
     }
 }
 
-TEST_F(EditorFixture, LoopReverseAndScatterEachAddOneStepAndTwiceRestoreTheOption)
+TEST_F(PointerFixture, LoopReverseAndScatterEachAddOneStepAndTwiceRestoreTheOption)
 {
     struct Case
     {
@@ -297,7 +297,7 @@ TEST_F(EditorFixture, LoopReverseAndScatterEachAddOneStepAndTwiceRestoreTheOptio
     EXPECT_FALSE(processor->canUndo());
 }
 
-TEST_F(EditorFixture, TheEraseDrawRandomAndResetToolsDoTheirOwnThings)
+TEST_F(PointerFixture, TheEraseDrawRandomAndResetToolsDoTheirOwnThings)
 {
     router.triggerSketchTool(1, false);
     EXPECT_TRUE(router.stroke.eraseMode);
@@ -314,7 +314,7 @@ TEST_F(EditorFixture, TheEraseDrawRandomAndResetToolsDoTheirOwnThings)
     (void)seed;
 }
 
-TEST_F(EditorFixture, ThePadIsPlayedByHandAndHoldsItsEdgesBeyondTheBoard)
+TEST_F(PointerFixture, ThePadIsPlayedByHandAndHoldsItsEdgesBeyondTheBoard)
 {
     startWith(Sketch{});
     processor->parameter("gestureXTarget", 3.0f);
@@ -335,7 +335,7 @@ TEST_F(EditorFixture, ThePadIsPlayedByHandAndHoldsItsEdgesBeyondTheBoard)
     EXPECT_FALSE(router.cancelXyDrag());
 }
 
-TEST_F(EditorFixture, TheCursorAndLookFollowThePointer)
+TEST_F(PointerFixture, TheCursorAndLookFollowThePointer)
 {
     startWith(Sketch{}, true);
     router.mouseMove(at({600.0f, 111.0f}));

@@ -69,10 +69,10 @@ public:
     }
 };
 
-class EditorFixture : public ::testing::Test
+class PointerFixture : public ::testing::Test
 {
 protected:
-    EditorFixture() : processor(PomwickProcessor::createForApplication()), router(*processor, host) {}
+    PointerFixture() : processor(PomwickProcessor::createForApplication()), router(*processor, host) {}
 
     // A pointer event at a design point.
     pomwick::ui::PointerEvent at(juce::Point<float> design, int clicks = 1) const
