@@ -1,6 +1,7 @@
 #include "pomwick/editor/BoardPicture.h"
 
 #include "pomwick/editor/PointerRouter.h"
+#include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Patch.h"
 #include "pomwick/soundeditor/XyDestinations.h"
 #include "pomwick/sources/Source.h"
@@ -30,6 +31,23 @@ void BoardPicture::takePatch(const Patch& patch)
     fixedPitch = patch.fixedPitch;
     waveLayer = patch.waveLayer;
     bendsNotes = patch.sketchBendsNotes;
+}
+
+void BoardPicture::takeSound(const SoundSnapshot& sound)
+{
+    takePatch(sound.patch);
+    const auto value = [&sound](const char* id)
+    {
+        const auto number = ControlHistory::parameterIndex(id);
+        return number.has_value() ? ControlHistory::value(sound, *number) : 0.0f;
+    };
+    sketchPitch = value("sketchPitch");
+    assignment = value("gestureAssignment");
+    xTarget = value("gestureXTarget");
+    yTarget = value("gestureYTarget");
+    input = value("gestureInput");
+    padX = value("gestureX");
+    padY = value("gestureY");
 }
 
 bool BoardPicture::padActive() const

@@ -11,6 +11,7 @@ namespace pomwick
 {
 struct Patch;
 struct Source;
+struct SoundSnapshot;
 } // namespace pomwick
 
 namespace pomwick::ui
@@ -55,6 +56,9 @@ struct BoardPicture
 
     // Fills the sound's part: the source, the material, the root note and the patch's flags.
     void takePatch(const Patch& patch);
+    // Fills the sound's part and the control values the board shows from a whole sound (an id that
+    // is not found reads 0).
+    void takeSound(const SoundSnapshot& sound);
 
     bool padActive() const;
     // Whether the board's vertical axis means pitch.

@@ -50,6 +50,15 @@ public:
     virtual void showCursor(const juce::MouseCursor&) {}
 };
 
+// What the board and the balance knob tell a person about their gestures (the help texts show them).
+// Many Linux desktops keep Alt-drag and Alt-click for themselves, so every Alt gesture has a second way.
+inline constexpr const char* boardGestureHelp =
+    "Drag on the chalkboard to draw. To move the whole sketch, drag with Shift or Alt held, or with the "
+    "middle button.";
+inline constexpr const char* balanceGestureHelp =
+    "Drag the knob to blend the Object and the Wave. Double-click to type a value; Alt-click sets 35 Object "
+    "/ 65 Wave; the arrow keys step it.";
+
 // One pointer event as the router reads it.
 struct PointerEvent
 {

@@ -1,6 +1,7 @@
 #include "pomwick/editor/Chalkboard.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/editor/ChalkInk.h"
+#include "pomwick/model/ControlHistory.h"
 #include "pomwick/sources/Source.h"
 
 #include <gtest/gtest.h>
@@ -330,4 +331,35 @@ TEST_F(ChalkboardTest, ADrawnSketchOnASoundingObject)
     xy.padX = 62.0f;
     xy.padY = 30.0f;
     keep(pad.render(xy).image, "board-xy-pad.png");
+}
+
+TEST(BoardPicture, TakesTheSoundsObjectFlagsAndPadValues)
+{
+    pomwick::SoundSnapshot sound;
+    sound.patch.drawerIndex = -1;
+    auto source = std::make_shared<pomwick::Source>();
+    source->objectIndex = 6;
+    sound.patch.source = source;
+    sound.patch.waveLayer = true;
+    for (const auto& [id, v] : {std::pair{"gestureX", 12.0f},
+                                {"gestureY", 88.0f},
+                                {"gestureInput", 1.0f},
+                                {"gestureYTarget", 4.0f},
+                                {"sketchPitch", 1.0f}})
+        pomwick::ControlHistory::setValue(sound, *pomwick::ControlHistory::parameterIndex(id), v);
+    BoardPicture picture;
+    picture.takeSound(sound);
+    EXPECT_EQ(picture.material, 6); // the source's object when the patch names no drawer item
+    EXPECT_TRUE(picture.waveLayer);
+    EXPECT_EQ(picture.padX, 12.0f);
+    EXPECT_EQ(picture.padY, 88.0f);
+    EXPECT_TRUE(picture.padActive());
+    EXPECT_TRUE(picture.pitchAxis());
+    sound.patch.drawerIndex = 2;
+    picture.takeSound(sound);
+    EXPECT_EQ(picture.material, 2);
+    sound.patch.source = nullptr;
+    sound.patch.drawerIndex = -1;
+    picture.takeSound(sound);
+    EXPECT_EQ(picture.material, -1);
 }
