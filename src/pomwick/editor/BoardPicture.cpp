@@ -1,6 +1,6 @@
 #include "pomwick/editor/BoardPicture.h"
 
-#include "pomwick/editor/PointerRouter.h"
+#include "pomwick/editor/SketchStroke.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/model/Patch.h"
 #include "pomwick/soundeditor/XyDestinations.h"
@@ -52,7 +52,7 @@ void BoardPicture::takeSound(const SoundSnapshot& sound)
 
 bool BoardPicture::padActive() const
 {
-    return PointerRouter::xyPadActive(assignment, xTarget, yTarget, input);
+    return xyPadPlayed(assignment, xTarget, yTarget, input);
 }
 
 bool BoardPicture::pitchAxis() const

@@ -73,14 +73,9 @@ int sketchToolRowAt(juce::Point<float> p)
 
 PointerRouter::PointerRouter(PomwickProcessor& p, PointerHost& h) : processor(p), host(h) {}
 
-bool PointerRouter::xyPadActive(float assignment, float xTarget, float yTarget, float input)
-{
-    return (assignment > 0.0f || xTarget > 0.0f || yTarget > 0.0f) && input > 0.5f;
-}
-
 bool PointerRouter::xyPadActive() const
 {
-    return xyPadActive(processor.parameter("gestureAssignment"), processor.parameter("gestureXTarget"),
+    return xyPadPlayed(processor.parameter("gestureAssignment"), processor.parameter("gestureXTarget"),
                        processor.parameter("gestureYTarget"), processor.parameter("gestureInput"));
 }
 

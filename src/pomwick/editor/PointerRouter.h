@@ -111,7 +111,6 @@ public:
     void performPoint(juce::Point<float> design);
 
     // Whether the sound's XY pad is played by hand, so the board is the pad.
-    static bool xyPadActive(float assignment, float xTarget, float yTarget, float input);
     bool xyPadActive() const;
 
     // While the sound editor layer is present its strip owns the band of the sketch tools, and a

@@ -10,6 +10,11 @@ bool onBoard(juce::Point<float> d, juce::Rectangle<float> board)
     return board.getX() <= d.x && d.x < board.getRight() && board.getY() <= d.y && d.y < board.getBottom();
 }
 
+bool xyPadPlayed(float assignment, float xTarget, float yTarget, float input)
+{
+    return (assignment > 0.0f || xTarget > 0.0f || yTarget > 0.0f) && input > 0.5f;
+}
+
 void SketchStroke::begin(const Sketch& current, bool move, juce::Point<float> at)
 {
     buffer = current;

@@ -40,6 +40,10 @@ struct SketchStroke
 // beyond the board the values stay at its edges.
 juce::Point<float> padPosition(juce::Point<float> d, juce::Rectangle<float> board);
 
+// Whether the sound's XY pad is played by hand, so that the board is the pad: an assignment or a
+// destination is set and the gesture input is "Play XY".
+bool xyPadPlayed(float assignment, float xTarget, float yTarget, float input);
+
 // Whether a point lies on the board: left and top edges inside, right and bottom outside.
 bool onBoard(juce::Point<float> d, juce::Rectangle<float> board);
 } // namespace pomwick::ui
