@@ -1,28 +1,239 @@
 #include "pomwick/editor/PomwickEditor.h"
 
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/editor/ArtworkRestore.h"
+#include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/StageViewport.h"
+#include "pomwick/model/ValueTexts.h"
+#include "pomwick/stage/SkinLoader.h"
+
+namespace
+{
+const juce::Rectangle<float> designStage{16.0f, 12.0f, 1148.0f, 590.0f};
+const juce::Rectangle<float> stageWorld{0.0f, 98.18814f, 1200.0f, 616.7247f};
+} // namespace
 
 std::unique_ptr<PomwickEditor> PomwickEditor::forUser(PomwickProcessor& processor,
                                                       std::shared_ptr<ovk::ui::EditorPreferences> preferences)
 {
-    return std::unique_ptr<PomwickEditor>(new PomwickEditor(processor, std::move(preferences)));
+    return std::make_unique<PomwickEditor>(processor, true, false, &juce::KeyPress::isKeyCurrentlyDown,
+                                           std::move(preferences), pomwick::skin::SkinLoader::openingSkin);
 }
 
-PomwickEditor::PomwickEditor(PomwickProcessor& p, std::shared_ptr<ovk::ui::EditorPreferences> prefs)
+PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool workshop, KeyPoll isKeyDown,
+                             std::shared_ptr<ovk::ui::EditorPreferences> store,
+                             const juce::String& openingSkin)
     : juce::AudioProcessorEditor(p),
       processor(p),
-      preferences(std::move(prefs))
+      keyPoll(isKeyDown),
+      stageWorkshop(workshop),
+      lastFrameTime(std::chrono::steady_clock::now()),
+      sceneController(p),
+      preferences(std::move(store)),
+      stageView(useGpuStage),
+      frame(p, sceneController, stageView),
+      holds(p, isKeyDown)
 {
-    setSize(1180, 640);
+    frame.observation = processor.observation();
+    if (preferences.present())
+    {
+        reducedMotionOn = preferences.reducedMotion();
+        processor.interfaceSounds = preferences.interfaceSounds(processor.interfaceSounds);
+    }
+    disclosure.setComponentID("controls-disclosure");
+    addAndMakeVisible(disclosure);
+    setSize(designWidth, 640);
+    setResizable(true, true);
+    setConstrainer(&resizePolicy);
+    // The stage only draws: presses on it reach the editor.
+    stageView.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(stageView);
+
+    balance = std::make_unique<pomwick::ui::ParameterReadout>(processor, "balance", "Object / Wave", "", 1.0);
+    balance->parseEntry = [](const juce::String& text)
+    { return pomwick::objectwave::parse(text.toStdString()); };
+    balance->onFinish = [this] { balance->setVisible(false); };
+    addChildComponent(*balance);
+    connectFrame();
+
+    resized();
+    setWantsKeyboardFocus(true);
+    restoreArtwork(openingSkin);
+    advancePresentation(0.0f);
+
+    if (!stageWorkshop)
+    {
+        soundEditorPresent = true;
+        soundEditor = std::make_unique<pomwick::ui::KeyboardRowPlaceholder>();
+        addAndMakeVisible(*soundEditor);
+        stripHeight = pomwick::ui::KeyboardRowPlaceholder::stripHeight;
+        resized();
+        repaint();
+        setSize(designWidth, 718);
+        resized();
+    }
+    pomwick::ui::releaseClickFocus(*this);
+    startTimerHz(60);
 }
 
-PomwickEditor::~PomwickEditor() = default;
+PomwickEditor::~PomwickEditor()
+{
+    stopTimer();
+    setConstrainer(nullptr);
+    sceneController.cancelDrawerChoice();
+    if (uiEdit)
+        uiEdit->cancel();
+    uiEdit.reset();
+    soundEditor.reset();
+    holds.releaseKeys();
+}
+
+void PomwickEditor::connectFrame()
+{
+    auto& hooks = frame.hooks;
+    hooks.reconcileKeyboard = [this] { holds.reconcileKeyboard(false); };
+    hooks.noticeEnded = [this] { repaint(); };
+    hooks.pressEditOpen = [this] { return uiEdit && uiEdit->isCurrent(); };
+    hooks.refreshImages = [this]
+    {
+        return header.refresh(stageView, frame.observation,
+                              pomwick::scene::SceneInteraction::waveMenuId(frame.observation), frame.notice,
+                              frame.keys.header);
+    };
+    hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
+    {
+        // Switching the Wave layer off closes the balance entry without writing a value.
+        if (balance->isVisible() && !frame.observation.snapshot.patch.waveLayer)
+            balance->cancel();
+    };
+}
+
+void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
+{
+    if (const auto notice =
+            pomwick::ui::restoreArtwork(stageView, preferences.artworkManifest(), openingSkin))
+        setArtworkNotice(*notice);
+}
 
 void PomwickEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xfff4efe4));
-    g.setColour(juce::Colour(0xff2b2a28));
-    g.setFont(juce::Font(42.0f));
-    g.drawFittedText(processor.getName(), getLocalBounds(), juce::Justification::centred, 1);
+    g.fillAll(pomwick::ui::PaperStyle::paper);
+}
+
+void PomwickEditor::resized()
+{
+    const int width = getWidth();
+    const int area = stageAreaHeight();
+    const auto viewport =
+        pomwick::ui::resolveStageViewport(width, area, designWidth, designHeight(), designStage, stageWorld);
+    stageFraming = viewport.framing;
+    stageView.setViewportFraming(stageFraming);
+    stageView.setBounds(viewport.bounds);
+
+    frame.keys.header.clear();
+    frame.keys.sketch = 0;
+    stageView.setVisible(true);
+
+    const auto& sketch = frame.sketchArea;
+    const juce::Rectangle<float> button{sketch.getRight() - 21.0f - 145.0f, 604.0f, 145.0f, 26.0f};
+    disclosure.setBounds(
+        button
+            .transformedBy(juce::AffineTransform::scale(static_cast<float>(width) / designWidth,
+                                                        static_cast<float>(area) / designHeight()))
+            .getSmallestIntegerContainer());
+    disclosure.setVisible(!stageWorkshop && !soundEditorPresent);
+
+    if (soundEditor != nullptr)
+        soundEditor->setBounds(getLocalBounds());
+    refreshControlOverlays();
+}
+
+void PomwickEditor::refreshControlOverlays()
+{
+    juce::RectangleList<int> holes;
+    if (soundEditor != nullptr)
+        for (const auto& r : soundEditor->coveredAreas())
+            holes.add(stageView.getLocalArea(this, r));
+    stageView.setControlOverlays(holes);
+}
+
+void PomwickEditor::timerCallback()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastFrameTime).count();
+    lastFrameTime = now;
+    advancePresentation(static_cast<float>(static_cast<double>(elapsed) / 1.0e9));
+}
+
+void PomwickEditor::advancePresentation(float dt)
+{
+    pomwick::ui::PresentationFrame::View view;
+    view.width = getWidth();
+    view.stageHeight = stageAreaHeight();
+    view.designHeight = designHeight();
+    view.framing = stageFraming;
+    view.pointerPoint = pointerPoint;
+    view.lookTarget = lookTarget;
+    view.reducedMotion = reducedMotionOn;
+    view.editing = balance->isVisible() || sketching;
+    frame.advance(dt, view);
+}
+
+void PomwickEditor::setArtworkNotice(const juce::String& text)
+{
+    frame.setNotice(text);
+    repaint();
+}
+
+void PomwickEditor::chooseReducedMotion(bool on)
+{
+    reducedMotionOn = on;
+    frame.keys.header.clear();
+    advancePresentation(0.0f);
+    preferences.storeReducedMotion(on);
+}
+
+void PomwickEditor::chooseInterfaceSounds(bool on)
+{
+    processor.interfaceSounds = on;
+    preferences.storeInterfaceSounds(on);
+}
+
+void PomwickEditor::mouseMove(const juce::MouseEvent& event)
+{
+    const auto at = event.position;
+    pointerPoint = {at.x * designWidth / static_cast<float>(std::max(1, getWidth())),
+                    at.y * designHeight() / static_cast<float>(stageAreaHeight())};
+    lookTarget = {juce::jlimit(-1.0f, 1.0f, (pointerPoint.x - 590.0f) / 590.0f),
+                  juce::jlimit(-1.0f, 1.0f, (pointerPoint.y - 435.0f) / 435.0f)};
+}
+
+void PomwickEditor::mouseExit(const juce::MouseEvent&)
+{
+    pointerPoint = {-100.0f, -100.0f};
+    lookTarget = {};
+}
+
+bool PomwickEditor::keyPressed(const juce::KeyPress& key)
+{
+    // The playing keys are taken so that they do nothing else; they play in keyStateChanged.
+    return juce::String("asdfghjk").containsChar(key.getTextCharacter()) &&
+           !key.getModifiers().isCommandDown();
+}
+
+bool PomwickEditor::keyStateChanged(bool)
+{
+    return holds.reconcileKeyboard(true);
+}
+
+bool PomwickEditor::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    return keyPressed(key);
+}
+
+bool PomwickEditor::keyStateChanged(bool isKeyDown, juce::Component*)
+{
+    return keyStateChanged(isKeyDown);
 }

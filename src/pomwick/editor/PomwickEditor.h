@@ -1,8 +1,21 @@
 #pragma once
 
+#include "pomwick/controls/ParameterReadout.h"
+#include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/HeaderPlaceholder.h"
+#include "pomwick/editor/InterfacePreferences.h"
+#include "pomwick/editor/KeyboardRowPlaceholder.h"
+#include "pomwick/editor/MainResizePolicy.h"
+#include "pomwick/editor/NoteHolds.h"
+#include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/scene/SceneInteraction.h"
+#include "pomwick/stage/PaperStageView.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class PomwickProcessor;
 
@@ -11,22 +24,83 @@ namespace ovk::ui
 class EditorPreferences;
 }
 
-// The instrument's window. For now a plain card with the product name; the scene and the sound
-// editor take its place.
-class PomwickEditor : public juce::AudioProcessorEditor
+// The instrument's window: the paper stage over the keyboard row, fed by the 60 Hz presentation
+// frame. A conductor: the frame, the layout maths, the preferences, the artwork and the notes each
+// live in a collaborator of their own.
+class PomwickEditor : public juce::AudioProcessorEditor, public juce::KeyListener, private juce::Timer
 {
 public:
-    // The editor's only factory.
+    using KeyPoll = bool (*)(int keyCode);
+
+    static constexpr int designWidth = 1180;
+
+    // The editor's only factory: the GPU stage, the system's key poll and the opening artwork.
     static std::unique_ptr<PomwickEditor> forUser(PomwickProcessor& processor,
                                                   std::shared_ptr<ovk::ui::EditorPreferences> preferences);
 
+    PomwickEditor(PomwickProcessor& processor, bool useGpuStage, bool stageWorkshop, KeyPoll isKeyDown,
+                  std::shared_ptr<ovk::ui::EditorPreferences> preferences, const juce::String& openingSkin);
     ~PomwickEditor() override;
 
     void paint(juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component*) override;
+    bool keyStateChanged(bool isKeyDown, juce::Component*) override;
+
+    // One presentation frame of `dt` seconds.
+    void advancePresentation(float dt);
+    void setArtworkNotice(const juce::String& text);
+    void refreshControlOverlays();
+    void chooseReducedMotion(bool on);
+    void chooseInterfaceSounds(bool on);
+
+    // The design frame's height: 646 while the sound editor layer is present, else 640.
+    float designHeight() const { return soundEditorPresent ? 646.0f : 640.0f; }
+    int stageAreaHeight() const { return std::max(1, getHeight() - stripHeight); }
+    bool reducedMotion() const { return reducedMotionOn; }
+    juce::Rectangle<float> framing() const { return stageFraming; }
+
+    // The collaborators, for the editor's other parts and for tests.
+    pomwick::stage::PaperStageView& stage() { return stageView; }
+    pomwick::ui::PresentationFrame& presentation() { return frame; }
+    pomwick::scene::SceneInteraction& scene() { return sceneController; }
+    pomwick::ui::NoteHolds& noteHolds() { return holds; }
+    pomwick::ui::ParameterReadout& balanceReadout() { return *balance; }
+
+    // The pointer state the frame reads: the last position in design units and the look target.
+    juce::Point<float> pointerPoint{-100.0f, -100.0f};
+    juce::Point<float> lookTarget;
+    // The edit of the current pointer gesture.
+    std::optional<pomwick::ui::UiEditTransaction> uiEdit;
+    bool sketching = false;
 
 private:
-    PomwickEditor(PomwickProcessor& processor, std::shared_ptr<ovk::ui::EditorPreferences> preferences);
+    void timerCallback() override;
+    void restoreArtwork(const juce::String& openingSkin);
+    void connectFrame();
 
     PomwickProcessor& processor;
-    std::shared_ptr<ovk::ui::EditorPreferences> preferences;
+    KeyPoll keyPoll;
+    const bool stageWorkshop;
+    std::chrono::steady_clock::time_point lastFrameTime;
+    pomwick::scene::SceneInteraction sceneController;
+    pomwick::ui::InterfacePreferences preferences;
+    pomwick::stage::PaperStageView stageView;
+    pomwick::ui::PresentationFrame frame;
+    pomwick::ui::NoteHolds holds;
+    pomwick::ui::MainResizePolicy resizePolicy;
+    juce::TextButton disclosure{"Show controls"};
+    pomwick::ui::HeaderPlaceholder header;
+    std::unique_ptr<pomwick::ui::ParameterReadout> balance;
+    std::unique_ptr<pomwick::ui::KeyboardRowPlaceholder> soundEditor;
+    bool soundEditorPresent = false;
+    bool reducedMotionOn = false;
+    int stripHeight = 0;
+    juce::Rectangle<float> stageFraming;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PomwickEditor)
 };

@@ -1,0 +1,38 @@
+#include "pomwick/editor/InterfacePreferences.h"
+
+#include "ovk/ui/preferences/EditorPreferences.h"
+
+namespace pomwick::ui
+{
+InterfacePreferences::InterfacePreferences(std::shared_ptr<ovk::ui::EditorPreferences> s)
+    : store(std::move(s))
+{
+}
+
+bool InterfacePreferences::reducedMotion() const
+{
+    return store != nullptr && store->getBool("reducedMotion", false);
+}
+
+bool InterfacePreferences::interfaceSounds(bool fallback) const
+{
+    return store != nullptr ? store->getBool("interfaceSounds", true) : fallback;
+}
+
+juce::String InterfacePreferences::artworkManifest() const
+{
+    return store != nullptr ? store->getString("artworkSkinManifest", "-") : juce::String("-");
+}
+
+void InterfacePreferences::storeReducedMotion(bool on)
+{
+    if (store != nullptr)
+        store->setBool("reducedMotion", on);
+}
+
+void InterfacePreferences::storeInterfaceSounds(bool on)
+{
+    if (store != nullptr)
+        store->setBool("interfaceSounds", on);
+}
+} // namespace pomwick::ui
