@@ -32,12 +32,7 @@ juce::Rectangle<float> editorFraming(float width, float height)
 
 juce::Image paintAt(PaperStageView& view, float scale)
 {
-    juce::Image image(juce::Image::RGB, juce::roundToInt(static_cast<float>(view.getWidth()) * scale),
-                      juce::roundToInt(static_cast<float>(view.getHeight()) * scale), true);
-    juce::Graphics g(image);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    view.paint(g);
-    return image;
+    return view.createComponentSnapshot(view.getLocalBounds(), true, scale);
 }
 
 void keepShot(const juce::Image& image, const juce::String& name)
