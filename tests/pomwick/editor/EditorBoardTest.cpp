@@ -92,5 +92,6 @@ TEST_F(EditorBoard, ThePuckFollowsAPadDragWithNoSoundPlaying)
     keepWindow(*editor, "editor-xy-pad@1x.png", 1.0f);
     keepWindow(*editor, "editor-xy-pad@2x.png", 2.0f);
     editor->mouseUp(pointerAt(*editor, board.getCentre(), juce::ModifierKeys()));
-    EXPECT_EQ(processor->patch().sketch.count, processor->patch().sketch.count);
+    EXPECT_EQ(processor->patch().sketch.count, sketchBefore); // the pad sends no sketch
+    EXPECT_TRUE(processor->canUndo());                       // one step: where the pad was left
 }
