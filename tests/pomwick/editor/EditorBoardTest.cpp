@@ -78,6 +78,7 @@ TEST_F(EditorBoard, ThePuckFollowsAPadDragWithNoSoundPlaying)
     processor->parameter("gestureXTarget", 3.0f);
     processor->parameter("gestureInput", 1.0f);
     editor->advancePresentation(0.0f);
+    const auto sketchBefore = processor->patch().sketch.count;
     const auto board =
         editor->stage().sketchLocalBounds().toFloat() + editor->stage().getPosition().toFloat();
     const auto down = juce::ModifierKeys::leftButtonModifier;
