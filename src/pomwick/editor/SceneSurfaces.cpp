@@ -116,6 +116,7 @@ bool SceneSurfaces::refreshHeader(bool reducedMotion)
     header.presetName = o.label;
     header.titleWord = view.skinTitleWord();
     header.cloudTicks = ticks;
+    header.actionFeedback = actionFeedback;
 
     SceneHeaderPicture names;
     names.objectName = patch.source != nullptr ? juce::String(patch.source->name) : juce::String();
@@ -123,6 +124,7 @@ bool SceneSurfaces::refreshHeader(bool reducedMotion)
     names.bodyKind = patch.bodyKind;
     names.waveLayer = patch.waveLayer;
     names.notice.text = frame.notice;
+    names.actionFeedback = actionFeedback;
     SceneBlend blend;
     blend.waveLayer = patch.waveLayer;
     blend.objectShare = balance;
@@ -144,6 +146,7 @@ bool SceneSurfaces::refreshBoard(bool reducedMotion)
     picture.sketching = router.stroke.sketching;
     picture.sketch = picture.sketching ? &router.stroke.buffer : &frame.observation.snapshot.patch.sketch;
     picture.eraseMode = router.stroke.eraseMode;
+    picture.dropArmed = boardDropArmed;
     picture.reducedMotion = reducedMotion;
     picture.soundingVoices = frame.frame.voices;
     picture.performed = {frame.frame.playbackPoint[0], frame.frame.playbackPoint[1]};

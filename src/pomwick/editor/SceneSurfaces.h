@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -55,6 +56,11 @@ public:
     PointerRouter router;
     PrimaryHeader header;
     Chalkboard chalkboard;
+    // The scene action targets' hover, press and focus feedback over a header rectangle (actions
+    // 0..9); empty until the targets exist.
+    std::function<void(juce::Graphics&, int action, juce::Rectangle<float>)> actionFeedback;
+    // The board as a drop zone while a popped-out sound panel is dragged over it.
+    bool boardDropArmed = false;
 
 private:
     bool refreshHeader(bool reducedMotion);
