@@ -363,3 +363,18 @@ TEST(BoardPicture, TakesTheSoundsObjectFlagsAndPadValues)
     picture.takeSound(sound);
     EXPECT_EQ(picture.material, -1);
 }
+
+TEST_F(ChalkboardTest, ADockingPanelOverTheBoardOutlinesIt)
+{
+    Chalkboard board;
+    Sketch empty;
+    BoardPicture picture;
+    picture.sketch = &empty;
+    const auto plain = board.render(picture).image;
+    picture.dropArmed = true;
+    const auto armed = board.render(picture).image;
+    const juce::Point<float> outline{590.0f, 358.0f + 4.0f};
+    EXPECT_EQ(pixelAt(plain, outline).getAlpha(), 0);
+    EXPECT_EQ(pixelAt(armed, outline).getARGB(), pomwick::ui::PaperStyle::chalkInk.getARGB());
+    EXPECT_GT(pixelAt(armed, {590.0f, 470.0f + 20.0f}).getAlpha(), 20); // the wash inside
+}

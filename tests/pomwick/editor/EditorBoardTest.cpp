@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "pomwick/editor/SceneUnits.h"
+
 #include <cstdlib>
 
 namespace
@@ -94,5 +96,30 @@ TEST_F(EditorBoard, ThePuckFollowsAPadDragWithNoSoundPlaying)
     keepWindow(*editor, "editor-xy-pad@2x.png", 2.0f);
     editor->mouseUp(pointerAt(*editor, board.getCentre(), juce::ModifierKeys()));
     EXPECT_EQ(processor->patch().sketch.count, sketchBefore); // the pad sends no sketch
-    EXPECT_TRUE(processor->canUndo());                       // one step: where the pad was left
+    EXPECT_TRUE(processor->canUndo());                        // one step: where the pad was left
+}
+
+TEST_F(EditorBoard, TheHeaderIsDrawnAgainOnlyWhenThePointerChangesArea)
+{
+    auto editor = open();
+    editor->advancePresentation(0.0f);
+    editor->advancePresentation(1.0f); // the cloud's wiggle is long over
+    const auto scenePixel = [&](juce::Point<float> scene)
+    {
+        const auto world = pomwick::ui::SceneUnits::toWorld(scene);
+        return editor->getLocalPoint(&editor->stage(), editor->stage().localPosition(world));
+    };
+    const auto none = juce::ModifierKeys();
+    editor->mouseMove(pointerAt(*editor, scenePixel({600.0f, 120.0f}), none)); // the blend picture
+    editor->advancePresentation(1.0f / 60.0f);
+    const auto blend = editor->presentation().keys.header;
+    editor->mouseMove(pointerAt(*editor, scenePixel({620.0f, 125.0f}), none)); // still there
+    editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_EQ(editor->presentation().keys.header, blend);
+    editor->mouseMove(pointerAt(*editor, scenePixel({200.0f, 110.0f}), none)); // the object's name
+    editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_NE(editor->presentation().keys.header, blend);
+    EXPECT_EQ(editor->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NormalCursor));
+    editor->mouseMove(pointerAt(*editor, scenePixel({600.0f, 120.0f}), none));
+    EXPECT_EQ(editor->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::LeftRightResizeCursor));
 }
