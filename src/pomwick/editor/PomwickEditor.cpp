@@ -90,6 +90,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 PomwickEditor::~PomwickEditor()
 {
     stopTimer();
+    balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
     if (uiEdit)
@@ -135,7 +136,9 @@ void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
 
 void PomwickEditor::paint(juce::Graphics& g)
 {
-    g.fillAll(pomwick::ui::PaperStyle::paper);
+    // The stage covers everything above the keyboard row.
+    g.setColour(pomwick::ui::PaperStyle::paper);
+    g.fillRect(getLocalBounds().withTop(stageView.isVisible() ? stageView.getBottom() : 0));
 }
 
 void PomwickEditor::resized()

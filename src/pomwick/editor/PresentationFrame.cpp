@@ -3,6 +3,7 @@
 #include "pomwick/controls/BodySourceEdit.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/SceneSlate.h"
+#include "pomwick/editor/StageChange.h"
 #include "pomwick/editor/WaveVoices.h"
 #include "pomwick/stage/PaperStageView.h"
 
@@ -203,13 +204,9 @@ bool PresentationFrame::advance(float dt, const View& view)
         framed.cliffBottom = bandBottom;
     sketchArea.setHeight(224.0f + 0.95666665f * std::max(0.0f, framed.cliffBottom - bandBottom));
 
-    // A frame that changes nothing hands the stage nothing, so a still scene is not drawn again.
-    // Under reduced motion the stage moves nothing with time, so the clock alone is no change.
-    stage::Input compared = framed;
-    if (framed.reduced && pushed.input.reduced)
-        compared.time = pushed.input.time;
+    // A frame that would look like the last picture hands the stage nothing to redraw.
     const bool changed =
-        !pushed.valid || !(shown == pushed.settings) || !(compared == pushed.input) || f != pushed.framing;
+        !pushed.valid || !looksAlike(shown, framed, pushed.settings, pushed.input) || f != pushed.framing;
     if (changed)
     {
         stageView.update(shown, framed, f);

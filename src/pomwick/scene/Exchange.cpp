@@ -3,14 +3,11 @@
 #include "pomwick/scene/Easing.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace pomwick::scene
 {
 namespace
 {
-constexpr float pi = std::numbers::pi_v<float>;
-
 void objectAtRest(ExchangePose& r)
 {
     r.objectX = places::objectX;
@@ -44,10 +41,7 @@ ExchangePose Exchange::pose() const
     if (mode != drawer)
         return r;
 
-    int k = 0;
-    float start = 0.0f;
-    while (k < 6 && !(elapsed < start + durations[static_cast<std::size_t>(k)]))
-        start += durations[static_cast<std::size_t>(k++)];
+    const auto [k, start] = phaseAt(durations, elapsed, 6);
     if (k == 6)
         return r;
     const float t = progress(elapsed - start, durations[static_cast<std::size_t>(k)]);

@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pomwick::scene
 {
 namespace
 {
-constexpr float pi = std::numbers::pi_v<float>;
 
 // Picture units of a drawer object to stage units, and the stage's object and mascot placement.
 constexpr float pictureScale = 0.6625f;

@@ -4,15 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pomwick::scene
 {
-namespace
-{
-constexpr float pi = std::numbers::pi_v<float>;
-} // namespace
-
 void SlateExchange::request(int fromWaveId, int toWaveId, bool reducedMotion, const ExchangePose* start)
 {
     if (reducedMotion)
@@ -62,10 +56,7 @@ SlatePose SlateExchange::pose() const
         return r;
     r.running = true;
 
-    int k = 0;
-    float start = 0.0f;
-    while (k < 5 && !(elapsed < start + durations[static_cast<std::size_t>(k)]))
-        start += durations[static_cast<std::size_t>(k++)];
+    const auto [k, start] = phaseAt(durations, elapsed, 5);
     const float t = clamp01(progress(elapsed - start, durations[static_cast<std::size_t>(k)]));
     const float s = smoothstep(t);
 

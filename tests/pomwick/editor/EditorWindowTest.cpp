@@ -2,8 +2,11 @@
 // releases when it closes.
 #include "EditorFixture.h"
 
+#include "pomwick/controls/PaperStyle.h"
 #include "pomwick/editor/ClickFocus.h"
 #include "pomwick/editor/MainResizePolicy.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -145,5 +148,61 @@ TEST_F(EditorWindow, ButtonsDoNotTakeTheKeyboardFocusWhenClicked)
     pomwick::ui::releaseClickFocus(root);
     EXPECT_FALSE(plain.getMouseClickGrabsKeyboardFocus());
     EXPECT_TRUE(card.getMouseClickGrabsKeyboardFocus());
+}
+} // namespace
+
+namespace
+{
+int countNear(const juce::Image& image, juce::Rectangle<int> area, juce::Colour want, int tolerance)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt(x, y);
+            n += std::abs(c.getRed() - want.getRed()) <= tolerance &&
+                         std::abs(c.getGreen() - want.getGreen()) <= tolerance &&
+                         std::abs(c.getBlue() - want.getBlue()) <= tolerance
+                     ? 1
+                     : 0;
+        }
+    return n;
+}
+
+// The whole window at 1x and 2x, as the software renderer draws it: the slate, the header's title
+// and its small print in place at both densities. With POMWICK_SCREENSHOT_DIR set the pictures are
+// kept there to be looked at.
+TEST_F(EditorWindow, PaintsTheSceneAtOneAndTwiceThePixelDensity)
+{
+    auto editor = open();
+    editor->setArtworkNotice(
+        "Saved artwork path is invalid. Bundled artwork is active. Choose artwork in Settings.");
+    editor->advancePresentation(1.0f / 60.0f);
+    for (const int scale : {1, 2})
+    {
+        const auto shot =
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, static_cast<float>(scale));
+        ASSERT_EQ(shot.getWidth(), 1180 * scale);
+        if (const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR"))
+        {
+            juce::FileOutputStream out(
+                juce::File(folder).getChildFile("editor-" + juce::String(scale) + "x.png"));
+            out.setPosition(0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream(shot, out);
+        }
+        const auto at = [scale](juce::Rectangle<int> r) { return r * scale; };
+        const auto board = at({1056, 168, 58, 40});
+        EXPECT_GT(countNear(shot, board, juce::Colour(0xff2f5a4e), 28),
+                  board.getWidth() * board.getHeight() / 2)
+            << scale;
+        EXPECT_GT(countNear(shot, at({36, 18, 360, 60}), pomwick::ui::PaperStyle::ink, 40),
+                  300 * scale * scale)
+            << scale;
+        // The notice line in small print under the title row.
+        EXPECT_GT(countNear(shot, at({360, 76, 440, 22}), pomwick::ui::PaperStyle::muted, 40),
+                  60 * scale * scale)
+            << scale;
+    }
 }
 } // namespace

@@ -46,6 +46,26 @@ TEST_F(PresentationFrame, ALongStepAdvancesTheStageByATenthOfASecond)
     EXPECT_EQ(frame.shownInput().time, before + 0.1f);
 }
 
+TEST_F(PresentationFrame, ANoticeLastsEightSecondsOfRealSteps)
+{
+    auto editor = open();
+    auto& frame = editor->presentation();
+    editor->setArtworkNotice(
+        "Saved artwork path is invalid. Bundled artwork is active. Choose artwork in Settings.");
+    for (const float dt : {2.0f, 2.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, 0.0f, 3.0f})
+        editor->advancePresentation(dt);
+    EXPECT_FLOAT_EQ(frame.noticeLeft, 1.0f);
+    EXPECT_TRUE(frame.notice.isNotEmpty());
+    editor->advancePresentation(1.0f);
+    EXPECT_EQ(frame.noticeLeft, 0.0f);
+    EXPECT_TRUE(frame.notice.isEmpty());
+    EXPECT_TRUE(frame.keys.header.isNotEmpty()); // re-rendered without the notice in that frame
+
+    // An empty notice shows nothing and has no time.
+    editor->setArtworkNotice({});
+    EXPECT_EQ(frame.noticeLeft, 0.0f);
+}
+
 TEST_F(PresentationFrame, OddStepsKeepEverythingFinite)
 {
     auto editor = open();
@@ -79,6 +99,7 @@ TEST_F(PresentationFrame, ReducedMotionStillsPressAttentionDriftAndBob)
         editor->lookTarget = {0.8f, -0.6f};
         playNote(*processor, 48);
         pump();
+        editor->presentation().cloudClock = 0.1f; // a random sound was just asked for: the cloud shakes
         const auto cloudBefore = editor->presentation().shownSettings().parts[9];
         editor->advancePresentation(1.0f / 60.0f);
         editor->advancePresentation(1.0f / 60.0f);
@@ -95,6 +116,10 @@ TEST_F(PresentationFrame, ReducedMotionStillsPressAttentionDriftAndBob)
             EXPECT_EQ(cloud.yaw, cloudBefore.yaw);
             EXPECT_EQ(editor->presentation().mood.phase, 0.0f);
             EXPECT_TRUE(input.reduced);
+            // No bob of the head, no shake of the cloud: both keep their resting turn.
+            const auto& rest = editor->presentation().rest.parts;
+            EXPECT_EQ(editor->presentation().shownSettings().parts[7].rotation, rest[7].rotation);
+            EXPECT_EQ(cloud.rotation, rest[9].rotation);
         }
         else
         {
@@ -102,6 +127,9 @@ TEST_F(PresentationFrame, ReducedMotionStillsPressAttentionDriftAndBob)
             EXPECT_GT(input.attack, 0.0f);
             EXPECT_NE(input.lookX, 0.0f);
             EXPECT_NE(cloud.x, cloudBefore.x);
+            const auto& rest = editor->presentation().rest.parts;
+            EXPECT_NE(editor->presentation().shownSettings().parts[7].rotation, rest[7].rotation);
+            EXPECT_NE(cloud.rotation, rest[9].rotation);
         }
         processor->addNote({pomwick::NoteEvent::allNotesOff, 48, 0, 1.0f});
         pump();
