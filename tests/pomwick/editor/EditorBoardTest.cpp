@@ -123,3 +123,28 @@ TEST_F(EditorBoard, TheHeaderIsDrawnAgainOnlyWhenThePointerChangesArea)
     editor->mouseMove(pointerAt(*editor, scenePixel({600.0f, 120.0f}), none));
     EXPECT_EQ(editor->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::LeftRightResizeCursor));
 }
+
+TEST_F(EditorBoard, ADoubleClickOnTheBalanceLeavesItAndAltClickSetsIt)
+{
+    auto editor = open();
+    pomwick::Patch patch = processor->patch();
+    patch.waveLayer = true;
+    processor->publish(patch, 0, false);
+    processor->parameter("balance", 0.9f);
+    editor->advancePresentation(0.0f);
+    const auto world = pomwick::ui::SceneUnits::toWorld(juce::Point<float>(600.0f, 120.0f));
+    const auto at = editor->getLocalPoint(&editor->stage(), editor->stage().localPosition(world));
+    const auto down = juce::ModifierKeys::leftButtonModifier;
+
+    editor->mouseDown(pointerAt(*editor, at, down, 2));
+    editor->mouseUp(pointerAt(*editor, at, juce::ModifierKeys(), 2));
+    // (The entry itself opens only on screen: a readout that is not showing closes at once.)
+    EXPECT_NEAR(processor->parameter("balance"), 0.9f, 1e-6f);
+    EXPECT_EQ(editor->pointer().dragTarget, pomwick::ui::PointerRouter::dragNothing);
+
+    editor->mouseDown(pointerAt(
+        *editor, at,
+        juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier)));
+    editor->mouseUp(pointerAt(*editor, at, juce::ModifierKeys()));
+    EXPECT_NEAR(processor->parameter("balance"), 0.35f, 1e-6f);
+}
