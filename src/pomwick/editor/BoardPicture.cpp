@@ -64,7 +64,11 @@ float BoardPicture::liveliness() const
 {
     if (sketching)
         return 0.0f;
-    return std::clamp(24.0f * level + 0.4f * press + 0.65f * attack, 0.0f, 1.0f);
+    const float live = std::clamp(24.0f * level + 0.4f * press + 0.65f * attack, 0.0f, 1.0f);
+    // The strike pulse and the eased level decay toward 0 without ever reaching it; below this the
+    // largest wobble is a fiftieth of a scene unit, and a board that counted it would be drawn again
+    // every frame for good.
+    return live < stillBelow ? 0.0f : live;
 }
 
 std::uint64_t BoardPicture::key() const

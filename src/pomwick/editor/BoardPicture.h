@@ -63,8 +63,9 @@ struct BoardPicture
     bool padActive() const;
     // Whether the board's vertical axis means pitch.
     bool pitchAxis() const;
-    // How much the chalk wobbles with the sound: 0 while drawing.
+    // How much the chalk wobbles with the sound: 0 while drawing, and 0 below `stillBelow`.
     float liveliness() const;
+    static constexpr float stillBelow = 1.0e-3f;
     // A 64-bit key over every input of the picture; equal keys draw the same picture.
     std::uint64_t key() const;
 };

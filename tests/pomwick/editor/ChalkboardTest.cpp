@@ -173,6 +173,13 @@ TEST(BoardKey, ChangesWithWhatThePictureShowsAndOnlyThat)
     lively.phase = 4.0f;
     EXPECT_EQ(lively.key(), reducedKey);
 
+    BoardPicture fading = picture; // a strike long past: e^-28 of its pulse
+    fading.attack = 6.9e-13f;
+    const auto fadingKey = fading.key();
+    fading.phase = 3.0f;
+    EXPECT_EQ(fading.key(), fadingKey);
+    EXPECT_EQ(fading.liveliness(), 0.0f);
+
     BoardPicture drawing = lively;
     drawing.sketching = true;
     EXPECT_EQ(drawing.liveliness(), 0.0f);

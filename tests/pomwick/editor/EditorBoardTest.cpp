@@ -148,3 +148,19 @@ TEST_F(EditorBoard, ADoubleClickOnTheBalanceLeavesItAndAltClickSetsIt)
     editor->mouseUp(pointerAt(*editor, at, juce::ModifierKeys()));
     EXPECT_NEAR(processor->parameter("balance"), 0.35f, 1e-6f);
 }
+
+TEST_F(EditorBoard, AnIdleBoardIsNotDrawnAgainEveryFrame)
+{
+    // The strike pulse decays toward 0 without reaching it; the chalk must still come to rest.
+    auto editor = open();
+    editor->advancePresentation(0.0f);
+    pump(2);
+    editor->advancePresentation(1.0f / 60.0f);
+    const auto settled = editor->presentation().keys.sketch;
+    for (int i = 0; i < 30; ++i)
+    {
+        pump(2);
+        editor->advancePresentation(1.0f / 60.0f);
+    }
+    EXPECT_EQ(editor->presentation().keys.sketch, settled);
+}
