@@ -157,10 +157,12 @@ TEST_F(EditorBoard, AnIdleBoardIsNotDrawnAgainEveryFrame)
     pump(2);
     editor->advancePresentation(1.0f / 60.0f);
     const auto settled = editor->presentation().keys.sketch;
+    const auto header = editor->presentation().keys.header;
     for (int i = 0; i < 30; ++i)
     {
         pump(2);
         editor->advancePresentation(1.0f / 60.0f);
     }
     EXPECT_EQ(editor->presentation().keys.sketch, settled);
+    EXPECT_EQ(editor->presentation().keys.header, header);
 }
