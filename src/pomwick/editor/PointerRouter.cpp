@@ -120,17 +120,21 @@ void PointerRouter::mouseDown(const PointerEvent& e)
 
     if (headerClick(scenePoint(p)))
         return;
-    // The "Show controls" button's place: the button is hidden in this editor.
-    if (sketchArea.getRight() - 166.0f <= p.x && p.x < sketchArea.getRight() - 21.0f && 604.0f <= p.y &&
-        p.y < 630.0f)
-        return;
     if (within(p, 16.0f, 1164.0f, 12.0f, 339.0f))
     {
         pressStage(p);
         return;
     }
-    if (pressToolRow(p, e.right) || (soundEditorPresent && host.overStrip(e.position)))
+    if (soundEditorPresent)
+    {
+        // The strip's own buttons take their presses; one that lands between them does nothing.
+        if (host.overStrip(e.position))
+            return;
+    }
+    else if (pressShowControls(p) || pressToolRow(p, e.right))
+    {
         return;
+    }
     if (onBoard(drawingPosition(p), sketchArea))
         beginOnBoard(p, e);
 }
@@ -163,13 +167,15 @@ void PointerRouter::pressStage(juce::Point<float> p)
     }
 }
 
+bool PointerRouter::pressShowControls(juce::Point<float> p) const
+{
+    // The "Show controls" button's place (the button itself is never shown here).
+    return sketchArea.getRight() - 166.0f <= p.x && p.x < sketchArea.getRight() - 21.0f && 604.0f <= p.y &&
+           p.y < 630.0f;
+}
+
 bool PointerRouter::pressToolRow(juce::Point<float> p, bool right)
 {
-    if (p.y < 604.0f || p.y >= 636.0f)
-        return false;
-    // The strip's own buttons take their presses; one that lands between them does nothing.
-    if (soundEditorPresent)
-        return true;
     const int tool = sketchToolRowAt(p);
     if (tool < 0)
         return false;

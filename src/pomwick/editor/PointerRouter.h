@@ -113,8 +113,8 @@ public:
     // Whether the sound's XY pad is played by hand, so the board is the pad.
     bool xyPadActive() const;
 
-    // While the sound editor layer is present its strip owns the band of the sketch tools, and a
-    // press between its buttons does nothing.
+    // While the sound editor layer is present its strip owns the bottom of the stage area: a press
+    // between its buttons does nothing, and the old row of tool buttons painted on the board is gone.
     bool soundEditorPresent = true;
 
     // State the header, the frame and the board read.
@@ -133,6 +133,7 @@ public:
 
 private:
     void pressStage(juce::Point<float> p);
+    bool pressShowControls(juce::Point<float> p) const;
     bool pressToolRow(juce::Point<float> p, bool right);
     void beginOnBoard(juce::Point<float> p, const PointerEvent& e);
     juce::Point<float> scenePoint(juce::Point<float> design) const;

@@ -355,3 +355,17 @@ TEST_F(PointerFixture, TheCursorAndLookFollowThePointer)
     EXPECT_EQ(router.pointerPoint, juce::Point<float>(-100.0f, -100.0f));
     EXPECT_EQ(host.cursor, juce::MouseCursor::NormalCursor);
 }
+
+TEST_F(PointerFixture, ABoardGrownBelowTheOldToolRowStillDrawsThereAboveTheStrip)
+{
+    startWith(Sketch{});
+    host.width = 1180.0f;
+    host.usable = 1320.0f; // a tall window: the strip's band is design y 624.5 and below
+    router.sketchArea = {38.0f, 358.0f, 1104.0f, 300.0f};
+    press({300.0f, 610.0f});
+    release();
+    EXPECT_EQ(processor->patch().sketch.count, 1);
+    press({300.0f, 630.0f}); // on the strip
+    release();
+    EXPECT_EQ(processor->patch().sketch.count, 1);
+}
