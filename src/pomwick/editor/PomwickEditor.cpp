@@ -5,6 +5,7 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
 #include "pomwick/stage/SkinLoader.h"
@@ -34,7 +35,15 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
       preferences(std::move(store)),
       stageView(useGpuStage),
       frame(p, sceneController, stageView),
-      holds(p, isKeyDown)
+      holds(p, isKeyDown),
+      scenery(std::make_unique<pomwick::ui::SceneSurfaces>(
+          p, *this, stageView, sceneController, frame,
+          pomwick::ui::EditorPointerHost::Geometry{[this] { return stripHeight; },
+                                                   [this] { return designHeight(); },
+                                                   [this] { return soundEditorPresent; }})),
+      pointerPoint(scenery->router.pointerPoint),
+      lookTarget(scenery->router.lookTarget),
+      uiEdit(scenery->router.uiEdit)
 {
     frame.observation = processor.observation();
     if (preferences.present())
@@ -97,12 +106,19 @@ void PomwickEditor::connectFrame()
     hooks.reconcileKeyboard = [this] { holds.reconcileKeyboard(false); };
     hooks.noticeEnded = [this] { repaint(); };
     hooks.pressEditOpen = [this] { return uiEdit && uiEdit->isCurrent(); };
-    hooks.refreshImages = [this]
-    {
-        return header.refresh(stageView, frame.observation,
-                              pomwick::scene::SceneInteraction::waveMenuId(frame.observation), frame.notice,
-                              frame.keys.header);
-    };
+    hooks.refreshImages = [this] { return scenery->refreshImages(reducedMotionOn); };
+    hooks.headerCloud = [this] { return scenery->headerCloud(); };
+
+    auto& requests = scenery->host.requests;
+    requests.sceneBusy = [this] { return sceneController.busy(); };
+    requests.audition = [this]
+    { sceneController.audition(reducedMotionOn, std::chrono::steady_clock::now()); };
+    requests.queueRummage = [this] { sceneController.queueFollowUp(true, std::nullopt); };
+    requests.beginDrawer = [this](std::uint64_t token)
+    { return sceneController.beginDrawer(token, reducedMotionOn); };
+    requests.resetCallClock = [this] { sceneController.callSeconds = 0.0f; };
+    requests.advancePresentation = [this] { advancePresentation(0.0f); };
+    requests.openBalanceEntry = [this] { openBalanceEntry(); };
     hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
     {
         // Switching the Wave layer off closes the balance entry without writing a value.
@@ -137,6 +153,7 @@ void PomwickEditor::resized()
 
     frame.keys.header.clear();
     frame.keys.sketch = 0;
+    scenery->layout(width, area);
     stageView.setVisible(true);
 
     const auto& sketch = frame.sketchArea;
@@ -180,7 +197,7 @@ void PomwickEditor::advancePresentation(float dt)
     view.pointerPoint = pointerPoint;
     view.lookTarget = lookTarget;
     view.reducedMotion = reducedMotionOn;
-    view.editing = balance->isVisible() || sketching;
+    view.editing = balance->isVisible() || scenery->router.stroke.sketching;
     frame.advance(dt, view);
 }
 
@@ -204,19 +221,40 @@ void PomwickEditor::chooseInterfaceSounds(bool on)
     preferences.storeInterfaceSounds(on);
 }
 
+void PomwickEditor::mouseDown(const juce::MouseEvent& event)
+{
+    scenery->mouseDown(event);
+}
+
+void PomwickEditor::mouseDrag(const juce::MouseEvent& event)
+{
+    scenery->mouseDrag(event);
+}
+
+void PomwickEditor::mouseUp(const juce::MouseEvent& event)
+{
+    scenery->mouseUp(event);
+}
+
 void PomwickEditor::mouseMove(const juce::MouseEvent& event)
 {
-    const auto at = event.position;
-    pointerPoint = {at.x * designWidth / static_cast<float>(std::max(1, getWidth())),
-                    at.y * designHeight() / static_cast<float>(stageAreaHeight())};
-    lookTarget = {juce::jlimit(-1.0f, 1.0f, (pointerPoint.x - 590.0f) / 590.0f),
-                  juce::jlimit(-1.0f, 1.0f, (pointerPoint.y - 435.0f) / 435.0f)};
+    scenery->mouseMove(event);
 }
 
 void PomwickEditor::mouseExit(const juce::MouseEvent&)
 {
-    pointerPoint = {-100.0f, -100.0f};
-    lookTarget = {};
+    scenery->mouseExit();
+}
+
+void PomwickEditor::openBalanceEntry()
+{
+    // Typed entry over the middle of the blend picture (scene units (442, 96, 420 x 47)).
+    const auto centre = pomwick::ui::SceneUnits::toWorld(juce::Point<float>(652.0f, 119.5f));
+    const auto at = getLocalPoint(&stageView, stageView.localPosition(centre));
+    balance->setBounds(juce::Rectangle<int>(180, 30).withCentre(at.roundToInt()));
+    balance->setVisible(true);
+    balance->toFront(false);
+    balance->beginText();
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key)

@@ -2,12 +2,12 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
-#include "pomwick/editor/HeaderPlaceholder.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/KeyboardRowPlaceholder.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
 #include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/editor/SceneSurfaces.h"
 #include "pomwick/scene/SceneInteraction.h"
 #include "pomwick/stage/PaperStageView.h"
 
@@ -44,6 +44,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void mouseMove(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -70,13 +73,11 @@ public:
     pomwick::scene::SceneInteraction& scene() { return sceneController; }
     pomwick::ui::NoteHolds& noteHolds() { return holds; }
     pomwick::ui::ParameterReadout& balanceReadout() { return *balance; }
-
-    // The pointer state the frame reads: the last position in design units and the look target.
-    juce::Point<float> pointerPoint{-100.0f, -100.0f};
-    juce::Point<float> lookTarget;
-    // The edit of the current pointer gesture.
-    std::optional<pomwick::ui::UiEditTransaction> uiEdit;
-    bool sketching = false;
+    // The pointer over the scene, the chalkboard and the header.
+    pomwick::ui::SceneSurfaces& surfaces() { return *scenery; }
+    pomwick::ui::PointerRouter& pointer() { return scenery->router; }
+    // Runs sketch tool 0..8 (the strip's tool buttons pass `alternate` false).
+    void triggerSketchTool(int tool, bool alternate) { scenery->router.triggerSketchTool(tool, alternate); }
 
 private:
     void timerCallback() override;
@@ -94,13 +95,23 @@ private:
     pomwick::ui::NoteHolds holds;
     pomwick::ui::MainResizePolicy resizePolicy;
     juce::TextButton disclosure{"Show controls"};
-    pomwick::ui::HeaderPlaceholder header;
     std::unique_ptr<pomwick::ui::ParameterReadout> balance;
     std::unique_ptr<pomwick::ui::KeyboardRowPlaceholder> soundEditor;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
     int stripHeight = 0;
     juce::Rectangle<float> stageFraming;
+    std::unique_ptr<pomwick::ui::SceneSurfaces> scenery;
+
+public:
+    // The pointer state the frame reads (the router's): the last position in design units, the look
+    // target and the edit of the current pointer gesture.
+    juce::Point<float>& pointerPoint;
+    juce::Point<float>& lookTarget;
+    std::optional<pomwick::ui::UiEditTransaction>& uiEdit;
+
+private:
+    void openBalanceEntry();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PomwickEditor)
 };
