@@ -49,6 +49,11 @@ juce::String FileFlows::title(bool save, bool patch)
 
 void FileFlows::choose(bool save, bool patch)
 {
+    if (showChooser)
+    {
+        showChooser(save, patch);
+        return;
+    }
     chooser = std::make_unique<juce::FileChooser>(title(save, patch), juce::File(), chooserPatterns(patch),
                                                   true, false, nullptr);
     // The overwrite question is asked by `complete`, about the file that will really be written.

@@ -34,12 +34,15 @@ public:
 
     FileFlows(PomwickProcessor& processor, Hooks hooks);
 
-    // Opens the chooser (a new one replaces the one open).
+    // Opens the chooser (a new one replaces the one open), or asks `showChooser` when it is set.
     void choose(bool save, bool patch);
     // What a chosen file does; an empty file (a cancelled chooser) does nothing.
     void complete(bool save, bool patch, const juce::File& file);
 
     static juce::String title(bool save, bool patch);
+
+    // Stands in for the system's chooser (tests): given what would be asked for.
+    std::function<void(bool save, bool patch)> showChooser;
 
 private:
     void savePatch(const juce::File& file);

@@ -5,6 +5,7 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/SceneActionPlacement.h"
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
@@ -63,9 +64,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     balance = std::make_unique<pomwick::ui::ParameterReadout>(processor, "balance", "Object / Wave", "", 1.0);
     balance->parseEntry = [](const juce::String& text)
     { return pomwick::objectwave::parse(text.toStdString()); };
-    balance->onFinish = [this] { balance->setVisible(false); };
     addChildComponent(*balance);
     connectFrame();
+    connectMenus();
 
     resized();
     setWantsKeyboardFocus(true);
@@ -90,6 +91,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 PomwickEditor::~PomwickEditor()
 {
     stopTimer();
+    menuSet.reset();
     balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
@@ -125,6 +127,80 @@ void PomwickEditor::connectFrame()
         if (balance->isVisible() && !frame.observation.snapshot.patch.waveLayer)
             balance->cancel();
     };
+}
+
+void PomwickEditor::connectMenus()
+{
+    const auto clearHeader = [this] { frame.keys.header.clear(); };
+    targets = std::make_unique<pomwick::ui::SceneActions>(
+        [this](pomwick::ui::SceneAction a) { performSceneAction(a); }, clearHeader);
+    targets->onStep = [this](int step) { pomwick::ui::stepBalance(processor, uiEdit, step); };
+    targets->setBounds(getLocalBounds());
+    addAndMakeVisible(*targets);
+    scenery->actionFeedback = [this](juce::Graphics& g, int action, juce::Rectangle<float> area)
+    { targets->paintFeedback(g, static_cast<pomwick::ui::SceneAction>(action), area); };
+    history = std::make_unique<pomwick::ui::HistoryControls>(processor);
+    abChips = std::make_unique<pomwick::ui::AbControls>(processor);
+    addAndMakeVisible(*history);
+    addAndMakeVisible(*abChips);
+
+    pomwick::ui::EditorMenus::Hooks menuHooks;
+    menuHooks.advancePresentation = [this] { advancePresentation(0.0f); };
+    menuHooks.reducedMotion = [this] { return reducedMotionOn; };
+    menuHooks.chooseReducedMotion = [this](bool on) { chooseReducedMotion(on); };
+    menuHooks.chooseInterfaceSounds = [this](bool on) { chooseInterfaceSounds(on); };
+    menuHooks.openBalanceEntry = [this] { openBalanceEntry(); };
+    menuHooks.refreshControlOverlays = [this] { refreshControlOverlays(); };
+    menuHooks.headerLayout = [this] { return std::optional(scenery->header.layout); };
+    menuHooks.stripHeight = [this] { return stripHeight; };
+    menuSet = std::make_unique<pomwick::ui::EditorMenus>(processor, *this, stageView, sceneController, frame,
+                                                         preferences, std::move(menuHooks));
+
+    auto& requests = scenery->host.requests;
+    requests.performSceneAction = [this](int action) { menuSet->performSceneAction(action); };
+    requests.showSketches = [this] { menuSet->showSketches(); };
+    frame.hooks.placeTargets = [this] { projectSceneActions(); };
+    frame.hooks.slateFocused = [this]
+    { return targets->target(pomwick::ui::SceneAction::nextWave).hasKeyboardFocus(false); };
+    balance->onFinish = [this]
+    {
+        balance->setVisible(false);
+        targets->target(pomwick::ui::SceneAction::objectWave).grabKeyboardFocus();
+    };
+}
+
+void PomwickEditor::placeChips()
+{
+    if (history == nullptr)
+        return;
+    const auto& layout = scenery->header.layout;
+    const auto grown = [&layout](juce::Rectangle<float> r)
+    { return r.withHeight(r.getHeight() + 3.0f * layout.scale).toNearestInt(); };
+    history->setBounds(grown(layout.history));
+    abChips->setBounds(grown(layout.ab));
+    history->setScale(layout.scale);
+    abChips->setScale(layout.scale);
+}
+
+void PomwickEditor::projectSceneActions()
+{
+    if (targets == nullptr)
+        return;
+    targets->setBounds(getLocalBounds());
+    const auto& o = frame.observation;
+    targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
+    targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
+    const auto toEditor = [this](juce::Point<float> design)
+    {
+        const auto world = pomwick::ui::SceneUnits::toWorld(design);
+        return stageView.localPosition(world) + stageView.getPosition().toFloat();
+    };
+    const auto fromDesign = [&toEditor](juce::Rectangle<float> r)
+    {
+        const auto a = toEditor(r.getTopLeft()), b = toEditor(r.getBottomRight());
+        return juce::Rectangle<float>(a, b).toNearestInt();
+    };
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, fromDesign));
 }
 
 void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
@@ -167,6 +243,8 @@ void PomwickEditor::resized()
 
     if (soundEditor != nullptr)
         soundEditor->setBounds(getLocalBounds());
+    placeChips();
+    projectSceneActions();
     refreshControlOverlays();
 }
 
@@ -176,6 +254,11 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundEditor->coveredAreas())
             holes.add(stageView.getLocalArea(this, r));
+    for (const juce::Component* c :
+         {static_cast<juce::Component*>(history.get()), static_cast<juce::Component*>(abChips.get()),
+          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr)})
+        if (c != nullptr && c->isVisible())
+            holes.add(stageView.getLocalArea(this, c->getBoundsInParent()));
     stageView.setControlOverlays(holes);
 }
 

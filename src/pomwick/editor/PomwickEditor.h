@@ -2,11 +2,15 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/AbControls.h"
+#include "pomwick/editor/EditorMenus.h"
+#include "pomwick/editor/HistoryControls.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/KeyboardRowPlaceholder.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
 #include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/editor/SceneActions.h"
 #include "pomwick/editor/SceneSurfaces.h"
 #include "pomwick/scene/SceneInteraction.h"
 #include "pomwick/stage/PaperStageView.h"
@@ -78,11 +82,24 @@ public:
     pomwick::ui::PointerRouter& pointer() { return scenery->router; }
     // Runs sketch tool 0..8 (the strip's tool buttons pass `alternate` false).
     void triggerSketchTool(int tool, bool alternate) { scenery->router.triggerSketchTool(tool, alternate); }
+    // The menus and what they open, the scene's action targets and the header's chips.
+    pomwick::ui::EditorMenus& menus() { return *menuSet; }
+    pomwick::ui::SceneActions& sceneActions() { return *targets; }
+    pomwick::ui::HistoryControls& historyControls() { return *history; }
+    pomwick::ui::AbControls& abControls() { return *abChips; }
+    void performSceneAction(pomwick::ui::SceneAction action)
+    {
+        menuSet->performSceneAction(static_cast<int>(action));
+    }
+    // Moves the scene action targets onto their hotspots (every frame and layout).
+    void projectSceneActions();
 
 private:
     void timerCallback() override;
     void restoreArtwork(const juce::String& openingSkin);
     void connectFrame();
+    void connectMenus();
+    void placeChips();
 
     PomwickProcessor& processor;
     KeyPoll keyPoll;
@@ -102,6 +119,10 @@ private:
     int stripHeight = 0;
     juce::Rectangle<float> stageFraming;
     std::unique_ptr<pomwick::ui::SceneSurfaces> scenery;
+    std::unique_ptr<pomwick::ui::SceneActions> targets;
+    std::unique_ptr<pomwick::ui::HistoryControls> history;
+    std::unique_ptr<pomwick::ui::AbControls> abChips;
+    std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
 
 public:
     // The pointer state the frame reads (the router's): the last position in design units, the look

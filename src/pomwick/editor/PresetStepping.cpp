@@ -31,15 +31,16 @@ control::Result stepPreset(PomwickProcessor& processor, bool forward)
             if (entry.position == static_cast<std::size_t>(index))
                 current = entry.key;
 
-    control::Result last;
+    control::Result refusal;
     const auto direction = forward ? ovk::preset::PresetNavigationDirection::forward
                                    : ovk::preset::PresetNavigationDirection::backward;
     for (const auto at : ovk::preset::presetNavigationAttemptOrder(keys, current, direction))
     {
-        last = processor.loadFactoryPreset(list[at].position);
-        if (last.succeeded())
-            break;
+        auto result = processor.loadFactoryPreset(list[at].position);
+        if (result.succeeded())
+            return refusal.succeeded() ? result : refusal;
+        refusal = std::move(result);
     }
-    return last;
+    return refusal;
 }
 } // namespace pomwick::ui

@@ -25,7 +25,7 @@ struct BrowseEntry
 std::vector<BrowseEntry> presetBrowseList(const std::vector<presets::SoundPreset>& saved);
 
 // Loads the next (or previous) preset that loads: the neighbours are tried in turn, wrapping around,
-// so a preset that cannot load is stepped over. The result of the load that worked, or the last
-// refusal when none did.
+// so a preset that cannot load is stepped over. The last refusal met on the way (so that the user
+// learns why a preset was passed over, or why nothing loaded), else the load's success.
 control::Result stepPreset(PomwickProcessor& processor, bool forward);
 } // namespace pomwick::ui

@@ -147,7 +147,9 @@ void SceneActions::setSlateLayerOn(bool on)
 
 void SceneActions::setBalanceText(const juce::String& text)
 {
-    target(SceneAction::objectWave).setDescription(text + texts::balanceHelp);
+    auto& balance = target(SceneAction::objectWave);
+    if (const auto description = text + texts::balanceHelp; balance.getDescription() != description)
+        balance.setDescription(description);
 }
 
 void SceneActions::project(const std::array<juce::Rectangle<int>, sceneActionCount>& areas)
