@@ -88,6 +88,8 @@ SceneActions::SceneActions(std::function<void(SceneAction)> action, std::functio
         t->setTooltip(text(a));
         t->setComponentID(componentId(a));
         t->setWantsKeyboardFocus(true);
+        // Tab follows the actions' order, wherever the layout puts their hotspots.
+        t->setExplicitFocusOrder(i + 1);
         t->setMouseCursor(juce::MouseCursor::PointingHandCursor);
         if (a == SceneAction::objectWave)
         {
