@@ -1,6 +1,7 @@
 #include "pomwick/editor/EditorMenus.h"
 
 #include "pomwick/controls/BodySourceEdit.h"
+#include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/InterfacePreferences.h"
@@ -112,13 +113,17 @@ void EditorMenus::performSceneAction(int action)
     }
 }
 
-void EditorMenus::show(const std::vector<MenuRow>& rows, juce::PopupMenu::Options options,
+void EditorMenus::show(const std::vector<MenuRow>& rows, juce::Rectangle<int> screenArea, int minimumWidth,
                        void (EditorMenus::*chosen)(int))
 {
+    // The target component first: it would replace the target area with its own bounds.
+    auto options = juce::PopupMenu::Options().withTargetComponent(&editor).withTargetScreenArea(screenArea);
+    if (minimumWidth > 0)
+        options = options.withMinimumWidth(minimumWidth);
     std::weak_ptr<bool> living = alive;
     juce::Component::SafePointer<juce::Component> owner(&editor);
     popupMenuOf(rows, &drawerLook())
-        .showMenuAsync(options.withTargetComponent(&editor),
+        .showMenuAsync(options,
                        [this, living, owner, chosen](int result)
                        {
                            if (living.expired() || owner == nullptr)
@@ -139,11 +144,8 @@ juce::Rectangle<int> EditorMenus::stageSpanOnScreen(juce::Point<float> a, juce::
 
 void EditorMenus::showSources()
 {
-    show(objectMenuRows(processor.drawerNames()),
-         juce::PopupMenu::Options()
-             .withTargetScreenArea(stageSpanOnScreen(objectSpanA, objectSpanB))
-             .withMinimumWidth(objectMenuWidth),
-         &EditorMenus::objectChosen);
+    show(objectMenuRows(processor.drawerNames()), stageSpanOnScreen(objectSpanA, objectSpanB),
+         objectMenuWidth, &EditorMenus::objectChosen);
 }
 
 void EditorMenus::objectChosen(int id)
@@ -175,10 +177,7 @@ int EditorMenus::bodySourceMenuId() const
 
 void EditorMenus::showBodySources()
 {
-    show(waveMenuRows(bodySourceMenuId()),
-         juce::PopupMenu::Options()
-             .withTargetScreenArea(stageSpanOnScreen(waveSpanA, waveSpanB))
-             .withMinimumWidth(waveMenuWidth),
+    show(waveMenuRows(bodySourceMenuId()), stageSpanOnScreen(waveSpanA, waveSpanB), waveMenuWidth,
          &EditorMenus::chooseWave);
 }
 
@@ -250,8 +249,7 @@ void EditorMenus::showPresets()
     juce::Rectangle<int> area;
     if (const auto layout = hooks.headerLayout ? hooks.headerLayout() : std::nullopt)
         area = rounded(layout->preset);
-    show(rows, juce::PopupMenu::Options().withTargetScreenArea(editor.localAreaToGlobal(area)),
-         &EditorMenus::presetChosen);
+    show(rows, editor.localAreaToGlobal(area), 0, &EditorMenus::presetChosen);
 }
 
 void EditorMenus::presetChosen(int id)
@@ -294,6 +292,26 @@ void EditorMenus::askInWindow(std::unique_ptr<juce::AlertWindow> window,
                 hooks.refreshControlOverlays();
         };
     dialog->setLookAndFeel(&drawerLook());
+    // Its field and buttons on paper too (they take their colours from themselves, not the window).
+    for (auto* child : dialog->getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*>(child))
+        {
+            field->setColour(juce::TextEditor::backgroundColourId, PaperStyle::controlSurface);
+            field->setColour(juce::TextEditor::textColourId, PaperStyle::ink);
+            field->setColour(juce::TextEditor::outlineColourId, PaperStyle::line);
+            field->setColour(juce::TextEditor::focusedOutlineColourId, PaperStyle::focus);
+            field->setColour(juce::CaretComponent::caretColourId, PaperStyle::ink);
+            field->applyFontToAllText(PaperStyle::font(20.0f));
+        }
+        else if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            button->setColour(juce::TextButton::buttonColourId, PaperStyle::controlSurface);
+            button->setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
+            button->setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
+            button->setColour(juce::ComboBox::outlineColourId, PaperStyle::line);
+        }
+    }
     editor.addAndMakeVisible(dialog);
     dialog->centreAroundComponent(&editor, dialog->getWidth(), dialog->getHeight());
     dialog->setCentrePosition(editor.getLocalBounds().getCentre());
@@ -408,9 +426,7 @@ void EditorMenus::showSettings()
     auto area = settingsFallback;
     if (const auto layout = hooks.headerLayout ? hooks.headerLayout() : std::nullopt)
         area = rounded(layout->settings);
-    show(settingsMenuRows(settingsState()),
-         juce::PopupMenu::Options().withTargetScreenArea(editor.localAreaToGlobal(area)),
-         &EditorMenus::settingsChosen);
+    show(settingsMenuRows(settingsState()), editor.localAreaToGlobal(area), 0, &EditorMenus::settingsChosen);
 }
 
 void EditorMenus::settingsChosen(int id)
@@ -481,9 +497,7 @@ juce::Rectangle<int> EditorMenus::sketchMenuArea() const
 
 void EditorMenus::showSketches()
 {
-    show(sketchMenuRows(),
-         juce::PopupMenu::Options().withTargetScreenArea(editor.localAreaToGlobal(sketchMenuArea())),
-         &EditorMenus::sketchChosen);
+    show(sketchMenuRows(), editor.localAreaToGlobal(sketchMenuArea()), 0, &EditorMenus::sketchChosen);
 }
 
 void EditorMenus::sketchChosen(int id)

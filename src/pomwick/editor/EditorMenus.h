@@ -101,7 +101,7 @@ public:
     juce::Rectangle<int> sketchMenuArea() const;
 
 private:
-    void show(const std::vector<MenuRow>& rows, juce::PopupMenu::Options options,
+    void show(const std::vector<MenuRow>& rows, juce::Rectangle<int> screenArea, int minimumWidth,
               void (EditorMenus::*chosen)(int));
     void publishFlag(bool Patch::*flag);
     void clearHeaderKey();
