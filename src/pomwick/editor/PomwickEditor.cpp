@@ -331,10 +331,15 @@ void PomwickEditor::mouseExit(const juce::MouseEvent&)
 
 void PomwickEditor::openBalanceEntry()
 {
-    // Typed entry over the middle of the blend picture (scene units (442, 96, 420 x 47)).
-    const auto centre = pomwick::ui::SceneUnits::toWorld(juce::Point<float>(652.0f, 119.5f));
-    const auto at = getLocalPoint(&stageView, stageView.localPosition(centre));
-    balance->setBounds(juce::Rectangle<int>(180, 30).withCentre(at.roundToInt()));
+    // The balance only means something with both layers.
+    if (balance == nullptr || !processor.patch().waveLayer)
+        return;
+    if (uiEdit && uiEdit->isCurrent())
+        uiEdit->cancel();
+    uiEdit.reset();
+    // Typed entry over the balance's span of the stage.
+    balance->setBounds(
+        getLocalArea(nullptr, menuSet->stageSpanOnScreen({445.2962f, 185.9930f}, {884.3206f, 235.1219f})));
     balance->setVisible(true);
     balance->toFront(false);
     balance->beginText();

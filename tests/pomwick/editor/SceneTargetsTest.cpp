@@ -126,3 +126,25 @@ TEST_F(SceneTargets, OnlyTheSlotThatIsNotPlayingPostsASwitch)
     EXPECT_EQ(ab.slotB.getWidth(), 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(SceneTargets, TypedBalanceEntryOnlyWithTheWaveLayerAndNeverInsideAPointerEdit)
+{
+    setWaveLayer(false);
+    editor->performSceneAction(SceneAction::objectWave);
+    EXPECT_FALSE(editor->balanceReadout().isVisible());
+
+    setWaveLayer(true);
+    processor->parameter("balance", 0.6f);
+    editor->uiEdit.emplace(pomwick::ui::UiEditTransaction::begin(*processor));
+    editor->uiEdit->preview("balance", 0.2f);
+    editor->performSceneAction(SceneAction::objectWave);
+    EXPECT_FALSE(editor->uiEdit.has_value());
+    EXPECT_FLOAT_EQ(processor->parameter("balance"), 0.6f) << "the pointer's edit is cancelled first";
+    EXPECT_FALSE(processor->canUndo());
+    // The readout lies over the balance target.
+    EXPECT_EQ(editor->balanceReadout().getBounds(),
+              editor->sceneActions().target(SceneAction::objectWave).getBounds());
+}
+} // namespace
