@@ -1,6 +1,7 @@
 // The scene's action targets and the header's chips over the real processor, without a display.
 #include "MenusFixture.h"
 
+#include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/AbRequest.h"
 
 namespace
@@ -146,5 +147,43 @@ TEST_F(SceneTargets, TypedBalanceEntryOnlyWithTheWaveLayerAndNeverInsideAPointer
     // The readout lies over the balance target.
     EXPECT_EQ(editor->balanceReadout().getBounds(),
               editor->sceneActions().target(SceneAction::objectWave).getBounds());
+}
+} // namespace
+
+namespace
+{
+// The colour `paintFeedback` leaves in the middle of a 40 x 20 area of white paper.
+juce::Colour feedbackCentre(const pomwick::ui::SceneActions& actions, SceneAction a)
+{
+    juce::Image image(juce::Image::ARGB, 40, 20, true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colours::white);
+    actions.paintFeedback(g, a, {0.0f, 0.0f, 40.0f, 20.0f});
+    return image.getPixelAt(20, 10);
+}
+
+TEST(SceneTargetFeedback, HoverAndPressTintTheHotspotAndNothingElseDoes)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    pomwick::ui::SceneActions actions([](SceneAction) {}, [] {});
+    auto& t = actions.target(SceneAction::settings);
+    const auto expect = [](float alpha)
+    { return juce::Colours::white.interpolatedWith(pomwick::ui::PaperStyle::hoverTint, alpha); };
+    EXPECT_EQ(feedbackCentre(actions, SceneAction::settings), juce::Colours::white);
+    t.setState(juce::Button::buttonOver);
+    const auto hover = feedbackCentre(actions, SceneAction::settings);
+    EXPECT_NEAR(hover.getRed(), expect(0.18f).getRed(), 2);
+    t.setState(juce::Button::buttonDown);
+    const auto down = feedbackCentre(actions, SceneAction::settings);
+    EXPECT_NEAR(down.getRed(), expect(0.32f).getRed(), 2);
+    EXPECT_EQ(feedbackCentre(actions, SceneAction::choosePreset), juce::Colours::white)
+        << "only its own target";
+}
+
+TEST(HeaderChips, TextAlphaByState)
+{
+    EXPECT_FLOAT_EQ(pomwick::ui::HeaderChipLook::textAlpha(true, true), 1.0f);
+    EXPECT_FLOAT_EQ(pomwick::ui::HeaderChipLook::textAlpha(true, false), 0.68f);
+    EXPECT_FLOAT_EQ(pomwick::ui::HeaderChipLook::textAlpha(false, true), 0.28f);
 }
 } // namespace
