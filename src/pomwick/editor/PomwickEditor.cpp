@@ -190,6 +190,7 @@ void PomwickEditor::projectSceneActions()
     const auto& o = frame.observation;
     targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
     targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
+    targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
     const auto toEditor = [this](juce::Point<float> design)
     {
         const auto world = pomwick::ui::SceneUnits::toWorld(design);

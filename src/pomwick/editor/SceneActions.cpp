@@ -154,6 +154,14 @@ void SceneActions::setBalanceText(const juce::String& text)
         balance.setDescription(description);
 }
 
+void SceneActions::setNotice(const juce::String& notice)
+{
+    auto& settings = target(SceneAction::settings);
+    const auto tip = notice.isNotEmpty() ? notice : text(SceneAction::settings);
+    if (settings.getTooltip() != tip)
+        settings.setTooltip(tip);
+}
+
 void SceneActions::project(const std::array<juce::Rectangle<int>, sceneActionCount>& areas)
 {
     for (std::size_t i = 0; i < targets.size(); ++i)

@@ -53,6 +53,8 @@ public:
 
     void setSlateLayerOn(bool on);
     void setBalanceText(const juce::String& text);
+    // The artwork notice shown as the Settings target's tooltip while it lasts (empty: "Settings").
+    void setNotice(const juce::String& notice);
     // Each target takes its area and shows only when the area has a width and a height.
     void project(const std::array<juce::Rectangle<int>, sceneActionCount>& areas);
     // One target's hover, press and focus feedback, drawn into the header picture.

@@ -41,6 +41,14 @@ TEST_F(SceneTargets, ElevenTargetsWithTheirTextsAndIds)
     EXPECT_EQ(slate.getTooltip(), "Turn on the wave layer");
     EXPECT_EQ(slate.getTitle(), "Turn on the wave layer");
 
+    // The artwork notice is the Settings target's tooltip while it shows.
+    editor->setArtworkNotice("Artwork was not changed. Gone.");
+    editor->advancePresentation(0.0f);
+    EXPECT_EQ(targets.target(SceneAction::settings).getTooltip(), "Artwork was not changed. Gone.");
+    editor->setArtworkNotice({});
+    editor->advancePresentation(0.0f);
+    EXPECT_EQ(targets.target(SceneAction::settings).getTooltip(), "Settings");
+
     // The header targets follow the header's layout.
     const auto& layout = editor->surfaces().header.layout;
     EXPECT_EQ(targets.target(SceneAction::settings).getBounds(), layout.settings.toNearestInt());
