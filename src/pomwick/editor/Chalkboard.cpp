@@ -166,15 +166,6 @@ juce::Rectangle<float> Chalkboard::imageArea(juce::Rectangle<float> board)
             std::max(0.0f, board.getHeight() + 8.0f)};
 }
 
-std::optional<Chalkboard::Render> Chalkboard::refresh(const BoardPicture& picture)
-{
-    const std::uint64_t key = picture.key();
-    if (key == lastKey)
-        return std::nullopt;
-    lastKey = key;
-    return render(picture);
-}
-
 Chalkboard::Render Chalkboard::render(const BoardPicture& picture)
 {
     if (picture.source != nullptr && !picture.source->left.empty())

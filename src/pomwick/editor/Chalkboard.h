@@ -5,9 +5,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstdint>
-#include <optional>
-
 namespace pomwick::ui
 {
 // The chalkboard's picture: guide lines, the object's faint waveform, the sketch in the object's
@@ -22,12 +19,6 @@ public:
         juce::Rectangle<float> world; // the stage world rectangle the image covers
     };
 
-    // The new picture when anything it shows changed, else nothing.
-    std::optional<Render> refresh(const BoardPicture& picture);
-    // Forgets the last key, so that the next refresh renders.
-    void invalidate() { lastKey = 0; }
-
-    // Renders whatever the key says.
     Render render(const BoardPicture& picture);
     // Paints the board in scene units (the waveform must have been updated with the picture's source).
     void paint(juce::Graphics& g, const BoardPicture& picture) const;
@@ -36,8 +27,5 @@ public:
     static juce::Rectangle<float> imageArea(juce::Rectangle<float> board);
 
     SampleWaveform waveform;
-
-private:
-    std::uint64_t lastKey = 0;
 };
 } // namespace pomwick::ui

@@ -66,22 +66,8 @@ std::uint32_t headerHoverBits(juce::Point<float> p)
     return bits;
 }
 
-std::optional<SceneHeaderImage::Render> SceneHeaderImage::refresh(const juce::String& key,
-                                                                  const PrimaryHeader& header,
-                                                                  const SceneHeaderPicture& scene,
-                                                                  const stage::PaperStageView& view)
-{
-    if (key == lastKey)
-        return std::nullopt;
-    lastKey = key;
-    if (view.getWidth() <= 0 || view.getHeight() <= 0)
-        return std::nullopt;
-    return render(header, scene, view);
-}
-
-SceneHeaderImage::Render SceneHeaderImage::render(const PrimaryHeader& header,
-                                                  const SceneHeaderPicture& scene,
-                                                  const stage::PaperStageView& view)
+HeaderImage renderHeaderImage(const PrimaryHeader& header, const SceneHeaderPicture& scene,
+                              const stage::PaperStageView& view)
 {
     const int width = std::max(1, view.getWidth());
     const float boardTop = view.localPosition({0.0f, 331.28918f}).y;

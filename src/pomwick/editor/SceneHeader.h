@@ -7,7 +7,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
-#include <optional>
 
 namespace pomwick::stage
 {
@@ -46,25 +45,12 @@ struct SceneHeaderPicture
 std::uint32_t headerHoverBits(juce::Point<float> scenePoint);
 
 // The header's image for the stage: `SceneHeaderPicture` through the stage's projection under the
-// `PrimaryHeader` in component pixels, at twice the view's resolution. Rendered only when the key
-// (a text of everything the image shows) changes.
-class SceneHeaderImage
+// `PrimaryHeader` in component pixels, at twice the view's resolution, with the world rectangle it covers.
+struct HeaderImage
 {
-public:
-    struct Render
-    {
-        juce::Image image;
-        juce::Rectangle<float> world;
-    };
-
-    std::optional<Render> refresh(const juce::String& key, const PrimaryHeader& header,
-                                  const SceneHeaderPicture& scene, const stage::PaperStageView& view);
-    void invalidate() { lastKey = {}; }
-
-    static Render render(const PrimaryHeader& header, const SceneHeaderPicture& scene,
-                         const stage::PaperStageView& view);
-
-private:
-    juce::String lastKey{"-"};
+    juce::Image image;
+    juce::Rectangle<float> world;
 };
+HeaderImage renderHeaderImage(const PrimaryHeader& header, const SceneHeaderPicture& scene,
+                              const stage::PaperStageView& view);
 } // namespace pomwick::ui

@@ -132,7 +132,7 @@ bool SceneSurfaces::refreshHeader(bool reducedMotion)
     blend.voice = voiceFor(waveId, patch.bodyKind);
     names.paintBlend = [&blend](juce::Graphics& g) { blend.paint(g); };
 
-    const auto picture = SceneHeaderImage::render(header, names, view);
+    const auto picture = renderHeaderImage(header, names, view);
     view.updateHeader(picture.image, picture.world);
     return true;
 }

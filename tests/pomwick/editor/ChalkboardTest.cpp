@@ -191,22 +191,18 @@ TEST(BoardKey, ChangesWithWhatThePictureShowsAndOnlyThat)
     EXPECT_NE(other.key(), base);
 }
 
-TEST_F(ChalkboardTest, TheImageIsTwiceTheBoardAndOnlyRenderedWhenItsKeyChanges)
+TEST_F(ChalkboardTest, TheImageIsTwiceTheBoard)
 {
     Chalkboard board;
     BoardPicture picture;
     const Sketch s = pointsOf(3);
     picture.sketch = &s;
-    const auto first = board.refresh(picture);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->image.getWidth(), 2224);
-    EXPECT_EQ(first->image.getHeight(), 464);
-    EXPECT_NEAR(first->world.getX(), (34.0f - 16.0f) * 1200.0f / 1148.0f, 1e-3f);
-    EXPECT_NEAR(first->world.getY(), (354.0f - 12.0f) * 1200.0f / 1148.0f + 98.18814f, 1e-3f);
-    EXPECT_NEAR(first->world.getWidth(), 1112.0f * 1200.0f / 1148.0f, 1e-3f);
-    EXPECT_FALSE(board.refresh(picture).has_value());
-    board.invalidate();
-    EXPECT_TRUE(board.refresh(picture).has_value());
+    const auto first = board.render(picture);
+    EXPECT_EQ(first.image.getWidth(), 2224);
+    EXPECT_EQ(first.image.getHeight(), 464);
+    EXPECT_NEAR(first.world.getX(), (34.0f - 16.0f) * 1200.0f / 1148.0f, 1e-3f);
+    EXPECT_NEAR(first.world.getY(), (354.0f - 12.0f) * 1200.0f / 1148.0f + 98.18814f, 1e-3f);
+    EXPECT_NEAR(first.world.getWidth(), 1112.0f * 1200.0f / 1148.0f, 1e-3f);
 }
 
 TEST_F(ChalkboardTest, AOnePointSketchIsADotInTheObjectsChalkAndTheMarkerSitsOnIt)

@@ -85,7 +85,7 @@ protected:
         names.waveMenuId = 3;
         names.waveLayer = true;
         names.notice.text = "Saved artwork unavailable. Bundled artwork is active.";
-        const auto top = pomwick::ui::SceneHeaderImage::render(header, names, view);
+        const auto top = pomwick::ui::renderHeaderImage(header, names, view);
         view.updateHeader(top.image, top.world);
 
         pomwick::ui::Chalkboard chalk;
