@@ -5,6 +5,8 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/SceneActionPlacement.h"
+#include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
 #include "pomwick/stage/SkinLoader.h"
@@ -36,7 +38,15 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
       frame(p, sceneController, stageView),
       holds(p, isKeyDown),
       keys(p, holds),
-      soundHost(*this, holds)
+      soundHost(*this, holds),
+      scenery(std::make_unique<pomwick::ui::SceneSurfaces>(
+          p, *this, stageView, sceneController, frame,
+          pomwick::ui::EditorPointerHost::Geometry{[this] { return stripHeight; },
+                                                   [this] { return designHeight(); },
+                                                   [this] { return soundEditorPresent; }})),
+      pointerPoint(scenery->router.pointerPoint),
+      lookTarget(scenery->router.lookTarget),
+      uiEdit(scenery->router.uiEdit)
 {
     frame.observation = processor.observation();
     if (preferences.present())
@@ -56,9 +66,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     balance = std::make_unique<pomwick::ui::ParameterReadout>(processor, "balance", "Object / Wave", "", 1.0);
     balance->parseEntry = [](const juce::String& text)
     { return pomwick::objectwave::parse(text.toStdString()); };
-    balance->onFinish = [this] { balance->setVisible(false); };
     addChildComponent(*balance);
     connectFrame();
+    connectMenus();
 
     resized();
     setWantsKeyboardFocus(true);
@@ -76,6 +86,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         };
         soundHost.coveredChanged = [this] { refreshControlOverlays(); };
         soundHost.chalkboard = [this] { return getLocalArea(&stageView, stageView.sketchLocalBounds()); };
+        soundHost.sketchTool = [this](int tool, bool alternate) { triggerSketchTool(tool, alternate); };
+        soundHost.erasing = [this] { return scenery->router.stroke.eraseMode; };
+        soundHost.sketchMenu = [this] { menuSet->showSketches(); };
         soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
         addAndMakeVisible(*soundEditor);
         stripHeight = pomwick::ui::StripLayout::keyboardHeight;
@@ -91,6 +104,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 PomwickEditor::~PomwickEditor()
 {
     stopTimer();
+    menuSet.reset();
     balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
@@ -107,18 +121,100 @@ void PomwickEditor::connectFrame()
     hooks.reconcileKeyboard = [this] { holds.reconcileKeyboard(false); };
     hooks.noticeEnded = [this] { repaint(); };
     hooks.pressEditOpen = [this] { return uiEdit && uiEdit->isCurrent(); };
-    hooks.refreshImages = [this]
-    {
-        return header.refresh(stageView, frame.observation,
-                              pomwick::scene::SceneInteraction::waveMenuId(frame.observation), frame.notice,
-                              frame.keys.header);
-    };
+    hooks.refreshImages = [this] { return scenery->refreshImages(reducedMotionOn); };
+    hooks.headerCloud = [this] { return scenery->headerCloud(); };
+
+    auto& requests = scenery->host.requests;
+    requests.sceneBusy = [this] { return sceneController.busy(); };
+    requests.audition = [this]
+    { sceneController.audition(reducedMotionOn, std::chrono::steady_clock::now()); };
+    requests.queueRummage = [this] { sceneController.queueFollowUp(true, std::nullopt); };
+    requests.beginDrawer = [this](std::uint64_t token)
+    { return sceneController.beginDrawer(token, reducedMotionOn); };
+    requests.resetCallClock = [this] { sceneController.callSeconds = 0.0f; };
+    requests.advancePresentation = [this] { advancePresentation(0.0f); };
+    requests.openBalanceEntry = [this] { openBalanceEntry(); };
     hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
     {
         // Switching the Wave layer off closes the balance entry without writing a value.
         if (balance->isVisible() && !frame.observation.snapshot.patch.waveLayer)
             balance->cancel();
     };
+}
+
+void PomwickEditor::connectMenus()
+{
+    const auto clearHeader = [this] { frame.keys.header.clear(); };
+    targets = std::make_unique<pomwick::ui::SceneActions>(
+        [this](pomwick::ui::SceneAction a) { performSceneAction(a); }, clearHeader);
+    targets->onStep = [this](int step) { pomwick::ui::stepBalance(processor, uiEdit, step); };
+    targets->setBounds(getLocalBounds());
+    addAndMakeVisible(*targets);
+    scenery->actionFeedback = [this](juce::Graphics& g, int action, juce::Rectangle<float> area)
+    { targets->paintFeedback(g, static_cast<pomwick::ui::SceneAction>(action), area); };
+    history = std::make_unique<pomwick::ui::HistoryControls>(processor);
+    abChips = std::make_unique<pomwick::ui::AbControls>(processor);
+    addAndMakeVisible(*history);
+    addAndMakeVisible(*abChips);
+
+    pomwick::ui::EditorMenus::Hooks menuHooks;
+    menuHooks.advancePresentation = [this] { advancePresentation(0.0f); };
+    menuHooks.reducedMotion = [this] { return reducedMotionOn; };
+    menuHooks.chooseReducedMotion = [this](bool on) { chooseReducedMotion(on); };
+    menuHooks.chooseInterfaceSounds = [this](bool on) { chooseInterfaceSounds(on); };
+    menuHooks.openBalanceEntry = [this] { openBalanceEntry(); };
+    menuHooks.refreshControlOverlays = [this] { refreshControlOverlays(); };
+    menuHooks.headerLayout = [this] { return std::optional(scenery->header.layout); };
+    menuHooks.stripHeight = [this] { return stripHeight; };
+    menuSet = std::make_unique<pomwick::ui::EditorMenus>(processor, *this, stageView, sceneController, frame,
+                                                         preferences, std::move(menuHooks));
+
+    auto& requests = scenery->host.requests;
+    requests.performSceneAction = [this](int action) { menuSet->performSceneAction(action); };
+    requests.showSketches = [this] { menuSet->showSketches(); };
+    frame.hooks.placeTargets = [this] { projectSceneActions(); };
+    frame.hooks.slateFocused = [this]
+    { return targets->target(pomwick::ui::SceneAction::nextWave).hasKeyboardFocus(false); };
+    balance->onFinish = [this]
+    {
+        balance->setVisible(false);
+        targets->target(pomwick::ui::SceneAction::objectWave).grabKeyboardFocus();
+    };
+}
+
+void PomwickEditor::placeChips()
+{
+    if (history == nullptr)
+        return;
+    const auto& layout = scenery->header.layout;
+    const auto grown = [&layout](juce::Rectangle<float> r)
+    { return r.withHeight(r.getHeight() + 3.0f * layout.scale).toNearestInt(); };
+    history->setBounds(grown(layout.history));
+    abChips->setBounds(grown(layout.ab));
+    history->setScale(layout.scale);
+    abChips->setScale(layout.scale);
+}
+
+void PomwickEditor::projectSceneActions()
+{
+    if (targets == nullptr)
+        return;
+    targets->setBounds(getLocalBounds());
+    const auto& o = frame.observation;
+    targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
+    targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
+    targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
+    const auto toEditor = [this](juce::Point<float> design)
+    {
+        const auto world = pomwick::ui::SceneUnits::toWorld(design);
+        return stageView.localPosition(world) + stageView.getPosition().toFloat();
+    };
+    const auto fromDesign = [&toEditor](juce::Rectangle<float> r)
+    {
+        const auto a = toEditor(r.getTopLeft()), b = toEditor(r.getBottomRight());
+        return juce::Rectangle<float>(a, b).toNearestInt();
+    };
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, fromDesign));
 }
 
 void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
@@ -147,6 +243,7 @@ void PomwickEditor::resized()
 
     frame.keys.header.clear();
     frame.keys.sketch = 0;
+    scenery->layout(width, area);
     stageView.setVisible(true);
 
     const auto& sketch = frame.sketchArea;
@@ -160,6 +257,8 @@ void PomwickEditor::resized()
 
     if (soundEditor != nullptr)
         soundEditor->setBounds(getLocalBounds());
+    placeChips();
+    projectSceneActions();
     refreshControlOverlays();
 }
 
@@ -169,6 +268,11 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundHost.covered())
             holes.add(stageView.getLocalArea(this, r));
+    for (const juce::Component* c :
+         {static_cast<juce::Component*>(history.get()), static_cast<juce::Component*>(abChips.get()),
+          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr)})
+        if (c != nullptr && c->isVisible())
+            holes.add(stageView.getLocalArea(this, c->getBoundsInParent()));
     stageView.setControlOverlays(holes);
 }
 
@@ -190,7 +294,7 @@ void PomwickEditor::advancePresentation(float dt)
     view.pointerPoint = pointerPoint;
     view.lookTarget = lookTarget;
     view.reducedMotion = reducedMotionOn;
-    view.editing = balance->isVisible() || sketching;
+    view.editing = balance->isVisible() || scenery->router.stroke.sketching;
     frame.advance(dt, view);
 }
 
@@ -214,19 +318,45 @@ void PomwickEditor::chooseInterfaceSounds(bool on)
     preferences.storeInterfaceSounds(on);
 }
 
+void PomwickEditor::mouseDown(const juce::MouseEvent& event)
+{
+    scenery->mouseDown(event);
+}
+
+void PomwickEditor::mouseDrag(const juce::MouseEvent& event)
+{
+    scenery->mouseDrag(event);
+}
+
+void PomwickEditor::mouseUp(const juce::MouseEvent& event)
+{
+    scenery->mouseUp(event);
+}
+
 void PomwickEditor::mouseMove(const juce::MouseEvent& event)
 {
-    const auto at = event.position;
-    pointerPoint = {at.x * designWidth / static_cast<float>(std::max(1, getWidth())),
-                    at.y * designHeight() / static_cast<float>(stageAreaHeight())};
-    lookTarget = {juce::jlimit(-1.0f, 1.0f, (pointerPoint.x - 590.0f) / 590.0f),
-                  juce::jlimit(-1.0f, 1.0f, (pointerPoint.y - 435.0f) / 435.0f)};
+    scenery->mouseMove(event);
 }
 
 void PomwickEditor::mouseExit(const juce::MouseEvent&)
 {
-    pointerPoint = {-100.0f, -100.0f};
-    lookTarget = {};
+    scenery->mouseExit();
+}
+
+void PomwickEditor::openBalanceEntry()
+{
+    // The balance only means something with both layers.
+    if (balance == nullptr || !processor.patch().waveLayer)
+        return;
+    if (uiEdit && uiEdit->isCurrent())
+        uiEdit->cancel();
+    uiEdit.reset();
+    // Typed entry over the balance's span of the stage.
+    balance->setBounds(
+        getLocalArea(nullptr, menuSet->stageSpanOnScreen({445.2962f, 185.9930f}, {884.3206f, 235.1219f})));
+    balance->setVisible(true);
+    balance->toFront(false);
+    balance->beginText();
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key)
