@@ -172,6 +172,7 @@ void PomwickEditor::connectMenus()
     auto& requests = scenery->host.requests;
     requests.performSceneAction = [this](int action) { menuSet->performSceneAction(action); };
     requests.showSketches = [this] { menuSet->showSketches(); };
+    requests.restGesture = [this] { sceneController.restGesture(); };
     frame.hooks.placeTargets = [this] { projectSceneActions(); };
     frame.hooks.slateFocused = [this]
     { return targets->target(pomwick::ui::SceneAction::nextWave).hasKeyboardFocus(false); };
