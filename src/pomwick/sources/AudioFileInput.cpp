@@ -1,6 +1,8 @@
 #include "pomwick/sources/AudioFileInput.h"
 
 #include "pomwick/model/Result.h"
+#include "pomwick/sources/AiffHeader.h"
+#include "pomwick/sources/DeadlineInputStream.h"
 #include "pomwick/sources/Resample48k.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace pomwick::audiofile
@@ -24,6 +27,11 @@ constexpr const char* preparingMessage = preparingFailedMessage;
 constexpr const char* invalidMessage =
     "The sound contains invalid samples. Export a clean WAV and try again.";
 constexpr std::size_t nameLength = 80;
+// The longest JUCE's reader may spend on a file's samples before the import gives up on it. Reading
+// the largest file taken (30 s of stereo 32-bit samples at 192 kHz, 46 MB) takes about 40 ms in a
+// Release build and its whole import about 1.8 s, so a file that still reaches an endless loop in
+// the reader ends its import within a few times the longest import.
+constexpr auto longestRead = std::chrono::seconds(10);
 
 Prepared refuse(int code, const char* message)
 {
@@ -35,6 +43,15 @@ bool acceptedExtension(const juce::String& fileName)
     const auto extension =
         juce::File::createFileWithoutCheckingPath("/" + fileName).getFileExtension().toLowerCase();
     return extension == ".wav" || extension == ".aif" || extension == ".aiff";
+}
+
+// Whether the stream's next bytes are "FORM", the start of an AIFF file; the position stays.
+bool startsWithForm(juce::InputStream& in)
+{
+    const auto at = in.getPosition();
+    char id[4];
+    const bool form = in.read(id, 4) == 4 && std::memcmp(id, "FORM", 4) == 0;
+    return in.setPosition(at) && form;
 }
 
 // The channel count a WAV file declares, read before JUCE's reader sees the file: its reader builds
@@ -71,13 +88,25 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
         return refuse(Result::unavailable, unreadableMessage);
     const auto streamBytes = stream->getTotalLength();
     const auto start = stream->getPosition();
-    const auto wavChannels = declaredWavChannels(*stream);
+    // An AIFF file's header is checked whole first; a WAV file's channel count.
+    std::optional<AiffHeader> aiff;
+    int wavChannels = -1;
+    if (startsWithForm(*stream))
+    {
+        aiff = readAiffHeader(*stream);
+        if (!aiff)
+            return refuse(Result::unavailable, unreadableMessage);
+    }
+    else
+        wavChannels = declaredWavChannels(*stream);
     if (wavChannels == 0 || wavChannels > 2 || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(std::move(stream)));
+    auto bounded = std::make_unique<DeadlineInputStream>(std::move(stream));
+    auto& deadline = *bounded; // owned by the reader from here on
+    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(std::move(bounded)));
     if (reader == nullptr)
         return refuse(Result::unavailable, unreadableMessage);
     const double rate = reader->sampleRate;
@@ -85,6 +114,10 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     const auto length = reader->lengthInSamples;
     if (!std::isfinite(rate) || rate < 8000.0 || rate > 192000.0 || channels < 1 || channels > 2 ||
         length <= 1)
+        return refuse(Result::unavailable, unreadableMessage);
+    // JUCE's reader must have read the header that was checked (its rate is the whole number below).
+    if (aiff && (channels != aiff->channels || static_cast<int>(reader->bitsPerSample) != aiff->bits ||
+                 length != aiff->frames || std::abs(rate - aiff->sampleRate) >= 1.0))
         return refuse(Result::unavailable, unreadableMessage);
     // A header that promises more audio than the file holds (a data chunk longer than the file, a
     // 4 GB size field) would be read as silence: the file is damaged.
@@ -98,6 +131,7 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     const auto frames = static_cast<int>(length); // at most 30 s at 192 kHz
     juce::AudioBuffer<float> audio(channels, frames + 64);
     audio.clear();
+    deadline.arm(DeadlineInputStream::Clock::now() + longestRead);
     if (!reader->read(&audio, 0, frames, 0, true, true))
         return refuse(Result::failed, readFailedMessage);
 
@@ -144,6 +178,10 @@ Prepared prepare(std::unique_ptr<juce::InputStream> stream, const juce::String& 
     catch (const std::bad_alloc&)
     {
         return refuse(Result::unavailable, preparingMessage);
+    }
+    catch (const DeadlineInputStream::Expired&)
+    {
+        return refuse(Result::failed, readFailedMessage);
     }
 }
 
