@@ -121,28 +121,45 @@ std::string joinedSurrogatePairs(std::string text)
     return joined;
 }
 
-// One pass over the bytes before the JSON reader sees them: its recursion and its integer reading are
-// only safe within these bounds. Returns the failure message, or nullptr.
+// One pass over the bytes before the JSON reader sees them: its recursion and its number reading are
+// only safe within these bounds (the digits of an exponent are gathered in an int). Strings are
+// skipped as the reader reads them, in double or single quotes. Returns the failure message, or
+// nullptr.
 const char* prescan(const char* data, std::size_t size)
 {
     int depth = 0, digits = 0;
-    bool inString = false;
+    char quote = 0;
+    bool exponent = false; // the digits that follow belong to an exponent
+    char previous = 0;
     for (std::size_t i = 0; i < size; ++i)
     {
         const char c = data[i];
-        if (inString)
+        if (quote != 0)
         {
             if (c == '\\')
                 ++i;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
-        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-        if (digits > JucePresetJsonCodec::longestDigitRun)
-            return numberTooLong;
-        if (c == '"')
-            inString = true;
+        const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
+        if (isDigit(c))
+        {
+            ++digits;
+            if (digits >
+                (exponent ? JucePresetJsonCodec::longestExponent : JucePresetJsonCodec::longestDigitRun))
+                return numberTooLong;
+        }
+        else
+        {
+            digits = 0;
+            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
+            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
+            exponent = mark || sign;
+        }
+        previous = c;
+        if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '[' || c == '{')
         {
             if (depth >= JucePresetJsonCodec::deepestNesting)
