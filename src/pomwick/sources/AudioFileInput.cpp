@@ -4,13 +4,14 @@
 #include "pomwick/sources/AiffHeader.h"
 #include "pomwick/sources/DeadlineInputStream.h"
 #include "pomwick/sources/Resample48k.h"
+#include "pomwick/sources/WavHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace pomwick::audiofile
@@ -27,7 +28,7 @@ constexpr const char* preparingMessage = preparingFailedMessage;
 constexpr const char* invalidMessage =
     "The sound contains invalid samples. Export a clean WAV and try again.";
 constexpr std::size_t nameLength = 80;
-// The longest JUCE's reader may spend on a file's samples before the import gives up on it. Reading
+// The longest JUCE's reader may spend on a file before the import gives up on it. Reading
 // the largest file taken (30 s of stereo 32-bit samples at 192 kHz, 46 MB) takes about 40 ms in a
 // Release build and its whole import about 1.8 s, so a file that still reaches an endless loop in
 // the reader ends its import within a few times the longest import.
@@ -45,41 +46,15 @@ bool acceptedExtension(const juce::String& fileName)
     return extension == ".wav" || extension == ".aif" || extension == ".aiff";
 }
 
-// Whether the stream's next bytes are "FORM", the start of an AIFF file; the position stays.
-bool startsWithForm(juce::InputStream& in)
+// The stream's first four bytes; the position stays.
+std::string magicOf(juce::InputStream& in)
 {
     const auto at = in.getPosition();
-    char id[4];
-    const bool form = in.read(id, 4) == 4 && std::memcmp(id, "FORM", 4) == 0;
-    return in.setPosition(at) && form;
-}
-
-// The channel count a WAV file declares, read before JUCE's reader sees the file: its reader builds
-// a speaker layout for every declared channel of an extensible file and goes out of its channel
-// type's range beyond a few hundred. -1 when the file is not a WAV file or has no format chunk.
-int declaredWavChannels(juce::InputStream& in)
-{
-    char id[4];
-    if (in.read(id, 4) != 4 || (std::memcmp(id, "RIFF", 4) != 0 && std::memcmp(id, "RF64", 4) != 0))
-        return -1;
-    in.skipNextBytes(4);
-    if (in.read(id, 4) != 4 || std::memcmp(id, "WAVE", 4) != 0)
-        return -1;
-    for (int chunk = 0; chunk < 1024 && !in.isExhausted(); ++chunk)
-    {
-        const auto read = in.read(id, 4);
-        const auto length = static_cast<juce::uint32>(in.readInt());
-        if (read != 4)
-            return -1;
-        if (std::memcmp(id, "fmt ", 4) == 0)
-        {
-            in.skipNextBytes(2);
-            return length >= 4 ? static_cast<int>(static_cast<juce::uint16>(in.readShort())) : -1;
-        }
-        if (!in.setPosition(in.getPosition() + length + (length & 1u)))
-            return -1;
-    }
-    return -1;
+    char id[4] = {};
+    const auto read = in.read(id, 4);
+    if (!in.setPosition(at) || read != 4)
+        return {};
+    return std::string(id, 4);
 }
 
 Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& fileName)
@@ -88,25 +63,22 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
         return refuse(Result::unavailable, unreadableMessage);
     const auto streamBytes = stream->getTotalLength();
     const auto start = stream->getPosition();
-    // An AIFF file's header is checked whole first; a WAV file's channel count.
+    // The header is checked whole before JUCE's reader sees it.
+    const auto magic = magicOf(*stream);
     std::optional<AiffHeader> aiff;
-    int wavChannels = -1;
-    if (startsWithForm(*stream))
-    {
-        aiff = readAiffHeader(*stream);
-        if (!aiff)
-            return refuse(Result::unavailable, unreadableMessage);
-    }
-    else
-        wavChannels = declaredWavChannels(*stream);
-    if (wavChannels == 0 || wavChannels > 2 || !stream->setPosition(start))
+    std::unique_ptr<juce::AudioFormat> format;
+    if (magic == "FORM" && (aiff = readAiffHeader(*stream)))
+        format = std::make_unique<juce::AiffAudioFormat>();
+    else if ((magic == "RIFF" || magic == "RF64") && readWavHeader(*stream))
+        format = std::make_unique<juce::WavAudioFormat>();
+    if (format == nullptr || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    auto bounded = std::make_unique<DeadlineInputStream>(std::move(stream));
-    auto& deadline = *bounded; // owned by the reader from here on
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(std::move(bounded)));
+    // From here JUCE's reader owns the stream, and deletes it when it refuses the file or when the
+    // deadline ends its work.
+    auto* bounded = new DeadlineInputStream(std::move(stream));
+    bounded->arm(DeadlineInputStream::Clock::now() + longestRead);
+    const std::unique_ptr<juce::AudioFormatReader> reader(format->createReaderFor(bounded, true));
     if (reader == nullptr)
         return refuse(Result::unavailable, unreadableMessage);
     const double rate = reader->sampleRate;
@@ -131,7 +103,6 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     const auto frames = static_cast<int>(length); // at most 30 s at 192 kHz
     juce::AudioBuffer<float> audio(channels, frames + 64);
     audio.clear();
-    deadline.arm(DeadlineInputStream::Clock::now() + longestRead);
     if (!reader->read(&audio, 0, frames, 0, true, true))
         return refuse(Result::failed, readFailedMessage);
 

@@ -11,8 +11,10 @@ namespace pomwick::audiofile
 // throws `Expired` from the next read, seek or query. It bounds the time a third-party decoder can
 // spend on a file: a decoder that loops without end still asks its stream for bytes, and an
 // exception is the only way out of a loop in code that is not ours. The owner catches it where the
-// decoder was called and turns it into a failure. No deadline is set until `arm` is called, so
-// building a reader over the stream (which may delete the stream when it fails) never throws.
+// decoder was called and turns it into a failure. No deadline is set until `arm` is called. A JUCE
+// reader whose construction throws deletes its stream as it unwinds, so the reader must be its only
+// owner (a format's createReaderFor with deleteStreamIfOpeningFails, not AudioFormatManager's, whose
+// own pointer would delete it again).
 class DeadlineInputStream final : public juce::InputStream
 {
 public:

@@ -455,6 +455,80 @@ TEST_F(AudioFileInput, ChecksTheWholeAiffHeaderBeforeReading)
     }
 }
 
+namespace
+{
+// Found by fuzzing: a WAV file whose "cue " chunk claims 16 MB in a file of 356 bytes. JUCE's reader
+// allocated the 16 MB and made strings for the 700,000 cue points it could hold, about ten seconds
+// under the sanitizers; a chunk claiming 4 GB would take the memory and minutes.
+constexpr const char* fuzzedWav = "UklGRgABAABXQVZFSlVOSzQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAAZm10IBAAAAAD"
+                                  "AAEAACMBd3d3d3d3d3d3Y3VlIADb/QAEACAAnJ6Lnl////"
+                                  "8AABAAAAADAAEAAHcBd3d3d3d3d3d3Y3VlIADcBQAEACAAnJ6Lnl////8AAEDA"
+                                  "AMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExADwv0ZPUk0AAE"
+                                  "C/AADAAAAAAJA/AAAQQAAAQMAAAPC/AABAZWVl"
+                                  "ZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZUpVTks0AAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAMDK//8/PwAAKEA=";
+
+juce::MemoryBlock fromBase64(const char* text)
+{
+    juce::MemoryOutputStream out;
+    juce::Base64::convertFromBase64(out, text);
+    return out.getMemoryBlock();
+}
+
+// A good WAV file with a chunk appended (its size field given apart from its body), the RIFF size
+// counting it.
+juce::MemoryBlock wavWith(const char* id, std::uint32_t claimedSize, const std::string& body)
+{
+    auto bytes = pomwick::test::audioFileBytes({});
+    bytes.append(id, 4);
+    const char size[4] = {static_cast<char>(claimedSize), static_cast<char>(claimedSize >> 8),
+                          static_cast<char>(claimedSize >> 16), static_cast<char>(claimedSize >> 24)};
+    bytes.append(size, 4);
+    bytes.append(body.data(), body.size());
+    const auto riff = static_cast<std::uint32_t>(bytes.getSize() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<char>(riff >> (8 * i));
+    return bytes;
+}
+} // namespace
+
+TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
+{
+    // Two cue points: identifier, position, "data", chunk start, block start, sample offset.
+    std::string cues{"\x02\0\0\0", 4};
+    for (int i = 0; i < 2; ++i)
+        cues += std::string(4, static_cast<char>(i)) + std::string(4, '\0') + "data" + std::string(12, '\0');
+    const std::vector<std::tuple<const char*, juce::MemoryBlock, int>> cases{
+        {"the fuzzed file", fromBase64(fuzzedWav), Result::unavailable},
+        {"cue chunk claiming 1 GB", wavWith("cue ", 1u << 30, cues), Result::unavailable},
+        {"cue chunk over 1 MiB", wavWith("cue ", (1u << 20) + 4, std::string((1u << 20) + 4, '\0')),
+         Result::unavailable},
+        {"two cue points", wavWith("cue ", static_cast<std::uint32_t>(cues.size()), cues), Result::success},
+        {"a list of 1 MiB", wavWith("LIST", 1u << 20, "INFO" + std::string((1u << 20) - 4, '\0')),
+         Result::success},
+    };
+    const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
+        std::chrono::seconds(15),
+        [cases]
+        {
+            std::vector<pomwick::audiofile::Prepared> all;
+            for (const auto& c : cases)
+                all.push_back(prepareBytes(std::get<1>(c), "chunks.wav"));
+            return all;
+        });
+    ASSERT_TRUE(outcomes.has_value()) << "An import did not end.";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ((*outcomes)[i].code, std::get<2>(cases[i])) << std::get<0>(cases[i]);
+        if (std::get<2>(cases[i]) != Result::success)
+        {
+            EXPECT_EQ((*outcomes)[i].message, unreadable) << std::get<0>(cases[i]);
+        }
+    }
+}
+
 // The seed corpus of the fuzz target over `prepare` on in-memory bytes is made here: with
 // POMWICK_WRITE_CORPUS=1 the test writes it, otherwise it checks the committed seeds are current.
 TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
@@ -474,6 +548,7 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"mono16.aiff", audioFileBytes({Format::aiff, 11025, 1, 16, false, 64, tiny(0.5f)})},
         {"stereo24.aiff", audioFileBytes({Format::aiff, 192000, 2, 24, false, 96, tiny(0.7f)})},
         {"fuzzed-hang.aiff", fuzzedAiffBytes()},
+        {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
     };
     // The fuzz target reads inputs starting with 'F' (AIFF's "FORM") under an AIFF name.
     for (const auto& [name, bytes] : seeds)
