@@ -158,6 +158,15 @@ const char* prescan(const char* data, std::size_t size)
             exponent = mark || sign;
         }
         previous = c;
+        // JUCE's reader takes the character after a minus (and any spaces) as a digit unchecked.
+        if (c == '-')
+        {
+            auto next = i + 1;
+            while (next < size && (data[next] == ' ' || (data[next] >= '\t' && data[next] <= '\r')))
+                ++next;
+            if (next == size || !isDigit(data[next]))
+                return notAnObject;
+        }
         if (c == '"' || c == '\'')
             quote = c;
         else if (c == '[' || c == '{')

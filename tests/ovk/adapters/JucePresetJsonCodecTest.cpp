@@ -125,6 +125,13 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
          "preset JSON has a number out of range"},
         {"a signed exponent of 10 digits", documentText({{"extra", "1.5E-3214748364"}}), 5,
          "preset JSON has a number out of range"},
+        // Found by fuzzing: JUCE's reader takes the character after a minus for a digit.
+        {"a minus before a control character",
+         documentText({{"extra", "[-\x15"
+                                 "748364300364300231e3]"}}),
+         5, "preset JSON is not an object"},
+        {"a minus before a letter", documentText({{"sort_order", "-x"}}), 5, "preset JSON is not an object"},
+        {"a minus, spaces and a digit", documentText({{"sort_order", "- \t7"}}), 0, ""},
         {"an exponent of 9 digits", documentText({{"extra", "[1e-999999999, 2E+999999999]"}}), 0, ""},
         {"25 digits in a string", documentText({{"description", "\"1234567890123456789012345\""}}), 0, ""},
         {"state too long", documentText({{"state_blob_b64", "\"" + base64OfSize(3145729) + "\""}}), 3,
