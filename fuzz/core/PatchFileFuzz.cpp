@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -32,6 +33,13 @@ public:
         if (::mkdtemp(name) == nullptr)
             fail("No temporary folder.");
         folder = juce::File(name);
+        static const std::string made = name;
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                std::filesystem::remove_all(made, error);
+            });
         for (const auto* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
             ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string_view>
 
@@ -22,6 +23,24 @@ void fail(const char* what)
     std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
+
+// A folder of its own, removed at exit.
+struct TemporaryFolder
+{
+    TemporaryFolder()
+    {
+        char name[] = "/tmp/pomwick-presets-fuzz-XXXXXX";
+        if (::mkdtemp(name) == nullptr)
+            fail("No temporary folder.");
+        folder = juce::File(name);
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(folder.getFullPathName().toStdString(), error);
+    }
+    juce::File folder;
+};
 
 constexpr std::size_t mostFiles = 24;
 constexpr int deepestPath = 3;
@@ -92,15 +111,11 @@ void check(const std::vector<SoundPreset>& presets)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const auto base = []
-    {
-        char name[] = "/tmp/pomwick-presets-fuzz-XXXXXX";
-        if (::mkdtemp(name) == nullptr)
-            fail("No temporary folder.");
-        return juce::File(name);
-    }();
-    const auto root = base.getChildFile("User");
-    if (!root.deleteRecursively() || !root.createDirectory())
+    static const TemporaryFolder base;
+    const auto root = base.folder.getChildFile("User");
+    std::error_code error;
+    std::filesystem::remove_all(root.getFullPathName().toStdString(), error);
+    if (error || !root.createDirectory())
         fail("The preset folder could not be made afresh.");
     fill(root, {reinterpret_cast<const char*>(data), size});
 
