@@ -65,9 +65,40 @@ bool BoundedJson::hasOverlongNumber(const juce::String& text)
     return false;
 }
 
+bool BoundedJson::hasMinusWithoutDigit(const juce::String& text)
+{
+    juce::juce_wchar quote = 0;
+    bool escaped = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const juce::juce_wchar c = *p;
+        if (quote != 0)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '-')
+        {
+            auto next = p + 1;
+            while (juce::CharacterFunctions::isWhitespace(*next))
+                ++next;
+            if (!juce::CharacterFunctions::isDigit(*next))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
 {
-    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text))
+    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text) || hasMinusWithoutDigit(text))
         return false;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())
