@@ -101,8 +101,11 @@ void check(const std::vector<SoundPreset>& presets)
         fail("Two listed presets share a preset id.");
     for (std::size_t i = 0; i < presets.size(); ++i)
     {
-        if (presets[i].name.isEmpty() || presets[i].state.getSize() == 0 || presets[i].sortOrder != 0)
-            fail("A listed preset has no name or no state.");
+        if (presets[i].name.isEmpty() || presets[i].state.getSize() != 0 || presets[i].sortOrder != 0)
+            fail("A listed preset has no name, or holds its state before it is loaded.");
+        // Loading reads the whole document again and checks it; a refusal is a value.
+        if (const auto state = UserPresets::readState(presets[i]); state && state->getSize() == 0)
+            fail("A listed preset loaded an empty state.");
         if (i > 0 && presets[i - 1].name.compareNatural(presets[i].name, false) > 0)
             fail("The list is not in name order.");
     }
@@ -143,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("A save lost another preset.");
     bool found = false;
     for (const auto& p : after)
-        found = found || (p.category == UserPresets::savedCategory && p.state == state &&
+        found = found || (p.category == UserPresets::savedCategory && UserPresets::readState(p) == state &&
                           presets.existingName(name).isNotEmpty());
     if (!found)
         fail("A saved preset is not listed.");
