@@ -31,10 +31,44 @@ constexpr const char* numberTooLong = "preset JSON has a number out of range";
 constexpr const char* wrongType = "preset JSON has a member of the wrong type";
 constexpr const char* badSortOrder = "preset JSON has a sort order out of range";
 
+// Strict UTF-8 without zero bytes: JUCE's own check lets overlong forms, encoded surrogate halves and
+// so on through, which its JSON writer then writes as other characters than the bytes read.
 bool validText(const char* data, std::size_t size)
 {
-    return std::memchr(data, 0, size) == nullptr &&
-           juce::CharPointer_UTF8::isValidString(data, static_cast<int>(size));
+    for (std::size_t i = 0; i < size;)
+    {
+        const auto lead = static_cast<unsigned char>(data[i]);
+        if (lead == 0)
+            return false;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        char32_t c = 0, least = 0;
+        if ((lead & 0xe0) == 0xc0)
+            extra = 1, c = lead & 0x1f, least = 0x80;
+        else if ((lead & 0xf0) == 0xe0)
+            extra = 2, c = lead & 0x0f, least = 0x800;
+        else if ((lead & 0xf8) == 0xf0)
+            extra = 3, c = lead & 0x07, least = 0x10000;
+        else
+            return false;
+        if (extra >= size - i)
+            return false;
+        for (std::size_t k = 1; k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char>(data[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3f);
+        }
+        if (c < least || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 bool validText(const std::string& text)
@@ -42,28 +76,99 @@ bool validText(const std::string& text)
     return validText(text.data(), text.size());
 }
 
-// One pass over the bytes before the JSON reader sees them: its recursion and its integer reading are
-// only safe within these bounds. Returns the failure message, or nullptr.
+// Every text of a record: only such records are written, and only such records are read.
+bool validTexts(const preset::PresetMetadata& m)
+{
+    const auto& id = m.identity;
+    for (const auto* text : {&id.presetId, &id.pluginId, &id.name, &id.category, &m.author, &m.description,
+                             &m.timestamp, &m.engine, &m.useCase})
+        if (!validText(*text))
+            return false;
+    for (const auto& tag : m.tags)
+        if (!validText(tag))
+            return false;
+    return true;
+}
+
+// JUCE's JSON writer escapes a character beyond U+FFFF as a UTF-16 surrogate pair, and its reader
+// makes each half a character of its own (three bytes each). The halves of a pair are joined back
+// into the one character here, so an emoji in a name reads back as written; a half without its
+// partner stays, and the text check refuses it.
+std::string joinedSurrogatePairs(std::string text)
+{
+    if (text.find('\xed') == std::string::npos)
+        return text;
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    std::string joined;
+    joined.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();)
+    {
+        if (i + 6 <= text.size() && byte(i) == 0xed && (byte(i + 1) & 0xf0) == 0xa0 && byte(i + 3) == 0xed &&
+            (byte(i + 4) & 0xf0) == 0xb0)
+        {
+            const char32_t high = ((byte(i + 1) & 0x0fu) << 6) | (byte(i + 2) & 0x3fu);
+            const char32_t low = ((byte(i + 4) & 0x0fu) << 6) | (byte(i + 5) & 0x3fu);
+            const char32_t c = 0x10000 + (high << 10) + low;
+            joined += static_cast<char>(0xf0 | (c >> 18));
+            joined += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            joined += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            joined += static_cast<char>(0x80 | (c & 0x3f));
+            i += 6;
+        }
+        else
+            joined += text[i++];
+    }
+    return joined;
+}
+
+// One pass over the bytes before the JSON reader sees them: its recursion and its number reading are
+// only safe within these bounds (the digits of an exponent are gathered in an int). Strings are
+// skipped as the reader reads them, in double or single quotes. Returns the failure message, or
+// nullptr.
 const char* prescan(const char* data, std::size_t size)
 {
     int depth = 0, digits = 0;
-    bool inString = false;
+    char quote = 0;
+    bool exponent = false; // the digits that follow belong to an exponent
+    char previous = 0;
     for (std::size_t i = 0; i < size; ++i)
     {
         const char c = data[i];
-        if (inString)
+        if (quote != 0)
         {
             if (c == '\\')
                 ++i;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
-        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-        if (digits > JucePresetJsonCodec::longestDigitRun)
-            return numberTooLong;
-        if (c == '"')
-            inString = true;
+        const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
+        if (isDigit(c))
+        {
+            ++digits;
+            if (digits >
+                (exponent ? JucePresetJsonCodec::longestExponent : JucePresetJsonCodec::longestDigitRun))
+                return numberTooLong;
+        }
+        else
+        {
+            digits = 0;
+            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
+            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
+            exponent = mark || sign;
+        }
+        previous = c;
+        // JUCE's reader takes the character after a minus (and any spaces) as a digit unchecked.
+        if (c == '-')
+        {
+            auto next = i + 1;
+            while (next < size && (data[next] == ' ' || (data[next] >= '\t' && data[next] <= '\r')))
+                ++next;
+            if (next == size || !isDigit(data[next]))
+                return notAnObject;
+        }
+        if (c == '"' || c == '\'')
+            quote = c;
         else if (c == '[' || c == '{')
         {
             if (depth >= JucePresetJsonCodec::deepestNesting)
@@ -84,7 +189,7 @@ std::optional<std::string> textOf(const juce::var& object, const char* key)
         return std::string();
     if (!v.isString())
         return std::nullopt;
-    return v.toString().toStdString();
+    return joinedSurrogatePairs(v.toString().toStdString());
 }
 
 // A boolean member: absent or null reads as false.
@@ -205,7 +310,7 @@ DecodeResult JucePresetJsonCodec::decode(const PresetEncodedDocument& document) 
             {
                 if (!tag.isString())
                     return DecodeResult::failure(DecodeResult::invalid, wrongType);
-                texts.push_back(tag.toString().toStdString());
+                texts.push_back(joinedSurrogatePairs(tag.toString().toStdString()));
             }
             m.tags = preset::normalizedPresetTags(texts);
         }
@@ -213,6 +318,9 @@ DecodeResult JucePresetJsonCodec::decode(const PresetEncodedDocument& document) 
 
     if (m.source == PresetSource::factory && m.identity.presetId.empty())
         return DecodeResult::failure(DecodeResult::invalid, missingFactoryId);
+    // An escaped surrogate half without its partner reads as no text the writer can write.
+    if (!validTexts(m))
+        return DecodeResult::failure(DecodeResult::unreadable, notText);
 
     record.state.bytes = std::move(*bytes);
     return DecodeResult::success(std::move(record));
@@ -229,12 +337,7 @@ EncodeResult JucePresetJsonCodec::encode(const PresetRecord& record) const
     bool loadable = (!id.presetId.empty() || !id.pluginId.empty()) && !id.name.empty() &&
                     !id.category.empty() && stateSize != 0;
     loadable = loadable && !blank(id.pluginId) && !blank(id.name) && stateSize <= largestState &&
-               !(m.source == PresetSource::factory && blank(id.presetId));
-    for (const auto* text : {&id.presetId, &id.pluginId, &id.name, &id.category, &m.author, &m.description,
-                             &m.timestamp, &m.engine, &m.useCase})
-        loadable = loadable && validText(*text);
-    for (const auto& tag : m.tags)
-        loadable = loadable && validText(tag);
+               !(m.source == PresetSource::factory && blank(id.presetId)) && validTexts(m);
     if (!loadable)
         return EncodeResult::failure(EncodeResult::invalid, notLoadable);
 

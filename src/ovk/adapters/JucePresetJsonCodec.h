@@ -14,8 +14,9 @@ public:
     static constexpr std::size_t largestDocument = 5 * 1024 * 1024;
     static constexpr std::size_t largestState = 3 * 1024 * 1024;
     static constexpr int deepestNesting = 32;
-    // Longer digit runs could overflow the JSON reader's 64-bit integers.
+    // Longer digit runs could overflow the JSON reader's 64-bit integers, longer exponents its int.
     static constexpr int longestDigitRun = 18;
+    static constexpr int longestExponent = 9;
     // The encoder's answer for a record whose document would exceed `largestDocument`.
     static constexpr const char* documentTooLarge = "preset document is too large";
 

@@ -5,11 +5,14 @@
 
 namespace ovk::json
 {
-int BoundedJson::nestingDepth(const juce::String& text)
+namespace
 {
-    int depth = 0;
-    int deepest = 0;
-    juce::juce_wchar quote = 0; // JUCE's reader takes strings in double or single quotes
+// Calls `visit(c, p)` for every character c (at p) outside strings, which JUCE's reader takes in
+// double or single quotes; stops when `visit` returns false.
+template<typename Visit>
+void outsideStrings(const juce::String& text, Visit&& visit)
+{
+    juce::juce_wchar quote = 0;
     bool escaped = false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
@@ -26,11 +29,25 @@ int BoundedJson::nestingDepth(const juce::String& text)
         }
         if (c == '"' || c == '\'')
             quote = c;
-        else if (c == '[' || c == '{')
-            deepest = juce::jmax(deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
+        else if (!visit(c, p))
+            return;
     }
+}
+} // namespace
+
+int BoundedJson::nestingDepth(const juce::String& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    outsideStrings(text,
+                   [&](juce::juce_wchar c, juce::CharPointer_UTF8)
+                   {
+                       if (c == '[' || c == '{')
+                           deepest = juce::jmax(deepest, ++depth);
+                       else if (c == ']' || c == '}')
+                           --depth;
+                       return true;
+                   });
     return deepest;
 }
 
@@ -65,9 +82,26 @@ bool BoundedJson::hasOverlongNumber(const juce::String& text)
     return false;
 }
 
+bool BoundedJson::hasMinusWithoutDigit(const juce::String& text)
+{
+    bool found = false;
+    outsideStrings(text,
+                   [&found](juce::juce_wchar c, juce::CharPointer_UTF8 p)
+                   {
+                       if (c != '-')
+                           return true;
+                       auto next = p + 1;
+                       while (juce::CharacterFunctions::isWhitespace(*next))
+                           ++next;
+                       found = !juce::CharacterFunctions::isDigit(*next);
+                       return !found;
+                   });
+    return found;
+}
+
 bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
 {
-    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text))
+    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text) || hasMinusWithoutDigit(text))
         return false;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())

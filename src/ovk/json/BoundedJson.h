@@ -22,6 +22,11 @@ public:
     static constexpr int longestExponent = 9;
     static bool hasOverlongNumber(const juce::String& text);
 
+    // JUCE's reader takes the character after a minus (and any spaces) for a digit without looking
+    // at it, so "-x" followed by 18 digits overflows it too: a minus outside strings must come
+    // before a digit.
+    static bool hasMinusWithoutDigit(const juce::String& text);
+
     // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.
     static bool parse(const juce::String& text, juce::var& result, int maximumDepth = defaultDepth);
 

@@ -45,6 +45,9 @@ std::string safePresetPathSegment(std::string_view text, std::string_view fallba
     for (auto& c : segment)
         if (isReserved(static_cast<unsigned char>(c)))
             c = '_';
+    // JUCE takes a path that starts with '~' for one in a home folder, whatever folder it is put in.
+    if (!segment.empty() && segment.front() == '~')
+        segment.front() = '_';
     segment = trimmedPresetText(segment);
     return segment.empty() ? std::string("Untitled") : segment;
 }

@@ -21,6 +21,24 @@ PaperLook::PaperLook()
     setColour(juce::PopupMenu::headerTextColourId, PaperStyle::ink);
     setColour(juce::PopupMenu::highlightedBackgroundColourId, PaperStyle::ink.withAlpha(0.07f));
     setColour(juce::PopupMenu::highlightedTextColourId, PaperStyle::ink);
+    setColour(juce::AlertWindow::backgroundColourId, PaperStyle::paper);
+    setColour(juce::AlertWindow::textColourId, PaperStyle::ink);
+    setColour(juce::AlertWindow::outlineColourId, PaperStyle::line);
+}
+
+juce::Font PaperLook::getAlertWindowTitleFont()
+{
+    return PaperStyle::font(26.0f).boldened();
+}
+
+juce::Font PaperLook::getAlertWindowMessageFont()
+{
+    return PaperStyle::font(20.0f);
+}
+
+juce::Font PaperLook::getAlertWindowFont()
+{
+    return PaperStyle::font(18.0f);
 }
 
 PaperLook& PaperLook::shared()

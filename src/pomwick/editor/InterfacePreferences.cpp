@@ -35,4 +35,9 @@ void InterfacePreferences::storeInterfaceSounds(bool on)
     if (store != nullptr)
         store->setBool("interfaceSounds", on);
 }
+
+bool InterfacePreferences::storeArtworkManifest(const juce::String& manifest)
+{
+    return store == nullptr || store->saveString("artworkSkinManifest", manifest).wasOk();
+}
 } // namespace pomwick::ui

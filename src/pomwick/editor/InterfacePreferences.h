@@ -27,6 +27,8 @@ public:
 
     void storeReducedMotion(bool on);
     void storeInterfaceSounds(bool on);
+    // Whether the artwork choice was written (true without a store).
+    bool storeArtworkManifest(const juce::String& manifest);
 
 private:
     std::shared_ptr<ovk::ui::EditorPreferences> store;

@@ -1,11 +1,13 @@
 #include "pomwick/editor/PomwickEditor.h"
 
 #include "ovk/ui/preferences/EditorPreferences.h"
-#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/MenuRows.h"
+#include "pomwick/editor/SceneActionPlacement.h"
+#include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
 #include "pomwick/stage/SkinLoader.h"
@@ -37,7 +39,15 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
       frame(p, sceneController, stageView),
       holds(p, isKeyDown),
       keys(p, holds),
-      soundHost(*this, holds)
+      soundHost(*this, holds),
+      scenery(std::make_unique<pomwick::ui::SceneSurfaces>(
+          p, *this, stageView, sceneController, frame,
+          pomwick::ui::EditorPointerHost::Geometry{[this] { return stripHeight; },
+                                                   [this] { return designHeight(); },
+                                                   [this] { return soundEditorPresent; }})),
+      pointerPoint(scenery->router.pointerPoint),
+      lookTarget(scenery->router.lookTarget),
+      uiEdit(scenery->router.uiEdit)
 {
     frame.observation = processor.observation();
     if (preferences.present())
@@ -57,9 +67,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     balance = std::make_unique<pomwick::ui::ParameterReadout>(processor, "balance", "Object / Wave", "", 1.0);
     balance->parseEntry = [](const juce::String& text)
     { return pomwick::objectwave::parse(text.toStdString()); };
-    balance->onFinish = [this] { balance->setVisible(false); };
     addChildComponent(*balance);
     connectFrame();
+    connectMenus();
     keys.editor.aboutCard = [this]() -> juce::Component*
     { return about.isVisible() ? about.card() : nullptr; };
     keys.editor.closeAbout = [this] { setAuthorAboutVisible(false); };
@@ -80,6 +90,9 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         };
         soundHost.coveredChanged = [this] { refreshControlOverlays(); };
         soundHost.chalkboard = [this] { return getLocalArea(&stageView, stageView.sketchLocalBounds()); };
+        soundHost.sketchTool = [this](int tool, bool alternate) { triggerSketchTool(tool, alternate); };
+        soundHost.erasing = [this] { return scenery->router.stroke.eraseMode; };
+        soundHost.sketchMenu = [this] { menuSet->showSketches(); };
         soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
         addAndMakeVisible(*soundEditor);
         stripHeight = pomwick::ui::StripLayout::keyboardHeight;
@@ -91,7 +104,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     pomwick::ui::releaseClickFocus(*this);
     help = std::make_unique<pomwick::ui::HelpHub>(this);
     help->onGeometryChanged = [this] { refreshControlOverlays(); };
-    help->setLookAndFeel(&pomwick::ui::PaperLook::shared());
+    help->setLookAndFeel(&pomwick::ui::drawerLook());
     startTimerHz(60);
 }
 
@@ -99,6 +112,7 @@ PomwickEditor::~PomwickEditor()
 {
     stopTimer();
     help.reset();
+    menuSet.reset();
     balance->onFinish = nullptr;
     setConstrainer(nullptr);
     sceneController.cancelDrawerChoice();
@@ -115,18 +129,102 @@ void PomwickEditor::connectFrame()
     hooks.reconcileKeyboard = [this] { holds.reconcileKeyboard(false); };
     hooks.noticeEnded = [this] { repaint(); };
     hooks.pressEditOpen = [this] { return uiEdit && uiEdit->isCurrent(); };
-    hooks.refreshImages = [this]
-    {
-        return header.refresh(stageView, frame.observation,
-                              pomwick::scene::SceneInteraction::waveMenuId(frame.observation), frame.notice,
-                              frame.keys.header);
-    };
+    hooks.refreshImages = [this] { return scenery->refreshImages(reducedMotionOn); };
+    hooks.headerCloud = [this] { return scenery->headerCloud(); };
+
+    auto& requests = scenery->host.requests;
+    requests.sceneBusy = [this] { return sceneController.busy(); };
+    requests.audition = [this]
+    { sceneController.audition(reducedMotionOn, std::chrono::steady_clock::now()); };
+    requests.queueRummage = [this] { sceneController.queueFollowUp(true, std::nullopt); };
+    requests.beginDrawer = [this](std::uint64_t token)
+    { return sceneController.beginDrawer(token, reducedMotionOn); };
+    requests.resetCallClock = [this] { sceneController.callSeconds = 0.0f; };
+    requests.advancePresentation = [this] { advancePresentation(0.0f); };
+    requests.openBalanceEntry = [this] { openBalanceEntry(); };
     hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
     {
         // Switching the Wave layer off closes the balance entry without writing a value.
         if (balance->isVisible() && !frame.observation.snapshot.patch.waveLayer)
             balance->cancel();
     };
+}
+
+void PomwickEditor::connectMenus()
+{
+    const auto clearHeader = [this] { frame.keys.header.clear(); };
+    targets = std::make_unique<pomwick::ui::SceneActions>(
+        [this](pomwick::ui::SceneAction a) { performSceneAction(a); }, clearHeader);
+    targets->onStep = [this](int step) { pomwick::ui::stepBalance(processor, uiEdit, step); };
+    targets->setBounds(getLocalBounds());
+    addAndMakeVisible(*targets);
+    scenery->actionFeedback = [this](juce::Graphics& g, int action, juce::Rectangle<float> area)
+    { targets->paintFeedback(g, static_cast<pomwick::ui::SceneAction>(action), area); };
+    history = std::make_unique<pomwick::ui::HistoryControls>(processor);
+    abChips = std::make_unique<pomwick::ui::AbControls>(processor);
+    addAndMakeVisible(*history);
+    addAndMakeVisible(*abChips);
+
+    pomwick::ui::EditorMenus::Hooks menuHooks;
+    menuHooks.advancePresentation = [this] { advancePresentation(0.0f); };
+    menuHooks.reducedMotion = [this] { return reducedMotionOn; };
+    menuHooks.chooseReducedMotion = [this](bool on) { chooseReducedMotion(on); };
+    menuHooks.chooseInterfaceSounds = [this](bool on) { chooseInterfaceSounds(on); };
+    menuHooks.openBalanceEntry = [this] { openBalanceEntry(); };
+    menuHooks.refreshControlOverlays = [this] { refreshControlOverlays(); };
+    menuHooks.showAbout = [this] { setAuthorAboutVisible(true); };
+    menuHooks.headerLayout = [this] { return std::optional(scenery->header.layout); };
+    menuHooks.stripHeight = [this] { return stripHeight; };
+    menuSet = std::make_unique<pomwick::ui::EditorMenus>(processor, *this, stageView, sceneController, frame,
+                                                         preferences, std::move(menuHooks));
+
+    auto& requests = scenery->host.requests;
+    requests.performSceneAction = [this](int action) { menuSet->performSceneAction(action); };
+    requests.showSketches = [this] { menuSet->showSketches(); };
+    requests.restGesture = [this] { sceneController.restGesture(); };
+    frame.hooks.placeTargets = [this] { projectSceneActions(); };
+    frame.hooks.slateFocused = [this]
+    { return targets->target(pomwick::ui::SceneAction::nextWave).hasKeyboardFocus(false); };
+    balance->onFinish = [this]
+    {
+        balance->setVisible(false);
+        targets->target(pomwick::ui::SceneAction::objectWave).grabKeyboardFocus();
+    };
+}
+
+void PomwickEditor::placeChips()
+{
+    if (history == nullptr)
+        return;
+    const auto& layout = scenery->header.layout;
+    const auto grown = [&layout](juce::Rectangle<float> r)
+    { return r.withHeight(r.getHeight() + 3.0f * layout.scale).toNearestInt(); };
+    history->setBounds(grown(layout.history));
+    abChips->setBounds(grown(layout.ab));
+    history->setScale(layout.scale);
+    abChips->setScale(layout.scale);
+}
+
+void PomwickEditor::projectSceneActions()
+{
+    if (targets == nullptr)
+        return;
+    targets->setBounds(getLocalBounds());
+    const auto& o = frame.observation;
+    targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
+    targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
+    targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
+    const auto toEditor = [this](juce::Point<float> design)
+    {
+        const auto world = pomwick::ui::SceneUnits::toWorld(design);
+        return stageView.localPosition(world) + stageView.getPosition().toFloat();
+    };
+    const auto fromDesign = [&toEditor](juce::Rectangle<float> r)
+    {
+        const auto a = toEditor(r.getTopLeft()), b = toEditor(r.getBottomRight());
+        return juce::Rectangle<float>(a, b).toNearestInt();
+    };
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, fromDesign));
 }
 
 void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
@@ -155,6 +253,7 @@ void PomwickEditor::resized()
 
     frame.keys.header.clear();
     frame.keys.sketch = 0;
+    scenery->layout(width, area);
     stageView.setVisible(true);
 
     const auto& sketch = frame.sketchArea;
@@ -168,6 +267,8 @@ void PomwickEditor::resized()
 
     if (soundEditor != nullptr)
         soundEditor->setBounds(getLocalBounds());
+    placeChips();
+    projectSceneActions();
     about.layout();
     refreshControlOverlays();
 }
@@ -178,6 +279,11 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundHost.covered())
             holes.add(stageView.getLocalArea(this, r));
+    for (const juce::Component* c :
+         {static_cast<juce::Component*>(history.get()), static_cast<juce::Component*>(abChips.get()),
+          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr)})
+        if (c != nullptr && c->isVisible())
+            holes.add(stageView.getLocalArea(this, c->getBoundsInParent()));
     for (const auto& r : about.cutout())
         holes.addWithoutMerging(stageView.getLocalArea(this, r));
     if (help != nullptr && help->isVisible())
@@ -203,7 +309,7 @@ void PomwickEditor::advancePresentation(float dt)
     view.pointerPoint = pointerPoint;
     view.lookTarget = lookTarget;
     view.reducedMotion = reducedMotionOn;
-    view.editing = balance->isVisible() || sketching;
+    view.editing = balance->isVisible() || scenery->router.stroke.sketching;
     frame.advance(dt, view);
 }
 
@@ -238,19 +344,45 @@ void PomwickEditor::aboutChanged()
     repaint();
 }
 
+void PomwickEditor::mouseDown(const juce::MouseEvent& event)
+{
+    scenery->mouseDown(event);
+}
+
+void PomwickEditor::mouseDrag(const juce::MouseEvent& event)
+{
+    scenery->mouseDrag(event);
+}
+
+void PomwickEditor::mouseUp(const juce::MouseEvent& event)
+{
+    scenery->mouseUp(event);
+}
+
 void PomwickEditor::mouseMove(const juce::MouseEvent& event)
 {
-    const auto at = event.position;
-    pointerPoint = {at.x * designWidth / static_cast<float>(std::max(1, getWidth())),
-                    at.y * designHeight() / static_cast<float>(stageAreaHeight())};
-    lookTarget = {juce::jlimit(-1.0f, 1.0f, (pointerPoint.x - 590.0f) / 590.0f),
-                  juce::jlimit(-1.0f, 1.0f, (pointerPoint.y - 435.0f) / 435.0f)};
+    scenery->mouseMove(event);
 }
 
 void PomwickEditor::mouseExit(const juce::MouseEvent&)
 {
-    pointerPoint = {-100.0f, -100.0f};
-    lookTarget = {};
+    scenery->mouseExit();
+}
+
+void PomwickEditor::openBalanceEntry()
+{
+    // The balance only means something with both layers.
+    if (balance == nullptr || !processor.patch().waveLayer)
+        return;
+    if (uiEdit && uiEdit->isCurrent())
+        uiEdit->cancel();
+    uiEdit.reset();
+    // Typed entry over the balance's span of the stage.
+    balance->setBounds(
+        getLocalArea(nullptr, menuSet->stageSpanOnScreen({445.2962f, 185.9930f}, {884.3206f, 235.1219f})));
+    balance->setVisible(true);
+    balance->toFront(false);
+    balance->beginText();
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key)

@@ -2,13 +2,17 @@
 
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/UiEditTransaction.h"
+#include "pomwick/editor/AbControls.h"
 #include "pomwick/editor/AboutCard.h"
 #include "pomwick/editor/ComputerKeys.h"
-#include "pomwick/editor/HeaderPlaceholder.h"
+#include "pomwick/editor/EditorMenus.h"
+#include "pomwick/editor/HistoryControls.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
 #include "pomwick/editor/PresentationFrame.h"
+#include "pomwick/editor/SceneActions.h"
+#include "pomwick/editor/SceneSurfaces.h"
 #include "pomwick/editor/SoundEditorBridge.h"
 #include "pomwick/help/HelpHub.h"
 #include "pomwick/scene/SceneInteraction.h"
@@ -48,6 +52,9 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void mouseMove(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
     bool keyPressed(const juce::KeyPress& key) override;
@@ -80,20 +87,31 @@ public:
     pomwick::ui::ComputerKeys& computerKeys() { return keys; }
     pomwick::ui::SoundEditorLayer* soundEditorLayer() { return soundEditor.get(); }
     pomwick::ui::ParameterReadout& balanceReadout() { return *balance; }
+    // The pointer over the scene, the chalkboard and the header.
+    pomwick::ui::SceneSurfaces& surfaces() { return *scenery; }
+    pomwick::ui::PointerRouter& pointer() { return scenery->router; }
+    // Runs sketch tool 0..8 (the strip's tool buttons pass `alternate` false).
+    void triggerSketchTool(int tool, bool alternate) { scenery->router.triggerSketchTool(tool, alternate); }
+    // The menus and what they open, the scene's action targets and the header's chips.
+    pomwick::ui::EditorMenus& menus() { return *menuSet; }
+    pomwick::ui::SceneActions& sceneActions() { return *targets; }
+    pomwick::ui::HistoryControls& historyControls() { return *history; }
+    pomwick::ui::AbControls& abControls() { return *abChips; }
+    void performSceneAction(pomwick::ui::SceneAction action)
+    {
+        menuSet->performSceneAction(static_cast<int>(action));
+    }
+    // Moves the scene action targets onto their hotspots (every frame and layout).
+    void projectSceneActions();
     pomwick::ui::HelpHub* helpHub() { return help.get(); }
     pomwick::ui::AboutCard& aboutCard() { return about; }
-
-    // The pointer state the frame reads: the last position in design units and the look target.
-    juce::Point<float> pointerPoint{-100.0f, -100.0f};
-    juce::Point<float> lookTarget;
-    // The edit of the current pointer gesture.
-    std::optional<pomwick::ui::UiEditTransaction> uiEdit;
-    bool sketching = false;
 
 private:
     void timerCallback() override;
     void restoreArtwork(const juce::String& openingSkin);
     void connectFrame();
+    void connectMenus();
+    void placeChips();
     void aboutChanged();
 
     PomwickProcessor& processor;
@@ -109,7 +127,6 @@ private:
     pomwick::ui::SoundEditorBridge soundHost;
     pomwick::ui::MainResizePolicy resizePolicy;
     juce::TextButton disclosure{"Show controls"};
-    pomwick::ui::HeaderPlaceholder header;
     std::unique_ptr<pomwick::ui::ParameterReadout> balance;
     std::unique_ptr<pomwick::ui::SoundEditorLayer> soundEditor;
     pomwick::ui::AboutCard about{*this, [this] { aboutChanged(); }};
@@ -118,6 +135,21 @@ private:
     bool reducedMotionOn = false;
     int stripHeight = 0;
     juce::Rectangle<float> stageFraming;
+    std::unique_ptr<pomwick::ui::SceneSurfaces> scenery;
+    std::unique_ptr<pomwick::ui::SceneActions> targets;
+    std::unique_ptr<pomwick::ui::HistoryControls> history;
+    std::unique_ptr<pomwick::ui::AbControls> abChips;
+    std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
+
+public:
+    // The pointer state the frame reads (the router's): the last position in design units, the look
+    // target and the edit of the current pointer gesture.
+    juce::Point<float>& pointerPoint;
+    juce::Point<float>& lookTarget;
+    std::optional<pomwick::ui::UiEditTransaction>& uiEdit;
+
+private:
+    void openBalanceEntry();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PomwickEditor)
 };

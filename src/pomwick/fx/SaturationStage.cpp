@@ -187,12 +187,14 @@ inline void loadLanes(Vector& v, const void* p) noexcept
     k[3] = reinterpret_cast<Lanes<8>::Double>(_mm512_shuffle_f64x2(high0123, high4567, 0xdd));
 }
 
-[[gnu::target("avx2")]] inline int laneBits(Lanes<4>::Long mask) noexcept
+// The masks come by reference: clang refuses a wide vector passed by value from code built without
+// the instruction set (the templates below, before they are flattened into their callers).
+[[gnu::target("avx2")]] inline int laneBits(const Lanes<4>::Long& mask) noexcept
 {
     return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask));
 }
 
-[[gnu::target("avx512f")]] inline int laneBits(Lanes<8>::Long mask) noexcept
+[[gnu::target("avx512f")]] inline int laneBits(const Lanes<8>::Long& mask) noexcept
 {
     const auto m = reinterpret_cast<__m512i>(mask);
     return _mm512_test_epi64_mask(m, m);

@@ -62,6 +62,12 @@ void SceneInteraction::stopExchange()
     exchange.mode = Exchange::idle;
 }
 
+void SceneInteraction::restGesture()
+{
+    playback.stop();
+    auditionCueId = 0;
+}
+
 void SceneInteraction::cancelDrawerChoice()
 {
     if (!drawerPending)

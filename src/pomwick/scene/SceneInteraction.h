@@ -77,6 +77,8 @@ public:
     bool busy() const;
     // Cancels a pending drawer choice with the processor and forgets it.
     void cancelDrawerChoice();
+    // Puts the gesture playback to rest and forgets the audition it followed (a reset of the sound).
+    void restGesture();
     const std::vector<FollowUp>& followUps() const { return queue; }
 
     // The Wave-source menu id that the observed sound's seven Wave-source values show.

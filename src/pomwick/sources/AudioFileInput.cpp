@@ -1,13 +1,17 @@
 #include "pomwick/sources/AudioFileInput.h"
 
 #include "pomwick/model/Result.h"
+#include "pomwick/sources/AiffHeader.h"
+#include "pomwick/sources/DeadlineInputStream.h"
 #include "pomwick/sources/Resample48k.h"
+#include "pomwick/sources/WavHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 namespace pomwick::audiofile
@@ -24,6 +28,11 @@ constexpr const char* preparingMessage = preparingFailedMessage;
 constexpr const char* invalidMessage =
     "The sound contains invalid samples. Export a clean WAV and try again.";
 constexpr std::size_t nameLength = 80;
+// The longest JUCE's reader may spend on a file before the import gives up on it. Reading
+// the largest file taken (30 s of stereo 32-bit samples at 192 kHz, 46 MB) takes about 40 ms in a
+// Release build and its whole import about 1.8 s, so a file that still reaches an endless loop in
+// the reader ends its import within a few times the longest import.
+constexpr auto longestRead = std::chrono::seconds(10);
 
 Prepared refuse(int code, const char* message)
 {
@@ -37,32 +46,15 @@ bool acceptedExtension(const juce::String& fileName)
     return extension == ".wav" || extension == ".aif" || extension == ".aiff";
 }
 
-// The channel count a WAV file declares, read before JUCE's reader sees the file: its reader builds
-// a speaker layout for every declared channel of an extensible file and goes out of its channel
-// type's range beyond a few hundred. -1 when the file is not a WAV file or has no format chunk.
-int declaredWavChannels(juce::InputStream& in)
+// The stream's first four bytes; the position stays.
+std::string magicOf(juce::InputStream& in)
 {
-    char id[4];
-    if (in.read(id, 4) != 4 || (std::memcmp(id, "RIFF", 4) != 0 && std::memcmp(id, "RF64", 4) != 0))
-        return -1;
-    in.skipNextBytes(4);
-    if (in.read(id, 4) != 4 || std::memcmp(id, "WAVE", 4) != 0)
-        return -1;
-    for (int chunk = 0; chunk < 1024 && !in.isExhausted(); ++chunk)
-    {
-        const auto read = in.read(id, 4);
-        const auto length = static_cast<juce::uint32>(in.readInt());
-        if (read != 4)
-            return -1;
-        if (std::memcmp(id, "fmt ", 4) == 0)
-        {
-            in.skipNextBytes(2);
-            return length >= 4 ? static_cast<int>(static_cast<juce::uint16>(in.readShort())) : -1;
-        }
-        if (!in.setPosition(in.getPosition() + length + (length & 1u)))
-            return -1;
-    }
-    return -1;
+    const auto at = in.getPosition();
+    char id[4] = {};
+    const auto read = in.read(id, 4);
+    if (!in.setPosition(at) || read != 4)
+        return {};
+    return std::string(id, 4);
 }
 
 Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& fileName)
@@ -71,13 +63,22 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
         return refuse(Result::unavailable, unreadableMessage);
     const auto streamBytes = stream->getTotalLength();
     const auto start = stream->getPosition();
-    const auto wavChannels = declaredWavChannels(*stream);
-    if (wavChannels == 0 || wavChannels > 2 || !stream->setPosition(start))
+    // The header is checked whole before JUCE's reader sees it.
+    const auto magic = magicOf(*stream);
+    std::optional<AiffHeader> aiff;
+    std::unique_ptr<juce::AudioFormat> format;
+    if (magic == "FORM" && (aiff = readAiffHeader(*stream)))
+        format = std::make_unique<juce::AiffAudioFormat>();
+    else if ((magic == "RIFF" || magic == "RF64") && readWavHeader(*stream))
+        format = std::make_unique<juce::WavAudioFormat>();
+    if (format == nullptr || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(std::move(stream)));
+    // From here JUCE's reader owns the stream, and deletes it when it refuses the file or when the
+    // deadline ends its work.
+    auto* bounded = new DeadlineInputStream(std::move(stream));
+    bounded->arm(DeadlineInputStream::Clock::now() + longestRead);
+    const std::unique_ptr<juce::AudioFormatReader> reader(format->createReaderFor(bounded, true));
     if (reader == nullptr)
         return refuse(Result::unavailable, unreadableMessage);
     const double rate = reader->sampleRate;
@@ -85,6 +86,10 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     const auto length = reader->lengthInSamples;
     if (!std::isfinite(rate) || rate < 8000.0 || rate > 192000.0 || channels < 1 || channels > 2 ||
         length <= 1)
+        return refuse(Result::unavailable, unreadableMessage);
+    // JUCE's reader must have read the header that was checked (its rate is the whole number below).
+    if (aiff && (channels != aiff->channels || static_cast<int>(reader->bitsPerSample) != aiff->bits ||
+                 length != aiff->frames || std::abs(rate - aiff->sampleRate) >= 1.0))
         return refuse(Result::unavailable, unreadableMessage);
     // A header that promises more audio than the file holds (a data chunk longer than the file, a
     // 4 GB size field) would be read as silence: the file is damaged.
@@ -144,6 +149,10 @@ Prepared prepare(std::unique_ptr<juce::InputStream> stream, const juce::String& 
     catch (const std::bad_alloc&)
     {
         return refuse(Result::unavailable, preparingMessage);
+    }
+    catch (const DeadlineInputStream::Expired&)
+    {
+        return refuse(Result::failed, readFailedMessage);
     }
 }
 

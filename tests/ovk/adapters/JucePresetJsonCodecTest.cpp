@@ -1,5 +1,7 @@
 #include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/preset/PresetBase64.h"
+#include "ovk/preset/PresetText.h"
+#include "pomwick_test/SeedCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,19 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
         {"sort_order -2^31", documentText({{"sort_order", "-2147483648"}}), 0, ""},
         {"25-digit integer", documentText({{"sort_order", "1234567890123456789012345"}}), 5,
          "preset JSON has a number out of range"},
+        // Found by fuzzing: JUCE's reader gathers an exponent's digits in an int.
+        {"an exponent of 10 digits", documentText({{"extra", "1e3214748364"}}), 5,
+         "preset JSON has a number out of range"},
+        {"a signed exponent of 10 digits", documentText({{"extra", "1.5E-3214748364"}}), 5,
+         "preset JSON has a number out of range"},
+        // Found by fuzzing: JUCE's reader takes the character after a minus for a digit.
+        {"a minus before a control character",
+         documentText({{"extra", "[-\x15"
+                                 "748364300364300231e3]"}}),
+         5, "preset JSON is not an object"},
+        {"a minus before a letter", documentText({{"sort_order", "-x"}}), 5, "preset JSON is not an object"},
+        {"a minus, spaces and a digit", documentText({{"sort_order", "- \t7"}}), 0, ""},
+        {"an exponent of 9 digits", documentText({{"extra", "[1e-999999999, 2E+999999999]"}}), 0, ""},
         {"25 digits in a string", documentText({{"description", "\"1234567890123456789012345\""}}), 0, ""},
         {"state too long", documentText({{"state_blob_b64", "\"" + base64OfSize(3145729) + "\""}}), 3,
          missing},
@@ -130,6 +145,11 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
         {"state with inner padding", documentText({{"state_blob_b64", "\"Q=Q=\""}}), 3, missing},
         {"nesting 32", documentText({{"extra", nested(31)}}), 0, ""},
         {"nesting 33", documentText({{"extra", nested(32)}}), 5, "preset JSON is nested too deeply"},
+        // JUCE's reader takes strings in single quotes too: a double quote inside one is no string.
+        {"nesting 33 after a quote in single quotes", documentText({{"extra", "['\"', " + nested(32) + "]"}}),
+         5, "preset JSON is nested too deeply"},
+        {"brackets in single quotes", documentText({{"extra", "'" + std::string(40, '[') + "\\'" + "'"}}), 0,
+         ""},
         {"brackets in strings",
          documentText({{"description", "\"" + std::string(40, '[') + "\\\"" + std::string(40, '{') + "\""}}),
          0, ""},
@@ -146,6 +166,18 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
         {"size 5,242,880", documentText() + std::string(5242880 - documentText().size(), ' '), 0, ""},
         {"invalid UTF-8", documentText({{"description", "\"\xC3\""}}), 5, "preset JSON is not UTF-8 text"},
         {"a zero byte", documentText() + std::string(1, '\0'), 5, "preset JSON is not UTF-8 text"},
+        // Bytes JUCE's reader takes for other characters than its writer writes for them.
+        {"an overlong A", documentText({{"name", "\"\xC1\x81\""}}), 5, "preset JSON is not UTF-8 text"},
+        {"an encoded surrogate half", documentText({{"category", "\"\xED\xA0\x80\""}}), 5,
+         "preset JSON is not UTF-8 text"},
+        {"beyond U+10FFFF", documentText({{"author", "\"\xF4\x90\x80\x80\""}}), 5,
+         "preset JSON is not UTF-8 text"},
+        {"an escaped surrogate half", documentText({{"category", "\"a\\ud800\""}}), 5,
+         "preset JSON is not UTF-8 text"},
+        {"escaped halves the wrong way round",
+         documentText({{"metadata", "{\"tags\": [\"\\udc00\\ud800\"]}"}}), 5,
+         "preset JSON is not UTF-8 text"},
+        {"an escaped pair", documentText({{"name", "\"\\ud83e\\udd41\""}}), 0, ""},
     };
     for (const auto& c : cases)
     {
@@ -289,6 +321,9 @@ TEST(JucePresetJsonCodec, EncodeRefusesWhatDecodeWouldRefuse)
         {"invalid UTF-8 name", [](PresetRecord& r) { r.metadata.identity.name = "a\xC3"; }},
         {"zero byte in a description",
          [](PresetRecord& r) { r.metadata.description = std::string("a\0b", 3); }},
+        {"overlong tag", [](PresetRecord& r) { r.metadata.tags = {"\xC1\x81"}; }},
+        {"surrogate half in a category",
+         [](PresetRecord& r) { r.metadata.identity.category = "\xED\xB0\x80"; }},
         {"document over 5 MiB",
          [](PresetRecord& r)
          {
@@ -309,4 +344,76 @@ TEST(JucePresetJsonCodec, EncodeRefusesWhatDecodeWouldRefuse)
     const auto encoded = JucePresetJsonCodec{}.encode(largest);
     ASSERT_EQ(encoded.kind, 0);
     EXPECT_EQ(JucePresetJsonCodec{}.decode(encoded.value).kind, 0);
+}
+
+// Every text is read back as it was written, characters beyond U+FFFF too (JUCE writes them as an
+// escaped surrogate pair).
+TEST(JucePresetJsonCodec, TextsReadBackAsWritten)
+{
+    const std::string texts[] = {
+        "Kick \xF0\x9F\xA5\x81", // U+1F941
+        "F\xF1\x96\x8A\x92"
+        "avorite",                           // U+56292, as in the fuzzed document
+        "\xF4\x8F\xBF\xBF and \xEF\xBF\xBF", // U+10FFFF and U+FFFF
+        "caf\xC3\xA9 \x7F \"q\" \\ \a\b\f\n\r\t\x01",
+    };
+    for (const auto& text : texts)
+    {
+        auto record = loadableRecord();
+        auto& m = record.metadata;
+        m.source = PresetSource::factory;
+        m.identity = {"id " + text, "OvkPomwickTumblet", "name " + text, "category " + text};
+        m.author = "author " + text;
+        m.description = text;
+        m.timestamp = text;
+        m.engine = "engine " + text;
+        m.useCase = "use " + text;
+        m.tags = normalizedPresetTags({"tag " + text}); // as a record holds them
+        const auto encoded = JucePresetJsonCodec{}.encode(record);
+        ASSERT_EQ(encoded.kind, 0) << text;
+        const auto back = JucePresetJsonCodec{}.decode(encoded.value);
+        ASSERT_EQ(back.kind, 0) << text << ": " << back.message;
+        const auto& b = back.value.metadata;
+        EXPECT_EQ(b.identity.presetId, m.identity.presetId);
+        EXPECT_EQ(b.identity.name, m.identity.name);
+        EXPECT_EQ(b.identity.category, m.identity.category);
+        EXPECT_EQ(b.author, m.author);
+        EXPECT_EQ(b.description, m.description);
+        EXPECT_EQ(b.timestamp, m.timestamp);
+        EXPECT_EQ(b.engine, m.engine);
+        EXPECT_EQ(b.useCase, m.useCase);
+        EXPECT_EQ(b.tags, m.tags);
+    }
+    EXPECT_EQ(decode(documentText({{"name", "\"\\ud83e\\udd41\""}})).value.metadata.identity.name,
+              "\xF0\x9F\xA5\x81");
+}
+
+// Found by fuzzing: a document whose category held U+56292 decoded, but what the codec wrote for it
+// decoded to another category (the two halves of a surrogate pair, three bytes each). It is in the
+// fuzz target's seed corpus.
+TEST(JucePresetJsonCodec, TheFuzzedDocumentReadsTheSameWhenWrittenAgain)
+{
+    juce::MemoryOutputStream bytes;
+    juce::Base64::convertFromBase64(
+        bytes,
+        "eyJzY2hlbWFfdmVyc2lvbiI6ICIwIiwgInBsdWdpbl9pZCI6ICJPdmtQb213aWNreCIsICJuYW1lIjogIkZhdiIsICJjYXRl"
+        "Z29yeSI6ICJG8ZaKkmF2b3JpdGVfKHMiLCAiYXV0aG9yIjogIk92ZWxraW4gU3R1ZGlvcyIsICJkZXNjcmlvcmRlciI6IDQs"
+        "ICJzdGF0ZV9ibG9iX2I2b24iOiAiIiwgImZhXXRvcnkiOiB0cnVlLCAic29ydF9vcmRlciI6IDUsICJzdGF0ZV9ibG9iX2I2"
+        "NCI6ICJRUT09IiwgIm1ldWFkYXRhIjogdHJ1ZX19");
+    const auto text = bytes.toString().toStdString();
+    pomwick::test::expectSeed("preset_document", "fuzzed-surrogate-category.json", text.data(), text.size());
+
+    const auto first = decode(text);
+    ASSERT_EQ(first.kind, 0) << first.message;
+    EXPECT_EQ(first.value.metadata.identity.category, "F\xF1\x96\x8A\x92"
+                                                      "avorite_(s");
+    const auto written = JucePresetJsonCodec{}.encode(first.value);
+    ASSERT_EQ(written.kind, 0);
+    const auto again = JucePresetJsonCodec{}.decode(written.value);
+    ASSERT_EQ(again.kind, 0) << again.message;
+    EXPECT_EQ(again.value.metadata.identity.category, first.value.metadata.identity.category);
+    EXPECT_EQ(again.value.metadata.identity.name, "Fav");
+    EXPECT_EQ(again.value.metadata.sortOrder, 5);
+    EXPECT_EQ(again.value.state.bytes, first.value.state.bytes);
+    EXPECT_EQ(JucePresetJsonCodec{}.encode(again.value).value.bytes, written.value.bytes);
 }

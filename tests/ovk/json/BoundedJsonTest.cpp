@@ -31,6 +31,13 @@ const Text texts[] = {
     {"a ten-digit exponent", R"({"n": 1e4444444444})", false},
     {"a ten-digit negative exponent", R"({"n": 2.5E-4444444444})", false},
     {"a ten-digit exponent after a point", R"({"n": 1.e+4444444444})", false},
+    {"a minus before a control character",
+     "{\"n\": -\x15"
+     "748364300364300231}",
+     false},
+    {"a minus before a letter", R"({"n": -x})", false},
+    {"a minus, spaces and digits", "{\"n\": - \t7, \"m\": -0.5e-3}", true},
+    {"minus signs in strings", R"({"-": "-x", "a": '- ', "b": "\\\"-"})", true},
     {"a word with an e and digits", R"({"take": "sample1234567890"})", true},
     {"a zero byte", std::string("{\"a\": 1}\0 ", 10), false},
     {"a broken UTF-8 sequence", "{\"a\": \"\xE2\x82\"}", false},
@@ -42,7 +49,8 @@ TEST(BoundedJson, RefusesWhatWouldOverrunTheReaderAndNothingElse)
     for (const auto& text : texts)
     {
         juce::var result;
-        EXPECT_EQ(BoundedJson::parse(text.bytes.data(), text.bytes.size(), result), text.accepted) << text.what;
+        EXPECT_EQ(BoundedJson::parse(text.bytes.data(), text.bytes.size(), result), text.accepted)
+            << text.what;
         if (text.accepted)
         {
             EXPECT_FALSE(result.isVoid()) << text.what;

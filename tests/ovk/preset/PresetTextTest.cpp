@@ -31,6 +31,9 @@ TEST(PresetText, PathSegments)
              {"\x7f", "", "_"},
              {"v1.2 \xC3\xA9t\xC3\xA9", "", "v1.2 \xC3\xA9t\xC3\xA9"},
              {"\"*<>|\\", "", "______"},
+             {"~", "", "_"},
+             {"~root", "", "_root"},
+             {"a~", "", "a~"},
          })
         EXPECT_EQ(safePresetPathSegment(c.text, c.fallback), c.segment) << c.text;
 }

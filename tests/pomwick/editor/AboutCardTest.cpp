@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "pomwick/editor/AboutCardGeometry.h"
 #include "pomwick/editor/AuthorAboutOverlay.h"
+#include "pomwick/editor/MenuTables.h"
 
 #include <gtest/gtest.h>
 
@@ -217,8 +218,9 @@ TEST_F(EditorFixture, AboutCardOpensOnceOverTheEditorAndLeavesTheCardToTheContro
     EXPECT_FALSE(card->isVisible());
     EXPECT_FALSE(editor->stage().controlOverlays().containsPoint(centre));
 
-    // The layout keeps the card over the whole editor.
-    editor->setAuthorAboutVisible(true);
+    // "About & support" in the settings menu opens it again; the layout keeps it over the whole editor.
+    editor->menus().settingsChosen(pomwick::ui::aboutId);
+    EXPECT_TRUE(card->isVisible());
     editor->setSize(1300, 800);
     EXPECT_EQ(card->getBounds(), editor->getLocalBounds());
     EXPECT_EQ(card->cardBounds(), juce::Rectangle<int>(480, 262, 340, 276));

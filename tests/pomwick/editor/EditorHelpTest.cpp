@@ -28,9 +28,11 @@ TEST_F(EditorFixture, TheHelpHubSitsOverTheEditorInThePaperLook)
 TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
 {
     // Besides the sound panel's: the About card's own parts (the card explains itself and Close says
-    // what it does).
+    // what it does) and the holders of the header's chips and of the scene action targets, whose
+    // buttons have help of their own.
     auto withoutHelp = help_walk::panelWithoutHelp;
-    withoutHelp.insert({"author-about-overlay", "author-about-close", "author-about"});
+    withoutHelp.insert({"author-about-overlay", "author-about-close", "author-about", "ab-slots",
+                        "preset-history", "scene-actions"});
 
     auto editor = open();
     std::map<juce::String, juce::Component*> ids;
@@ -44,7 +46,7 @@ TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
     editor->setAuthorAboutVisible(true);
     help_walk::collect(*editor, ids);
     for (const auto* id : {"controls-disclosure", "sketch-tool-0", "performance-keyboard", "sound-placement",
-                           "author-about-support", "fxDelayTime"})
+                           "author-about-support", "fxDelayTime", "ab-slot-a", "ab-copy"})
         ASSERT_TRUE(ids.contains(id)) << id;
     help_walk::expectHelp(ids, withoutHelp);
 }

@@ -214,6 +214,19 @@ TEST_F(UserPresetsTest, SavesATrimmedNameIntoMySounds)
               1);
 }
 
+// Found while fuzzing the folder: JUCE reads a file name starting with '~' as a path in a home
+// folder, so a preset named "~" was aimed outside the presets folder and its save failed with "Saving
+// failed. Check that your Library folder is writable and try again."
+TEST_F(UserPresetsTest, ANameStartingWithATildeStaysInTheFolder)
+{
+    for (const auto* name : {"~", "~root", "~/x"})
+        EXPECT_EQ(presets.save(name, block("state")), "") << name;
+    EXPECT_TRUE(root.getChildFile("My sounds/_.ovpreset.json").existsAsFile());
+    EXPECT_TRUE(root.getChildFile("My sounds/_root.ovpreset.json").existsAsFile());
+    EXPECT_TRUE(root.getChildFile("My sounds/__x.ovpreset.json").existsAsFile());
+    EXPECT_EQ(names(presets.list()), (std::vector<juce::String>{"~", "~/x", "~root"}));
+}
+
 TEST_F(UserPresetsTest, SavingKeepsTheMetadataOfAReplacedPreset)
 {
     const auto elsewhere = root.getChildFile("Mine.ovpreset.json");

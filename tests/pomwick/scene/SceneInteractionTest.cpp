@@ -415,6 +415,20 @@ TEST(SceneAudition, TheGestureFollowsTheCueAndCountsItsStrikeOnce)
     EXPECT_GT(loudest, 0.0f);   // the cue's level reached the scene
 }
 
+TEST(SceneAudition, ARestedGestureEndsAtOnceAndIgnoresTheRestOfItsCue)
+{
+    LiveScene s;
+    s.frame();
+    s.scene.audition(false, std::chrono::steady_clock::now());
+    bool active = false;
+    while (s.seconds < 10.0f && !active)
+        active = s.frame().gestureActive;
+    ASSERT_TRUE(active);
+    s.scene.restGesture();
+    for (int i = 0; i < 120; ++i)
+        ASSERT_FALSE(s.frame().gestureActive) << i;
+}
+
 TEST(SceneAudition, CallSecondsCountsUpFromTheCallAndStopsAtTwo)
 {
     LiveScene s;

@@ -4,6 +4,7 @@
 #include "pomwick/model/Result.h"
 #include "pomwick/sources/AudioFileInput.h"
 #include "pomwick_test/TestEnvironment.h"
+#include "pomwick_test/TimeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,280 @@ TEST_F(AudioFileInput, ReadsFromMemoryLikeFromAFile)
         Result::refused);
 }
 
+namespace
+{
+// AIFF and AIFC files built chunk by chunk, so that a test can set any field.
+struct Chunk
+{
+    std::string id;
+    std::string body;
+};
+
+std::string bigEndian(std::uint64_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+// A whole number of hertz as an 80-bit extended number.
+std::string extended(std::uint32_t rate)
+{
+    int shift = 0;
+    while ((rate >> shift) > 1)
+        ++shift;
+    return bigEndian(16383u + static_cast<unsigned>(shift), 2) +
+           bigEndian(static_cast<std::uint64_t>(rate) << (63 - shift), 8);
+}
+
+Chunk comm(int channels, std::uint32_t frames, int bits, std::uint32_t rate, const char* encoding = nullptr)
+{
+    auto body = bigEndian(static_cast<std::uint16_t>(channels), 2) + bigEndian(frames, 4) +
+                bigEndian(static_cast<std::uint16_t>(bits), 2) + extended(rate);
+    if (encoding != nullptr)
+        body += std::string(encoding, 4) + std::string("\0\0", 2);
+    return {"COMM", body};
+}
+
+Chunk ssnd(const std::string& samples, std::uint32_t offset = 0, std::uint32_t blockSize = 0)
+{
+    return {"SSND", bigEndian(offset, 4) + bigEndian(blockSize, 4) + std::string(offset, 'x') + samples};
+}
+
+// `formSizeChange` is added to the true FORM size.
+juce::MemoryBlock aiffBytes(const char* type, const std::vector<Chunk>& chunks, int formSizeChange = 0)
+{
+    std::string body = type;
+    for (const auto& c : chunks)
+    {
+        body += c.id + bigEndian(c.body.size(), 4) + c.body;
+        if (c.body.size() % 2 == 1)
+            body += '\0';
+    }
+    const auto file = "FORM" + bigEndian(body.size() + static_cast<std::size_t>(formSizeChange), 4) + body;
+    return {file.data(), file.size()};
+}
+
+// Sixteen-bit big-endian samples from a list of values.
+std::string pcm16(std::initializer_list<int> values)
+{
+    std::string out;
+    for (const int v : values)
+        out += bigEndian(static_cast<std::uint16_t>(v), 2);
+    return out;
+}
+
+// The 271-byte file found by fuzzing: three FORM headers, and a bit depth of 0x8010 that JUCE's reader
+// takes for 4,294,934,544 bits, a frame too wide for its copy buffer, so it read nothing for ever.
+constexpr const char* fuzzedAiff =
+    "Rk9STQAAAK5BSUZGQ09NTQAAABIAAQAAAECAEEAMus4AAAAAAAAAAADAANgA8AAIAEEAOEZPUk0AAACuQUlGRkNPTU0AAAASAAEAAABA"
+    "ABDA////////AAAAAAAAAMAAyADgAPgAEAAoAEAA0ADoGAAAAAAwAMAA2AAAAFNTTkQAAAAAAIgAAAAAAADAANgA8AAIAEEAOEZPUk0A"
+    "AACuQUlGRkNPTU0AAAASAAEAAABAABDA////////AAAAAAAAAMAAyADgAPgAEAAoAEAA0ADoGAAAAAAwAMAA2ADwAAgAIAA4AMgA4AD4"
+    "ABAAKABAANAA6IAAABj4gBBXQVZFACgAANgA8ABACAD/AADQAA==";
+
+juce::MemoryBlock fuzzedAiffBytes()
+{
+    juce::MemoryOutputStream out;
+    juce::Base64::convertFromBase64(out, fuzzedAiff);
+    return out.getMemoryBlock();
+}
+
+pomwick::audiofile::Prepared prepareBytes(const juce::MemoryBlock& bytes, const juce::String& name)
+{
+    return prepare(std::make_unique<juce::MemoryInputStream>(bytes, true), name);
+}
+} // namespace
+
+TEST_F(AudioFileInput, TheFuzzedAiffIsRefusedAtOnce)
+{
+    const auto bytes = fuzzedAiffBytes();
+    ASSERT_EQ(bytes.getSize(), 271u);
+    // From memory (as the fuzz target reads it) and from a file (as the application does).
+    const auto file = this->bytes("hang.aiff", bytes);
+    const auto inMemory = pomwick::test::withinTime<pomwick::audiofile::Prepared>(
+        std::chrono::seconds(15), [bytes] { return prepareBytes(bytes, "hang.aiff"); });
+    const auto fromFile = pomwick::test::withinTime<pomwick::audiofile::Prepared>(
+        std::chrono::seconds(15), [file] { return prepare(file); });
+    for (const auto* prepared : {&inMemory, &fromFile})
+    {
+        ASSERT_TRUE(prepared->has_value()) << "The import did not end.";
+        EXPECT_EQ((*prepared)->code, Result::unavailable);
+        EXPECT_EQ((*prepared)->message, unreadable);
+        EXPECT_EQ((*prepared)->source, nullptr);
+    }
+}
+
+TEST_F(AudioFileInput, ChecksTheWholeAiffHeaderBeforeReading)
+{
+    const auto mono = pcm16({100, -200, 300, -400});
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> refused{
+        {"bits 0x8010", aiffBytes("AIFF", {comm(1, 4, 0x8010, 48000), ssnd(mono)})},
+        {"bits 12", aiffBytes("AIFF", {comm(1, 4, 12, 48000), ssnd(mono)})},
+        {"no channels", aiffBytes("AIFF", {comm(0, 4, 16, 48000), ssnd(mono)})},
+        {"three channels", aiffBytes("AIFF", {comm(3, 2, 16, 48000), ssnd(pcm16({1, 2, 3, 4, 5, 6}))})},
+        {"one frame", aiffBytes("AIFF", {comm(1, 1, 16, 48000), ssnd(mono)})},
+        {"rate 7999", aiffBytes("AIFF", {comm(1, 4, 16, 7999), ssnd(mono)})},
+        {"rate 192001", aiffBytes("AIFF", {comm(1, 4, 16, 192001), ssnd(mono)})},
+        {"more frames than data", aiffBytes("AIFF", {comm(1, 5, 16, 48000), ssnd(mono)})},
+        {"offset past the data",
+         aiffBytes("AIFF", {comm(1, 4, 16, 48000), {"SSND", bigEndian(9, 4) + bigEndian(0, 4) + mono}})},
+        {"offset leaving too little",
+         aiffBytes("AIFF", {comm(1, 4, 16, 48000), {"SSND", bigEndian(2, 4) + bigEndian(0, 4) + mono}})},
+        {"block size past the chunk",
+         aiffBytes("AIFF", {comm(1, 4, 16, 48000), {"SSND", bigEndian(0, 4) + bigEndian(9, 4) + mono}})},
+        {"no sound data", aiffBytes("AIFF", {comm(1, 4, 16, 48000)})},
+        {"no COMM", aiffBytes("AIFF", {ssnd(mono)})},
+        {"two COMM", aiffBytes("AIFF", {comm(1, 4, 16, 48000), comm(1, 2, 16, 48000), ssnd(mono)})},
+        {"two SSND", aiffBytes("AIFF", {comm(1, 4, 16, 48000), ssnd(mono), ssnd(mono)})},
+        {"FORM longer than the file", aiffBytes("AIFF", {comm(1, 4, 16, 48000), ssnd(mono)}, 2)},
+        {"chunk past the FORM", aiffBytes("AIFF", {comm(1, 4, 16, 48000), ssnd(mono)}, -2)},
+        // Four bytes, too few for a chunk header.
+        {"bytes left after the last chunk", aiffBytes("AIFF", {comm(1, 4, 16, 48000), ssnd(mono), {"", ""}})},
+        {"not AIFF", aiffBytes("AIFX", {comm(1, 4, 16, 48000), ssnd(mono)})},
+        {"compressed", aiffBytes("AIFC", {comm(1, 4, 16, 48000, "ima4"), ssnd(mono)})},
+        {"16-bit float", aiffBytes("AIFC", {comm(1, 4, 16, 48000, "fl32"), ssnd(mono)})},
+        {"COMM of 20 bytes", aiffBytes("AIFF", {{"COMM", comm(1, 4, 16, 48000).body + "ab"}, ssnd(mono)})},
+        {"another AIFC version",
+         aiffBytes("AIFC", {{"FVER", bigEndian(3, 4)}, comm(1, 4, 16, 48000, "NONE"), ssnd(mono)})},
+    };
+    // Under a time limit: JUCE's reader loops for ever on some of these.
+    const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
+        std::chrono::seconds(15),
+        [refused]
+        {
+            std::vector<pomwick::audiofile::Prepared> all;
+            for (const auto& r : refused)
+                all.push_back(prepareBytes(r.second, "damaged.aiff"));
+            return all;
+        });
+    ASSERT_TRUE(outcomes.has_value()) << "An import did not end.";
+    for (std::size_t i = 0; i < refused.size(); ++i)
+    {
+        EXPECT_EQ((*outcomes)[i].code, Result::unavailable) << refused[i].first;
+        EXPECT_EQ((*outcomes)[i].message, unreadable) << refused[i].first;
+    }
+
+    // What the check lets through is read as written: chunks in any order, an odd-sized chunk and
+    // its pad byte, an SSND offset, little-endian and float AIFC.
+    const auto floats = [](std::initializer_list<float> values)
+    {
+        std::string out;
+        for (const float v : values)
+        {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            out += bigEndian(bits, 4);
+        }
+        return out;
+    };
+    const std::string sowt{"\x00\x40\x00\xc0\x00\x20\x00\xe0", 8};
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        std::vector<float> left, right;
+    } taken[] = {
+        {"plain",
+         aiffBytes("AIFF", {comm(1, 4, 16, 48000), ssnd(pcm16({16384, -16384, 8192, 0}))}),
+         {0.5f, -0.5f, 0.25f, 0.0f},
+         {}},
+        {"data first, odd chunk, offset",
+         aiffBytes("AIFF", {ssnd(pcm16({8192, -8192}), 4), {"NAME", "odd"}, comm(1, 2, 16, 48000)}),
+         {0.25f, -0.25f},
+         {}},
+        {"little-endian stereo",
+         aiffBytes("AIFC", {{"FVER", bigEndian(0xA2805140u, 4)}, comm(2, 2, 16, 48000, "sowt"), ssnd(sowt)}),
+         {0.5f, 0.25f},
+         {-0.5f, -0.25f}},
+        {"float",
+         aiffBytes("AIFC", {comm(1, 3, 32, 48000, "fl32"), ssnd(floats({0.75f, -0.125f, 0.0f}))}),
+         {0.75f, -0.125f, 0.0f},
+         {}},
+    };
+    for (const auto& t : taken)
+    {
+        const auto prepared = prepareBytes(t.bytes, "good.aiff");
+        ASSERT_EQ(prepared.code, Result::success) << t.what << ": " << prepared.message;
+        EXPECT_EQ(prepared.source->left, t.left) << t.what;
+        EXPECT_EQ(prepared.source->right, t.right) << t.what;
+    }
+}
+
+namespace
+{
+// Found by fuzzing: a WAV file whose "cue " chunk claims 16 MB in a file of 356 bytes. JUCE's reader
+// allocated the 16 MB and made strings for the 700,000 cue points it could hold, about ten seconds
+// under the sanitizers; a chunk claiming 4 GB would take the memory and minutes.
+constexpr const char* fuzzedWav = "UklGRgABAABXQVZFSlVOSzQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAAZm10IBAAAAAD"
+                                  "AAEAACMBd3d3d3d3d3d3Y3VlIADb/QAEACAAnJ6Lnl////"
+                                  "8AABAAAAADAAEAAHcBd3d3d3d3d3d3Y3VlIADcBQAEACAAnJ6Lnl////8AAEDA"
+                                  "AMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExMTExADwv0ZPUk0AAE"
+                                  "C/AADAAAAAAJA/AAAQQAAAQMAAAPC/AABAZWVl"
+                                  "ZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZWVlZUpVTks0AAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                  "AAAAAAAAAAAAAAAAAAAAAMDK//8/PwAAKEA=";
+
+juce::MemoryBlock fromBase64(const char* text)
+{
+    juce::MemoryOutputStream out;
+    juce::Base64::convertFromBase64(out, text);
+    return out.getMemoryBlock();
+}
+
+// A good WAV file with a chunk appended (its size field given apart from its body), the RIFF size
+// counting it.
+juce::MemoryBlock wavWith(const char* id, std::uint32_t claimedSize, const std::string& body)
+{
+    auto bytes = pomwick::test::audioFileBytes({});
+    bytes.append(id, 4);
+    const char size[4] = {static_cast<char>(claimedSize), static_cast<char>(claimedSize >> 8),
+                          static_cast<char>(claimedSize >> 16), static_cast<char>(claimedSize >> 24)};
+    bytes.append(size, 4);
+    bytes.append(body.data(), body.size());
+    const auto riff = static_cast<std::uint32_t>(bytes.getSize() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<char>(riff >> (8 * i));
+    return bytes;
+}
+} // namespace
+
+TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
+{
+    // Two cue points: identifier, position, "data", chunk start, block start, sample offset.
+    std::string cues{"\x02\0\0\0", 4};
+    for (int i = 0; i < 2; ++i)
+        cues += std::string(4, static_cast<char>(i)) + std::string(4, '\0') + "data" + std::string(12, '\0');
+    const std::vector<std::tuple<const char*, juce::MemoryBlock, int>> cases{
+        {"the fuzzed file", fromBase64(fuzzedWav), Result::unavailable},
+        {"cue chunk claiming 1 GB", wavWith("cue ", 1u << 30, cues), Result::unavailable},
+        {"cue chunk over 1 MiB", wavWith("cue ", (1u << 20) + 4, std::string((1u << 20) + 4, '\0')),
+         Result::unavailable},
+        {"two cue points", wavWith("cue ", static_cast<std::uint32_t>(cues.size()), cues), Result::success},
+        {"a list of 1 MiB", wavWith("LIST", 1u << 20, "INFO" + std::string((1u << 20) - 4, '\0')),
+         Result::success},
+    };
+    const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
+        std::chrono::seconds(15),
+        [cases]
+        {
+            std::vector<pomwick::audiofile::Prepared> all;
+            for (const auto& c : cases)
+                all.push_back(prepareBytes(std::get<1>(c), "chunks.wav"));
+            return all;
+        });
+    ASSERT_TRUE(outcomes.has_value()) << "An import did not end.";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ((*outcomes)[i].code, std::get<2>(cases[i])) << std::get<0>(cases[i]);
+        if (std::get<2>(cases[i]) != Result::success)
+        {
+            EXPECT_EQ((*outcomes)[i].message, unreadable) << std::get<0>(cases[i]);
+        }
+    }
+}
+
 // The seed corpus of the fuzz target over `prepare` on in-memory bytes is made here: with
 // POMWICK_WRITE_CORPUS=1 the test writes it, otherwise it checks the committed seeds are current.
 TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
@@ -272,6 +547,8 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"three-channels.wav", audioFileBytes({Format::wav, 48000, 3, 16, false, 8, tiny(1.0f)})},
         {"mono16.aiff", audioFileBytes({Format::aiff, 11025, 1, 16, false, 64, tiny(0.5f)})},
         {"stereo24.aiff", audioFileBytes({Format::aiff, 192000, 2, 24, false, 96, tiny(0.7f)})},
+        {"fuzzed-hang.aiff", fuzzedAiffBytes()},
+        {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
     };
     // The fuzz target reads inputs starting with 'F' (AIFF's "FORM") under an AIFF name.
     for (const auto& [name, bytes] : seeds)

@@ -16,7 +16,7 @@ namespace pomwick
 {
 namespace
 {
-std::vector<float> sine(std::size_t frames, double cyclesPerSample, float amplitude = 0.5f)
+std::vector<float> sineSamples(std::size_t frames, double cyclesPerSample, float amplitude = 0.5f)
 {
     std::vector<float> out(frames);
     for (std::size_t i = 0; i < frames; ++i)
@@ -139,8 +139,8 @@ TEST(Source, EveryLevelIsBitForBitThePlainHalfBandFilter)
 TEST(Source, StereoChannelsGetTheSameLevels)
 {
     Source source;
-    source.left = sine(5000, 0.01);
-    source.right = sine(5000, 0.02);
+    source.left = sineSamples(5000, 0.01);
+    source.right = sineSamples(5000, 0.02);
     prepareSource(source);
     ASSERT_EQ(source.mipLevels(), 6u);
     for (std::size_t level = 0; level < Source::mipLevelCount; ++level)
@@ -174,7 +174,7 @@ TEST(Source, HalfBandLevelsPassLowTonesAndRemoveTonesThatWouldFold)
                          Case{0.4, -200.0, -80.0}, Case{0.45, -200.0, -80.0}})
     {
         Source source;
-        source.left = sine(32768, c.frequency);
+        source.left = sineSamples(32768, c.frequency);
         prepareSource(source);
         const test::FrequencyAnalysis spectrum(source.leftMips[0], 1.0);
         const double folded = c.frequency < 0.25 ? 2.0 * c.frequency : 2.0 * (0.5 - c.frequency);

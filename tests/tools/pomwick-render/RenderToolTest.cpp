@@ -580,6 +580,24 @@ TEST_F(RenderTool, ImportsAFileAndPlaysItAsTheObjectLayer)
                   "import as output", "it is an input of this run");
 }
 
+// The AIFF file found by fuzzing that kept the import thread reading for ever: refused at once, with
+// the import's sentence.
+TEST_F(RenderTool, RefusesTheFuzzedAiffAtOnce)
+{
+    const juce::File fuzzed(POMWICK_SOURCE_DIR "/fuzz/corpus/audio_file/fuzzed-hang.aiff");
+    ASSERT_TRUE(fuzzed.existsAsFile());
+    const auto out = previous("hang.wav");
+    Subprocess::Options quick;
+    quick.timeoutSeconds = 20;
+    expectRefused(runTool({"--import", fuzzed.getFullPathName(), "--note", "60:0:0.5", "--seconds", "1",
+                           "--out", out.getFullPathName()},
+                          quick),
+                  "fuzzed AIFF",
+                  "Could not import " + fuzzed.getFullPathName() +
+                      ": Could not read that sound. Try a mono or stereo WAV or AIFF.");
+    EXPECT_EQ(out.loadFileAsString(), "previous");
+}
+
 // The tool waits for the region worker, so the selected region and its flex bank are what the render
 // plays: with flex on, an octave up lasts as long as the root note.
 TEST_F(RenderTool, PlaysTheSelectedRegionWithItsFlexBank)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "pomwick/editor/HeaderChipLook.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <cstdint>
+
+class PomwickProcessor;
+
+namespace pomwick::ui
+{
+// The A/B sound-slot chips in the header's preset row, following the processor's slots 15 times a
+// second.
+class AbControls : public juce::Component, private juce::Timer
+{
+public:
+    explicit AbControls(PomwickProcessor& processor);
+    ~AbControls() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+    void refresh();
+    void setScale(float s);
+
+    juce::TextButton slotA, slotB, copy;
+    HeaderChipLook look;
+    std::array<std::uint8_t, 2> lastState{};
+    bool refreshed = false;
+    bool copyShown = false;
+    float scale = 1.0f;
+
+private:
+    void timerCallback() override { refresh(); }
+
+    PomwickProcessor& processor;
+};
+} // namespace pomwick::ui
