@@ -93,6 +93,15 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         soundHost.sketchTool = [this](int tool, bool alternate) { triggerSketchTool(tool, alternate); };
         soundHost.erasing = [this] { return scenery->router.stroke.eraseMode; };
         soundHost.sketchMenu = [this] { menuSet->showSketches(); };
+        soundHost.dropArmed = [this](bool on)
+        {
+            if (scenery->boardDropArmed == on)
+                return;
+            scenery->boardDropArmed = on;
+            frame.keys.sketch = 0;
+            advancePresentation(0.0f);
+            repaint();
+        };
         soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
         addAndMakeVisible(*soundEditor);
         stripHeight = pomwick::ui::StripLayout::keyboardHeight;

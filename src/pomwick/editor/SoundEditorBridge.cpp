@@ -50,4 +50,10 @@ juce::Rectangle<int> SoundEditorBridge::chalkboardBounds() const
 {
     return chalkboard ? chalkboard() : juce::Rectangle<int>();
 }
+
+void SoundEditorBridge::boardDropArmed(bool on)
+{
+    if (dropArmed)
+        dropArmed(on);
+}
 } // namespace pomwick::ui

@@ -25,6 +25,7 @@ public:
     void keyboardRowChanged(int height) override;
     void controlsCovered(const juce::Array<juce::Rectangle<int>>& rectangles) override;
     juce::Rectangle<int> chalkboardBounds() const override;
+    void boardDropArmed(bool on) override;
 
     // The rectangles the layer last reported, in editor coordinates.
     const juce::Array<juce::Rectangle<int>>& covered() const { return coveredAreas; }
@@ -35,6 +36,7 @@ public:
     std::function<void(int height)> rowChanged;       // set the keyboard row, lay out, repaint
     std::function<void()> coveredChanged;             // refresh the stage's holes
     std::function<juce::Rectangle<int>()> chalkboard; // in editor coordinates
+    std::function<void(bool on)> dropArmed;           // the board shows "Release to dock"
 
 private:
     juce::KeyListener& keys;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 // The editor in a window of its own on the display, its sound panel shown over the chalkboard.
@@ -104,9 +106,19 @@ TEST_F(SoundWindow, DraggedOverTheChalkboardItArmsTheFrameAndDocksWhenReleasedTh
     EXPECT_FALSE(layer->hitTest(zone.getX() - 2, zone.getY() - 2));
 
     ASSERT_TRUE(pumpMessagesUntil([&] { return dock().dropArmed(); }, 1000)) << "the layer's ticks arm it";
+    EXPECT_TRUE(editor->surfaces().boardDropArmed) << "the board says \"Release to dock\"";
+    if (const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR"))
+    {
+        auto file = juce::File(folder).getChildFile("board-armed.png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(editor->createComponentSnapshot(editor->getLocalBounds()),
+                                                  stream);
+    }
     handle.mouseUp(event(handle, handle.getLocalPoint(nullptr, target), down, {}));
     ASSERT_TRUE(pumpMessagesUntil([&] { return !dock().isDetached(); }, 1000));
     EXPECT_FALSE(dock().dropArmed());
+    EXPECT_FALSE(editor->surfaces().boardDropArmed);
     EXPECT_EQ(panel().getParentComponent(), layer);
     EXPECT_TRUE(panel().isShowing());
     EXPECT_FALSE(dock().takesPointWhileDragging(zone.getCentre())) << "the board is the panel's again";
