@@ -141,6 +141,11 @@ void PomwickEditor::connectFrame()
     hooks.refreshImages = [this] { return scenery->refreshImages(reducedMotionOn); };
     hooks.headerCloud = [this] { return scenery->headerCloud(); };
 
+    keys.editor.alertShown = [this]
+    { return menuSet->questionWindow != nullptr && menuSet->questionWindow->isVisible(); };
+    keys.editor.xyActive = [this] { return scenery->router.xyActive; };
+    keys.editor.endXyDrag = [this] { scenery->router.cancelXyDrag(); };
+
     auto& requests = scenery->host.requests;
     requests.sceneBusy = [this] { return sceneController.busy(); };
     requests.audition = [this]

@@ -166,3 +166,27 @@ TEST_F(EditorBoard, AnIdleBoardIsNotDrawnAgainEveryFrame)
     EXPECT_EQ(editor->presentation().keys.sketch, settled);
     EXPECT_EQ(editor->presentation().keys.header, header);
 }
+
+// Escape during a pad drag ends it through the editor's keys: the pad's values go back to where they
+// were and no undo step is left; the release that follows adds nothing either.
+TEST_F(EditorBoard, EscapeDuringAPadDragPutsThePadBack)
+{
+    auto editor = open();
+    processor->parameter("gestureXTarget", 3.0f);
+    processor->parameter("gestureInput", 1.0f);
+    editor->advancePresentation(0.0f);
+    const float x = processor->parameter("gestureX"), y = processor->parameter("gestureY");
+    const bool couldUndo = processor->canUndo();
+    const auto board =
+        editor->stage().sketchLocalBounds().toFloat() + editor->stage().getPosition().toFloat();
+    const auto down = juce::ModifierKeys::leftButtonModifier;
+    editor->mouseDown(pointerAt(*editor, board.getCentre(), down));
+    editor->mouseDrag(pointerAt(*editor, board.getCentre() + juce::Point<float>(150.0f, -60.0f), down));
+    ASSERT_NE(processor->parameter("gestureX"), x);
+    EXPECT_TRUE(editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(editor->pointer().xyActive);
+    EXPECT_FLOAT_EQ(processor->parameter("gestureX"), x);
+    EXPECT_FLOAT_EQ(processor->parameter("gestureY"), y);
+    editor->mouseUp(pointerAt(*editor, board.getCentre(), juce::ModifierKeys()));
+    EXPECT_EQ(processor->canUndo(), couldUndo);
+}
