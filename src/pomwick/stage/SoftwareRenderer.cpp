@@ -1,6 +1,7 @@
 #include "pomwick/stage/SoftwareRenderer.h"
 
 #include "pomwick/stage/AffineImageFill.h"
+#include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/StagePaper.h"
 
 #include <cmath>
@@ -430,39 +431,8 @@ void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> 
         g.drawImageAt(layer, at.x, at.y);
         return;
     }
-    constexpr std::uint64_t alphas = 0xff000000ff000000ull;
     for (int y = 0; y < area.getHeight(); ++y)
-    {
-        auto* out = to.getLinePointer(y);
-        const auto* in = from.getLinePointer(y);
-        int x = 0;
-        // Four pixels at a time while they are all opaque or all transparent.
-        for (; x + 4 <= area.getWidth(); x += 4, out += 12, in += 16)
-        {
-            std::uint64_t first, second;
-            std::memcpy(&first, in, sizeof first);
-            std::memcpy(&second, in + 8, sizeof second);
-            if ((first & second & alphas) == alphas)
-            {
-                // Each four-byte store's last byte is overwritten by the next; the last stores three.
-                const std::uint32_t p[] = {
-                    static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
-                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
-                std::memcpy(out, &p[0], 4);
-                std::memcpy(out + 3, &p[1], 4);
-                std::memcpy(out + 6, &p[2], 4);
-                std::memcpy(out + 9, &p[3], 3);
-                continue;
-            }
-            if (((first | second) & alphas) == 0)
-                continue; // premultiplied: transparent pixels add nothing
-            for (int k = 0; k < 4; ++k)
-                reinterpret_cast<juce::PixelRGB*>(out + 3 * k)
-                    ->blend(*reinterpret_cast<const juce::PixelARGB*>(in + 4 * k));
-        }
-        for (; x < area.getWidth(); ++x, out += 3, in += 4)
-            reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
-    }
+        LayerBlend::row(to.getLinePointer(y), from.getLinePointer(y), area.getWidth());
 }
 
 // The wall reaching `margin` world units further on every side.
