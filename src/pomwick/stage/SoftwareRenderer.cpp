@@ -537,17 +537,17 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
 }
 
 void SoftwareRenderer::drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
-                                const StageDrawList& list, std::size_t from, std::size_t to)
+                                const StageDrawList& list, std::size_t from, std::size_t to, bool clear)
 {
     juce::Graphics g(image);
     g.reduceClipRegion(area);
     g.addTransform(device);
-    drawRange(g, image, area, pictures, list, from, to);
+    drawRange(g, image, area, pictures, list, from, to, clear);
 }
 
 void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
                                  const StagePictures& pictures, const StageDrawList& list, std::size_t from,
-                                 std::size_t to)
+                                 std::size_t to, bool clear)
 {
     const Canvas canvas{g, image, device, clip, visibleBlocks};
     if (layers.size() < list.size())
@@ -570,6 +570,15 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
         if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
             top < bottom)
             opaqueRows.push_back({i, {top, bottom}});
+    }
+    if (clear)
+    {
+        // Paper where nothing opaque is drawn across the view.
+        juce::RectangleList<int> bare(clip);
+        for (const auto& [index, rows] : opaqueRows)
+            bare.subtract({clip.getX(), rows.getStart(), clip.getWidth(), rows.getLength()});
+        for (const auto& piece : bare)
+            clearArea(image, piece, paperColour);
     }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
@@ -718,8 +727,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         {
             if (!cache.isValid() || cache.getBounds() != whole)
                 cache = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
-            clearArea(cache, whole, paperColour);
-            drawArea(cache, whole, pictures, list, 0, common);
+            drawArea(cache, whole, pictures, list, 0, common, true);
             cachedCount = common;
         }
     }
@@ -744,9 +752,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     {
         if (cachedCount > 0)
             copyArea(cache, frame, area);
-        else
-            clearArea(frame, area, paperColour);
-        drawArea(frame, area, pictures, list, cachedCount, list.size());
+        drawArea(frame, area, pictures, list, cachedCount, list.size(), cachedCount == 0);
     }
     replaced.fill(false);
     // Forget the blocks of pictures no one else holds any more (replaced layer pictures).
