@@ -1,6 +1,7 @@
 #include "pomwick/stage/SoftwareRenderer.h"
 
 #include "pomwick/stage/AffineImageFill.h"
+#include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/StagePaper.h"
 
 #include <cmath>
@@ -430,39 +431,8 @@ void blendLayer(juce::Image& target, const juce::Image& layer, juce::Point<int> 
         g.drawImageAt(layer, at.x, at.y);
         return;
     }
-    constexpr std::uint64_t alphas = 0xff000000ff000000ull;
     for (int y = 0; y < area.getHeight(); ++y)
-    {
-        auto* out = to.getLinePointer(y);
-        const auto* in = from.getLinePointer(y);
-        int x = 0;
-        // Four pixels at a time while they are all opaque or all transparent.
-        for (; x + 4 <= area.getWidth(); x += 4, out += 12, in += 16)
-        {
-            std::uint64_t first, second;
-            std::memcpy(&first, in, sizeof first);
-            std::memcpy(&second, in + 8, sizeof second);
-            if ((first & second & alphas) == alphas)
-            {
-                // Each four-byte store's last byte is overwritten by the next; the last stores three.
-                const std::uint32_t p[] = {
-                    static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
-                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
-                std::memcpy(out, &p[0], 4);
-                std::memcpy(out + 3, &p[1], 4);
-                std::memcpy(out + 6, &p[2], 4);
-                std::memcpy(out + 9, &p[3], 3);
-                continue;
-            }
-            if (((first | second) & alphas) == 0)
-                continue; // premultiplied: transparent pixels add nothing
-            for (int k = 0; k < 4; ++k)
-                reinterpret_cast<juce::PixelRGB*>(out + 3 * k)
-                    ->blend(*reinterpret_cast<const juce::PixelARGB*>(in + 4 * k));
-        }
-        for (; x < area.getWidth(); ++x, out += 3, in += 4)
-            reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
-    }
+        LayerBlend::row(to.getLinePointer(y), from.getLinePointer(y), area.getWidth());
 }
 
 // The wall reaching `margin` world units further on every side.
@@ -567,17 +537,17 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
 }
 
 void SoftwareRenderer::drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
-                                const StageDrawList& list, std::size_t from, std::size_t to)
+                                const StageDrawList& list, std::size_t from, std::size_t to, bool clear)
 {
     juce::Graphics g(image);
     g.reduceClipRegion(area);
     g.addTransform(device);
-    drawRange(g, image, area, pictures, list, from, to);
+    drawRange(g, image, area, pictures, list, from, to, clear);
 }
 
 void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
                                  const StagePictures& pictures, const StageDrawList& list, std::size_t from,
-                                 std::size_t to)
+                                 std::size_t to, bool clear)
 {
     const Canvas canvas{g, image, device, clip, visibleBlocks};
     if (layers.size() < list.size())
@@ -600,6 +570,15 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
         if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
             top < bottom)
             opaqueRows.push_back({i, {top, bottom}});
+    }
+    if (clear)
+    {
+        // Paper where nothing opaque is drawn across the view.
+        juce::RectangleList<int> bare(clip);
+        for (const auto& [index, rows] : opaqueRows)
+            bare.subtract({clip.getX(), rows.getStart(), clip.getWidth(), rows.getLength()});
+        for (const auto& piece : bare)
+            clearArea(image, piece, paperColour);
     }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
@@ -748,8 +727,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         {
             if (!cache.isValid() || cache.getBounds() != whole)
                 cache = juce::Image(juce::Image::RGB, pixelWidth, pixelHeight, false);
-            clearArea(cache, whole, paperColour);
-            drawArea(cache, whole, pictures, list, 0, common);
+            drawArea(cache, whole, pictures, list, 0, common, true);
             cachedCount = common;
         }
     }
@@ -774,9 +752,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     {
         if (cachedCount > 0)
             copyArea(cache, frame, area);
-        else
-            clearArea(frame, area, paperColour);
-        drawArea(frame, area, pictures, list, cachedCount, list.size());
+        drawArea(frame, area, pictures, list, cachedCount, list.size(), cachedCount == 0);
     }
     replaced.fill(false);
     // Forget the blocks of pictures no one else holds any more (replaced layer pictures).

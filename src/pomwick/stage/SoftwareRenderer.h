@@ -58,12 +58,13 @@ private:
     };
 
     void drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
-                   const StagePictures& pictures, const StageDrawList& list, std::size_t from,
-                   std::size_t to);
+                   const StagePictures& pictures, const StageDrawList& list, std::size_t from, std::size_t to,
+                   bool clear);
     bool drawFromLayer(juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
                        const StageDrawList& list, std::size_t index);
+    // With `clear`, the area is cleared to the paper first (where something opaque will not cover it).
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
-                  const StageDrawList& list, std::size_t from, std::size_t to);
+                  const StageDrawList& list, std::size_t from, std::size_t to, bool clear);
     juce::RectangleList<int> changedArea(const StageDrawList& list) const;
 
     StageDrawList previous;
