@@ -3,9 +3,7 @@
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/editor/AboutCardGeometry.h"
 #include "pomwick/editor/AboutTexts.h"
-
-#include <memory>
-#include <vector>
+#include "pomwick/editor/ExternalOpener.h"
 
 namespace pomwick::ui
 {
@@ -33,14 +31,8 @@ AuthorAboutPanel::~AuthorAboutPanel() = default;
 
 bool AuthorAboutPanel::openInBrowser(const juce::URL& url)
 {
-    // Openers still running are kept until they end, so that asking whether they run reaps them.
-    static std::vector<std::unique_ptr<juce::ChildProcess>> running;
-    std::erase_if(running, [](const auto& process) { return !process->isRunning(); });
-    auto process = std::make_unique<juce::ChildProcess>();
-    if (!process->start(juce::StringArray{"xdg-open", url.toString(true)}, 0))
-        return false;
-    running.push_back(std::move(process));
-    return true;
+    static const ExternalOpener opener = systemOpener();
+    return opener(url.toString(true));
 }
 
 void AuthorAboutPanel::openSupport()
