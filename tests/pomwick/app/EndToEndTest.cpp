@@ -289,6 +289,18 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     EXPECT_GT(countPixels(first, keys, [](juce::Colour c) { return nearColour(c, 0xffe8e7df, 12); }), 25000);
     EXPECT_GT(countPixels(first, keys, [](juce::Colour c) { return nearColour(c, 0xff62766a, 20); }), 5000);
 
+    // The first key, before any click, plays: the window hands the keyboard focus to the editor.
+    const auto firstKey = run.folder.getChildFile("first-key.wav");
+    run.startCapture(firstKey, 1.5);
+    run.xdotool("keydown a");
+    pause(500ms);
+    run.xdotool("keyup a");
+    ASSERT_TRUE(run.finishCapture());
+    double firstRate = captureRate;
+    EXPECT_GT(largest(envelope(readMono(firstKey, firstRate), firstRate)), 0.003)
+        << "the first key before any click is silent";
+    pause(1000ms);
+
     // Draw: a drag across the board leaves bright chalk on it and wakes the undo chip.
     const auto undoChip = run.at({960, 32, 32, 30});
     std::vector<juce::Point<int>> stroke;
@@ -373,18 +385,22 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     EXPECT_GT(chordLoudest, 0.003) << "the chord is silent";
     const auto [chordOnset, chordEnd] = soundingSpan(chordLevels, chordLoudest * 0.01);
     ASSERT_LT(chordOnset, chordLevels.size());
-    // From the chord's last moment at half its level to below 1 %: at most 50 ms.
-    std::size_t lastHalf = chordOnset;
-    for (std::size_t i = chordOnset; i < chordLevels.size(); ++i)
-        if (chordLevels[i] >= chordLoudest * 0.25)
-            lastHalf = i;
-    EXPECT_LE(chordEnd - lastHalf, 5u)
-        << "Space let the chord ring for " << (chordEnd - lastHalf) * 10 << " ms";
-    EXPECT_GT(lastHalf - chordOnset, 60u) << "the chord did not sound while held";
+    // Space goes 1 s after the keys and the keys are let go 0.3 s after it: the chord sounds in the
+    // 0.1 s before Space, and from 0.15 s after it (the keys still held) it is silent.
+    const auto span = [&](std::size_t windowFrom, std::size_t windowTo)
+    {
+        return largest(std::vector<double>(
+            chordLevels.begin() + static_cast<long>(std::min(windowFrom, chordLevels.size())),
+            chordLevels.begin() + static_cast<long>(std::min(windowTo, chordLevels.size()))));
+    };
+    const double beforeSpace = span(chordOnset + 85, chordOnset + 98);
+    const double afterSpace = span(chordOnset + 115, chordOnset + 128);
+    EXPECT_GT(beforeSpace, chordLoudest * 0.02) << "the chord did not sound while held";
+    EXPECT_LT(afterSpace, chordLoudest * 0.002) << "Space did not silence the held chord";
 
     std::cout << "held A: loudest " << loudest << ", " << pitch << " Hz (sound's note 48: " << referencePitch
-              << " Hz); chord: loudest " << chordLoudest << ", fell in " << (chordEnd - lastHalf) * 10
-              << " ms\n";
+              << " Hz); chord: loudest " << chordLoudest << ", before Space " << beforeSpace << ", after "
+              << afterSpace << "\n";
 
     // The window's close button quits the application, which saves its settings.
     run.click({editorWidth - 17, -14});
