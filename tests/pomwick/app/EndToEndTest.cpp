@@ -364,6 +364,23 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         pomwick::test::FrequencyAnalysis(referenceBody, referenceRate).peakFrequency(40.0, 4000.0);
     EXPECT_NEAR(pitch / referencePitch, 1.0, 0.02)
         << "played " << pitch << " Hz, the sound's note 48 is " << referencePitch;
+    // No dropout inside the held note: no run of zeros, no step larger than twice the sound's own
+    // largest step.
+    const auto largestStep = [](const std::vector<float>& signal)
+    {
+        float most = 0.0f;
+        for (std::size_t i = 1; i < signal.size(); ++i)
+            most = std::max(most, std::abs(signal[i] - signal[i - 1]));
+        return most;
+    };
+    std::size_t zeroRun = 0, longestZeroRun = 0;
+    for (const auto sample : body)
+    {
+        zeroRun = sample == 0.0f ? zeroRun + 1 : 0;
+        longestZeroRun = std::max(longestZeroRun, zeroRun);
+    }
+    EXPECT_LT(longestZeroRun, 16u) << "a run of zeros inside the held note";
+    EXPECT_LE(largestStep(body), 2.0f * largestStep(referenceBody)) << "a jump inside the held note";
     // The last 0.4 s of the capture (over a second after the release) is far quieter than the note.
     const auto tail = std::vector<double>(levels.end() - 40, levels.end());
     EXPECT_LT(largest(tail), loudest * 0.1) << "the note did not decay after the release";
