@@ -422,5 +422,18 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     // The window's close button quits the application, which saves its settings.
     run.click({editorWidth - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
+
+    // Persistence: the settings file holds the sound, and a second start
+    // shows the strokes drawn above.
+    const juce::File config(home.config().string());
+    const auto session = config.getChildFile("Pomwick Tumblet.settings").loadFileAsString();
+    EXPECT_TRUE(session.contains("\"filterState\"")) << "the sound's state was not saved";
+    ASSERT_TRUE(run.start(120000)) << "the second start showed no window";
+    pause(2500ms);
+    const auto again = run.shot("7-started-again");
+    EXPECT_LT(changedPixels(redone, again, board), drawnChange / 4) << "the drawn strokes did not come back";
+    EXPECT_GT(changedPixels(first, again, board), drawnChange / 2) << "the drawn strokes did not come back";
+    run.click({editorWidth - 17, -14});
+    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly the second time";
 }
 } // namespace
