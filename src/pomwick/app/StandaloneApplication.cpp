@@ -38,6 +38,13 @@ public:
             properties.getUserSettings(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>(channels, 1), true);
         window->setVisible(true);
+        // The window, and after it the title bar's "Options" button, would take the keyboard focus
+        // when the window gains it, and the computer keys would not reach the editor until the
+        // first click: the window passes the focus on to the editor, the first component wanting it.
+        window->setWantsKeyboardFocus(false);
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::Button*>(child))
+                button->setWantsKeyboardFocus(false);
 
         // "--quit-after-ms N" lets the smoke test start the application and quit it cleanly.
         const auto args = juce::StringArray::fromTokens(commandLine, true);
