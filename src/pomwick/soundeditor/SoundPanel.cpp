@@ -22,6 +22,7 @@
 #include "pomwick/soundeditor/GestureEditor.h"
 #include "pomwick/soundeditor/ModulationEditor.h"
 #include "pomwick/soundeditor/PerformanceEditor.h"
+#include "pomwick/soundeditor/ObservedValue.h"
 #include "pomwick/soundeditor/SoundPanelText.h"
 #include "pomwick/soundeditor/UtilityEditor.h"
 
@@ -242,12 +243,7 @@ void SoundPanel::checkPreferredHeight()
 
 float SoundPanel::snapshotValue(const control::Observation& o, const char* id) const
 {
-    const auto index = ControlHistory::parameterIndex(id);
-    if (!index)
-        return 0.0f;
-    if (*index < control::count)
-        return o.snapshot.controls[*index];
-    return o.snapshot.sound[*index - control::count];
+    return observedValue(o, id);
 }
 
 bool SoundPanel::snapshotOn(const control::Observation& o, const char* id) const
