@@ -26,13 +26,7 @@ protected:
             ASSERT_EQ(image.getWidth(), juce::roundToInt(panel->getWidth() * scale));
             // The page paints below the header: its middle differs from the header band.
             EXPECT_NE(image.getPixelAt(2, 2), image.getPixelAt(image.getWidth() / 2, image.getHeight() / 2));
-            const auto folder = juce::SystemStats::getEnvironmentVariable("POMWICK_PANEL_PICTURES", {});
-            if (folder.isEmpty())
-                continue;
-            juce::File file = juce::File(folder).getChildFile(name + (scale > 1.0f ? "@2x" : "") + ".png");
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            juce::PNGImageFormat().writeImageToStream(image, stream);
+            keepPanelPicture(image, name, scale);
         }
     }
 

@@ -13,6 +13,18 @@
 // The real processor in a temporary home and a sound panel over it, laid out at a docked size, with
 // helpers to find its controls by component ID, to drive them with synthetic events and to hear
 // what the processor plays.
+// Writes a picture of the panel to the folder named by POMWICK_PANEL_PICTURES, when it is set.
+inline void keepPanelPicture(const juce::Image& image, const juce::String& name, float scale)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable("POMWICK_PANEL_PICTURES", {});
+    if (folder.isEmpty())
+        return;
+    juce::File file = juce::File(folder).getChildFile(name + (scale > 1.0f ? "@2x" : "") + ".png");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    juce::PNGImageFormat().writeImageToStream(image, stream);
+}
+
 class SoundPanelFixture : public ControlsFixture
 {
 protected:
