@@ -84,11 +84,12 @@ ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameter
       adoptionHook(std::move(hook)),
       writes(parameters.processor.getParameters().size()),
       session(parameters.getRawParameterValue(session::masterTrim.id),
-              parameters.getParameter(session::masterTrim.id), writes)
+              parameters.getParameter(session::masterTrim.id), writes),
+      drawer(std::move(items))
 {
     if (!adoptionHook)
         throw std::invalid_argument("The control state needs a reset hook to adopt whole sounds.");
-    if (items.empty() || items.front().source == nullptr)
+    if (drawer.size() == 0 || drawer.at(0)->source == nullptr)
         throw std::invalid_argument(
             "The control state needs at least one drawer item with a sound to open with.");
 
@@ -100,13 +101,8 @@ ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameter
 
     history.reset();
 
-    drawerItems = std::move(items);
-    builtinItems.assign(drawerItems.begin(),
-                        drawerItems.begin() +
-                            static_cast<std::ptrdiff_t>(std::min<std::size_t>(9, drawerItems.size())));
-
-    currentPatch.source = drawerItems.front().source;
-    currentPatch.rootNote = drawerItems.front().rootNote;
+    currentPatch.source = drawer.at(0)->source;
+    currentPatch.rootNote = drawer.at(0)->rootNote;
     currentPatch.drawerIndex = 0;
     auto& opening = currentPatch.sketch;
     for (const float x : {0.01f, 0.23f, 0.48f, 0.70f, 0.94f})
@@ -262,9 +258,7 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
         if (adoption != nullptr)
         {
             ++soundChoiceGeneration;
-            if (adoption->addToDrawer && next.source->objectIndex < 0 &&
-                std::none_of(drawerItems.begin(), drawerItems.end(),
-                             [&](const DrawerItem& item) { return item.source == next.source; }))
+            if (adoption->addToDrawer && next.source->objectIndex < 0 && !drawer.holds(next.source))
                 newItem = DrawerItem{next.source, next.rootNote, next.drawerIndex, next.fixedPitch};
         }
         else if (sourceChanges)
@@ -319,15 +313,9 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
                     bActive = adoption->slots->bActive;
                 }
             }
-            for (auto& item : drawerItems)
-                if (item.source == currentPatch.source)
-                {
-                    item.rootNote = currentPatch.rootNote;
-                    item.drawerIndex = currentPatch.drawerIndex;
-                    item.fixedPitch = currentPatch.fixedPitch;
-                }
+            drawer.follow(currentPatch);
             if (newItem)
-                drawerItems.push_back(std::move(*newItem));
+                drawer.add(std::move(*newItem));
             // Recorded only now, so that a change that did not happen leaves no step behind.
             if (before)
                 history.append(std::move(*before));
@@ -665,7 +653,7 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
         }
         else
         {
-            const auto* item = drawerItemAt(presets::factory[position].drawerSource);
+            const auto* item = drawer.at(presets::factory[position].drawerSource);
             saved = startingPointSound(position, item != nullptr ? item->source : nullptr);
             name = juce::String(std::string(presets::factory[position].description));
         }
@@ -680,17 +668,10 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
     return result;
 }
 
-const ColdControlState::DrawerItem* ColdControlState::drawerItemAt(int index) const
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= drawerItems.size())
-        return nullptr;
-    return &drawerItems[static_cast<std::size_t>(index)];
-}
-
 std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
 {
     for (std::size_t i = 0; i < presets::factory.size(); ++i)
-        if (const auto* item = drawerItemAt(presets::factory[i].drawerSource);
+        if (const auto* item = drawer.at(presets::factory[i].drawerSource);
             item != nullptr && sameSound(s, startingPointSound(i, item->source)))
             return static_cast<std::int32_t>(i);
     return savedSounds.match(s);
@@ -741,17 +722,13 @@ control::Observation ColdControlState::observe() const
 std::vector<std::string> ColdControlState::drawerNames() const
 {
     std::lock_guard lock(stateLock);
-    std::vector<std::string> names;
-    for (const auto& item : drawerItems)
-        names.push_back(item.source != nullptr ? item.source->name : std::string());
-    return names;
+    return drawer.names();
 }
 
 std::shared_ptr<const Source> ColdControlState::heldCopy(const Source& candidate) const
 {
-    for (const auto& item : drawerItems)
-        if (item.source != nullptr && sameAudio(*item.source, candidate))
-            return item.source;
+    if (auto held = drawer.heldCopy(candidate))
+        return held;
     return savedSounds.heldCopy(candidate);
 }
 
@@ -769,15 +746,13 @@ control::Result ColdControlState::selectDrawerSource(int n)
     {
         std::lock_guard lock(stateLock);
         next = currentPatch;
-        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size())
+        const auto* chosen = drawer.at(n);
+        if (chosen == nullptr)
             return {Result::refused, unavailableMessage, 0};
-        item = drawerItems[static_cast<std::size_t>(n)];
+        item = *chosen;
         adoption.savedSoundIndex = savedSoundIndex;
     }
-    next.source = item.source;
-    next.rootNote = item.rootNote;
-    next.drawerIndex = item.drawerIndex;
-    next.fixedPitch = item.fixedPitch;
+    item.playIn(next);
 
     adoption.values.reserve(sampleWindow.size() + 1);
     for (const auto id : sampleWindow)
@@ -804,8 +779,7 @@ control::Result ColdControlState::commitImport(std::shared_ptr<const Source> sou
     if (result.succeeded())
     {
         std::lock_guard lock(stateLock);
-        drawerItems.push_back(
-            DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
+        drawer.add(DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
     }
     return result;
 }
@@ -813,10 +787,7 @@ control::Result ColdControlState::commitImport(std::shared_ptr<const Source> sou
 int ColdControlState::nextRummageIndex()
 {
     std::lock_guard lock(stateLock);
-    return rummage.next(drawerItems.size(),
-                        [this](int index) {
-                            return drawerItems[static_cast<std::size_t>(index)].source == currentPatch.source;
-                        });
+    return drawer.nextRummage(currentPatch.source);
 }
 
 std::optional<std::uint64_t> ColdControlState::stageRummage()
@@ -830,8 +801,7 @@ std::optional<std::uint64_t> ColdControlState::stageDrawerSource(int n)
     std::lock_guard operation(operationLock);
     {
         std::lock_guard lock(stateLock);
-        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size() ||
-            drawerItems[static_cast<std::size_t>(n)].source == currentPatch.source)
+        if (const auto* item = drawer.at(n); item == nullptr || item->source == currentPatch.source)
             return std::nullopt;
     }
     const auto token = ++soundChoiceGeneration;
@@ -1023,18 +993,8 @@ control::Result ColdControlState::randomizeSound(std::uint64_t seed)
         if (choiceStaged)
             return {Result::superseded, choiceWaiting, 0};
         now = editStateLocked();
-        if (!builtinItems.empty())
-        {
-            // The object comes from the top half of the seed's golden-ratio product.
-            auto b = static_cast<std::size_t>((seed * 0x9E3779B97F4A7C15ull) >> 32);
-            if (b >= builtinItems.size())
-                b %= builtinItems.size();
-            const auto& item = builtinItems[b];
-            now.patch.source = item.source;
-            now.patch.drawerIndex = item.drawerIndex;
-            now.patch.rootNote = item.rootNote;
-            now.patch.fixedPitch = item.fixedPitch;
-        }
+        if (const auto* item = drawer.builtinFor(seed))
+            item->playIn(now.patch);
     }
     now.patch.waveLayer = true;
 

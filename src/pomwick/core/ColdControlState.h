@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pomwick/core/Drawer.h"
 #include "pomwick/core/MasterTrimSession.h"
-#include "pomwick/core/RummageBag.h"
 #include "pomwick/core/SavedSounds.h"
 #include "pomwick/core/StampedWrites.h"
 #include "pomwick/library/Deck.h"
@@ -46,13 +46,7 @@ public:
     using Mask = ControlHistory::Mask;
     using RegionRequest = pomwick::RegionRequest;
 
-    struct DrawerItem
-    {
-        std::shared_ptr<const Source> source;
-        int rootNote = 48;
-        int drawerIndex = -1;
-        bool fixedPitch = false;
-    };
+    using DrawerItem = pomwick::DrawerItem;
 
     // What a whole-state change writes besides the Patch.
     struct Adoption
@@ -249,8 +243,6 @@ private:
     };
 
     float valueOf(std::size_t number) const;
-    // The drawer item at `index`; nullptr outside the drawer. The caller holds the state lock.
-    const DrawerItem* drawerItemAt(int index) const;
     SavedSounds::HeldCopy heldCopies() const;
     control::Result applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
                                       std::optional<float> masterTrim);
@@ -273,8 +265,7 @@ private:
     mutable std::mutex stateLock;
     Patch currentPatch;
     ControlHistory history;
-    std::vector<DrawerItem> builtinItems, drawerItems;
-    RummageBag rummage;
+    Drawer drawer;
     drawings::Deck deck;
     bool choiceStaged = false;
     std::uint64_t stagedToken = 0;
