@@ -43,8 +43,20 @@ TEST(SoundComparison, TellsSoundsApartByValuesPatchAndSketchButNotByTheirNumber)
     const auto other = comparedSource(0.1f); // equal audio, but another source
     const ComparisonCase cases[] = {
         {"unchanged", [](auto&, auto&) {}, true},
-        {"a value within 0.0001", [](auto& a, auto& b) { a.controls[0] = 0.5f, b.controls[0] = 0.50005f; }, true},
-        {"a value 0.0002 away", [](auto& a, auto& b) { a.controls[0] = 0.5f, b.controls[0] = 0.5002f; }, false},
+        {"a value within 0.0001",
+         [](auto& a, auto& b)
+         {
+             a.controls[0] = 0.5f;
+             b.controls[0] = 0.50005f;
+         },
+         true},
+        {"a value 0.0002 away",
+         [](auto& a, auto& b)
+         {
+             a.controls[0] = 0.5f;
+             b.controls[0] = 0.5002f;
+         },
+         false},
         {"a sound value 0.0002 away", [](auto&, auto& b) { b.sound[3] += 0.0002f; }, false},
         {"a NaN on both sides", [](auto& a, auto& b) { a.sound[3] = b.sound[3] = pomwick::test::notANumber; },
          false},
@@ -86,6 +98,7 @@ TEST(SoundComparison, AStartingPointOpensAtItsRootNoteAndIsNumberedByItsPosition
     const auto s = pomwick::startingPointSound(5, comparedSource(0.2f));
     EXPECT_EQ(s.savedSoundIndex, 5);
     EXPECT_EQ(s.patch.rootNote, row.rootNote);
-    EXPECT_EQ(s.sound[pomwick::sound::index(pomwick::sound::Id::sampleRoot)], static_cast<float>(row.rootNote));
+    EXPECT_EQ(s.sound[pomwick::sound::index(pomwick::sound::Id::sampleRoot)],
+              static_cast<float>(row.rootNote));
     EXPECT_EQ(s.patch.drawerIndex, row.drawerSource);
 }
