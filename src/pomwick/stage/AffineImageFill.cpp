@@ -226,23 +226,39 @@ struct Filler
             pixels(pixel, width, u, v, alpha);
             return;
         }
-        // Block by block: the pixels whose samples lie in one block of the picture at a time,
-        // those in blocks with nothing visible skipped.
+        // Block by block: the pixels whose samples lie in blocks with nothing visible are skipped,
+        // the others drawn as runs as long as the visible blocks they cross.
         const auto& map = *blocks;
-        while (width > 0)
+        int first = -1;
+        const auto draw = [&](int from, int to)
         {
+            if (from >= 0 && to > from)
+                pixels(pixel + static_cast<std::size_t>(from) * sizeof(Target), to - from, u + ux * from,
+                       v + vx * from, alpha);
+        };
+        for (int i = 0; i < width;)
+        {
+            const std::int64_t at = u + ux * i, down = v + vx * i;
             const int column =
-                juce::jlimit(0, source.maxX, static_cast<int>(u >> 16)) >> VisibleBlocks::shift;
-            const int row = juce::jlimit(0, source.maxY, static_cast<int>(v >> 16)) >> VisibleBlocks::shift;
-            const auto run = static_cast<int>(std::min<std::int64_t>(
-                {width, stepsWithin(u, ux, column, map.columns()), stepsWithin(v, vx, row, map.rows())}));
+                juce::jlimit(0, source.maxX, static_cast<int>(at >> 16)) >> VisibleBlocks::shift;
+            const int row =
+                juce::jlimit(0, source.maxY, static_cast<int>(down >> 16)) >> VisibleBlocks::shift;
+            const auto run = static_cast<int>(
+                std::min<std::int64_t>({width - i, stepsWithin(at, ux, column, map.columns()),
+                                        stepsWithin(down, vx, row, map.rows())}));
             if (map.visible(column, row))
-                pixels(pixel, run, u, v, alpha);
-            pixel += static_cast<std::size_t>(run) * sizeof(Target);
-            u += ux * run;
-            v += vx * run;
-            width -= run;
+            {
+                if (first < 0)
+                    first = i;
+            }
+            else
+            {
+                draw(first, i);
+                first = -1;
+            }
+            i += run;
         }
+        draw(first, width);
     }
 
     // How many steps of `step` from `position` stay in block `block` of `count` (the first and

@@ -161,19 +161,15 @@ struct Canvas
     juce::Point<int> origin{};
 };
 
-// The picture's visible blocks. Finding them reads the whole picture, so a picture goes without
-// them the first time it is drawn: the tape picture, rendered again every frame as it moves, never
-// pays for them. A picture drawn again finds them then.
+// The picture's visible blocks, found on its first draw: one pass over its pixels costs far less
+// than sampling its invisible parts (the tape picture, rendered again every frame as it moves, is
+// three quarters transparent).
 VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image)
 {
     for (auto& entry : blocks)
         if (entry.first == image)
-        {
-            if (entry.second.columns() == 0)
-                entry.second = VisibleBlocks(image);
             return entry.second;
-        }
-    return blocks.emplace_back(image, VisibleBlocks()).second;
+    return blocks.emplace_back(image, VisibleBlocks(image)).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
