@@ -578,6 +578,8 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
     }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
+    // First every layer is made or moved, so that each knows which layers above it hide it.
+    placements.clear();
     for (std::size_t i = from; i < to; ++i)
     {
         const StageDraw& draw = list[i];
@@ -588,15 +590,26 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
             continue;
         if (!deviceBounds(draw, list, device).intersects(clip))
             continue;
-        if (drawFromLayer(image, clip, picture, list, i))
+        Placed placed{i, {}, {}, false};
+        const bool fromLayer = placeLayer(image, clip, picture, list, i, placed);
+        placements.push_back({fromLayer, placed});
+    }
+    for (std::size_t p = 0; p < placements.size(); ++p)
+    {
+        const auto& [fromLayer, placed] = placements[p];
+        if (fromLayer)
+        {
+            showLayer(image, clip, list, p);
             continue;
-        drawOne(canvas, picture, list, draw);
-        moved[i] = false;
+        }
+        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
+        moved[placed.index] = false;
     }
 }
 
-bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> clip,
-                                     const juce::Image& picture, const StageDrawList& list, std::size_t index)
+bool SoftwareRenderer::placeLayer(const juce::Image& image, juce::Rectangle<int> clip,
+                                  const juce::Image& picture, const StageDrawList& list, std::size_t index,
+                                  Placed& placed)
 {
     const StageDraw& draw = list[index];
     if (draw.surface == StageDraw::boardShadow)
@@ -655,14 +668,32 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
                 drawOne(canvas, picture, list,
                         draw.surface == StageDraw::wall ? widened(draw, layerMargin) : draw, false);
             }
-            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels};
+            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels, LayerRows(pixels)};
             offset = {};
         }
     }
 
     moved[index] = !(layer.draw == draw && layer.origin == originNow);
-    const auto at = layer.area.getPosition() + offset;
-    if (draw.surface == StageDraw::instrumentFloor)
+    placed.at = layer.area.getPosition() + offset;
+    placed.area = clip;
+    if (draw.surface == StageDraw::wall)
+        placed.area = clip.getIntersection(
+            juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
+                                                       draw.corners[3].x, draw.corners[3].y)
+                .transformedBy(device)
+                .getSmallestIntegerContainer());
+    // The instrument floor is shown through its front line's outline.
+    placed.covers = draw.surface != StageDraw::instrumentFloor && layer.rows.anyOpaque();
+    return true;
+}
+
+void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, const StageDrawList& list,
+                                 std::size_t place)
+{
+    const Placed& placed = placements[place].second;
+    const Layer& layer = layers[placed.index];
+    const auto at = placed.at;
+    if (list[placed.index].surface == StageDraw::instrumentFloor)
     {
         juce::Graphics out(image);
         out.reduceClipRegion(clip);
@@ -670,22 +701,57 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
         front.applyTransform(device);
         out.reduceClipRegion(front);
         out.drawImageAt(layer.image, at.x, at.y);
-        return true;
+        return;
     }
-    auto area = clip;
-    if (draw.surface == StageDraw::wall)
-        area = area.getIntersection(
-            juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
-                                                       draw.corners[3].x, draw.corners[3].y)
-                .transformedBy(device)
-                .getSmallestIntegerContainer());
-    juce::RectangleList<int> shown(area);
-    for (const auto& [above, rows] : opaqueRows)
-        if (above > index)
-            shown.subtract({area.getX(), rows.getStart(), area.getWidth(), rows.getLength()});
-    for (const auto& piece : shown)
-        blendLayer(image, layer.image, at, piece);
-    return true;
+    const auto area =
+        placed.area.getIntersection(layer.image.getBounds() + at).getIntersection(image.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData to(image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from(layer.image, juce::Image::BitmapData::readOnly);
+    if (to.pixelStride != 3 || from.pixelStride != 4)
+    {
+        blendLayer(image, layer.image, at, area);
+        return;
+    }
+    // The layers placed later whose opaque pixels may hide some of this one, with the pixels each
+    // shows in.
+    hiding.clear();
+    for (std::size_t p = place + 1; p < placements.size(); ++p)
+    {
+        const auto& [fromLayer, above] = placements[p];
+        if (!fromLayer || !above.covers)
+            continue;
+        const auto shown = above.area.getIntersection(layers[above.index].image.getBounds() + above.at);
+        if (shown.getY() < area.getBottom() && shown.getBottom() > area.getY())
+            hiding.push_back({above.index, above.at, shown, true});
+    }
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto span =
+            (layer.rows.shown(y - at.y) + at.x).getIntersectionWith({area.getX(), area.getRight()});
+        if (span.isEmpty())
+            continue;
+        covers.clear();
+        for (const auto& above : hiding)
+            if (y >= above.area.getY() && y < above.area.getBottom())
+            {
+                const auto opaque = (layers[above.index].rows.opaque(y - above.at.y) + above.at.x)
+                                        .getIntersectionWith({above.area.getX(), above.area.getRight()});
+                if (!opaque.isEmpty())
+                    covers.push_back(opaque);
+            }
+        auto* row = to.getLinePointer(y);
+        const auto* source = from.getLinePointer(y - at.y);
+        LayerRows::uncovered(span, covers,
+                             [&](juce::Range<int> piece)
+                             {
+                                 LayerBlend::row(row + static_cast<std::size_t>(piece.getStart()) * 3,
+                                                 source +
+                                                     static_cast<std::size_t>(piece.getStart() - at.x) * 4,
+                                                 piece.getLength());
+                             });
+    }
 }
 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/stage/LayerRows.h"
 #include "pomwick/stage/StageDrawList.h"
 #include "pomwick/stage/StagePictures.h"
 #include "pomwick/stage/VisibleBlocks.h"
@@ -20,7 +21,8 @@ namespace pomwick::stage
 // resolution and blended from it instead of being sampled again. While a picture only moves (the
 // look moves every node by its depth), its layer is moved by whole device pixels (half a pixel off
 // at most), so moving the look costs a blend per layer; once it rests for a frame it is drawn
-// again at its exact place.
+// again at its exact place. A layer is blended only where it shows something and no opaque layer
+// drawn later hides it.
 class SoftwareRenderer
 {
 public:
@@ -55,13 +57,28 @@ private:
         juce::Rectangle<int> area; // the device pixels it covers
         bool movable = false;      // moved by whole pixels while the draw only moves
         juce::Image image;
+        LayerRows rows;
+    };
+
+    // A draw of this paint that comes from its layer: where the layer's top-left lies and the
+    // device pixels it may show in.
+    struct Placed
+    {
+        std::size_t index;
+        juce::Point<int> at;
+        juce::Rectangle<int> area;
+        bool covers; // whether its opaque pixels hide the layers before it
     };
 
     void drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
                    const StagePictures& pictures, const StageDrawList& list, std::size_t from, std::size_t to,
                    bool clear);
-    bool drawFromLayer(juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
-                       const StageDrawList& list, std::size_t index);
+    // Makes or moves the draw's layer; false when the draw is drawn at once instead.
+    bool placeLayer(const juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
+                    const StageDrawList& list, std::size_t index, Placed& placed);
+    // Blends a placed layer, but for what the opaque layers placed after it hide.
+    void showLayer(juce::Image& image, juce::Rectangle<int> clip, const StageDrawList& list,
+                   std::size_t place);
     // With `clear`, the area is cleared to the paper first (where something opaque will not cover it).
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
                   const StageDrawList& list, std::size_t from, std::size_t to, bool clear);
@@ -87,6 +104,12 @@ private:
     std::vector<bool> moved;
     // The device rows an opaque picture covers across the view, by its place in the list.
     std::vector<std::pair<std::size_t, juce::Range<int>>> opaqueRows;
+    // This paint's draws in order, from their layers or (index only) drawn at once.
+    std::vector<std::pair<bool, Placed>> placements;
+    // The layers placed after the one shown that may hide some of it, and the spans of one row
+    // they hide.
+    std::vector<Placed> hiding;
+    std::vector<juce::Range<int>> covers;
     // Whether the last frame's list was built for the same fit as this one.
     bool keptFits = false;
 };
