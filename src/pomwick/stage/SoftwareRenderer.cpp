@@ -548,34 +548,6 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
     const Canvas canvas{g, image, device, clip, visibleBlocks};
     if (layers.size() < list.size())
         layers.resize(list.size());
-    // The rows an opaque upright picture covers across the whole view (the floor) hide what was
-    // drawn before it there.
-    opaqueRows.clear();
-    for (std::size_t i = from; i < to; ++i)
-    {
-        const StageDraw& draw = list[i];
-        if (!painted(draw) || draw.surface != StageDraw::plain || draw.opacity < 1.0f ||
-            !isUprightRectangle(draw) || pictures.forDraw(draw).getFormat() != juce::Image::RGB)
-            continue;
-        const auto box = juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
-                                                                    draw.corners[3].x, draw.corners[3].y)
-                             .transformedBy(device);
-        // A pixel in from every edge: the smoothed edge, and a layer moved by half a pixel.
-        const int top = static_cast<int>(std::ceil(box.getY())) + 1;
-        const int bottom = static_cast<int>(std::floor(box.getBottom())) - 1;
-        if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
-            top < bottom)
-            opaqueRows.push_back({i, {top, bottom}});
-    }
-    if (clear)
-    {
-        // Paper where nothing opaque is drawn across the view.
-        juce::RectangleList<int> bare(clip);
-        for (const auto& [index, rows] : opaqueRows)
-            bare.subtract({clip.getX(), rows.getStart(), clip.getWidth(), rows.getLength()});
-        for (const auto& piece : bare)
-            clearArea(image, piece, paperColour);
-    }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
     // First every layer is made or moved, so that each knows which layers above it hide it.
@@ -594,6 +566,8 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
         const bool fromLayer = placeLayer(image, clip, picture, list, i, placed);
         placements.push_back({fromLayer, placed});
     }
+    if (clear)
+        clearUncovered(image, clip);
     for (std::size_t p = 0; p < placements.size(); ++p)
     {
         const auto& [fromLayer, placed] = placements[p];
@@ -687,6 +661,66 @@ bool SoftwareRenderer::placeLayer(const juce::Image& image, juce::Rectangle<int>
     return true;
 }
 
+void SoftwareRenderer::gatherHiding(std::size_t first, juce::Rectangle<int> area)
+{
+    hiding.clear();
+    for (std::size_t p = first; p < placements.size(); ++p)
+    {
+        const auto& [fromLayer, above] = placements[p];
+        if (!fromLayer || !above.covers)
+            continue;
+        const auto shown = above.area.getIntersection(layers[above.index].image.getBounds() + above.at);
+        if (shown.getY() < area.getBottom() && shown.getBottom() > area.getY())
+            hiding.push_back({above.index, above.at, shown, true});
+    }
+}
+
+void SoftwareRenderer::coversOn(int y)
+{
+    covers.clear();
+    for (const auto& above : hiding)
+        if (y >= above.area.getY() && y < above.area.getBottom())
+        {
+            const auto opaque = (layers[above.index].rows.opaque(y - above.at.y) + above.at.x)
+                                    .getIntersectionWith({above.area.getX(), above.area.getRight()});
+            if (!opaque.isEmpty())
+                covers.push_back(opaque);
+        }
+}
+
+void SoftwareRenderer::clearUncovered(juce::Image& image, juce::Rectangle<int> clip)
+{
+    clip = clip.getIntersection(image.getBounds());
+    if (clip.isEmpty())
+        return;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readWrite);
+    if (pixels.pixelStride != 3)
+    {
+        clearArea(image, clip, paperColour);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(clip.getWidth());
+    if (paperRow.size() < 3 * width)
+    {
+        paperRow.resize(3 * width);
+        for (std::size_t x = 0; x < width; ++x)
+            reinterpret_cast<juce::PixelRGB*>(paperRow.data() + 3 * x)->set(paperColour.getPixelARGB());
+    }
+    gatherHiding(0, clip);
+    for (int y = clip.getY(); y < clip.getBottom(); ++y)
+    {
+        coversOn(y);
+        auto* row = pixels.getLinePointer(y);
+        LayerRows::uncovered({clip.getX(), clip.getRight()}, covers,
+                             [&](juce::Range<int> piece)
+                             {
+                                 std::memcpy(row + static_cast<std::size_t>(piece.getStart()) * 3,
+                                             paperRow.data(),
+                                             static_cast<std::size_t>(piece.getLength()) * 3);
+                             });
+    }
+}
+
 void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, const StageDrawList& list,
                                  std::size_t place)
 {
@@ -714,33 +748,14 @@ void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, 
         blendLayer(image, layer.image, at, area);
         return;
     }
-    // The layers placed later whose opaque pixels may hide some of this one, with the pixels each
-    // shows in.
-    hiding.clear();
-    for (std::size_t p = place + 1; p < placements.size(); ++p)
-    {
-        const auto& [fromLayer, above] = placements[p];
-        if (!fromLayer || !above.covers)
-            continue;
-        const auto shown = above.area.getIntersection(layers[above.index].image.getBounds() + above.at);
-        if (shown.getY() < area.getBottom() && shown.getBottom() > area.getY())
-            hiding.push_back({above.index, above.at, shown, true});
-    }
+    gatherHiding(place + 1, area);
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
         const auto span =
             (layer.rows.shown(y - at.y) + at.x).getIntersectionWith({area.getX(), area.getRight()});
         if (span.isEmpty())
             continue;
-        covers.clear();
-        for (const auto& above : hiding)
-            if (y >= above.area.getY() && y < above.area.getBottom())
-            {
-                const auto opaque = (layers[above.index].rows.opaque(y - above.at.y) + above.at.x)
-                                        .getIntersectionWith({above.area.getX(), above.area.getRight()});
-                if (!opaque.isEmpty())
-                    covers.push_back(opaque);
-            }
+        coversOn(y);
         auto* row = to.getLinePointer(y);
         const auto* source = from.getLinePointer(y - at.y);
         LayerRows::uncovered(span, covers,
