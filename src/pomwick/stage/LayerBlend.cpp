@@ -16,7 +16,21 @@ void blendPixels(std::uint8_t* out, const std::uint8_t* in, int count)
         reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
 }
 
+void blendArgbPixels(std::uint8_t* out, const std::uint8_t* in, int count)
+{
+    for (int x = 0; x < count; ++x, out += 4, in += 4)
+        reinterpret_cast<juce::PixelARGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
+}
+
 #if POMWICK_STAGE_SSSE3
+[[gnu::target("ssse3")]] int rowOverArgbSsse3(std::uint8_t* out, const std::uint8_t* in, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 16, in += 16)
+        fourPixels::blendOverArgb(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    return x;
+}
+
 [[gnu::target("ssse3")]] void rowSsse3(std::uint8_t* out, const std::uint8_t* in, int width)
 {
     int x = 0;
@@ -66,5 +80,17 @@ void LayerBlend::rowScalar(std::uint8_t* out, const std::uint8_t* in, int width)
         blendPixels(out, in, 4);
     }
     blendPixels(out, in, width - x);
+}
+
+void LayerBlend::rowOverArgb(std::uint8_t* target, const std::uint8_t* argb, int width, bool vectorised)
+{
+    int done = 0;
+#if POMWICK_STAGE_SSSE3
+    if (vectorised && fourPixels::hasSsse3())
+        done = rowOverArgbSsse3(target, argb, width);
+#else
+    juce::ignoreUnused(vectorised);
+#endif
+    blendArgbPixels(target + 4 * done, argb + 4 * done, width - done);
 }
 } // namespace pomwick::stage

@@ -1,5 +1,6 @@
 #include "pomwick/stage/TapePicture.h"
 
+#include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/Projection.h"
 
 #include <cmath>
@@ -120,14 +121,22 @@ juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool tor
         juce::Graphics::ScopedSaveState saved(g);
         g.reduceClipRegion(strip);
         g.setColour(juce::Colours::white.withAlpha(0.35f));
+        // One path of lines that never share a pixel fills as each line alone does.
+        juce::Path lines;
         for (float x = std::fmod(d, 40.0f) + 120.0f; x < 720.0f; x += 40.0f)
-            g.drawLine(x, 20.0f, x - 35.0f, 170.0f, 1.4f);
+            lines.addLineSegment({x, 20.0f, x - 35.0f, 170.0f}, 1.4f);
+        g.fillPath(lines);
     }
 
     {
-        juce::Graphics::ScopedSaveState saved(g);
-        g.addTransform(juce::AffineTransform::scale(0.5f));
-        g.drawImageAt(backdrop.front, backdrop.frontArea.getX(), backdrop.frontArea.getY());
+        // The parts in front, blended at their place (as JUCE draws a picture at whole pixels).
+        const auto& area = backdrop.frontArea;
+        const juce::Image::BitmapData to(image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData from(backdrop.front, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            pomwick::stage::LayerBlend::rowOverArgb(to.getLinePointer(y), from.getLinePointer(y),
+                                                    area.getWidth());
     }
 
     if (torn && pieceAlpha > 0.0f)

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pomwick::stage
 {
 VisibleBlocks::VisibleBlocks(const juce::Image& picture)
@@ -30,6 +34,20 @@ VisibleBlocks::VisibleBlocks(const juce::Image& picture)
             const int from = column * size, to = juce::jmin(width, from + size + 1);
             std::uint64_t any = 0;
             int x = from;
+#if defined(__SSE2__)
+            if (to - from == size + 1)
+            {
+                // A whole block's sixteen pixels in four loads.
+                const auto* at = line + static_cast<std::size_t>(from) * 4;
+                const __m128i pixels =
+                    _mm_or_si128(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16))),
+                                 _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48))));
+                any = _mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_setzero_si128())) != 0xffff ? 1 : 0;
+                x += size;
+            }
+#endif
             for (; x + 2 <= to; x += 2)
             {
                 std::uint64_t pair;
