@@ -4,6 +4,7 @@
 #include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/StagePaper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -832,8 +833,17 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         drawArea(frame, area, pictures, list, cachedCount, list.size(), cachedCount == 0);
     }
     replaced.fill(false);
-    // Forget the blocks of pictures no one else holds any more (replaced layer pictures).
-    std::erase_if(visibleBlocks, [](const auto& entry) { return entry.first.getReferenceCount() <= 1; });
+    // Forget the blocks of pictures no longer drawn from (a replaced picture may be drawn again in
+    // place by its owner).
+    std::erase_if(visibleBlocks,
+                  [&pictures](const auto& entry)
+                  {
+                      const auto& image = entry.first;
+                      return std::find(pictures.images.begin(), pictures.images.end(), image) ==
+                                 pictures.images.end() &&
+                             image != pictures.groundRightQuarter && image != pictures.groundLeftQuarter &&
+                             image != pictures.foldRightQuarter && image != pictures.foldLeftQuarter;
+                  });
     g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
     previous = list;
     havePrevious = true;
