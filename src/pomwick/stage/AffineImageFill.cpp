@@ -127,28 +127,38 @@ constexpr LaneShuffles laneShuffles;
 }
 
 // Samples four pixels a step apart, their four source pixels each inside the picture, and blends
-// them over twelve RGB bytes: the same values as Source::sample and JUCE's blend of each.
+// them over twelve RGB bytes: the same values as Source::sample and JUCE's blend of each. `upright`:
+// the four lie on one row of the picture (dv is 0), as for every picture that is not turned.
+template<bool upright>
 [[gnu::target("ssse3")]] void blendFourSamples(std::uint8_t* out, const Source& from, std::int64_t u,
                                                std::int64_t v, std::int64_t du, std::int64_t dv, int alpha)
 {
     std::uint64_t top[4], bottom[4];
-    std::uint16_t weights[8];
-    for (int k = 0; k < 4; ++k, u += du, v += dv)
+    const std::uint8_t* line = from.data + static_cast<std::size_t>(v >> 16) * from.lineStride;
+    for (int k = 0; k < 4; ++k)
     {
-        const std::uint8_t* p = from.data + static_cast<std::size_t>(v >> 16) * from.lineStride +
-                                static_cast<std::size_t>(u >> 16) * 4;
+        const std::int64_t at = u + du * k, down = v + dv * k;
+        const std::uint8_t* p =
+            (upright ? line : from.data + static_cast<std::size_t>(down >> 16) * from.lineStride) +
+            static_cast<std::size_t>(at >> 16) * 4;
         top[k] = loadPair(p);
         bottom[k] = loadPair(p + from.lineStride);
-        weights[k] = static_cast<std::uint16_t>((u >> 8) & 0xff);
-        weights[k + 4] = static_cast<std::uint16_t>((v >> 8) & 0xff);
     }
     if ((top[0] | top[1] | top[2] | top[3] | bottom[0] | bottom[1] | bottom[2] | bottom[3]) == 0)
         return; // fully transparent: blending leaves the pixels as they are
     const __m128i zero = _mm_setzero_si128();
-    const __m128i near = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)); // fx0..3, fy0..3
-    const __m128i far = _mm_sub_epi16(_mm_set1_epi16(256), near);                    // gx0..3, gy0..3
-    const __m128i columnWeights = _mm_unpacklo_epi64(far, near);                     // gx0..3, fx0..3
-    const __m128i rowWeights = _mm_unpackhi_epi64(far, near);                        // gy0..3, fy0..3
+    // The fractions' top eight bits (positions inside the picture fit 32 bits): fx0..3, fy0..3.
+    const auto lanes = [](std::int64_t start, std::int64_t step)
+    {
+        return _mm_setr_epi32(static_cast<int>(start), static_cast<int>(start + step),
+                              static_cast<int>(start + 2 * step), static_cast<int>(start + 3 * step));
+    };
+    const __m128i fraction = _mm_set1_epi32(0xff);
+    const __m128i near = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lanes(u, du), 8), fraction),
+                                         _mm_and_si128(_mm_srli_epi32(lanes(v, dv), 8), fraction));
+    const __m128i far = _mm_sub_epi16(_mm_set1_epi16(256), near); // gx0..3, gy0..3
+    const __m128i columnWeights = _mm_unpacklo_epi64(far, near);  // gx0..3, fx0..3
+    const __m128i rowWeights = _mm_unpackhi_epi64(far, near);     // gy0..3, fy0..3
     // Pixel k's pair weighed between the rows (the left pixel's channels, then the right's), then
     // each half by its column's weight.
     __m128i columns[4];
@@ -302,7 +312,11 @@ struct Filler
                     pixelsOneByOne(pixel, first, u, v, alpha);
                     int i = first;
                     for (; i + 4 <= last; i += 4)
-                        blendFourSamples(pixel + 3 * i, source, u + ux * i, v + vx * i, ux, vx, alpha);
+                        if (vx == 0)
+                            blendFourSamples<true>(pixel + 3 * i, source, u + ux * i, v, ux, 0, alpha);
+                        else
+                            blendFourSamples<false>(pixel + 3 * i, source, u + ux * i, v + vx * i, ux, vx,
+                                                    alpha);
                     pixelsOneByOne(pixel + 3 * i, count - i, u + ux * i, v + vx * i, alpha);
                     return;
                 }
