@@ -187,9 +187,14 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
         return false;
     juce::Path bounds;
     bounds.addRectangle(image.getBounds());
-    juce::EdgeTable coverage(canvas.clip, bounds, transform);
+    // The tables only as tall as the picture's own rows of the clip.
+    const auto area = canvas.clip.getIntersection(
+        image.getBounds().toFloat().transformedBy(transform).getSmallestIntegerContainer().expanded(1));
+    if (area.isEmpty())
+        return true;
+    juce::EdgeTable coverage(area, bounds, transform);
     if (outline != nullptr)
-        coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
+        coverage.clipToEdgeTable(juce::EdgeTable(area, *outline, canvas.device));
     if (coverage.isEmpty())
         return true;
     AffineImageFill::fill(canvas.target, image, transform, coverage,
