@@ -107,9 +107,9 @@ struct PaperStageView::Native
                 gpu != nullptr ? gpu->hasTexture(static_cast<int>(i)) : pictures.images[i].isValid();
     }
 
-    // Whether the frame to come differs from the one shown last (nothing moves with Reduced motion
-    // or a still scene, whatever the clock says).
-    bool differs(int width, int height)
+    // The view area the frame to come draws differently from the one shown last (nothing moves
+    // with Reduced motion or a still scene, whatever the clock says).
+    juce::RectangleList<int> differences(int width, int height)
     {
         notePresence();
         StageDrawList next;
@@ -117,7 +117,13 @@ struct PaperStageView::Native
         const bool differ = changed || !(next == shown);
         shown = next;
         changed = false;
-        return differ;
+        if (!differ)
+            return {};
+        // The OpenGL layer draws the whole frame each time.
+        const juce::Rectangle<int> whole(width, height);
+        if (gpu != nullptr)
+            return whole;
+        return renderer.pendingArea(next, width, height);
     }
 
     const Settings& settings() const { return frame.settings; }
@@ -198,8 +204,13 @@ void PaperStageView::update(const Settings& settings, Input input, juce::Rectang
     native->frame.settings = settings;
     native->frame.input = input;
     setViewportFraming(viewport);
-    if (native->differs(getWidth(), getHeight()))
-        repaint();
+    repaintChanges();
+}
+
+void PaperStageView::repaintChanges()
+{
+    for (const auto& area : native->differences(getWidth(), getHeight()))
+        repaint(area);
 }
 
 void PaperStageView::setViewportFraming(juce::Rectangle<float> viewport)

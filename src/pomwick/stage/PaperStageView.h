@@ -51,6 +51,9 @@ public:
     // The per-frame hand-over; a viewport without a positive size keeps the previous framing.
     void update(const Settings& settings, Input input, juce::Rectangle<float> viewport);
     void setViewportFraming(juce::Rectangle<float> viewport);
+    // Repaints the part of the view the next frame draws differently from the one shown last
+    // (nothing when it would look the same).
+    void repaintChanges();
     void updateOutgoing(const Part& part, int material);
     void updateHeader(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateSketch(const juce::Image& image, juce::Rectangle<float> bounds);

@@ -509,6 +509,31 @@ void SoftwareRenderer::pictureChanged(int texture)
         replaced[static_cast<std::size_t>(texture)] = true;
 }
 
+juce::RectangleList<int> SoftwareRenderer::pendingArea(const StageDrawList& list, int width, int height) const
+{
+    const juce::Rectangle<int> view(width, height);
+    const bool sameFit =
+        havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
+    const juce::Rectangle<int> whole(juce::roundToInt(static_cast<float>(width) * cacheScale),
+                                     juce::roundToInt(static_cast<float>(height) * cacheScale));
+    if (!frameValid || !sameFit || !(cacheScale > 0.0f) || frame.getBounds() != whole)
+        return view;
+    // A kept picture no longer common to both frames is drawn again whole.
+    std::size_t common = 0;
+    while (common < cachedCount && common < list.size() && common < previous.size() &&
+           list[common] == previous[common])
+        ++common;
+    if (common < cachedCount)
+        return view;
+    juce::RectangleList<int> area;
+    for (const auto& pixels : changedArea(list))
+        area.add(pixels.toFloat().transformedBy(juce::AffineTransform::scale(1.0f / cacheScale))
+                     .getSmallestIntegerContainer()
+                     .expanded(1)
+                     .getIntersection(view));
+    return area;
+}
+
 juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list) const
 {
     // A draw the same as the last frame's at the same place in the list puts the same pixels

@@ -27,6 +27,10 @@ public:
     void paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list, int width,
                int height);
 
+    // The view pixels (`width` x `height` view units) the next paint of `list` draws differently
+    // from the last paint: the whole view when the kept frame cannot be painted over.
+    juce::RectangleList<int> pendingArea(const StageDrawList& list, int width, int height) const;
+
     // Forget the kept picture (the pictures behind it changed).
     void invalidate();
     // A slot's picture was replaced: forget the kept picture when it was drawn from that slot,
