@@ -238,6 +238,16 @@ void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<floa
     native->frame.sketchBounds = bounds;
 }
 
+void PaperStageView::sketchPainted(juce::Rectangle<int> pixels)
+{
+    auto& n = *native;
+    const auto& image = n.pictures.images[sketchTexture];
+    n.changed = true;
+    n.renderer.picturePainted(sketchTexture, image, pixels);
+    if (n.gpu != nullptr)
+        n.gpu->setPicture(sketchTexture, image);
+}
+
 void PaperStageView::updateSlate(const juce::Image& image, juce::Rectangle<float> bounds)
 {
     native->setPicture(slateTexture, image);
