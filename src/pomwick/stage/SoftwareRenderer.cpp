@@ -252,8 +252,12 @@ void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, co
         const auto piece = [&](float ua, float va, float ub, float vb, float uc, float vc)
         {
             const auto a = at(ua, va), b = at(ub, vb), c = at(uc, vc);
+            const auto cellOutline = triangle(a, b, c, grow);
             juce::Graphics::ScopedSaveState cell(g);
-            g.reduceClipRegion(triangle(a, b, c, grow));
+            // A rectangle around the piece first: its outline and the picture's are then
+            // rasterised over that rectangle instead of the whole target, to the same coverage.
+            g.reduceClipRegion(cellOutline.getBounds().expanded(2.0f).getSmallestIntegerContainer());
+            g.reduceClipRegion(cellOutline);
             g.drawImageTransformed(
                 image, juce::AffineTransform::fromTargetPoints(ua * iw, va * ih, a.x, a.y, ub * iw, vb * ih,
                                                                b.x, b.y, uc * iw, vc * ih, c.x, c.y));
