@@ -100,8 +100,24 @@ struct PaperStageView::Native
             gpu->setPicture(static_cast<int>(slot), pictures.images[slot]);
     }
 
+    // Decodes the object pictures the frame shows, the first time it shows them.
+    void takeObjectPictures()
+    {
+        for (const int object : {frame.input.object, frame.outgoingMaterial})
+        {
+            const int texture = objectPicture(object);
+            const auto slot = static_cast<std::size_t>(texture);
+            if (texture <= objectTexture || texture >= objectTexture + 10 || objectsTaken[slot])
+                continue;
+            objectsTaken[slot] = true;
+            setPicture(texture, SceneArtwork::objectPicture(texture - objectTexture));
+        }
+    }
+    std::array<bool, textureCount> objectsTaken{};
+
     void notePresence()
     {
+        takeObjectPictures();
         for (std::size_t i = 0; i < textureCount; ++i)
             frame.present[i] =
                 gpu != nullptr ? gpu->hasTexture(static_cast<int>(i)) : pictures.images[i].isValid();
@@ -436,6 +452,7 @@ void PaperStageView::paint(juce::Graphics& g)
             return;
         }
     }
+    n.takeObjectPictures();
     for (std::size_t i = 0; i < textureCount; ++i)
         n.frame.present[i] = n.pictures.images[i].isValid();
     n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));

@@ -490,7 +490,8 @@ juce::Rectangle<int> layerBounds(const StageDraw& draw, const StageDrawList& lis
 
 bool SoftwareRenderer::wasReplaced(const StageDraw& draw) const
 {
-    return draw.texture >= 0 && draw.texture < textureCount && replaced[static_cast<std::size_t>(draw.texture)];
+    return draw.texture >= 0 && draw.texture < textureCount &&
+           replaced[static_cast<std::size_t>(draw.texture)];
 }
 
 void SoftwareRenderer::invalidate()
@@ -576,7 +577,8 @@ juce::RectangleList<int> SoftwareRenderer::pendingArea(const StageDrawList& list
         return view;
     juce::RectangleList<int> area;
     for (const auto& pixels : changedArea(list))
-        area.add(pixels.toFloat().transformedBy(juce::AffineTransform::scale(1.0f / cacheScale))
+        area.add(pixels.toFloat()
+                     .transformedBy(juce::AffineTransform::scale(1.0f / cacheScale))
                      .getSmallestIntegerContainer()
                      .expanded(1)
                      .getIntersection(view));

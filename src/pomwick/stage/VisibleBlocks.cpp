@@ -43,7 +43,7 @@ void VisibleBlocks::reveal(juce::Rectangle<int> pixels)
     const int bottom = juce::jmin(down - 1, (pixels.getBottom() - 1) >> shift);
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
-            blocks[static_cast<std::size_t>(r) * static_cast<std::size_t>(across) + static_cast<std::size_t>(c)] =
-                1;
+            blocks[static_cast<std::size_t>(r) * static_cast<std::size_t>(across) +
+                   static_cast<std::size_t>(c)] = 1;
 }
 } // namespace pomwick::stage

@@ -390,8 +390,8 @@ namespace
 testing::AssertionResult samePixels(const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
-        return testing::AssertionFailure() << "sizes " << a.getBounds().toString() << " and "
-                                           << b.getBounds().toString();
+        return testing::AssertionFailure()
+               << "sizes " << a.getBounds().toString() << " and " << b.getBounds().toString();
     const auto near = [](juce::uint8 p, juce::uint8 q) { return std::abs(int{p} - int{q}) <= 2; };
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
@@ -399,8 +399,8 @@ testing::AssertionResult samePixels(const juce::Image& a, const juce::Image& b)
             const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
             if (!near(p.getRed(), q.getRed()) || !near(p.getGreen(), q.getGreen()) ||
                 !near(p.getBlue(), q.getBlue()) || !near(p.getAlpha(), q.getAlpha()))
-                return testing::AssertionFailure() << "pixel " << x << ", " << y << ": " << p.toString()
-                                                   << " and " << q.toString();
+                return testing::AssertionFailure()
+                       << "pixel " << x << ", " << y << ": " << p.toString() << " and " << q.toString();
         }
     return testing::AssertionSuccess();
 }

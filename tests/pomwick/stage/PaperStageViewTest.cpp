@@ -1,8 +1,8 @@
 #include "ImageComparison.h"
 
-#include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/DrawerGeometry.h"
 #include "pomwick/stage/DrawingSurface.h"
+#include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
 
 #include <gtest/gtest.h>
