@@ -88,7 +88,8 @@ TEST_F(PaperStageViewTest, FollowsTheTiltedDrawingPlaneThereAndBack)
     EXPECT_EQ(view.drawingWorldPosition(shown), view.worldPosition(shown));
 }
 
-TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
+// The instrument scene with its cliff, the sketch drawn on the board.
+Input onTheBoard()
 {
     Input input;
     input.instrumentScene = true;
@@ -96,6 +97,12 @@ TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
     input.frontY = 300.0f;
     input.cliffBottom = 600.0f;
     input.surface = 0;
+    return input;
+}
+
+TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
+{
+    Input input = onTheBoard();
     view.update(PaperStageView::defaults(), input, wholeWorld);
     EXPECT_EQ(view.sketchLocalBounds(), juce::Rectangle<int>(68, 330, 1065, 247));
 
@@ -248,12 +255,7 @@ TEST_F(PaperStageViewTest, RepaintsOnlyWhereTheSketchWasPaintedAgainInPlace)
     auto* counter = new RepaintCounter(view);
     view.setCachedComponentImage(counter); // owned by the view
     view.setVisible(true);
-    Input input;
-    input.instrumentScene = true;
-    input.verticalCliff = true;
-    input.frontY = 300.0f;
-    input.cliffBottom = 600.0f;
-    input.surface = 0;
+    Input input = onTheBoard();
     const juce::Rectangle<float> bounds{100.0f, 340.0f, 1000.0f, 230.0f};
     juce::Image sketch(juce::Image::ARGB, 1000, 230, true);
     juce::Graphics(sketch).fillRect(juce::Rectangle<int>(0, 0, 300, 230));
