@@ -74,6 +74,24 @@ float BoardPicture::liveliness() const
 std::uint64_t BoardPicture::key() const
 {
     Fnv k;
+    k.add(boardKey());
+    k.add(soundingVoices);
+    k.add(performed.x);
+    k.add(performed.y);
+    // The point wobbles with the chalk.
+    if (!sketching && !reducedMotion)
+    {
+        const float live = liveliness();
+        k.add(live);
+        if (live > 0.0f)
+            k.add(phase);
+    }
+    return k.key;
+}
+
+std::uint64_t BoardPicture::boardKey() const
+{
+    Fnv k;
     k.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source.get())));
     const int count = sketch != nullptr ? sketch->count : 0;
     k.add(count);
@@ -87,9 +105,6 @@ std::uint64_t BoardPicture::key() const
     k.add(area.getHeight());
     k.add(dropArmed);
     k.add(pendingRepeat);
-    k.add(soundingVoices);
-    k.add(performed.x);
-    k.add(performed.y);
     k.add(eraseMode);
     k.add(reducedMotion);
     k.add(sketching);
@@ -102,11 +117,12 @@ std::uint64_t BoardPicture::key() const
     for (float v : {assignment, xTarget, yTarget, input, padX, padY})
         k.add(v);
     k.add(material);
-    if (!sketching)
+    // The chalk wobbles with the sound unless motion is reduced (or nothing is drawn).
+    if (!sketching && !reducedMotion && count > 0)
     {
         const float live = liveliness();
         k.add(live);
-        if (live > 0.0f && !reducedMotion)
+        if (live > 0.0f)
             k.add(phase);
     }
     return k.key;

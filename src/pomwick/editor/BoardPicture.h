@@ -68,6 +68,9 @@ struct BoardPicture
     static constexpr float stillBelow = 1.0e-3f;
     // A 64-bit key over every input of the picture; equal keys draw the same picture.
     std::uint64_t key() const;
+    // The key of everything but the performed point: pictures with equal board keys differ only
+    // where the point is and was.
+    std::uint64_t boardKey() const;
 };
 
 // The texts along the board's edges.

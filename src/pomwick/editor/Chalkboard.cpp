@@ -6,6 +6,7 @@
 #include "pomwick/sources/Source.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pomwick::ui
 {
@@ -100,20 +101,36 @@ void paintSketch(juce::Graphics& g, const BoardPicture& picture, float live)
     }
 }
 
-void paintPerformed(juce::Graphics& g, const BoardPicture& picture, float live)
+// The performed point's centre in scene units, wobbling with the chalk.
+juce::Point<float> performedCentre(const BoardPicture& picture, float live)
 {
     const juce::Rectangle<float> b = picture.area;
     const float f = picture.sketch != nullptr ? performedPosition(*picture.sketch, picture.performed) : 0.0f;
-    const auto q = juce::Point<float>(b.getX() + b.getWidth() * picture.performed.x,
-                                      b.getY() + b.getHeight() * picture.performed.y) +
-                   materialInk(picture.material, f, picture.phase, live, picture.reducedMotion);
+    return juce::Point<float>(b.getX() + b.getWidth() * picture.performed.x,
+                              b.getY() + b.getHeight() * picture.performed.y) +
+           materialInk(picture.material, f, picture.phase, live, picture.reducedMotion);
+}
+
+constexpr float haloSize = 26.0f;
+constexpr float markerTop = 30.0f, markerBottom = 20.0f; // the line's ends inside the board
+
+void paintPerformed(juce::Graphics& g, const BoardPicture& picture, float live)
+{
+    const juce::Rectangle<float> b = picture.area;
+    const auto q = performedCentre(picture, live);
     const juce::Colour ink(scene::chalkInkArgb(picture.material));
     g.setColour(ink.withAlpha(0.1f));
-    g.fillEllipse(juce::Rectangle<float>(26.0f, 26.0f).withCentre(q));
+    g.fillEllipse(juce::Rectangle<float>(haloSize, haloSize).withCentre(q));
     g.setColour(PaperStyle::focus.withAlpha(0.5f));
-    g.drawLine(q.x, b.getY() + 30.0f, q.x, b.getBottom() - 20.0f, 0.8f);
+    g.drawLine(q.x, b.getY() + markerTop, q.x, b.getBottom() - markerBottom, 0.8f);
     g.setColour(ink);
     g.fillEllipse(juce::Rectangle<float>(8.0f, 8.0f).withCentre(q));
+}
+
+juce::Rectangle<int> imagePixels(juce::Rectangle<float> area)
+{
+    return {std::max(1, juce::roundToInt(2.0f * area.getWidth())),
+            std::max(1, juce::roundToInt(2.0f * area.getHeight()))};
 }
 
 void paintPad(juce::Graphics& g, const BoardPicture& picture)
@@ -158,6 +175,13 @@ void paintCaptions(juce::Graphics& g, const BoardPicture& picture)
     g.drawText(axis.right, juce::Rectangle<float>(898.0f, bottom - 22.0f, 220.0f, 15.0f),
                juce::Justification::centredRight, true);
 }
+// The board inside its one-unit edge, where the sketch and the point are drawn.
+void clipToInside(juce::Graphics& g, juce::Rectangle<float> b)
+{
+    g.reduceClipRegion(juce::roundToInt(b.getX() + 1.0f), juce::roundToInt(b.getY() + 1.0f),
+                       juce::roundToInt(std::max(0.0f, b.getWidth() - 2.0f)),
+                       juce::roundToInt(std::max(0.0f, b.getHeight() - 2.0f)));
+}
 } // namespace
 
 juce::Rectangle<float> Chalkboard::imageArea(juce::Rectangle<float> board)
@@ -166,24 +190,96 @@ juce::Rectangle<float> Chalkboard::imageArea(juce::Rectangle<float> board)
             std::max(0.0f, board.getHeight() + 8.0f)};
 }
 
+juce::Rectangle<int> Chalkboard::markerPixels(const BoardPicture& picture)
+{
+    if (picture.soundingVoices <= 0)
+        return {};
+    const juce::Rectangle<float> b = picture.area;
+    const auto area = imageArea(b);
+    const auto q = performedCentre(picture, picture.liveliness());
+    const auto whole = imagePixels(area);
+    if (!std::isfinite(q.x) || !std::isfinite(q.y))
+        return whole;
+    const float half = 0.5f * haloSize;
+    const auto scene = juce::Rectangle<float>::leftTopRightBottom(
+        q.x - half, std::min(q.y - half, b.getY() + markerTop), q.x + half,
+        std::max(q.y + half, b.getBottom() - markerBottom));
+    // Two pixels more for the smoothed edges.
+    return scene.translated(-area.getX(), -area.getY())
+        .transformedBy(juce::AffineTransform::scale(2.0f))
+        .getSmallestIntegerContainer()
+        .expanded(2)
+        .getIntersection(whole);
+}
+
+juce::Image Chalkboard::newImage(const BoardPicture& picture) const
+{
+    const auto size = imagePixels(imageArea(picture.area));
+    return juce::Image(juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+}
+
+void Chalkboard::paintInto(juce::Image& image, const BoardPicture& picture, juce::Rectangle<int> clip,
+                           bool under, bool over) const
+{
+    const juce::Rectangle<float> area = imageArea(picture.area);
+    juce::Graphics g(image);
+    g.reduceClipRegion(clip);
+    g.addTransform(juce::AffineTransform::scale(2.0f).translated(-2.0f * area.getX(), -2.0f * area.getY()));
+    if (under)
+        paintUnder(g, picture);
+    if (over)
+        paintOver(g, picture);
+}
+
 Chalkboard::Render Chalkboard::render(const BoardPicture& picture)
 {
     if (picture.source != nullptr && !picture.source->left.empty())
         waveform.update(picture.source);
-    const juce::Rectangle<float> area = imageArea(picture.area);
-    const int w = std::max(1, juce::roundToInt(2.0f * area.getWidth()));
-    const int h = std::max(1, juce::roundToInt(2.0f * area.getHeight()));
-    juce::Image image(juce::Image::ARGB, w, h, true);
+    const auto world = SceneUnits::toWorld(imageArea(picture.area));
+    const auto key = picture.boardKey();
+    const auto marker = markerPixels(picture);
+    if (!shown.isValid() || key != shownKey || shown.getBounds() != imagePixels(imageArea(picture.area)))
     {
-        juce::Graphics g(image);
-        g.addTransform(
-            juce::AffineTransform::scale(2.0f).translated(-2.0f * area.getX(), -2.0f * area.getY()));
-        paint(g, picture);
+        shown = newImage(picture);
+        paintInto(shown, picture, shown.getBounds(), true, true);
+        shownKey = key;
+        shownMarker = marker;
+        return {shown, world, false, shown.getBounds()};
     }
-    return {image, SceneUnits::toWorld(area)};
+
+    // Only the point moved: where it was and where it is, the board under it is put back and the
+    // point and what lies over it are painted again.
+    if (!beneath.isValid() || beneathKey != key || beneath.getBounds() != shown.getBounds())
+    {
+        beneath = newImage(picture);
+        paintInto(beneath, picture, beneath.getBounds(), true, false);
+        beneathKey = key;
+    }
+    const auto painted = shownMarker.getUnion(marker);
+    shownMarker = marker;
+    if (!painted.isEmpty())
+    {
+        {
+            const juce::Image::BitmapData from(beneath, painted.getX(), painted.getY(), painted.getWidth(),
+                                               painted.getHeight());
+            const juce::Image::BitmapData to(shown, painted.getX(), painted.getY(), painted.getWidth(),
+                                             painted.getHeight(), juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < painted.getHeight(); ++y)
+                std::memcpy(to.getLinePointer(y), from.getLinePointer(y),
+                            static_cast<std::size_t>(painted.getWidth() * from.pixelStride));
+        }
+        paintInto(shown, picture, painted, false, true);
+    }
+    return {shown, world, true, painted};
 }
 
 void Chalkboard::paint(juce::Graphics& g, const BoardPicture& picture) const
+{
+    paintUnder(g, picture);
+    paintOver(g, picture);
+}
+
+void Chalkboard::paintUnder(juce::Graphics& g, const BoardPicture& picture) const
 {
     const juce::Rectangle<float> b = picture.area;
     if (picture.dropArmed)
@@ -199,18 +295,22 @@ void Chalkboard::paint(juce::Graphics& g, const BoardPicture& picture) const
     if (picture.source != nullptr && !picture.source->left.empty() && waveform.held() == picture.source)
         waveform.paint(g, b, waveformAlpha);
 
-    const float live = picture.liveliness();
+    if (picture.sketch != nullptr && picture.sketch->count > 0)
     {
         juce::Graphics::ScopedSaveState clip(g);
-        g.reduceClipRegion(juce::roundToInt(b.getX() + 1.0f), juce::roundToInt(b.getY() + 1.0f),
-                           juce::roundToInt(std::max(0.0f, b.getWidth() - 2.0f)),
-                           juce::roundToInt(std::max(0.0f, b.getHeight() - 2.0f)));
-        if (picture.sketch != nullptr && picture.sketch->count > 0)
-            paintSketch(g, picture, live);
-        if (picture.soundingVoices > 0)
-            paintPerformed(g, picture, live);
+        clipToInside(g, b);
+        paintSketch(g, picture, picture.liveliness());
     }
+}
 
+void Chalkboard::paintOver(juce::Graphics& g, const BoardPicture& picture) const
+{
+    if (picture.soundingVoices > 0)
+    {
+        juce::Graphics::ScopedSaveState clip(g);
+        clipToInside(g, picture.area);
+        paintPerformed(g, picture, picture.liveliness());
+    }
     if (picture.padActive())
         paintPad(g, picture);
     paintCaptions(g, picture);

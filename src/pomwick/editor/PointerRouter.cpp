@@ -311,7 +311,8 @@ void PointerRouter::mouseMove(const PointerEvent& e)
     // Half of 1180 and of 870, also while the design height is 646.
     lookTarget = {std::clamp((pointerPoint.x - 590.0f) / 590.0f, -1.0f, 1.0f),
                   std::clamp((pointerPoint.y - 435.0f) / 435.0f, -1.0f, 1.0f)};
-    host.repaint();
+    // The hover and the look reach the screen with the next frame, which repaints only what they
+    // change: a whole window repainted here would be drawn again for every move.
 }
 
 void PointerRouter::mouseExit()
@@ -320,7 +321,6 @@ void PointerRouter::mouseExit()
     hoverScenePoint = {-100.0f, -100.0f};
     host.showCursor(juce::MouseCursor::NormalCursor);
     lookTarget = {};
-    host.repaint();
 }
 
 void PointerRouter::drawPoint(juce::Point<float> design)

@@ -253,6 +253,7 @@ void PomwickEditor::paint(juce::Graphics& g)
     // The stage covers everything above the keyboard row.
     g.setColour(pomwick::ui::PaperStyle::paper);
     g.fillRect(getLocalBounds().withTop(stageView.isVisible() ? stageView.getBottom() : 0));
+    firstFrame.painted();
 }
 
 void PomwickEditor::resized()

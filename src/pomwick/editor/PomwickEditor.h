@@ -6,6 +6,7 @@
 #include "pomwick/editor/AboutCard.h"
 #include "pomwick/editor/ComputerKeys.h"
 #include "pomwick/editor/EditorMenus.h"
+#include "pomwick/editor/FirstFrameReport.h"
 #include "pomwick/editor/HistoryControls.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<pomwick::ui::SoundEditorLayer> soundEditor;
     pomwick::ui::AboutCard about{*this, [this] { aboutChanged(); }};
     std::unique_ptr<pomwick::ui::HelpHub> help;
+    pomwick::ui::FirstFrameReport firstFrame;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
     int stripHeight = 0;

@@ -214,8 +214,9 @@ bool PresentationFrame::advance(float dt, const View& view)
     }
     if (hooks.refreshImages && hooks.refreshImages())
         pictures = true;
-    if (pictures && !changed)
-        stageView.repaint();
+    // The pictures rendered after the hand-over are repainted where they are drawn.
+    if (pictures)
+        stageView.repaintChanges();
     if (hooks.placeTargets)
         hooks.placeTargets();
     return changed || pictures;

@@ -161,7 +161,12 @@ bool SceneSurfaces::refreshBoard(bool reducedMotion)
         return false;
     frame.keys.sketch = key;
     const auto image = chalkboard.render(picture);
-    view.updateSketch(image.image, image.world);
+    if (!image.inPlace)
+        view.updateSketch(image.image, image.world);
+    else if (!image.painted.isEmpty())
+        view.sketchPainted(image.painted);
+    else
+        return false;
     return true;
 }
 } // namespace pomwick::ui

@@ -289,8 +289,19 @@ void SoundPanel::updateVisibility()
     repaint();
 }
 
+void SoundPanel::visibilityChanged()
+{
+    if (isVisible())
+        updateVisibility();
+}
+
 void SoundPanel::timerCallback()
 {
+    // A hidden panel waits: laying it out again would repaint the editor under it and move its
+    // pages' children, which sends the editor a mouse move, twenty times a second.
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (!c->isVisible())
+            return;
     updateVisibility();
     checkPreferredHeight();
 }

@@ -84,6 +84,7 @@ public:
 
     void select(Tab tab);
     void updateVisibility();
+    void visibilityChanged() override;
     EditorHeaderLayout<pageCount> headerLayout() const;
     // A hidden Field of the panel whose changes repaint it.
     std::unique_ptr<Field> field(const char* label, double min, double max, double step, double& value,

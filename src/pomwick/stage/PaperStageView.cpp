@@ -103,16 +103,32 @@ struct PaperStageView::Native
             gpu->setPicture(static_cast<int>(slot), pictures.images[slot]);
     }
 
+    // Decodes the object pictures the frame shows, the first time it shows them.
+    void takeObjectPictures()
+    {
+        for (const int object : {frame.input.object, frame.outgoingMaterial})
+        {
+            const int texture = objectPicture(object);
+            const auto slot = static_cast<std::size_t>(texture);
+            if (texture <= objectTexture || texture >= objectTexture + 10 || objectsTaken[slot])
+                continue;
+            objectsTaken[slot] = true;
+            setPicture(texture, SceneArtwork::objectPicture(texture - objectTexture));
+        }
+    }
+    std::array<bool, textureCount> objectsTaken{};
+
     void notePresence()
     {
+        takeObjectPictures();
         for (std::size_t i = 0; i < textureCount; ++i)
             frame.present[i] =
                 gpu != nullptr ? gpu->hasTexture(static_cast<int>(i)) : pictures.images[i].isValid();
     }
 
-    // Whether the frame to come differs from the one shown last (nothing moves with Reduced motion
-    // or a still scene, whatever the clock says).
-    bool differs(int width, int height)
+    // The view area the frame to come draws differently from the one shown last (nothing moves
+    // with Reduced motion or a still scene, whatever the clock says).
+    juce::RectangleList<int> differences(int width, int height)
     {
         notePresence();
         StageDrawList next;
@@ -120,7 +136,13 @@ struct PaperStageView::Native
         const bool differ = changed || !(next == shown);
         shown = next;
         changed = false;
-        return differ;
+        if (!differ)
+            return {};
+        // The OpenGL layer draws the whole frame each time.
+        const juce::Rectangle<int> whole(width, height);
+        if (gpu != nullptr)
+            return whole;
+        return renderer.pendingArea(next, width, height);
     }
 
     const Settings& settings() const { return frame.settings; }
@@ -201,8 +223,13 @@ void PaperStageView::update(const Settings& settings, Input input, juce::Rectang
     native->frame.settings = settings;
     native->frame.input = input;
     setViewportFraming(viewport);
-    if (native->differs(getWidth(), getHeight()))
-        repaint();
+    repaintChanges();
+}
+
+void PaperStageView::repaintChanges()
+{
+    for (const auto& area : native->differences(getWidth(), getHeight()))
+        repaint(area);
 }
 
 void PaperStageView::setViewportFraming(juce::Rectangle<float> viewport)
@@ -228,6 +255,16 @@ void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<floa
 {
     native->setPicture(sketchTexture, image);
     native->frame.sketchBounds = bounds;
+}
+
+void PaperStageView::sketchPainted(juce::Rectangle<int> pixels)
+{
+    auto& n = *native;
+    const auto& image = n.pictures.images[sketchTexture];
+    n.changed = true;
+    n.renderer.picturePainted(sketchTexture, image, pixels);
+    if (n.gpu != nullptr)
+        n.gpu->setPicture(sketchTexture, image);
 }
 
 void PaperStageView::updateSlate(const juce::Image& image, juce::Rectangle<float> bounds)
@@ -422,6 +459,7 @@ void PaperStageView::paint(juce::Graphics& g)
             return;
         }
     }
+    n.takeObjectPictures();
     for (std::size_t i = 0; i < textureCount; ++i)
         n.frame.present[i] = n.pictures.images[i].isValid();
     n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));

@@ -51,9 +51,14 @@ public:
     // The per-frame hand-over; a viewport without a positive size keeps the previous framing.
     void update(const Settings& settings, Input input, juce::Rectangle<float> viewport);
     void setViewportFraming(juce::Rectangle<float> viewport);
+    // Repaints the part of the view the next frame draws differently from the one shown last
+    // (nothing when it would look the same).
+    void repaintChanges();
     void updateOutgoing(const Part& part, int material);
     void updateHeader(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateSketch(const juce::Image& image, juce::Rectangle<float> bounds);
+    // The sketch picture shown now was painted again in place, inside `pixels` only.
+    void sketchPainted(juce::Rectangle<int> pixels);
     void updateSlate(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateDrawer(const drawer::Settings& settings, float openness, bool shown);
     // Renders the tape dispenser picture when the dispenser's state changed.

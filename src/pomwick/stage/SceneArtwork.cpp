@@ -46,8 +46,6 @@ const StagePictures& SceneArtwork::pictures()
         for (std::size_t i = 0; i < nodeCount; ++i)
             if (nodeResources[i] != nullptr)
                 pictures.images[nodeTexture + i] = load(nodeResources[i]);
-        for (std::size_t i = 0; i < 9; ++i)
-            pictures.images[objectTexture + 1 + i] = load(objectResources[i]);
         pictures.images[chalkTexture] = load("chalk_png");
         pictures.images[groundTexture] = load("ground_png");
         pictures.images[foldTexture] = load("foldstrip_png");
@@ -56,6 +54,23 @@ const StagePictures& SceneArtwork::pictures()
         return pictures;
     }();
     return loaded;
+}
+
+juce::Image SceneArtwork::objectPicture(int number)
+{
+    // Nine pictures of 1320 x 660: most sounds show one of them, and decoding them all took a
+    // tenth of a second of every start.
+    static std::array<juce::Image, 9> decoded;
+    static std::array<bool, 9> tried{};
+    if (number < 1 || number > 9)
+        return {};
+    const auto i = static_cast<std::size_t>(number - 1);
+    if (!tried[i])
+    {
+        tried[i] = true;
+        decoded[i] = load(objectResources[i]);
+    }
+    return decoded[i];
 }
 
 skin::Snapshot SceneArtwork::bundledSkin()

@@ -15,8 +15,12 @@ namespace pomwick::stage
 class SceneArtwork
 {
 public:
-    // Node, object and instrument scene pictures in their slots, with the quarters cut.
+    // Node and instrument scene pictures in their slots, with the quarters cut. The object
+    // pictures are left out: a stage decodes each when it first shows it.
     static const StagePictures& pictures();
+    // Object picture 1..9 (the sample's is 9), decoded on first use; invalid when it is missing
+    // or does not decode. Message thread only.
+    static juce::Image objectPicture(int number);
 
     // The skin made from the catalogue's pictures, named "Bundled".
     static skin::Snapshot bundledSkin();

@@ -254,8 +254,12 @@ void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, co
         const auto piece = [&](float ua, float va, float ub, float vb, float uc, float vc)
         {
             const auto a = at(ua, va), b = at(ub, vb), c = at(uc, vc);
+            const auto cellOutline = triangle(a, b, c, grow);
             juce::Graphics::ScopedSaveState cell(g);
-            g.reduceClipRegion(triangle(a, b, c, grow));
+            // A rectangle around the piece first: its outline and the picture's are then
+            // rasterised over that rectangle instead of the whole target, to the same coverage.
+            g.reduceClipRegion(cellOutline.getBounds().expanded(2.0f).getSmallestIntegerContainer());
+            g.reduceClipRegion(cellOutline);
             g.drawImageTransformed(
                 image, juce::AffineTransform::fromTargetPoints(ua * iw, va * ih, a.x, a.y, ub * iw, vb * ih,
                                                                b.x, b.y, uc * iw, vc * ih, c.x, c.y));
@@ -486,6 +490,12 @@ juce::Rectangle<int> layerBounds(const StageDraw& draw, const StageDrawList& lis
 }
 } // namespace
 
+bool SoftwareRenderer::wasReplaced(const StageDraw& draw) const
+{
+    return draw.texture >= 0 && draw.texture < textureCount &&
+           replaced[static_cast<std::size_t>(draw.texture)];
+}
+
 void SoftwareRenderer::invalidate()
 {
     layers.clear();
@@ -498,6 +508,25 @@ void SoftwareRenderer::invalidate()
 
 void SoftwareRenderer::pictureChanged(int texture)
 {
+    replace(texture, {0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+void SoftwareRenderer::picturePainted(int texture, const juce::Image& picture, juce::Rectangle<int> pixels)
+{
+    pixels = pixels.getIntersection(picture.getBounds());
+    if (pixels.isEmpty())
+        return;
+    for (auto& entry : visibleBlocks)
+        if (entry.first == picture)
+            entry.second.reveal(pixels);
+    const auto size = picture.getBounds().toFloat();
+    const auto part = pixels.toFloat();
+    replace(texture, {part.getX() / size.getWidth(), part.getY() / size.getHeight(),
+                      part.getWidth() / size.getWidth(), part.getHeight() / size.getHeight()});
+}
+
+void SoftwareRenderer::replace(int texture, juce::Rectangle<float> part)
+{
     for (auto& layer : layers)
         if (layer.draw.texture == texture)
             layer.image = {};
@@ -505,10 +534,57 @@ void SoftwareRenderer::pictureChanged(int texture)
         if (previous[i].texture == texture)
         {
             invalidate();
-            return;
+            break;
         }
-    if (texture >= 0 && texture < textureCount)
-        replaced[static_cast<std::size_t>(texture)] = true;
+    if (texture < 0 || texture >= textureCount)
+        return;
+    const auto slot = static_cast<std::size_t>(texture);
+    replacedParts[slot] = replaced[slot] ? replacedParts[slot].getUnion(part) : part;
+    replaced[slot] = true;
+}
+
+juce::Rectangle<int> SoftwareRenderer::replacedBounds(const StageDraw& draw, const StageDrawList& list) const
+{
+    const auto part = replacedParts[static_cast<std::size_t>(draw.texture)];
+    // Only a whole picture mapped affinely onto its quad tells where a part of it lands.
+    if (part == juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f) || !hasEqualWeights(draw) ||
+        !(draw.area == StageDraw::Area{}) || draw.surface != StageDraw::plain)
+        return deviceBounds(draw, list, device);
+    const auto origin = point(draw.corners[0]);
+    const auto across = point(draw.corners[1]) - origin, down = point(draw.corners[2]) - origin;
+    const auto at = [&](float u, float v) { return origin + across * u + down * v; };
+    const juce::Point<float> corners[] = {at(part.getX(), part.getY()), at(part.getRight(), part.getY()),
+                                          at(part.getX(), part.getBottom()),
+                                          at(part.getRight(), part.getBottom())};
+    const auto world = juce::Rectangle<float>::findAreaContainingPoints(corners, 4);
+    // Two pixels for smoothing, as for a whole draw.
+    return world.expanded(1.0f).transformedBy(device).getSmallestIntegerContainer().expanded(2);
+}
+
+juce::RectangleList<int> SoftwareRenderer::pendingArea(const StageDrawList& list, int width, int height) const
+{
+    const juce::Rectangle<int> view(width, height);
+    const bool sameFit =
+        havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
+    const juce::Rectangle<int> whole(juce::roundToInt(static_cast<float>(width) * cacheScale),
+                                     juce::roundToInt(static_cast<float>(height) * cacheScale));
+    if (!frameValid || !sameFit || !(cacheScale > 0.0f) || frame.getBounds() != whole)
+        return view;
+    // A kept picture no longer common to both frames is drawn again whole.
+    std::size_t common = 0;
+    while (common < cachedCount && common < list.size() && common < previous.size() &&
+           list[common] == previous[common] && !wasReplaced(list[common]))
+        ++common;
+    if (common < cachedCount)
+        return view;
+    juce::RectangleList<int> area;
+    for (const auto& pixels : changedArea(list))
+        area.add(pixels.toFloat()
+                     .transformedBy(juce::AffineTransform::scale(1.0f / cacheScale))
+                     .getSmallestIntegerContainer()
+                     .expanded(1)
+                     .getIntersection(view));
+    return area;
 }
 
 juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list) const
@@ -517,19 +593,19 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
     // there, unless something under it changed: what changed is drawn again with everything
     // above it, clipped to where it was and where it is.
     juce::RectangleList<int> area;
-    const auto wasReplaced = [this](const StageDraw& draw)
-    {
-        return draw.texture >= 0 && draw.texture < textureCount &&
-               replaced[static_cast<std::size_t>(draw.texture)];
-    };
     for (std::size_t i = cachedCount; i < juce::jmax(list.size(), previous.size()); ++i)
     {
         const bool now = i < list.size() && painted(list[i]);
         const bool before = i < previous.size() && painted(previous[i]);
         // A draw shown from a moved layer is drawn again at its exact place.
         const bool exact = i >= moved.size() || !moved[i];
-        if (now && before && list[i] == previous[i] && !wasReplaced(list[i]) && exact)
+        if (now && before && list[i] == previous[i] && exact)
+        {
+            // A picture painted again where it stands changes only where it was painted.
+            if (wasReplaced(list[i]))
+                area.add(replacedBounds(list[i], list));
             continue;
+        }
         if (now)
             area.add(deviceBounds(list[i], list, device));
         if (before)
@@ -782,9 +858,12 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
     const bool sameFit =
         havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
     keptFits = sameFit;
+    // A picture painted again (the board while a note plays) ends the kept draws: kept in the
+    // picture, it would have to be drawn again whole each time.
     std::size_t common = 0;
     if (sameFit)
-        while (common < list.size() && common < previous.size() && list[common] == previous[common])
+        while (common < list.size() && common < previous.size() && list[common] == previous[common] &&
+               !wasReplaced(list[common]))
             ++common;
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();

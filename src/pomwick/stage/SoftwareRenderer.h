@@ -30,11 +30,18 @@ public:
     void paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list, int width,
                int height);
 
+    // The view pixels (`width` x `height` view units) the next paint of `list` draws differently
+    // from the last paint: the whole view when the kept frame cannot be painted over.
+    juce::RectangleList<int> pendingArea(const StageDrawList& list, int width, int height) const;
+
     // Forget the kept picture (the pictures behind it changed).
     void invalidate();
     // A slot's picture was replaced: forget the kept picture when it was drawn from that slot,
     // else draw again where the slot is drawn.
     void pictureChanged(int texture);
+    // A slot's picture was painted again in place, inside `pixels` only: as pictureChanged, but
+    // drawn again only where that part of the picture is drawn.
+    void picturePainted(int texture, const juce::Image& picture, juce::Rectangle<int> pixels);
 
     // Draws one picture onto a projected quad, perspective-correct; `shaded` darkens it by the
     // quad's shade afterwards.
@@ -90,6 +97,12 @@ private:
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
                   const StageDrawList& list, std::size_t from, std::size_t to, bool clear);
     juce::RectangleList<int> changedArea(const StageDrawList& list) const;
+    // Whether the draw's picture was replaced or painted again since the last paint.
+    bool wasReplaced(const StageDraw& draw) const;
+    // Marks `part` (0..1 of the picture each way) of a slot's picture as painted again.
+    void replace(int texture, juce::Rectangle<float> part);
+    // Where a replaced draw that stayed in place changes, in device pixels.
+    juce::Rectangle<int> replacedBounds(const StageDraw& draw, const StageDrawList& list) const;
 
     StageDrawList previous;
     bool havePrevious = false;
@@ -102,6 +115,8 @@ private:
     juce::AffineTransform device;
     // Picture slots replaced since the last paint.
     std::array<bool, textureCount> replaced{};
+    // The part of each replaced picture painted again, 0..1 of the picture each way.
+    std::array<juce::Rectangle<float>, textureCount> replacedParts{};
     juce::RectangleList<int> redrawn;
     // The visible blocks of the pictures drawn by the fast fill, while they are in use.
     std::vector<std::pair<juce::Image, VisibleBlocks>> visibleBlocks;

@@ -18,16 +18,6 @@ constexpr StageDraw::Area leftQuarter{0.75f, 0.0f, 0.25f,
                                       1.0f}; // the picture's right quarter, left of the scene
 constexpr StageDraw::Area rightQuarter{0.0f, 0.0f, 0.25f, 1.0f}; // its left quarter, right of the scene
 
-// The band's picture for a sound object: the band itself, an object picture, the sample.
-int objectPicture(int object)
-{
-    if (object == 0)
-        return nodeTexture + static_cast<int>(Node::band);
-    if (object < 0)
-        return objectTexture + 9;
-    return objectTexture + juce::jmin(object, 8);
-}
-
 // The quad enlarged from its top-left corner, in homogeneous form, to fit the tape picture.
 Quad enlargedForTape(const Quad& quad)
 {
@@ -81,6 +71,15 @@ Quad placed(juce::Rectangle<float> flat, Place&& place)
     return quad;
 }
 } // namespace
+
+int objectPicture(int object)
+{
+    if (object == 0)
+        return nodeTexture + static_cast<int>(Node::band);
+    if (object < 0)
+        return objectTexture + 9;
+    return objectTexture + juce::jmin(object, 8);
+}
 
 bool StageDrawList::operator==(const StageDrawList& other) const
 {

@@ -7,6 +7,9 @@
 
 namespace pomwick::stage
 {
+// The band's picture slot for a sound object 0..8 (the band itself for 0), or for the sample (-1).
+int objectPicture(int object);
+
 // The draws of one frame in painting order, for a drawing surface of a given pixel size: the
 // instrument scene's wall, ground and cliff, the nodes by depth with their shadows and paper
 // edges, the drawer and slate, the fold strip, header, sketch and chalkboard. Both renderers draw

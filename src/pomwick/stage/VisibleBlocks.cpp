@@ -68,4 +68,19 @@ VisibleBlocks::VisibleBlocks(const juce::Image& picture)
         }
     }
 }
+
+void VisibleBlocks::reveal(juce::Rectangle<int> pixels)
+{
+    if (across == 0 || pixels.isEmpty())
+        return;
+    // A pixel on a block's first row or column is also read by the block before it.
+    const int left = juce::jmax(0, (pixels.getX() - 1) >> shift);
+    const int top = juce::jmax(0, (pixels.getY() - 1) >> shift);
+    const int right = juce::jmin(across - 1, (pixels.getRight() - 1) >> shift);
+    const int bottom = juce::jmin(down - 1, (pixels.getBottom() - 1) >> shift);
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            blocks[static_cast<std::size_t>(r) * static_cast<std::size_t>(across) +
+                   static_cast<std::size_t>(c)] = 1;
+}
 } // namespace pomwick::stage

@@ -19,6 +19,10 @@ public:
     VisibleBlocks() = default;
     explicit VisibleBlocks(const juce::Image& picture);
 
+    // Counts every block that may read a pixel of `pixels` as visible (after those pixels were
+    // painted again in place).
+    void reveal(juce::Rectangle<int> pixels);
+
     int columns() const { return across; }
     int rows() const { return down; }
     // Block (column, row), both in range.

@@ -381,3 +381,86 @@ TEST_F(ChalkboardTest, ADockingPanelOverTheBoardOutlinesIt)
     EXPECT_EQ(pixelAt(armed, outline).getARGB(), pomwick::ui::PaperStyle::chalkInk.getARGB());
     EXPECT_GT(pixelAt(armed, {590.0f, 470.0f + 20.0f}).getAlpha(), 20); // the wash inside
 }
+
+namespace
+{
+// Whether two pictures have the same pixels, each channel within one or two levels (text cut at
+// the edge of a repainted strip rounds its coverage there a little differently), and the first
+// pixel where they differ more.
+testing::AssertionResult samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return testing::AssertionFailure()
+               << "sizes " << a.getBounds().toString() << " and " << b.getBounds().toString();
+    const auto near = [](juce::uint8 p, juce::uint8 q) { return std::abs(int{p} - int{q}) <= 2; };
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            if (!near(p.getRed(), q.getRed()) || !near(p.getGreen(), q.getGreen()) ||
+                !near(p.getBlue(), q.getBlue()) || !near(p.getAlpha(), q.getAlpha()))
+                return testing::AssertionFailure()
+                       << "pixel " << x << ", " << y << ": " << p.toString() << " and " << q.toString();
+        }
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F(ChalkboardTest, AMovingPerformedPointPaintsAgainOnlyWhereItWasAndIs)
+{
+    // A board as the held note finds it: a waveform, a dense sketch, the captions and, in XY, the
+    // pad, all of which the point's line crosses.
+    const Sketch dense = pointsOf(2048);
+    auto source = std::make_shared<pomwick::Source>();
+    for (int i = 0; i < 4800; ++i)
+        source->left.push_back(0.7f * std::sin(static_cast<float>(i) * 0.03f));
+    struct Case
+    {
+        const char* name;
+        bool sketch, pad, reduced;
+        int voicesBefore, voicesAfter;
+        juce::Point<float> from, to;
+    };
+    const Case cases[] = {
+        {"a step along the waveform", false, false, false, 1, 1, {0.30f, 0.5f}, {0.31f, 0.5f}},
+        {"over the sketch, motion reduced", true, false, true, 1, 1, {0.50f, 0.5f}, {0.52f, 0.6f}},
+        {"under the captions and the pad", true, true, true, 1, 1, {0.04f, 0.2f}, {0.05f, 0.9f}},
+        {"the note starts", false, false, false, 0, 2, {0.0f, 0.5f}, {0.01f, 0.5f}},
+        {"the note ends", true, false, true, 1, 0, {0.70f, 0.5f}, {0.0f, 0.5f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BoardPicture picture;
+        picture.source = source;
+        picture.material = 4;
+        picture.sketch = c.sketch ? &dense : nullptr;
+        picture.reducedMotion = c.reduced;
+        picture.level = 0.3f;
+        picture.phase = 0.8f;
+        if (c.pad)
+        {
+            picture.assignment = 1.0f;
+            picture.yTarget = 3.0f;
+            picture.input = 1.0f;
+            picture.padX = 5.0f;
+            picture.padY = 50.0f;
+        }
+        picture.soundingVoices = c.voicesBefore;
+        picture.performed = c.from;
+        Chalkboard board;
+        const auto before = board.render(picture);
+        EXPECT_FALSE(before.inPlace);
+
+        picture.soundingVoices = c.voicesAfter;
+        picture.performed = c.to;
+        const auto after = board.render(picture);
+        EXPECT_TRUE(after.inPlace);
+        EXPECT_EQ(after.image, before.image);
+        const auto whole = after.image.getBounds();
+        EXPECT_TRUE(whole.contains(after.painted));
+        EXPECT_LT(after.painted.getWidth(), whole.getWidth() / 10); // a strip, not the board
+        // Pixel for pixel the picture a board rendering it afresh makes.
+        EXPECT_TRUE(samePixels(after.image, Chalkboard().render(picture).image));
+    }
+}

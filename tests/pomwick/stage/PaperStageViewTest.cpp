@@ -1,6 +1,8 @@
-#include "pomwick/stage/PaperStageView.h"
+#include "ImageComparison.h"
+
 #include "pomwick/stage/DrawerGeometry.h"
 #include "pomwick/stage/DrawingSurface.h"
+#include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +88,8 @@ TEST_F(PaperStageViewTest, FollowsTheTiltedDrawingPlaneThereAndBack)
     EXPECT_EQ(view.drawingWorldPosition(shown), view.worldPosition(shown));
 }
 
-TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
+// The instrument scene with its cliff, the sketch drawn on the board.
+Input onTheBoard()
 {
     Input input;
     input.instrumentScene = true;
@@ -94,6 +97,12 @@ TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
     input.frontY = 300.0f;
     input.cliffBottom = 600.0f;
     input.surface = 0;
+    return input;
+}
+
+TEST_F(PaperStageViewTest, PlacesTheBoardAndItsSketchBounds)
+{
+    Input input = onTheBoard();
     view.update(PaperStageView::defaults(), input, wholeWorld);
     EXPECT_EQ(view.sketchLocalBounds(), juce::Rectangle<int>(68, 330, 1065, 247));
 
@@ -182,24 +191,37 @@ TEST_F(PaperStageViewTest, NamesWhatLiesUnderThePointer)
 // Counts the repaints a component asks for (JUCE tells its cached image of every one).
 struct RepaintCounter : juce::CachedComponentImage
 {
+    explicit RepaintCounter(juce::Component& c) : component(c) {}
+    juce::Component& component;
     int requests = 0;
+    juce::RectangleList<int> area; // where they asked for it
     void paint(juce::Graphics&) override {}
     bool invalidateAll() override
     {
         ++requests;
+        area.add(component.getLocalBounds());
         return false;
     }
-    bool invalidate(const juce::Rectangle<int>&) override
+    bool invalidate(const juce::Rectangle<int>& r) override
     {
         ++requests;
+        area.add(r);
         return false;
     }
     void releaseResources() override {}
 };
 
+juce::Image paintedView(PaperStageView& view)
+{
+    juce::Image image(juce::Image::RGB, view.getWidth(), view.getHeight(), true);
+    juce::Graphics g(image);
+    view.paint(g);
+    return image;
+}
+
 TEST_F(PaperStageViewTest, AsksForARepaintOnlyWhenTheFrameWouldChange)
 {
-    auto* counter = new RepaintCounter;
+    auto* counter = new RepaintCounter(view);
     view.setCachedComponentImage(counter); // owned by the view
     view.setVisible(true);
     Input input;
@@ -226,6 +248,48 @@ TEST_F(PaperStageViewTest, AsksForARepaintOnlyWhenTheFrameWouldChange)
         << "with Reduced motion neither the clock nor the look moves anything";
     EXPECT_TRUE(asked([&] { view.updateDrawer({}, 0.5f, true); })) << "a new layer picture";
     EXPECT_FALSE(asked([] {}));
+}
+
+TEST_F(PaperStageViewTest, RepaintsOnlyWhereTheSketchWasPaintedAgainInPlace)
+{
+    auto* counter = new RepaintCounter(view);
+    view.setCachedComponentImage(counter); // owned by the view
+    view.setVisible(true);
+    Input input = onTheBoard();
+    const juce::Rectangle<float> bounds{100.0f, 340.0f, 1000.0f, 230.0f};
+    juce::Image sketch(juce::Image::ARGB, 1000, 230, true);
+    juce::Graphics(sketch).fillRect(juce::Rectangle<int>(0, 0, 300, 230));
+    view.update(PaperStageView::defaults(), input, wholeWorld);
+    // Drawn twice, so that the renderer knows which parts of the picture are empty.
+    for (int twice = 0; twice < 2; ++twice)
+    {
+        view.updateSketch(sketch, bounds);
+        view.repaintChanges();
+        paintedView(view);
+    }
+
+    // A spot painted into the sketch where it stands, where it was empty.
+    counter->area.clear();
+    const juce::Rectangle<int> spot{700, 100, 24, 24};
+    juce::Graphics(sketch).fillRect(spot);
+    view.sketchPainted(spot);
+    view.repaintChanges();
+    const auto asked = counter->area.getBounds();
+    const auto board = view.sketchLocalBounds();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_LT(asked.getWidth() * asked.getHeight(), board.getWidth() * board.getHeight() / 50);
+    const auto shown = paintedView(view);
+
+    PaperStageView fresh;
+    fresh.setSize(view.getWidth(), view.getHeight());
+    fresh.update(PaperStageView::defaults(), input, wholeWorld);
+    fresh.updateSketch(sketch.createCopy(), bounds);
+    const auto expected = paintedView(fresh);
+    // The spot shows, and within the area asked for.
+    EXPECT_LT(test::ImageDifference::between(shown, expected, 2).differingShare, 1.0e-4);
+    const DrawingSurface surface(PaperStageView::defaults(), input);
+    const auto spotAt = view.localPosition(surface.boardToScreen({100.0f + 712.0f, 340.0f + 112.0f}));
+    EXPECT_TRUE(asked.toFloat().contains(spotAt)) << asked.toString() << " " << spotAt.toString();
 }
 } // namespace
 } // namespace pomwick::stage
