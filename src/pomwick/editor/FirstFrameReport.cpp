@@ -7,6 +7,12 @@
 
 namespace pomwick::ui
 {
+namespace
+{
+// Taken while the program's statics are set up, before main: the application's own start.
+const juce::int64 programStart = juce::Time::currentTimeMillis();
+} // namespace
+
 void FirstFrameReport::painted()
 {
     if (told)
@@ -17,8 +23,10 @@ void FirstFrameReport::painted()
     // The processor time the process spent so far, all threads, tells the start's own work apart
     // from waiting for a busy machine.
     const auto spent = static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
-    const auto line = "First frame painted at " + juce::String(juce::Time::currentTimeMillis()) +
-                      " ms, after " + juce::String(juce::roundToInt(spent)) + " ms of processor time.\n";
+    const auto now = juce::Time::currentTimeMillis();
+    const auto line = "First frame painted at " + juce::String(now) + " ms, " +
+                      juce::String(now - programStart) + " ms after the program started, after " +
+                      juce::String(juce::roundToInt(spent)) + " ms of processor time.\n";
     std::fputs(line.toRawUTF8(), stderr);
     std::fflush(stderr);
 }

@@ -4,6 +4,10 @@
 
 #include "PomwickSceneAssets.h"
 
+#include <future>
+#include <utility>
+#include <vector>
+
 namespace pomwick::stage
 {
 namespace
@@ -42,15 +46,24 @@ const StagePictures& SceneArtwork::pictures()
 {
     static const StagePictures loaded = []
     {
-        StagePictures pictures;
+        // The pictures are decoded side by side: decoding them one after another was the largest
+        // part of the time before the first frame.
+        std::vector<std::pair<std::size_t, const char*>> wanted;
         for (std::size_t i = 0; i < nodeCount; ++i)
             if (nodeResources[i] != nullptr)
-                pictures.images[nodeTexture + i] = load(nodeResources[i]);
-        pictures.images[chalkTexture] = load("chalk_png");
-        pictures.images[groundTexture] = load("ground_png");
-        pictures.images[foldTexture] = load("foldstrip_png");
+                wanted.emplace_back(nodeTexture + i, nodeResources[i]);
+        wanted.emplace_back(chalkTexture, "chalk_png");
+        wanted.emplace_back(groundTexture, "ground_png");
+        wanted.emplace_back(foldTexture, "foldstrip_png");
+        wanted.emplace_back(boardFrameTexture, "boardframe_png");
+        std::vector<std::future<juce::Image>> decoding;
+        decoding.reserve(wanted.size());
+        for (const auto& [texture, name] : wanted)
+            decoding.push_back(std::async(std::launch::async, [resource = name] { return load(resource); }));
+        StagePictures pictures;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            pictures.images[wanted[i].first] = decoding[i].get();
         pictures.cutQuarters();
-        pictures.images[boardFrameTexture] = load("boardframe_png");
         return pictures;
     }();
     return loaded;

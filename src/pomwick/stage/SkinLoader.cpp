@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
+#include <vector>
 
 namespace pomwick::skin
 {
@@ -138,28 +140,49 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     if (assets == nullptr || assets->getProperties().size() < 1 || assets->getProperties().size() > 8)
         return fail("provide one to eight artwork slots");
 
+    // Every slot is read and checked first; the pictures are then decoded side by side (decoding
+    // them one after another was a large part of the time before the first frame).
+    struct Picture
+    {
+        int index = -1, width = 0, height = 0;
+        juce::MemoryBlock bytes;
+    };
+    std::vector<Picture> read;
     std::int64_t pixels = 0;
     for (const auto& member : assets->getProperties())
     {
-        const int index = slotIndex(member.name.toString());
-        if (index < 0 || !member.value.isString() || !simplePng(member.value.toString()))
+        Picture picture;
+        picture.index = slotIndex(member.name.toString());
+        if (picture.index < 0 || !member.value.isString() || !simplePng(member.value.toString()))
             return fail("unknown slot or unsafe PNG filename");
-        juce::MemoryBlock bytes;
-        if (!reader(member.value.toString(), pictureLimit, bytes))
+        if (!reader(member.value.toString(), pictureLimit, picture.bytes))
             return fail("PNG is unreadable, linked or too large");
-        int width = 0, height = 0;
-        if (!pngHeaderSize(bytes, width, height))
+        if (!pngHeaderSize(picture.bytes, picture.width, picture.height))
             return fail("invalid PNG header");
-        if (width < 1 || height < 1 || width > sideLimit || height > sideLimit)
+        if (picture.width < 1 || picture.height < 1 || picture.width > sideLimit ||
+            picture.height > sideLimit)
             return fail("decoded artwork exceeds the pixel budget");
-        pixels += static_cast<std::int64_t>(width) * height;
+        pixels += static_cast<std::int64_t>(picture.width) * picture.height;
         if (pixels > pixelBudget)
             return fail("decoded artwork exceeds the pixel budget");
-        const auto argb = decodePng(bytes);
-        if (!argb.isValid() || argb.getWidth() != width || argb.getHeight() != height)
+        read.push_back(std::move(picture));
+    }
+    std::vector<std::future<juce::Image>> decoding;
+    decoding.reserve(read.size());
+    for (const auto& picture : read)
+        decoding.push_back(
+            std::async(std::launch::async, [&bytes = picture.bytes] { return decodePng(bytes); }));
+    std::vector<juce::Image> decoded;
+    decoded.reserve(read.size());
+    for (auto& running : decoding)
+        decoded.push_back(running.get());
+    for (std::size_t i = 0; i < read.size(); ++i)
+    {
+        const auto& argb = decoded[i];
+        if (!argb.isValid() || argb.getWidth() != read[i].width || argb.getHeight() != read[i].height)
             return fail("PNG could not be decoded");
-        staged.images[static_cast<std::size_t>(index)] = argb;
-        if (index == 1)
+        staged.images[static_cast<std::size_t>(read[i].index)] = argb;
+        if (read[i].index == 1)
         {
             staged.images[Snapshot::groundImage] = argb;
             staged.images[Snapshot::foldImage] = argb;
