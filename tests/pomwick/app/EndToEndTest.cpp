@@ -173,10 +173,23 @@ public:
         if (image.isValid())
         {
             pomwick::test::savePicture(image, stepFolder().getChildFile(name + ".png"));
-            const int border = (image.getWidth() - editorWidth) / 2;
-            origin = {border, image.getHeight() - border - editorHeight};
+            // The editor's place in the window, from the first picture at the opening size.
+            if (origin.isOrigin())
+            {
+                const int border = (image.getWidth() - editorWidth) / 2;
+                origin = {border, image.getHeight() - border - editorHeight};
+            }
         }
         return image;
+    }
+
+    // The window's top-left corner on the screen.
+    juce::Point<int> screenOrigin() const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y};
     }
 
     juce::Rectangle<int> at(juce::Rectangle<int> editorArea) const { return editorArea + origin; }
@@ -264,6 +277,65 @@ public:
         return image;
     }
 
+    // The time from now until `condition` holds for the window's picture, polled as fast as
+    // pictures can be taken; the last picture is kept under `name`. Negative when it never holds.
+    double secondsUntil(const juce::String& name, const std::function<bool(const juce::Image&)>& condition)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        juce::Image image;
+        bool held = false;
+        while (!held && std::chrono::steady_clock::now() - start < patience)
+        {
+            image = pomwick::test::grabWindow(display, window);
+            held = image.isValid() && condition(image);
+        }
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        pomwick::test::savePicture(image, stepFolder().getChildFile(name + ".png"));
+        return held ? taken.count() : -1.0;
+    }
+
+    // A top-level window's place on the screen, found by its name; empty when none is shown.
+    static juce::Rectangle<int> screenBounds(Display* display, const juce::String& name)
+    {
+        juce::ChildProcess search;
+        if (!search.start(
+                juce::StringArray{"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}))
+            return {};
+        const auto id = static_cast<Window>(search.readAllProcessOutput()
+                                                .trim()
+                                                .upToFirstOccurrenceOf("\n", false, false)
+                                                .getLargeIntValue());
+        if (id == 0)
+            return {};
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, id, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y, attributes.width, attributes.height};
+    }
+
+    // A drag with the first button through screen points.
+    void dragOnScreen(juce::Point<int> from, juce::Point<int> to)
+    {
+        xdotool("mousemove " + juce::String(from.x) + " " + juce::String(from.y) + " mousedown 1");
+        for (int i = 1; i <= 12; ++i)
+        {
+            const auto p = from + (to - from) * i / 12;
+            xdotool("mousemove " + juce::String(p.x) + " " + juce::String(p.y));
+            pause(30ms);
+        }
+        xdotool("mouseup 1");
+    }
+
+    // The editor's size: the window's without its frame (the border around it and the title bar above).
+    juce::Rectangle<int> editorSize()
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        return {0, 0, attributes.width - 2 * origin.x, attributes.height - origin.y - origin.x};
+    }
+
     bool quit() { return app.waitForProcessToFinish(60000) && app.getExitCode() == 0; }
 
     juce::File folder = stepFolder();
@@ -292,6 +364,19 @@ int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<in
                      ? 1
                      : 0;
         }
+    return n;
+}
+
+// The pixels of `area` that have the header's ink (its names' exact colour) in one picture and not
+// in the other: a name that changes, not the scenery that moves behind it.
+int inkChanged(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const auto ink = [](juce::Colour c) { return pomwick::test::nearColour(c, 0xff334348, 12); };
+    int n = 0;
+    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += ink(a.getPixelAt(x, y)) != ink(b.getPixelAt(x, y)) ? 1 : 0;
     return n;
 }
 
@@ -327,6 +412,20 @@ void expectAll(const std::vector<PixelCheck>& checks, const juce::Image& image, 
         ADD_FAILURE() << picture << ": " << check->what << " ("
                       << pomwick::test::countPixels(image, run.at(check->area), check->test)
                       << " pixels, wanted " << check->atLeast << ")";
+}
+
+// The columns of `area` holding pixels that pass `test`, as a rectangle as high as the area.
+juce::Rectangle<int> inkExtent(const juce::Image& image, juce::Rectangle<int> area,
+                               const std::function<bool(juce::Colour)>& test)
+{
+    int left = area.getRight(), right = area.getX();
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        if (pomwick::test::countPixels(image, {x, area.getY(), 1, area.getHeight()}, test) > 0)
+        {
+            left = std::min(left, x);
+            right = x + 1;
+        }
+    return {left, area.getY(), std::max(0, right - left), area.getHeight()};
 }
 
 // The captured output's 10 ms levels, with the loudest of them.
@@ -369,6 +468,28 @@ TEST(EndToEnd, APersonPlaysTheApplication)
          960 * 180 / 2},
         {"the keyboard row's white keys", {0, 660, 1180, 50}, near(0xffe8e7df, 12), 25000},
         {"the keyboard row's strip", {0, 660, 1180, 50}, near(0xff62766a, 20), 5000},
+        {"the preset pill", {520, 36, 236, 20}, near(0xffe8e7df, 6), 3000},
+        {"the preset pill's name", {580, 38, 130, 16}, near(0xff7a8484, 30), 60},
+        {"the preset pill's arrows", {522, 38, 242, 18}, near(0xff7a8484, 30), 70},
+        {"the A chip, pressed", {887, 33, 30, 26}, near(0xfffffdf5, 6), 300},
+        {"the B chip", {917, 33, 30, 26}, near(0xffe8e7df, 6), 200},
+        {"the undo and redo chips", {961, 33, 62, 28}, near(0xfffffdf5, 6), 800},
+        {"the mascot's brown", {870, 120, 180, 180}, near(0xff744523, 40), 500},
+        {"the object's red", {516, 185, 230, 60}, near(0xffd26654, 40), 1000},
+        {"the slate's chalk wave",
+         {1050, 160, 70, 50},
+         [](juce::Colour c) { return c.getBrightness() > 0.8f; },
+         30},
+    };
+    // The keyboard row's C labels, C2 to C7: grey ink on the white keys.
+    const auto keyLabels = [](juce::Colour c) { return c.getBrightness() < 0.55f; };
+    const std::vector<PixelCheck> octaveLabels{
+        {"the label C2", {9, 702, 15, 12}, keyLabels, 15},
+        {"the label C3", {239, 702, 15, 12}, keyLabels, 15},
+        {"the label C4", {468, 702, 15, 12}, keyLabels, 15},
+        {"the label C5", {697, 702, 15, 12}, keyLabels, 15},
+        {"the label C6", {927, 702, 15, 12}, keyLabels, 15},
+        {"the label C7", {1157, 702, 15, 12}, keyLabels, 15},
     };
     // The first frames may come before the layout settles: the first look is a picture whose board
     // no longer changes from one picture to the next.
@@ -386,6 +507,12 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     ASSERT_GE(first.getHeight(), editorHeight);
     EXPECT_LE(first.getWidth() - editorWidth, 8) << "the window is wider than the editor and its frame";
     expectAll(firstLook, first, run, "first look");
+    expectAll(octaveLabels, first, run, "first look");
+    const auto presetName = inkExtent(first, run.at({545, 38, 195, 16}), near(0xff7a8484, 30));
+    EXPECT_NEAR(presetName.getCentreX(), run.at({642, 0, 0, 0}).getX(), 6)
+        << "the preset's name is not centred";
+    EXPECT_NEAR(presetName.getWidth(), 86, 8)
+        << "the pill does not hold the opening sound's name, \"Pocket Pluck\"";
 
     // The first key, before any click, plays note 48 as the sound says (the same sound rendered
     // without a window is the reference): the window hands the keyboard focus to the editor. (The
@@ -544,23 +671,210 @@ TEST(EndToEnd, APersonPlaysTheApplication)
               << ", sounded for " << soundedFor
               << " s, 0.1 s after it fell below a fiftieth: " << after(loudEnd + 10) << "\n";
 
+    // Drawer: Tab reaches the object's name (after the preset pill, its arrows and "Settings"),
+    // Return opens the drawer menu, Down and Return pick its first item, "Rummage". The mascot walks
+    // to the drawer and the new object's name shows when the hand-over is done, about 1.46 s later.
+    const auto objectName = juce::Rectangle<int>{170, 104, 140, 18};
+    const auto chooseObject = [&](const juce::String& name)
+    {
+        run.xdotool("key Tab Tab Tab Tab Tab");
+        pause(500ms);
+        const auto focused =
+            run.shotWhen(name + "-focused",
+                         [&](const juce::Image& image) {
+                             return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
+                         });
+        run.xdotool("key Return");
+        const auto menu = juce::Rectangle<int>{150, 130, 240, 60};
+        const auto opened = run.shotWhen(name + "-menu", [&](const juce::Image& image)
+                                         { return changedPixels(focused, image, run.at(menu)) > 3000; });
+        run.xdotool("key Down Return");
+        return run.secondsUntil(name, [&](const juce::Image& image)
+                                { return inkChanged(opened, image, run.at(objectName)) > 60; });
+    };
+    const double handOver = chooseObject("9-object");
+    EXPECT_GT(handOver, 1.0) << "the object's name changed before the hand-over";
+    EXPECT_LT(handOver, 5.0) << "the object's name did not change (" << handOver << " s)";
+
+    // "Next wave" (a click on the slate) draws the next wave on the slate and names it.
+    const auto beforeWave = run.shot("9-wave-before");
+    run.click({1085, 187});
+    const auto waveName = juce::Rectangle<int>{1042, 100, 86, 24};
+    const auto slateArea = juce::Rectangle<int>{1050, 160, 70, 50};
+    const auto nextWave = run.shotWhen("9-next-wave",
+                                       [&](const juce::Image& image)
+                                       {
+                                           return inkChanged(beforeWave, image, run.at(waveName)) > 40 &&
+                                                  changedPixels(beforeWave, image, run.at(slateArea)) > 40;
+                                       });
+    EXPECT_GT(inkChanged(beforeWave, nextWave, run.at(waveName)), 40)
+        << "\"Next wave\" did not rename the wave";
+    EXPECT_GT(changedPixels(beforeWave, nextWave, run.at(slateArea)), 40)
+        << "\"Next wave\" did not change the slate";
+
+    // Sound editor: "Sound" opens the panel over the board on its first page; with the keyboard
+    // focus in the panel (a click on its header), Right steps to the Object page and Left twice
+    // wraps to the Effects page with its cards.
+    const auto panel = juce::Rectangle<int>{90, 380, 1000, 220};
+    const auto beforePanel = run.shot("10-panel-before");
+    run.click({1078, 624});
+    const auto wavePage = run.shotWhen("10-sound-wave-page", [&](const juce::Image& image)
+                                       { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
+    EXPECT_GT(changedPixels(beforePanel, wavePage, run.at(panel)), 50000)
+        << "\"Sound\" did not open the panel";
+    const auto pageArea = juce::Rectangle<int>{100, 420, 980, 170};
+    run.click({696, 388});
+    run.xdotool("key Right");
+    const auto objectPage =
+        run.shotWhen("11-sound-object-page", [&](const juce::Image& image)
+                     { return changedPixels(wavePage, image, run.at(pageArea)) > 20000; });
+    EXPECT_GT(changedPixels(wavePage, objectPage, run.at(pageArea)), 20000)
+        << "Right did not step to the next page";
+    run.xdotool("key Left Left");
+    const auto effectsPage =
+        run.shotWhen("12-sound-effects-page",
+                     [&](const juce::Image& image)
+                     {
+                         return changedPixels(objectPage, image, run.at(pageArea)) > 20000 &&
+                                changedPixels(wavePage, image, run.at(pageArea)) > 20000;
+                     });
+    // The cards: grey material tiles in a row across the page.
+    EXPECT_GT(countPixels(effectsPage, run.at({130, 420, 920, 110}),
+                          [](juce::Colour c) {
+                              return c.getSaturation() < 0.08f && c.getBrightness() > 0.5f &&
+                                     c.getBrightness() < 0.85f;
+                          }),
+              20000)
+        << "the Effects page shows no cards";
+
+    // "Pop" opens the panel in a window of its own; dragged away and back over the board, it docks.
+    const juce::String soundWindow = "Pomwick Tumblet - Sound editor";
+    run.click({1047, 388});
+    juce::Rectangle<int> popped;
+    PlayedApplication::poll(
+        [&]
+        {
+            popped = PlayedApplication::screenBounds(run.display, soundWindow);
+            return !popped.isEmpty();
+        });
+    ASSERT_FALSE(popped.isEmpty()) << "\"Pop\" did not open the window \"" << soundWindow << "\"";
+    run.shot("13-popped");
+    const auto handle = popped.getPosition() + juce::Point<int>{411, 21};
+    run.dragOnScreen(handle, handle - juce::Point<int>{0, popped.getY() - 10});
+    // (The window follows the pointer as the application gets to the events: wait until it rests.)
+    juce::Rectangle<int> away, last;
+    PlayedApplication::poll(
+        [&]
+        {
+            last = away;
+            pause(200ms);
+            away = PlayedApplication::screenBounds(run.display, soundWindow);
+            return away == last && away.getY() < popped.getY() - 100;
+        });
+    EXPECT_LT(away.getY(), popped.getY() - 100) << "the sound editor's window did not follow the drag";
+    const auto boardOnScreen = run.screenOrigin() + run.at(board).getCentre();
+    run.dragOnScreen(away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen);
+    EXPECT_TRUE(PlayedApplication::poll(
+        [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
+        << "dropped over the board, the sound editor's window did not dock";
+    const auto docked = run.shotWhen("14-docked", [&](const juce::Image& image)
+                                     { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
+    EXPECT_GT(changedPixels(beforePanel, docked, run.at(panel)), 50000)
+        << "the docked panel is not over the board";
+    // The edit button (now "Canvas") hides the panel again.
+    run.click({1078, 624});
+    const auto settled = run.shotWhen("15-panel-closed", [&](const juce::Image& image)
+                                      { return changedPixels(beforePanel, image, run.at(panel)) < 2000; });
+    EXPECT_LT(changedPixels(beforePanel, settled, run.at(panel)), 2000) << "the panel did not close";
+
+    // Settings: the menu opens under "Settings" (the window's picture shows the menu over it); Up
+    // picks its last item, "About & support". The card dims the editor; Escape closes it.
+    const auto settingsMenu = [&](const juce::String& keys, const juce::String& name)
+    {
+        const auto before = run.shot(name + "-before");
+        run.click({1088, 45});
+        const auto menu = juce::Rectangle<int>{1070, 60, 100, 150};
+        const auto opened = run.shotWhen(name + "-menu", [&](const juce::Image& image)
+                                         { return changedPixels(before, image, run.at(menu)) > 3000; });
+        run.xdotool("key " + keys);
+    };
+    const auto dimmed = [&](const juce::Image& image)
+    { return changedPixels(settled, image, run.at(board)) > board.getWidth() * board.getHeight() / 2; };
+    settingsMenu("Up Return", "10-about");
+    const auto about = run.shotWhen("10-about", dimmed);
+    EXPECT_TRUE(dimmed(about)) << "the About card did not open";
+    run.xdotool("key Escape");
+    const auto aboutClosed =
+        run.shotWhen("11-about-closed", [&](const juce::Image& image) { return !dimmed(image); });
+    EXPECT_LT(changedPixels(settled, aboutClosed, run.at(board)), drawnChange / 4)
+        << "Escape did not close the About card";
+
+    // "Keys" hides the keyboard row (the labels go) and shows it again.
+    run.click({1146, 624});
+    const auto keysHidden =
+        run.shotWhen("12-keys-hidden", [&](const juce::Image& image)
+                     { return failing(octaveLabels, image, run).size() == octaveLabels.size(); });
+    EXPECT_EQ(failing(octaveLabels, keysHidden, run).size(), octaveLabels.size())
+        << "\"Keys\" did not hide the keyboard row";
+    run.click({1146, 696});
+    const auto keysShown = run.shotWhen("13-keys-shown", [&](const juce::Image& image)
+                                        { return failing(octaveLabels, image, run).empty(); });
+    expectAll(octaveLabels, keysShown, run, "the keyboard row shown again");
+
+    // Reduced motion on (the menu's third item); interface sounds off and on again, so that both
+    // preferences are written.
+    settingsMenu("Down Down Down Return", "14-reduced-motion");
+    settingsMenu("Down Down Down Down Return", "15-interface-sounds-off");
+    settingsMenu("Down Down Down Down Return", "16-interface-sounds-on");
+    pause(500ms);
+
     // The window's close button quits the application, which saves its settings.
     run.click({editorWidth - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
 
-    // Persistence: the settings file holds the sound, and a second start shows the strokes drawn above.
+    // Persistence: the settings files hold the sound and the preferences, and a second start shows
+    // the strokes drawn above.
     const juce::File config(home.config().string());
     const auto session = config.getChildFile("Pomwick Tumblet.settings").loadFileAsString();
     EXPECT_TRUE(session.contains("\"filterState\"")) << "the sound's state was not saved";
+    const auto preferences =
+        config.getChildFile("OvelkinStudios/Pomwick Tumblet.settings").loadFileAsString();
+    EXPECT_TRUE(preferences.contains("name=\"reducedMotion\" val=\"1\"")) << preferences;
+    EXPECT_TRUE(preferences.contains("name=\"interfaceSounds\" val=\"1\"")) << preferences;
     ASSERT_TRUE(run.start(600000)) << "the second start showed no window";
     const auto again =
-        run.shotWhen("9-started-again", [&](const juce::Image& image)
-                     { return changedPixels(redone, image, run.at(board)) < drawnChange / 4; });
-    EXPECT_LT(changedPixels(redone, again, run.at(board)), drawnChange / 4)
+        run.shotWhen("17-started-again", [&](const juce::Image& image)
+                     { return changedPixels(settled, image, run.at(board)) < drawnChange / 4; });
+    EXPECT_LT(changedPixels(settled, again, run.at(board)), drawnChange / 4)
         << "the drawn strokes did not come back";
     EXPECT_GT(changedPixels(first, again, run.at(board)), drawnChange / 2)
         << "the drawn strokes did not come back";
-    run.click({editorWidth - 17, -14});
+
+    // Reduced motion came back with it: the next object's name shows at once.
+    const double reducedHandOver = chooseObject("18-object-reduced-motion");
+    EXPECT_GE(reducedHandOver, 0.0) << "the object's name did not change";
+    EXPECT_LT(reducedHandOver, 0.8) << "with reduced motion the object's name still waits for the hand-over";
+    std::cout << "object name changed " << handOver << " s after the choice, " << reducedHandOver
+              << " s with reduced motion\n";
+
+    // The window opens at the editor's size; resizing it from the corner wider than twice its
+    // height stops the width at twice the height.
+    EXPECT_EQ(run.editorSize(), juce::Rectangle<int>(0, 0, editorWidth, editorHeight));
+    std::vector<juce::Point<int>> corner;
+    for (int i = 0; i <= 10; ++i)
+        corner.push_back({editorWidth - 3 + i * 15, editorHeight - 3 - i * 10});
+    run.drag(corner);
+    juce::Rectangle<int> resized;
+    PlayedApplication::poll(
+        [&]
+        {
+            resized = run.editorSize();
+            return resized.getWidth() != editorWidth;
+        });
+    run.shot("19-resized");
+    EXPECT_GT(resized.getWidth(), editorWidth) << "the corner drag did not resize the window";
+    EXPECT_LE(resized.getWidth(), 2 * resized.getHeight()) << resized.toString();
+    run.click({resized.getWidth() - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly the second time";
 }
 } // namespace
