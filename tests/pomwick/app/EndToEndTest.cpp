@@ -54,8 +54,8 @@ juce::File stepFolder()
     return folder;
 }
 
-// A mono mix of a captured or rendered WAV file.
-std::vector<float> readMono(const juce::File& file, double& rate)
+// The channels of a captured or rendered WAV file.
+std::vector<std::vector<float>> readChannels(const juce::File& file, double& rate)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(
@@ -66,12 +66,44 @@ std::vector<float> readMono(const juce::File& file, double& rate)
     const auto frames = static_cast<int>(reader->lengthInSamples);
     juce::AudioBuffer<float> buffer(static_cast<int>(reader->numChannels), frames);
     reader->read(&buffer, 0, frames, 0, true, true);
-    std::vector<float> mono(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<std::vector<float>> channels;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < frames; ++i)
-            mono[static_cast<std::size_t>(i)] +=
-                buffer.getSample(c, i) / static_cast<float>(buffer.getNumChannels());
+        channels.emplace_back(buffer.getReadPointer(c), buffer.getReadPointer(c) + frames);
+    return channels;
+}
+
+// A mono mix of a captured or rendered WAV file.
+std::vector<float> readMono(const juce::File& file, double& rate)
+{
+    const auto channels = readChannels(file, rate);
+    if (channels.empty())
+        return {};
+    std::vector<float> mono(channels.front().size(), 0.0f);
+    for (const auto& channel : channels)
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            mono[i] += channel[i] / static_cast<float>(channels.size());
     return mono;
+}
+
+// The two signs of a dropout: the longest run of exact zeros and the largest step between samples.
+struct Continuity
+{
+    std::size_t longestZeroRun = 0;
+    float largestStep = 0.0f;
+};
+
+Continuity continuityOf(const std::vector<float>& signal)
+{
+    Continuity c;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < signal.size(); ++i)
+    {
+        run = signal[i] == 0.0f ? run + 1 : 0;
+        c.longestZeroRun = std::max(c.longestZeroRun, run);
+        if (i > 0)
+            c.largestStep = std::max(c.largestStep, std::abs(signal[i] - signal[i - 1]));
+    }
+    return c;
 }
 
 // RMS level of each 10 ms window.
@@ -121,11 +153,11 @@ public:
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         setenv("POMWICK_JOBS", "2", 1);
         jackPidFile = folder.getChildFile("jackd.pid");
-        jack.start(
-            juce::StringArray{"bash", "-c",
-                              "jackd --no-realtime -d dummy -r 48000 -p 512 >/dev/null 2>&1 & echo $! >" +
-                                  jackPidFile.getFullPathName().quoted() + "; wait"},
-            0);
+        jack.start(juce::StringArray{"bash", "-c",
+                                     "jackd --no-realtime -d dummy -r 48000 -p 512 >" +
+                                         jackLog.getFullPathName().quoted() + " 2>&1 & echo $! >" +
+                                         jackPidFile.getFullPathName().quoted() + "; wait"},
+                   0);
         for (int i = 0; i < 100 && !jackRunning; ++i)
         {
             jackRunning = shell("jack_lsp >/dev/null 2>&1") == 0;
@@ -224,19 +256,18 @@ public:
                 " click 1");
     }
 
-    // Starts capturing the application's output into `file`, until `stopCapture` (at most a minute),
+    // Starts capturing the application's output into `file`, until `stopCapture` (at most ten minutes),
     // and returns once the recorder's inputs are connected to the application's outputs.
-    bool startCapture(const juce::File& file)
+    bool startCapture(const juce::File& file, const juce::String& ports = "--port 'JUCEJack:out_*'")
     {
         file.deleteFile();
         capturePidFile.deleteFile();
         // The shell hands its own process to the recorder, so its id is the recorder's.
-        capture.start(
-            juce::StringArray{"bash", "-c",
-                              "echo $$ >" + capturePidFile.getFullPathName().quoted() +
-                                  "; exec jack_capture --no-stdin -dc -d 60 --port 'JUCEJack:out_*' -f wav " +
-                                  file.getFullPathName().quoted()},
-            0);
+        capture.start(juce::StringArray{"bash", "-c",
+                                        "echo $$ >" + capturePidFile.getFullPathName().quoted() +
+                                            "; exec jack_capture --no-stdin -dc -d 600 " + ports +
+                                            " -f wav " + file.getFullPathName().quoted()},
+                      0);
         return poll([]
                     { return shell("jack_lsp -c JUCEJack:out_1 2>/dev/null | grep -q jack_capture") == 0; });
     }
@@ -339,6 +370,7 @@ public:
     bool quit() { return app.waitForProcessToFinish(60000) && app.getExitCode() == 0; }
 
     juce::File folder = stepFolder();
+    juce::File jackLog = folder.getChildFile("jackd.log");
     Display* display = XOpenDisplay(nullptr);
 
 private:
@@ -611,21 +643,10 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     // reported, not failed: on a busy shared machine the non-realtime JACK dummy server misses a
     // period now and then (a 512-sample run of zeros). tests/support/measure-load keeps a longer
     // capture for that check.
-    const auto largestStep = [](const std::vector<float>& signal)
-    {
-        float most = 0.0f;
-        for (std::size_t i = 1; i < signal.size(); ++i)
-            most = std::max(most, std::abs(signal[i] - signal[i - 1]));
-        return most;
-    };
-    std::size_t zeroRun = 0, longestZeroRun = 0;
-    for (const auto sample : body)
-    {
-        zeroRun = sample == 0.0f ? zeroRun + 1 : 0;
-        longestZeroRun = std::max(longestZeroRun, zeroRun);
-    }
-    std::cout << "held note: longest run of zeros " << longestZeroRun << " samples, largest step "
-              << largestStep(body) << " (the sound's own: " << largestStep(referenceBody) << ")\n";
+    const auto heldContinuity = continuityOf(body);
+    std::cout << "held note: longest run of zeros " << heldContinuity.longestZeroRun
+              << " samples, largest step " << heldContinuity.largestStep
+              << " (the sound's own: " << continuityOf(referenceBody).largestStep << ")\n";
     // The capture ends 1.5 s after the board showed the release: its last 0.4 s is far quieter.
     const auto tail = std::vector<double>(note.windows.end() - 40, note.windows.end());
     EXPECT_LT(largest(tail), note.loudest * 0.1) << "the note did not decay after the release";
@@ -659,17 +680,21 @@ TEST(EndToEnd, APersonPlaysTheApplication)
                                                static_cast<long>(std::min(at, chordLevels.windows.size())),
                                            chordLevels.windows.end()));
     };
-    // The last 0.8 s, the keys still held, is silent; and the chord fell from a fiftieth of its
-    // loudest to silence within 0.1 s.
-    EXPECT_LT(after(chordLevels.windows.size() - 80), chordLevels.loudest * 0.002)
-        << "Space did not silence the held chord";
-    const auto [loudOnset, loudEnd] = soundingSpan(chordLevels.windows, chordLevels.loudest * 0.02);
-    EXPECT_LT(after(loudEnd + 10), chordLevels.loudest * 0.002) << "Space did not silence the chord at once";
+    // The last 0.8 s, the keys still held, is silent; and the chord still sounded 50 ms before the
+    // silence began (it was stopped, not faded out; on a busy machine Space may come late, when
+    // the held chord has decayed far).
+    const double silent = chordLevels.loudest * 0.002;
+    EXPECT_LT(after(chordLevels.windows.size() - 80), silent) << "Space did not silence the held chord";
+    std::size_t silenceStart = chordLevels.windows.size();
+    while (silenceStart > 0 && chordLevels.windows[silenceStart - 1] < silent)
+        --silenceStart;
+    ASSERT_GT(silenceStart, chordOnset + 10);
+    const double beforeSilence = chordLevels.windows[silenceStart - 5];
+    EXPECT_GT(beforeSilence, 2.0 * silent) << "the chord faded out instead of stopping at once";
 
     std::cout << "first key: " << pitch << " Hz (sound's note 48: " << referencePitch
               << " Hz); held A: loudest " << note.loudest << "; chord: loudest " << chordLevels.loudest
-              << ", sounded for " << soundedFor
-              << " s, 0.1 s after it fell below a fiftieth: " << after(loudEnd + 10) << "\n";
+              << ", sounded for " << soundedFor << " s, 50 ms before the silence: " << beforeSilence << "\n";
 
     // Drawer: Tab reaches the object's name (after the preset pill, its arrows and "Settings"),
     // Return opens the drawer menu, Down and Return pick its first item, "Rummage". The mascot walks
@@ -777,8 +802,17 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     EXPECT_TRUE(PlayedApplication::poll(
         [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
         << "dropped over the board, the sound editor's window did not dock";
-    const auto docked = run.shotWhen("14-docked", [&](const juce::Image& image)
-                                     { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
+    // (The docked panel is painted when the application gets to it: wait for a resting picture.)
+    juce::Image lastPicture;
+    const auto docked =
+        run.shotWhen("14-docked",
+                     [&](const juce::Image& image)
+                     {
+                         const bool resting =
+                             lastPicture.isValid() && changedPixels(lastPicture, image, run.at(panel)) < 500;
+                         lastPicture = image.createCopy();
+                         return resting && changedPixels(beforePanel, image, run.at(panel)) > 50000;
+                     });
     EXPECT_GT(changedPixels(beforePanel, docked, run.at(panel)), 50000)
         << "the docked panel is not over the board";
     // The edit button (now "Canvas") hides the panel again.
@@ -876,5 +910,80 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     EXPECT_LE(resized.getWidth(), 2 * resized.getHeight()) << resized.toString();
     run.click({resized.getWidth() - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly the second time";
+}
+} // namespace
+
+namespace
+{
+// On demand (--gtest_also_run_disabled_tests; POMWICK_HOLD_SECONDS, 30 by default): the chord A S D
+// held for half a minute while the scene animates. Its captured output has no dropout: no run of
+// zeros inside the note and no step beyond twice the sound's own largest (the same chord rendered
+// without a window). A second, trivial JACK client (jack_simple_client's sine) is captured beside it
+// in the same file, so that a period the server itself missed shows in both.
+TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
+{
+    const char* given = std::getenv("POMWICK_HOLD_SECONDS");
+    const int seconds = given != nullptr ? std::max(2, std::atoi(given)) : 30;
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    run.shotWhen("hold-first-look", [](const juce::Image& image) { return image.isValid(); });
+    pause(2000ms);
+
+    juce::ChildProcess sine;
+    ASSERT_TRUE(sine.start(juce::StringArray{"jack_simple_client"}, 0));
+    ASSERT_TRUE(
+        PlayedApplication::poll([] { return shell("jack_lsp simple:output1 >/dev/null 2>&1") == 0; }));
+    const auto capture = run.folder.getChildFile("held-chord-" + juce::String(seconds) + "s.wav");
+    ASSERT_TRUE(run.startCapture(capture, "--port 'JUCEJack:out_1' --port simple:output1"));
+    run.xdotool("keydown a keydown s keydown d");
+    pause(std::chrono::seconds(seconds) + 500ms);
+    run.xdotool("keyup a keyup s keyup d");
+    pause(500ms);
+    ASSERT_TRUE(run.stopCapture());
+    sine.kill();
+    run.shot("hold-after");
+
+    double rate = captureRate;
+    const auto channels = readChannels(capture, rate);
+    ASSERT_EQ(channels.size(), 2u);
+    const auto& chord = channels[0];
+    const auto levels = envelope(chord, rate);
+    const double loudest = largest(levels);
+    ASSERT_GT(loudest, 0.003) << "the chord is silent";
+    // Inside the note: from 0.2 s after its start to 0.2 s before its last loud window.
+    const auto [onset, end] = soundingSpan(levels, loudest * 0.01);
+    const auto window = static_cast<std::size_t>(rate / 100.0);
+    ASSERT_GT(end, onset + 40);
+    const std::vector<float> inside(chord.begin() + static_cast<long>((onset + 20) * window),
+                                    chord.begin() + static_cast<long>((end - 20) * window));
+    const std::vector<float> sineInside(channels[1].begin() + static_cast<long>((onset + 20) * window),
+                                        channels[1].begin() + static_cast<long>((end - 20) * window));
+
+    const auto reference = run.folder.getChildFile("reference-chord.wav");
+    ASSERT_EQ(shell(juce::String(POMWICK_RENDER) + " --note 48:0:" + juce::String(seconds) +
+                    " --note 49:0:" + juce::String(seconds) + " --note 50:0:" + juce::String(seconds) +
+                    " --seconds " + juce::String(seconds) + " --rate 48000 --out " +
+                    reference.getFullPathName().quoted() + " >/dev/null"),
+              0);
+    double referenceRate = captureRate;
+    const auto referenceChannels = readChannels(reference, referenceRate);
+    ASSERT_FALSE(referenceChannels.empty());
+    const auto own = continuityOf(referenceChannels[0]);
+    const auto played = continuityOf(inside);
+    const auto trivial = continuityOf(sineInside);
+    int xruns = 0;
+    for (const auto& line : juce::StringArray::fromLines(run.jackLog.loadFileAsString()))
+        xruns += line.containsIgnoreCase("xrun") ? 1 : 0;
+    std::cout << "held chord over " << static_cast<double>(inside.size()) / rate
+              << " s: longest run of zeros " << played.longestZeroRun << " samples, largest step "
+              << played.largestStep << " (the sound's own " << own.largestStep
+              << "); the trivial client's sine beside it: longest run of zeros " << trivial.longestZeroRun
+              << ", largest step " << trivial.largestStep << "; xrun lines in jackd's log: " << xruns << "\n";
+    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
+    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
+    run.click({editorWidth - 17, -14});
+    EXPECT_TRUE(run.quit());
 }
 } // namespace
