@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -934,9 +935,9 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     juce::ChildProcess sine;
     ASSERT_TRUE(sine.start(juce::StringArray{"jack_simple_client"}, 0));
     ASSERT_TRUE(
-        PlayedApplication::poll([] { return shell("jack_lsp simple:output1 >/dev/null 2>&1") == 0; }));
+        PlayedApplication::poll([] { return shell("jack_lsp | grep -q jack_simple_client:output1") == 0; }));
     const auto capture = run.folder.getChildFile("held-chord-" + juce::String(seconds) + "s.wav");
-    ASSERT_TRUE(run.startCapture(capture, "--port 'JUCEJack:out_1' --port simple:output1"));
+    ASSERT_TRUE(run.startCapture(capture, "--port 'JUCEJack:out_1' --port jack_simple_client:output1"));
     run.xdotool("keydown a keydown s keydown d");
     pause(std::chrono::seconds(seconds) + 500ms);
     run.xdotool("keyup a keyup s keyup d");
@@ -973,14 +974,31 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     const auto own = continuityOf(referenceChannels[0]);
     const auto played = continuityOf(inside);
     const auto trivial = continuityOf(sineInside);
+    // Jumps: steps beyond twice the signal's own largest (for the sine, twice its 99th percentile
+    // step, jumps being rare).
+    const auto jumps = [](const std::vector<float>& signal, float limit)
+    {
+        int n = 0;
+        for (std::size_t i = 1; i < signal.size(); ++i)
+            n += std::abs(signal[i] - signal[i - 1]) > limit ? 1 : 0;
+        return n;
+    };
+    std::vector<float> sineSteps;
+    for (std::size_t i = 1; i < sineInside.size(); ++i)
+        sineSteps.push_back(std::abs(sineInside[i] - sineInside[i - 1]));
+    std::sort(sineSteps.begin(), sineSteps.end());
+    const float sineOwnStep = sineSteps.empty() ? 0.0f : sineSteps[sineSteps.size() * 99 / 100];
     int xruns = 0;
     for (const auto& line : juce::StringArray::fromLines(run.jackLog.loadFileAsString()))
         xruns += line.containsIgnoreCase("xrun") ? 1 : 0;
     std::cout << "held chord over " << static_cast<double>(inside.size()) / rate
               << " s: longest run of zeros " << played.longestZeroRun << " samples, largest step "
-              << played.largestStep << " (the sound's own " << own.largestStep
-              << "); the trivial client's sine beside it: longest run of zeros " << trivial.longestZeroRun
-              << ", largest step " << trivial.largestStep << "; xrun lines in jackd's log: " << xruns << "\n";
+              << played.largestStep << " (the sound's own " << own.largestStep << "), "
+              << jumps(inside, 2.0f * own.largestStep)
+              << " jumps; the trivial client's sine beside it: longest run of zeros "
+              << trivial.longestZeroRun << ", largest step " << trivial.largestStep << " (its own "
+              << sineOwnStep << "), " << jumps(sineInside, 2.0f * sineOwnStep)
+              << " jumps; xrun lines in jackd's log: " << xruns << "\n";
     EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
     EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
     run.click({editorWidth - 17, -14});
