@@ -143,6 +143,8 @@ std::pair<std::size_t, std::size_t> soundingSpan(const std::vector<double>& leve
     return {first, last};
 }
 
+int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+
 // One run of the application against a JACK dummy server, with the window found and focused.
 class PlayedApplication
 {
@@ -278,7 +280,12 @@ public:
     {
         for (int i = 0; i < 100 && capturePidFile.loadFileAsString().trim().isEmpty(); ++i)
             pause(50ms);
-        shell("kill -INT " + capturePidFile.loadFileAsString().trim() + " 2>/dev/null");
+        const auto pid = capturePidFile.loadFileAsString().trim();
+        shell("kill -INT " + pid + " 2>/dev/null");
+        if (capture.waitForProcessToFinish(60000))
+            return true;
+        // A recorder starved of the processor for a minute is told once more, less politely.
+        shell("kill -TERM " + pid + " 2>/dev/null");
         return capture.waitForProcessToFinish(30000);
     }
 
@@ -324,6 +331,22 @@ public:
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         pomwick::test::savePicture(image, stepFolder().getChildFile(name + ".png"));
         return held ? taken.count() : -1.0;
+    }
+
+    // As `shotWhen`, once the picture of `area` (editor coordinates) also rests: fewer than
+    // `tolerance` pixels changed since the picture before.
+    juce::Image shotWhenResting(const juce::String& name, juce::Rectangle<int> area, int tolerance,
+                                const std::function<bool(const juce::Image&)>& condition)
+    {
+        juce::Image previous;
+        return shotWhen(name,
+                        [&](const juce::Image& image)
+                        {
+                            const bool resting =
+                                previous.isValid() && changedPixels(previous, image, at(area)) < tolerance;
+                            previous = image.createCopy();
+                            return resting && condition(image);
+                        });
     }
 
     // A top-level window's place on the screen, found by its name; empty when none is shown.
@@ -525,17 +548,10 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         {"the label C7", {1157, 702, 15, 12}, keyLabels, 15},
     };
     // The first frames may come before the layout settles: the first look is a picture whose board
-    // no longer changes from one picture to the next.
-    juce::Image previous;
+    // rests.
     const auto first =
-        run.shotWhen("1-first-look",
-                     [&](const juce::Image& image)
-                     {
-                         const bool settled =
-                             previous.isValid() && changedPixels(previous, image, run.at(board)) < 30;
-                         previous = image.createCopy();
-                         return settled && failing(firstLook, image, run).empty();
-                     });
+        run.shotWhenResting("1-first-look", board, 30,
+                            [&](const juce::Image& image) { return failing(firstLook, image, run).empty(); });
     ASSERT_GE(first.getWidth(), editorWidth);
     ASSERT_GE(first.getHeight(), editorHeight);
     EXPECT_LE(first.getWidth() - editorWidth, 8) << "the window is wider than the editor and its frame";
@@ -804,16 +820,9 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
         << "dropped over the board, the sound editor's window did not dock";
     // (The docked panel is painted when the application gets to it: wait for a resting picture.)
-    juce::Image lastPicture;
-    const auto docked =
-        run.shotWhen("14-docked",
-                     [&](const juce::Image& image)
-                     {
-                         const bool resting =
-                             lastPicture.isValid() && changedPixels(lastPicture, image, run.at(panel)) < 500;
-                         lastPicture = image.createCopy();
-                         return resting && changedPixels(beforePanel, image, run.at(panel)) > 50000;
-                     });
+    const auto docked = run.shotWhenResting(
+        "14-docked", panel, 500,
+        [&](const juce::Image& image) { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
     EXPECT_GT(changedPixels(beforePanel, docked, run.at(panel)), 50000)
         << "the docked panel is not over the board";
     // The edit button (now "Canvas") hides the panel again.
