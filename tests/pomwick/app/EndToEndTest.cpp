@@ -356,10 +356,10 @@ public:
         if (!search.start(
                 juce::StringArray{"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}))
             return {};
-        const auto id = static_cast<Window>(search.readAllProcessOutput()
-                                                .trim()
-                                                .upToFirstOccurrenceOf("\n", false, false)
-                                                .getLargeIntValue());
+        const auto output = search.readAllProcessOutput();
+        search.waitForProcessToFinish(10000); // reaps it
+        const auto id =
+            static_cast<Window>(output.trim().upToFirstOccurrenceOf("\n", false, false).getLargeIntValue());
         if (id == 0)
             return {};
         XWindowAttributes attributes{};
@@ -370,9 +370,12 @@ public:
         return {x, y, attributes.width, attributes.height};
     }
 
-    // A drag with the first button through screen points.
-    void dragOnScreen(juce::Point<int> from, juce::Point<int> to)
+    // A drag with the first button that carries the top-level window `name` by a point of it from
+    // `from` to `to` on the screen. The button is let go once the window has caught up with the
+    // pointer (the application may be seconds behind the events on a busy machine).
+    void dragWindow(const juce::String& name, juce::Point<int> from, juce::Point<int> to)
     {
+        const auto grip = from - screenBounds(display, name).getPosition();
         xdotool("mousemove " + juce::String(from.x) + " " + juce::String(from.y) + " mousedown 1");
         for (int i = 1; i <= 12; ++i)
         {
@@ -380,6 +383,9 @@ public:
             xdotool("mousemove " + juce::String(p.x) + " " + juce::String(p.y));
             pause(30ms);
         }
+        // (Near, not exactly: the window does not follow the first pixels of a drag.)
+        poll([&] { return screenBounds(display, name).getPosition().getDistanceFrom(to - grip) < 40; });
+        pause(300ms);
         xdotool("mouseup 1");
     }
 
@@ -802,7 +808,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     ASSERT_FALSE(popped.isEmpty()) << "\"Pop\" did not open the window \"" << soundWindow << "\"";
     run.shot("13-popped");
     const auto handle = popped.getPosition() + juce::Point<int>{411, 21};
-    run.dragOnScreen(handle, handle - juce::Point<int>{0, popped.getY() - 10});
+    run.dragWindow(soundWindow, handle, handle - juce::Point<int>{0, 300});
     // (The window follows the pointer as the application gets to the events: wait until it rests.)
     juce::Rectangle<int> away, last;
     PlayedApplication::poll(
@@ -815,7 +821,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         });
     EXPECT_LT(away.getY(), popped.getY() - 100) << "the sound editor's window did not follow the drag";
     const auto boardOnScreen = run.screenOrigin() + run.at(board).getCentre();
-    run.dragOnScreen(away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen);
+    run.dragWindow(soundWindow, away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen);
     EXPECT_TRUE(PlayedApplication::poll(
         [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
         << "dropped over the board, the sound editor's window did not dock";
