@@ -282,9 +282,9 @@ public:
             pause(50ms);
         const auto pid = capturePidFile.loadFileAsString().trim();
         shell("kill -INT " + pid + " 2>/dev/null");
-        if (capture.waitForProcessToFinish(60000))
+        if (capture.waitForProcessToFinish(5000))
             return true;
-        // A recorder starved of the processor for a minute is told once more, less politely.
+        // On a busy machine the recorder sometimes lets an interrupt pass; it ends on a terminate.
         shell("kill -TERM " + pid + " 2>/dev/null");
         return capture.waitForProcessToFinish(30000);
     }
@@ -844,9 +844,14 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         const auto before = run.shot(name + "-before");
         run.click({1088, 45});
         const auto menu = juce::Rectangle<int>{1070, 60, 100, 150};
-        const auto opened = run.shotWhen(name + "-menu", [&](const juce::Image& image)
-                                         { return changedPixels(before, image, run.at(menu)) > 3000; });
+        // (Where the menu covers the window, the window's picture is black.)
+        const auto covered = [&](const juce::Image& image) {
+            return countPixels(image, run.at(menu),
+                               [](juce::Colour c) { return c.getBrightness() < 0.02f; }) > 3000;
+        };
+        run.shotWhen(name + "-menu", covered);
         run.xdotool("key " + keys);
+        run.shotWhen(name + "-chosen", [&](const juce::Image& image) { return !covered(image); });
     };
     const auto dimmed = [&](const juce::Image& image)
     { return changedPixels(settled, image, run.at(board)) > board.getWidth() * board.getHeight() / 2; };
@@ -876,7 +881,6 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     settingsMenu("Down Down Down Return", "14-reduced-motion");
     settingsMenu("Down Down Down Down Return", "15-interface-sounds-off");
     settingsMenu("Down Down Down Down Return", "16-interface-sounds-on");
-    pause(500ms);
 
     // The window's close button quits the application, which saves its settings.
     run.click({editorWidth - 17, -14});
