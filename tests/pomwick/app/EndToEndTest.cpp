@@ -383,8 +383,20 @@ public:
             xdotool("mousemove " + juce::String(p.x) + " " + juce::String(p.y));
             pause(30ms);
         }
-        // (Near, not exactly: the window does not follow the first pixels of a drag.)
-        poll([&] { return screenBounds(display, name).getPosition().getDistanceFrom(to - grip) < 40; });
+        // It has caught up when it rests, more than halfway there (it does not follow the first
+        // pixels of a drag exactly).
+        const auto start = from - grip;
+        auto last = start;
+        poll(
+            [&]
+            {
+                const auto now = screenBounds(display, name).getPosition();
+                const bool resting =
+                    now == last && now.getDistanceFrom(start) > (to - from).getDistanceFromOrigin() / 2;
+                last = now;
+                pause(200ms);
+                return resting;
+            });
         pause(300ms);
         xdotool("mouseup 1");
     }
