@@ -373,7 +373,8 @@ public:
     // A drag with the first button that carries the top-level window `name` by a point of it from
     // `from` to `to` on the screen. The button is let go once the window has caught up with the
     // pointer (the application may be seconds behind the events on a busy machine).
-    void dragWindow(const juce::String& name, juce::Point<int> from, juce::Point<int> to)
+    void dragWindow(const juce::String& name, juce::Point<int> from, juce::Point<int> to,
+                    const std::function<void()>& beforeRelease = {})
     {
         const auto grip = from - screenBounds(display, name).getPosition();
         xdotool("mousemove " + juce::String(from.x) + " " + juce::String(from.y) + " mousedown 1");
@@ -398,6 +399,8 @@ public:
                 return resting;
             });
         pause(300ms);
+        if (beforeRelease)
+            beforeRelease();
         xdotool("mouseup 1");
     }
 
@@ -833,7 +836,18 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         });
     EXPECT_LT(away.getY(), popped.getY() - 100) << "the sound editor's window did not follow the drag";
     const auto boardOnScreen = run.screenOrigin() + run.at(board).getCentre();
-    run.dragWindow(soundWindow, away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen);
+    // Over the board the editor shows that letting go docks it ("Release to dock" on the board).
+    const auto awayPicture = run.shot("13-away");
+    const auto dropHint = juce::Rectangle<int>{880, 394, 200, 24};
+    run.dragWindow(soundWindow, away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen,
+                   [&]
+                   {
+                       const auto hinted = run.shotWhen(
+                           "13-over-the-board", [&](const juce::Image& image)
+                           { return changedPixels(awayPicture, image, run.at(dropHint)) > 100; });
+                       EXPECT_GT(changedPixels(awayPicture, hinted, run.at(dropHint)), 100)
+                           << "over the board, the editor did not offer to dock the window";
+                   });
     EXPECT_TRUE(PlayedApplication::poll(
         [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
         << "dropped over the board, the sound editor's window did not dock";
@@ -851,23 +865,22 @@ TEST(EndToEnd, APersonPlaysTheApplication)
 
     // Settings: the menu opens under "Settings" (the window's picture shows the menu over it); Up
     // picks its last item, "About & support". The card dims the editor; Escape closes it.
-    const auto settingsMenu = [&](const juce::String& keys, const juce::String& name)
+    // (The menu's window shows in the window's picture: black until it is painted, then the menu.)
+    const auto settingsMenu = [&](const juce::String& keys, const juce::String& name, bool waitUntilGone)
     {
         const auto before = run.shot(name + "-before");
         run.click({1088, 45});
         const auto menu = juce::Rectangle<int>{1070, 60, 100, 150};
-        // (Where the menu covers the window, the window's picture is black.)
-        const auto covered = [&](const juce::Image& image) {
-            return countPixels(image, run.at(menu),
-                               [](juce::Colour c) { return c.getBrightness() < 0.02f; }) > 3000;
-        };
-        run.shotWhen(name + "-menu", covered);
+        const auto open = [&](const juce::Image& image)
+        { return changedPixels(before, image, run.at(menu)) > 8000; };
+        run.shotWhen(name + "-menu", open);
         run.xdotool("key " + keys);
-        run.shotWhen(name + "-chosen", [&](const juce::Image& image) { return !covered(image); });
+        if (waitUntilGone)
+            run.shotWhen(name + "-chosen", [&](const juce::Image& image) { return !open(image); });
     };
     const auto dimmed = [&](const juce::Image& image)
     { return changedPixels(settled, image, run.at(board)) > board.getWidth() * board.getHeight() / 2; };
-    settingsMenu("Up Return", "10-about");
+    settingsMenu("Up Return", "10-about", false);
     const auto about = run.shotWhen("10-about", dimmed);
     EXPECT_TRUE(dimmed(about)) << "the About card did not open";
     run.xdotool("key Escape");
@@ -890,9 +903,9 @@ TEST(EndToEnd, APersonPlaysTheApplication)
 
     // Reduced motion on (the menu's third item); interface sounds off and on again, so that both
     // preferences are written.
-    settingsMenu("Down Down Down Return", "14-reduced-motion");
-    settingsMenu("Down Down Down Down Return", "15-interface-sounds-off");
-    settingsMenu("Down Down Down Down Return", "16-interface-sounds-on");
+    settingsMenu("Down Down Down Return", "14-reduced-motion", true);
+    settingsMenu("Down Down Down Down Return", "15-interface-sounds-off", true);
+    settingsMenu("Down Down Down Down Return", "16-interface-sounds-on", true);
 
     // The window's close button quits the application, which saves its settings.
     run.click({editorWidth - 17, -14});
