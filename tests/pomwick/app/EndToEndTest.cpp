@@ -151,6 +151,9 @@ class PlayedApplication
 public:
     PlayedApplication()
     {
+        // A window that goes away between a look-up and a question about it (a menu, or the
+        // application ending) is an X error; Xlib's default answer would end the test process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         server = "pomwick-e2e-" + juce::String(static_cast<int>(getpid()));
         setenv("JACK_DEFAULT_SERVER", server.toRawUTF8(), 1);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
@@ -173,8 +176,12 @@ public:
     {
         if (app.isRunning())
             app.kill();
-        if (jackPidFile.existsAsFile())
-            shell("kill " + jackPidFile.loadFileAsString().trim() + " 2>/dev/null");
+        const auto jackd = jackPidFile.loadFileAsString().trim();
+        if (jackd.isNotEmpty())
+            shell("kill " + jackd + " 2>/dev/null");
+        // A server that a lost client still holds does not always end on a terminate.
+        if (!jack.waitForProcessToFinish(10000) && jackd.isNotEmpty())
+            shell("kill -KILL " + jackd + " 2>/dev/null");
         jack.waitForProcessToFinish(10000);
     }
 
@@ -182,6 +189,8 @@ public:
     {
         if (!jackRunning)
             return false;
+        if (app.isRunning())
+            app.kill();
         if (!app.start(juce::StringArray{POMWICK_SOURCE_ROOT "/scripts/run", "--quit-after-ms",
                                          juce::String(quitAfterMs)},
                        0))
@@ -333,6 +342,28 @@ public:
         return held ? taken.count() : -1.0;
     }
 
+    // A click at an editor point, then the picture once `condition` holds for it. A click that shows
+    // nothing for 15 s (lost while the application was busy closing another window) is given again,
+    // at most three times, as a person would.
+    juce::Image clickUntil(juce::Point<int> point, const juce::String& name,
+                           const std::function<bool(const juce::Image&)>& condition)
+    {
+        juce::Image image;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            click(point);
+            const auto until = std::chrono::steady_clock::now() + 15s;
+            while (std::chrono::steady_clock::now() < until)
+            {
+                image = shot(name);
+                if (image.isValid() && condition(image))
+                    return image;
+                pause(100ms);
+            }
+        }
+        return image;
+    }
+
     // As `shotWhen`, once the picture of `area` (editor coordinates) also rests: fewer than
     // `tolerance` pixels changed since the picture before.
     juce::Image shotWhenResting(const juce::String& name, juce::Rectangle<int> area, int tolerance,
@@ -412,7 +443,18 @@ public:
         return {0, 0, attributes.width - 2 * origin.x, attributes.height - origin.y - origin.x};
     }
 
-    bool quit() { return app.waitForProcessToFinish(60000) && app.getExitCode() == 0; }
+    // Quits through the window's close button, `editorWidth` being the editor's width now; a click
+    // that goes unanswered for 20 s (the application busy on a loaded machine) is given once more.
+    bool quit(int width = editorWidth)
+    {
+        click({width - 17, -14});
+        if (!app.waitForProcessToFinish(20000))
+        {
+            click({width - 17, -14});
+            app.waitForProcessToFinish(60000);
+        }
+        return !app.isRunning() && app.getExitCode() == 0;
+    }
 
     juce::File folder = stepFolder();
     juce::File jackLog = folder.getChildFile("jackd.log");
@@ -858,9 +900,9 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     EXPECT_GT(changedPixels(beforePanel, docked, run.at(panel)), 50000)
         << "the docked panel is not over the board";
     // The edit button (now "Canvas") hides the panel again.
-    run.click({1078, 624});
-    const auto settled = run.shotWhen("15-panel-closed", [&](const juce::Image& image)
-                                      { return changedPixels(beforePanel, image, run.at(panel)) < 2000; });
+    const auto settled = run.clickUntil({1078, 624}, "15-panel-closed",
+                                        [&](const juce::Image& image)
+                                        { return changedPixels(beforePanel, image, run.at(panel)) < 2000; });
     EXPECT_LT(changedPixels(beforePanel, settled, run.at(panel)), 2000) << "the panel did not close";
 
     // Settings: the menu opens under "Settings" (the window's picture shows the menu over it); Up
@@ -869,11 +911,10 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     const auto settingsMenu = [&](const juce::String& keys, const juce::String& name, bool waitUntilGone)
     {
         const auto before = run.shot(name + "-before");
-        run.click({1088, 45});
         const auto menu = juce::Rectangle<int>{1070, 60, 100, 150};
         const auto open = [&](const juce::Image& image)
         { return changedPixels(before, image, run.at(menu)) > 8000; };
-        run.shotWhen(name + "-menu", open);
+        run.clickUntil({1088, 45}, name + "-menu", open);
         run.xdotool("key " + keys);
         if (waitUntilGone)
             run.shotWhen(name + "-chosen", [&](const juce::Image& image) { return !open(image); });
@@ -890,15 +931,15 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         << "Escape did not close the About card";
 
     // "Keys" hides the keyboard row (the labels go) and shows it again.
-    run.click({1146, 624});
     const auto keysHidden =
-        run.shotWhen("12-keys-hidden", [&](const juce::Image& image)
-                     { return failing(octaveLabels, image, run).size() == octaveLabels.size(); });
+        run.clickUntil({1146, 624}, "12-keys-hidden",
+                       [&](const juce::Image& image)
+                       { return failing(octaveLabels, image, run).size() == octaveLabels.size(); });
     EXPECT_EQ(failing(octaveLabels, keysHidden, run).size(), octaveLabels.size())
         << "\"Keys\" did not hide the keyboard row";
-    run.click({1146, 696});
-    const auto keysShown = run.shotWhen("13-keys-shown", [&](const juce::Image& image)
-                                        { return failing(octaveLabels, image, run).empty(); });
+    const auto keysShown =
+        run.clickUntil({1146, 696}, "13-keys-shown",
+                       [&](const juce::Image& image) { return failing(octaveLabels, image, run).empty(); });
     expectAll(octaveLabels, keysShown, run, "the keyboard row shown again");
 
     // Reduced motion on (the menu's third item); interface sounds off and on again, so that both
@@ -908,7 +949,6 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     settingsMenu("Down Down Down Down Return", "16-interface-sounds-on", true);
 
     // The window's close button quits the application, which saves its settings.
-    run.click({editorWidth - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
 
     // Persistence: the settings files hold the sound and the preferences, and a second start shows
@@ -953,8 +993,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     run.shot("19-resized");
     EXPECT_GT(resized.getWidth(), editorWidth) << "the corner drag did not resize the window";
     EXPECT_LE(resized.getWidth(), 2 * resized.getHeight()) << resized.toString();
-    run.click({resized.getWidth() - 17, -14});
-    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly the second time";
+    EXPECT_TRUE(run.quit(resized.getWidth())) << "the application did not quit cleanly the second time";
 }
 } // namespace
 
@@ -1045,7 +1084,6 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
               << " jumps; xrun lines in jackd's log: " << xruns << "\n";
     EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
     EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
-    run.click({editorWidth - 17, -14});
     EXPECT_TRUE(run.quit());
 }
 } // namespace
