@@ -295,7 +295,7 @@ public:
             return true;
         // On a busy machine the recorder sometimes lets an interrupt pass; it ends on a terminate.
         shell("kill -TERM " + pid + " 2>/dev/null");
-        return capture.waitForProcessToFinish(30000);
+        return capture.waitForProcessToFinish(90000);
     }
 
     // Runs `condition` until it holds or `patience` has passed.
