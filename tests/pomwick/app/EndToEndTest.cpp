@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -54,8 +55,8 @@ juce::File stepFolder()
     return folder;
 }
 
-// A mono mix of a captured or rendered WAV file.
-std::vector<float> readMono(const juce::File& file, double& rate)
+// The channels of a captured or rendered WAV file.
+std::vector<std::vector<float>> readChannels(const juce::File& file, double& rate)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(
@@ -66,12 +67,44 @@ std::vector<float> readMono(const juce::File& file, double& rate)
     const auto frames = static_cast<int>(reader->lengthInSamples);
     juce::AudioBuffer<float> buffer(static_cast<int>(reader->numChannels), frames);
     reader->read(&buffer, 0, frames, 0, true, true);
-    std::vector<float> mono(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<std::vector<float>> channels;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        for (int i = 0; i < frames; ++i)
-            mono[static_cast<std::size_t>(i)] +=
-                buffer.getSample(c, i) / static_cast<float>(buffer.getNumChannels());
+        channels.emplace_back(buffer.getReadPointer(c), buffer.getReadPointer(c) + frames);
+    return channels;
+}
+
+// A mono mix of a captured or rendered WAV file.
+std::vector<float> readMono(const juce::File& file, double& rate)
+{
+    const auto channels = readChannels(file, rate);
+    if (channels.empty())
+        return {};
+    std::vector<float> mono(channels.front().size(), 0.0f);
+    for (const auto& channel : channels)
+        for (std::size_t i = 0; i < mono.size(); ++i)
+            mono[i] += channel[i] / static_cast<float>(channels.size());
     return mono;
+}
+
+// The two signs of a dropout: the longest run of exact zeros and the largest step between samples.
+struct Continuity
+{
+    std::size_t longestZeroRun = 0;
+    float largestStep = 0.0f;
+};
+
+Continuity continuityOf(const std::vector<float>& signal)
+{
+    Continuity c;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < signal.size(); ++i)
+    {
+        run = signal[i] == 0.0f ? run + 1 : 0;
+        c.longestZeroRun = std::max(c.longestZeroRun, run);
+        if (i > 0)
+            c.largestStep = std::max(c.largestStep, std::abs(signal[i] - signal[i - 1]));
+    }
+    return c;
 }
 
 // RMS level of each 10 ms window.
@@ -110,22 +143,27 @@ std::pair<std::size_t, std::size_t> soundingSpan(const std::vector<double>& leve
     return {first, last};
 }
 
+int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+
 // One run of the application against a JACK dummy server, with the window found and focused.
 class PlayedApplication
 {
 public:
     PlayedApplication()
     {
+        // A window that goes away between a look-up and a question about it (a menu, or the
+        // application ending) is an X error; Xlib's default answer would end the test process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         server = "pomwick-e2e-" + juce::String(static_cast<int>(getpid()));
         setenv("JACK_DEFAULT_SERVER", server.toRawUTF8(), 1);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         setenv("POMWICK_JOBS", "2", 1);
         jackPidFile = folder.getChildFile("jackd.pid");
-        jack.start(
-            juce::StringArray{"bash", "-c",
-                              "jackd --no-realtime -d dummy -r 48000 -p 512 >/dev/null 2>&1 & echo $! >" +
-                                  jackPidFile.getFullPathName().quoted() + "; wait"},
-            0);
+        jack.start(juce::StringArray{"bash", "-c",
+                                     "jackd --no-realtime -d dummy -r 48000 -p 512 >" +
+                                         jackLog.getFullPathName().quoted() + " 2>&1 & echo $! >" +
+                                         jackPidFile.getFullPathName().quoted() + "; wait"},
+                   0);
         for (int i = 0; i < 100 && !jackRunning; ++i)
         {
             jackRunning = shell("jack_lsp >/dev/null 2>&1") == 0;
@@ -138,8 +176,12 @@ public:
     {
         if (app.isRunning())
             app.kill();
-        if (jackPidFile.existsAsFile())
-            shell("kill " + jackPidFile.loadFileAsString().trim() + " 2>/dev/null");
+        const auto jackd = jackPidFile.loadFileAsString().trim();
+        if (jackd.isNotEmpty())
+            shell("kill " + jackd + " 2>/dev/null");
+        // A server that a lost client still holds does not always end on a terminate.
+        if (!jack.waitForProcessToFinish(10000) && jackd.isNotEmpty())
+            shell("kill -KILL " + jackd + " 2>/dev/null");
         jack.waitForProcessToFinish(10000);
     }
 
@@ -147,6 +189,8 @@ public:
     {
         if (!jackRunning)
             return false;
+        if (app.isRunning())
+            app.kill();
         if (!app.start(juce::StringArray{POMWICK_SOURCE_ROOT "/scripts/run", "--quit-after-ms",
                                          juce::String(quitAfterMs)},
                        0))
@@ -173,10 +217,23 @@ public:
         if (image.isValid())
         {
             pomwick::test::savePicture(image, stepFolder().getChildFile(name + ".png"));
-            const int border = (image.getWidth() - editorWidth) / 2;
-            origin = {border, image.getHeight() - border - editorHeight};
+            // The editor's place in the window, from the first picture at the opening size.
+            if (origin.isOrigin())
+            {
+                const int border = (image.getWidth() - editorWidth) / 2;
+                origin = {border, image.getHeight() - border - editorHeight};
+            }
         }
         return image;
+    }
+
+    // The window's top-left corner on the screen.
+    juce::Point<int> screenOrigin() const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y};
     }
 
     juce::Rectangle<int> at(juce::Rectangle<int> editorArea) const { return editorArea + origin; }
@@ -211,19 +268,18 @@ public:
                 " click 1");
     }
 
-    // Starts capturing the application's output into `file`, until `stopCapture` (at most a minute),
+    // Starts capturing the application's output into `file`, until `stopCapture` (at most ten minutes),
     // and returns once the recorder's inputs are connected to the application's outputs.
-    bool startCapture(const juce::File& file)
+    bool startCapture(const juce::File& file, const juce::String& ports = "--port 'JUCEJack:out_*'")
     {
         file.deleteFile();
         capturePidFile.deleteFile();
         // The shell hands its own process to the recorder, so its id is the recorder's.
-        capture.start(
-            juce::StringArray{"bash", "-c",
-                              "echo $$ >" + capturePidFile.getFullPathName().quoted() +
-                                  "; exec jack_capture --no-stdin -dc -d 60 --port 'JUCEJack:out_*' -f wav " +
-                                  file.getFullPathName().quoted()},
-            0);
+        capture.start(juce::StringArray{"bash", "-c",
+                                        "echo $$ >" + capturePidFile.getFullPathName().quoted() +
+                                            "; exec jack_capture --no-stdin -dc -d 600 " + ports +
+                                            " -f wav " + file.getFullPathName().quoted()},
+                      0);
         return poll([]
                     { return shell("jack_lsp -c JUCEJack:out_1 2>/dev/null | grep -q jack_capture") == 0; });
     }
@@ -233,8 +289,13 @@ public:
     {
         for (int i = 0; i < 100 && capturePidFile.loadFileAsString().trim().isEmpty(); ++i)
             pause(50ms);
-        shell("kill -INT " + capturePidFile.loadFileAsString().trim() + " 2>/dev/null");
-        return capture.waitForProcessToFinish(30000);
+        const auto pid = capturePidFile.loadFileAsString().trim();
+        shell("kill -INT " + pid + " 2>/dev/null");
+        if (capture.waitForProcessToFinish(5000))
+            return true;
+        // On a busy machine the recorder sometimes lets an interrupt pass; it ends on a terminate.
+        shell("kill -TERM " + pid + " 2>/dev/null");
+        return capture.waitForProcessToFinish(90000);
     }
 
     // Runs `condition` until it holds or `patience` has passed.
@@ -264,9 +325,139 @@ public:
         return image;
     }
 
-    bool quit() { return app.waitForProcessToFinish(60000) && app.getExitCode() == 0; }
+    // The time from now until `condition` holds for the window's picture, polled as fast as
+    // pictures can be taken; the last picture is kept under `name`. Negative when it never holds.
+    double secondsUntil(const juce::String& name, const std::function<bool(const juce::Image&)>& condition)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        juce::Image image;
+        bool held = false;
+        while (!held && std::chrono::steady_clock::now() - start < patience)
+        {
+            image = pomwick::test::grabWindow(display, window);
+            held = image.isValid() && condition(image);
+        }
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        pomwick::test::savePicture(image, stepFolder().getChildFile(name + ".png"));
+        return held ? taken.count() : -1.0;
+    }
+
+    // A click at an editor point, then the picture once `condition` holds for it. A click that shows
+    // nothing for 15 s (lost while the application was busy closing another window) is given again,
+    // at most three times, as a person would.
+    juce::Image clickUntil(juce::Point<int> point, const juce::String& name,
+                           const std::function<bool(const juce::Image&)>& condition)
+    {
+        juce::Image image;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            click(point);
+            const auto until = std::chrono::steady_clock::now() + 15s;
+            while (std::chrono::steady_clock::now() < until)
+            {
+                image = shot(name);
+                if (image.isValid() && condition(image))
+                    return image;
+                pause(100ms);
+            }
+        }
+        return image;
+    }
+
+    // As `shotWhen`, once the picture of `area` (editor coordinates) also rests: fewer than
+    // `tolerance` pixels changed since the picture before.
+    juce::Image shotWhenResting(const juce::String& name, juce::Rectangle<int> area, int tolerance,
+                                const std::function<bool(const juce::Image&)>& condition)
+    {
+        juce::Image previous;
+        return shotWhen(name,
+                        [&](const juce::Image& image)
+                        {
+                            const bool resting =
+                                previous.isValid() && changedPixels(previous, image, at(area)) < tolerance;
+                            previous = image.createCopy();
+                            return resting && condition(image);
+                        });
+    }
+
+    // A top-level window's place on the screen, found by its name; empty when none is shown.
+    static juce::Rectangle<int> screenBounds(Display* display, const juce::String& name)
+    {
+        juce::ChildProcess search;
+        if (!search.start(
+                juce::StringArray{"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}))
+            return {};
+        const auto output = search.readAllProcessOutput();
+        search.waitForProcessToFinish(10000); // reaps it
+        const auto id =
+            static_cast<Window>(output.trim().upToFirstOccurrenceOf("\n", false, false).getLargeIntValue());
+        if (id == 0)
+            return {};
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, id, &attributes);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        return {x, y, attributes.width, attributes.height};
+    }
+
+    // A drag with the first button that carries the top-level window `name` by a point of it from
+    // `from` to `to` on the screen. The button is let go once the window has caught up with the
+    // pointer (the application may be seconds behind the events on a busy machine).
+    void dragWindow(const juce::String& name, juce::Point<int> from, juce::Point<int> to,
+                    const std::function<void()>& beforeRelease = {})
+    {
+        const auto grip = from - screenBounds(display, name).getPosition();
+        xdotool("mousemove " + juce::String(from.x) + " " + juce::String(from.y) + " mousedown 1");
+        for (int i = 1; i <= 12; ++i)
+        {
+            const auto p = from + (to - from) * i / 12;
+            xdotool("mousemove " + juce::String(p.x) + " " + juce::String(p.y));
+            pause(30ms);
+        }
+        // It has caught up when it rests, more than halfway there (it does not follow the first
+        // pixels of a drag exactly).
+        const auto start = from - grip;
+        auto last = start;
+        poll(
+            [&]
+            {
+                const auto now = screenBounds(display, name).getPosition();
+                const bool resting =
+                    now == last && now.getDistanceFrom(start) > (to - from).getDistanceFromOrigin() / 2;
+                last = now;
+                pause(200ms);
+                return resting;
+            });
+        pause(300ms);
+        if (beforeRelease)
+            beforeRelease();
+        xdotool("mouseup 1");
+    }
+
+    // The editor's size: the window's without its frame (the border around it and the title bar above).
+    juce::Rectangle<int> editorSize()
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        return {0, 0, attributes.width - 2 * origin.x, attributes.height - origin.y - origin.x};
+    }
+
+    // Quits through the window's close button, `editorWidth` being the editor's width now; a click
+    // that goes unanswered for 20 s (the application busy on a loaded machine) is given once more.
+    bool quit(int width = editorWidth)
+    {
+        click({width - 17, -14});
+        if (!app.waitForProcessToFinish(20000))
+        {
+            click({width - 17, -14});
+            app.waitForProcessToFinish(60000);
+        }
+        return !app.isRunning() && app.getExitCode() == 0;
+    }
 
     juce::File folder = stepFolder();
+    juce::File jackLog = folder.getChildFile("jackd.log");
     Display* display = XOpenDisplay(nullptr);
 
 private:
@@ -292,6 +483,19 @@ int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<in
                      ? 1
                      : 0;
         }
+    return n;
+}
+
+// The pixels of `area` that have the header's ink (its names' exact colour) in one picture and not
+// in the other: a name that changes, not the scenery that moves behind it.
+int inkChanged(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    const auto ink = [](juce::Colour c) { return pomwick::test::nearColour(c, 0xff334348, 12); };
+    int n = 0;
+    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += ink(a.getPixelAt(x, y)) != ink(b.getPixelAt(x, y)) ? 1 : 0;
     return n;
 }
 
@@ -327,6 +531,20 @@ void expectAll(const std::vector<PixelCheck>& checks, const juce::Image& image, 
         ADD_FAILURE() << picture << ": " << check->what << " ("
                       << pomwick::test::countPixels(image, run.at(check->area), check->test)
                       << " pixels, wanted " << check->atLeast << ")";
+}
+
+// The columns of `area` holding pixels that pass `test`, as a rectangle as high as the area.
+juce::Rectangle<int> inkExtent(const juce::Image& image, juce::Rectangle<int> area,
+                               const std::function<bool(juce::Colour)>& test)
+{
+    int left = area.getRight(), right = area.getX();
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        if (pomwick::test::countPixels(image, {x, area.getY(), 1, area.getHeight()}, test) > 0)
+        {
+            left = std::min(left, x);
+            right = x + 1;
+        }
+    return {left, area.getY(), std::max(0, right - left), area.getHeight()};
 }
 
 // The captured output's 10 ms levels, with the loudest of them.
@@ -369,23 +587,44 @@ TEST(EndToEnd, APersonPlaysTheApplication)
          960 * 180 / 2},
         {"the keyboard row's white keys", {0, 660, 1180, 50}, near(0xffe8e7df, 12), 25000},
         {"the keyboard row's strip", {0, 660, 1180, 50}, near(0xff62766a, 20), 5000},
+        {"the preset pill", {520, 36, 236, 20}, near(0xffe8e7df, 6), 3000},
+        {"the preset pill's name", {580, 38, 130, 16}, near(0xff7a8484, 30), 60},
+        {"the preset pill's arrows", {522, 38, 242, 18}, near(0xff7a8484, 30), 70},
+        {"the A chip, pressed", {887, 33, 30, 26}, near(0xfffffdf5, 6), 300},
+        {"the B chip", {917, 33, 30, 26}, near(0xffe8e7df, 6), 200},
+        {"the undo and redo chips", {961, 33, 62, 28}, near(0xfffffdf5, 6), 800},
+        {"the mascot's brown", {870, 120, 180, 180}, near(0xff744523, 40), 500},
+        {"the object's red", {516, 185, 230, 60}, near(0xffd26654, 40), 1000},
+        {"the slate's chalk wave",
+         {1050, 160, 70, 50},
+         [](juce::Colour c) { return c.getBrightness() > 0.8f; },
+         30},
+    };
+    // The keyboard row's C labels, C2 to C7: grey ink on the white keys.
+    const auto keyLabels = [](juce::Colour c) { return c.getBrightness() < 0.55f; };
+    const std::vector<PixelCheck> octaveLabels{
+        {"the label C2", {9, 702, 15, 12}, keyLabels, 15},
+        {"the label C3", {239, 702, 15, 12}, keyLabels, 15},
+        {"the label C4", {468, 702, 15, 12}, keyLabels, 15},
+        {"the label C5", {697, 702, 15, 12}, keyLabels, 15},
+        {"the label C6", {927, 702, 15, 12}, keyLabels, 15},
+        {"the label C7", {1157, 702, 15, 12}, keyLabels, 15},
     };
     // The first frames may come before the layout settles: the first look is a picture whose board
-    // no longer changes from one picture to the next.
-    juce::Image previous;
+    // rests.
     const auto first =
-        run.shotWhen("1-first-look",
-                     [&](const juce::Image& image)
-                     {
-                         const bool settled =
-                             previous.isValid() && changedPixels(previous, image, run.at(board)) < 30;
-                         previous = image.createCopy();
-                         return settled && failing(firstLook, image, run).empty();
-                     });
+        run.shotWhenResting("1-first-look", board, 30,
+                            [&](const juce::Image& image) { return failing(firstLook, image, run).empty(); });
     ASSERT_GE(first.getWidth(), editorWidth);
     ASSERT_GE(first.getHeight(), editorHeight);
     EXPECT_LE(first.getWidth() - editorWidth, 8) << "the window is wider than the editor and its frame";
     expectAll(firstLook, first, run, "first look");
+    expectAll(octaveLabels, first, run, "first look");
+    const auto presetName = inkExtent(first, run.at({545, 38, 195, 16}), near(0xff7a8484, 30));
+    EXPECT_NEAR(presetName.getCentreX(), run.at({642, 0, 0, 0}).getX(), 6)
+        << "the preset's name is not centred";
+    EXPECT_NEAR(presetName.getWidth(), 86, 8)
+        << "the pill does not hold the opening sound's name, \"Pocket Pluck\"";
 
     // The first key, before any click, plays note 48 as the sound says (the same sound rendered
     // without a window is the reference): the window hands the keyboard focus to the editor. (The
@@ -484,21 +723,10 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     // reported, not failed: on a busy shared machine the non-realtime JACK dummy server misses a
     // period now and then (a 512-sample run of zeros). tests/support/measure-load keeps a longer
     // capture for that check.
-    const auto largestStep = [](const std::vector<float>& signal)
-    {
-        float most = 0.0f;
-        for (std::size_t i = 1; i < signal.size(); ++i)
-            most = std::max(most, std::abs(signal[i] - signal[i - 1]));
-        return most;
-    };
-    std::size_t zeroRun = 0, longestZeroRun = 0;
-    for (const auto sample : body)
-    {
-        zeroRun = sample == 0.0f ? zeroRun + 1 : 0;
-        longestZeroRun = std::max(longestZeroRun, zeroRun);
-    }
-    std::cout << "held note: longest run of zeros " << longestZeroRun << " samples, largest step "
-              << largestStep(body) << " (the sound's own: " << largestStep(referenceBody) << ")\n";
+    const auto heldContinuity = continuityOf(body);
+    std::cout << "held note: longest run of zeros " << heldContinuity.longestZeroRun
+              << " samples, largest step " << heldContinuity.largestStep
+              << " (the sound's own: " << continuityOf(referenceBody).largestStep << ")\n";
     // The capture ends 1.5 s after the board showed the release: its last 0.4 s is far quieter.
     const auto tail = std::vector<double>(note.windows.end() - 40, note.windows.end());
     EXPECT_LT(largest(tail), note.loudest * 0.1) << "the note did not decay after the release";
@@ -532,35 +760,330 @@ TEST(EndToEnd, APersonPlaysTheApplication)
                                                static_cast<long>(std::min(at, chordLevels.windows.size())),
                                            chordLevels.windows.end()));
     };
-    // The last 0.8 s, the keys still held, is silent; and the chord fell from a fiftieth of its
-    // loudest to silence within 0.1 s.
-    EXPECT_LT(after(chordLevels.windows.size() - 80), chordLevels.loudest * 0.002)
-        << "Space did not silence the held chord";
-    const auto [loudOnset, loudEnd] = soundingSpan(chordLevels.windows, chordLevels.loudest * 0.02);
-    EXPECT_LT(after(loudEnd + 10), chordLevels.loudest * 0.002) << "Space did not silence the chord at once";
+    // The last 0.8 s, the keys still held, is silent; and the chord still sounded 50 ms before the
+    // silence began (it was stopped, not faded out; on a busy machine Space may come late, when
+    // the held chord has decayed far).
+    const double silent = chordLevels.loudest * 0.002;
+    EXPECT_LT(after(chordLevels.windows.size() - 80), silent) << "Space did not silence the held chord";
+    std::size_t silenceStart = chordLevels.windows.size();
+    while (silenceStart > 0 && chordLevels.windows[silenceStart - 1] < silent)
+        --silenceStart;
+    ASSERT_GT(silenceStart, chordOnset + 10);
+    const double beforeSilence = chordLevels.windows[silenceStart - 5];
+    EXPECT_GT(beforeSilence, 2.0 * silent) << "the chord faded out instead of stopping at once";
 
     std::cout << "first key: " << pitch << " Hz (sound's note 48: " << referencePitch
               << " Hz); held A: loudest " << note.loudest << "; chord: loudest " << chordLevels.loudest
-              << ", sounded for " << soundedFor
-              << " s, 0.1 s after it fell below a fiftieth: " << after(loudEnd + 10) << "\n";
+              << ", sounded for " << soundedFor << " s, 50 ms before the silence: " << beforeSilence << "\n";
+
+    // Drawer: Tab reaches the object's name (after the preset pill, its arrows and "Settings"),
+    // Return opens the drawer menu, Down and Return pick its first item, "Rummage". The mascot walks
+    // to the drawer and the new object's name shows when the hand-over is done, about 1.46 s later.
+    const auto objectName = juce::Rectangle<int>{170, 104, 140, 18};
+    const auto chooseObject = [&](const juce::String& name)
+    {
+        run.xdotool("key Tab Tab Tab Tab Tab");
+        pause(500ms);
+        const auto focused =
+            run.shotWhen(name + "-focused",
+                         [&](const juce::Image& image) {
+                             return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
+                         });
+        run.xdotool("key Return");
+        const auto menu = juce::Rectangle<int>{150, 130, 240, 60};
+        const auto opened = run.shotWhen(name + "-menu", [&](const juce::Image& image)
+                                         { return changedPixels(focused, image, run.at(menu)) > 3000; });
+        run.xdotool("key Down Return");
+        return run.secondsUntil(name, [&](const juce::Image& image)
+                                { return inkChanged(opened, image, run.at(objectName)) > 60; });
+    };
+    const double handOver = chooseObject("9-object");
+    EXPECT_GT(handOver, 1.0) << "the object's name changed before the hand-over";
+    EXPECT_LT(handOver, 5.0) << "the object's name did not change (" << handOver << " s)";
+
+    // "Next wave" (a click on the slate) draws the next wave on the slate and names it.
+    const auto beforeWave = run.shot("9-wave-before");
+    run.click({1085, 187});
+    const auto waveName = juce::Rectangle<int>{1042, 100, 86, 24};
+    const auto slateArea = juce::Rectangle<int>{1050, 160, 70, 50};
+    const auto nextWave = run.shotWhen("9-next-wave",
+                                       [&](const juce::Image& image)
+                                       {
+                                           return inkChanged(beforeWave, image, run.at(waveName)) > 40 &&
+                                                  changedPixels(beforeWave, image, run.at(slateArea)) > 40;
+                                       });
+    EXPECT_GT(inkChanged(beforeWave, nextWave, run.at(waveName)), 40)
+        << "\"Next wave\" did not rename the wave";
+    EXPECT_GT(changedPixels(beforeWave, nextWave, run.at(slateArea)), 40)
+        << "\"Next wave\" did not change the slate";
+
+    // Sound editor: "Sound" opens the panel over the board on its first page; with the keyboard
+    // focus in the panel (a click on its header), Right steps to the Object page and Left twice
+    // wraps to the Effects page with its cards.
+    const auto panel = juce::Rectangle<int>{90, 380, 1000, 220};
+    const auto beforePanel = run.shot("10-panel-before");
+    run.click({1078, 624});
+    const auto wavePage = run.shotWhen("10-sound-wave-page", [&](const juce::Image& image)
+                                       { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
+    EXPECT_GT(changedPixels(beforePanel, wavePage, run.at(panel)), 50000)
+        << "\"Sound\" did not open the panel";
+    const auto pageArea = juce::Rectangle<int>{100, 420, 980, 170};
+    run.click({696, 388});
+    run.xdotool("key Right");
+    const auto objectPage =
+        run.shotWhen("11-sound-object-page", [&](const juce::Image& image)
+                     { return changedPixels(wavePage, image, run.at(pageArea)) > 20000; });
+    EXPECT_GT(changedPixels(wavePage, objectPage, run.at(pageArea)), 20000)
+        << "Right did not step to the next page";
+    run.xdotool("key Left Left");
+    const auto effectsPage =
+        run.shotWhen("12-sound-effects-page",
+                     [&](const juce::Image& image)
+                     {
+                         return changedPixels(objectPage, image, run.at(pageArea)) > 20000 &&
+                                changedPixels(wavePage, image, run.at(pageArea)) > 20000;
+                     });
+    // The cards: grey material tiles in a row across the page.
+    EXPECT_GT(countPixels(effectsPage, run.at({130, 420, 920, 110}),
+                          [](juce::Colour c) {
+                              return c.getSaturation() < 0.08f && c.getBrightness() > 0.5f &&
+                                     c.getBrightness() < 0.85f;
+                          }),
+              20000)
+        << "the Effects page shows no cards";
+
+    // "Pop" opens the panel in a window of its own; dragged away and back over the board, it docks.
+    const juce::String soundWindow = "Pomwick Tumblet - Sound editor";
+    run.click({1047, 388});
+    juce::Rectangle<int> popped;
+    PlayedApplication::poll(
+        [&]
+        {
+            popped = PlayedApplication::screenBounds(run.display, soundWindow);
+            return !popped.isEmpty();
+        });
+    ASSERT_FALSE(popped.isEmpty()) << "\"Pop\" did not open the window \"" << soundWindow << "\"";
+    run.shot("13-popped");
+    const auto handle = popped.getPosition() + juce::Point<int>{411, 21};
+    run.dragWindow(soundWindow, handle, handle - juce::Point<int>{0, 300});
+    // (The window follows the pointer as the application gets to the events: wait until it rests.)
+    juce::Rectangle<int> away, last;
+    PlayedApplication::poll(
+        [&]
+        {
+            last = away;
+            pause(200ms);
+            away = PlayedApplication::screenBounds(run.display, soundWindow);
+            return away == last && away.getY() < popped.getY() - 100;
+        });
+    EXPECT_LT(away.getY(), popped.getY() - 100) << "the sound editor's window did not follow the drag";
+    const auto boardOnScreen = run.screenOrigin() + run.at(board).getCentre();
+    // Over the board the editor shows that letting go docks it ("Release to dock" on the board).
+    const auto awayPicture = run.shot("13-away");
+    const auto dropHint = juce::Rectangle<int>{880, 394, 200, 24};
+    run.dragWindow(soundWindow, away.getPosition() + juce::Point<int>{411, 21}, boardOnScreen,
+                   [&]
+                   {
+                       const auto hinted = run.shotWhen(
+                           "13-over-the-board", [&](const juce::Image& image)
+                           { return changedPixels(awayPicture, image, run.at(dropHint)) > 100; });
+                       EXPECT_GT(changedPixels(awayPicture, hinted, run.at(dropHint)), 100)
+                           << "over the board, the editor did not offer to dock the window";
+                   });
+    EXPECT_TRUE(PlayedApplication::poll(
+        [&] { return PlayedApplication::screenBounds(run.display, soundWindow).isEmpty(); }))
+        << "dropped over the board, the sound editor's window did not dock";
+    // (The docked panel is painted when the application gets to it: wait for a resting picture.)
+    const auto docked = run.shotWhenResting(
+        "14-docked", panel, 500,
+        [&](const juce::Image& image) { return changedPixels(beforePanel, image, run.at(panel)) > 50000; });
+    EXPECT_GT(changedPixels(beforePanel, docked, run.at(panel)), 50000)
+        << "the docked panel is not over the board";
+    // The edit button (now "Canvas") hides the panel again.
+    const auto settled = run.clickUntil({1078, 624}, "15-panel-closed",
+                                        [&](const juce::Image& image)
+                                        { return changedPixels(beforePanel, image, run.at(panel)) < 2000; });
+    EXPECT_LT(changedPixels(beforePanel, settled, run.at(panel)), 2000) << "the panel did not close";
+
+    // Settings: the menu opens under "Settings" (the window's picture shows the menu over it); Up
+    // picks its last item, "About & support". The card dims the editor; Escape closes it.
+    // (The menu's window shows in the window's picture: black until it is painted, then the menu.)
+    const auto settingsMenu = [&](const juce::String& keys, const juce::String& name, bool waitUntilGone)
+    {
+        const auto before = run.shot(name + "-before");
+        const auto menu = juce::Rectangle<int>{1070, 60, 100, 150};
+        const auto open = [&](const juce::Image& image)
+        { return changedPixels(before, image, run.at(menu)) > 8000; };
+        run.clickUntil({1088, 45}, name + "-menu", open);
+        run.xdotool("key " + keys);
+        if (waitUntilGone)
+            run.shotWhen(name + "-chosen", [&](const juce::Image& image) { return !open(image); });
+    };
+    const auto dimmed = [&](const juce::Image& image)
+    { return changedPixels(settled, image, run.at(board)) > board.getWidth() * board.getHeight() / 2; };
+    settingsMenu("Up Return", "10-about", false);
+    const auto about = run.shotWhen("10-about", dimmed);
+    EXPECT_TRUE(dimmed(about)) << "the About card did not open";
+    run.xdotool("key Escape");
+    const auto aboutClosed =
+        run.shotWhen("11-about-closed", [&](const juce::Image& image) { return !dimmed(image); });
+    EXPECT_LT(changedPixels(settled, aboutClosed, run.at(board)), drawnChange / 4)
+        << "Escape did not close the About card";
+
+    // "Keys" hides the keyboard row (the labels go) and shows it again.
+    const auto keysHidden =
+        run.clickUntil({1146, 624}, "12-keys-hidden",
+                       [&](const juce::Image& image)
+                       { return failing(octaveLabels, image, run).size() == octaveLabels.size(); });
+    EXPECT_EQ(failing(octaveLabels, keysHidden, run).size(), octaveLabels.size())
+        << "\"Keys\" did not hide the keyboard row";
+    const auto keysShown =
+        run.clickUntil({1146, 696}, "13-keys-shown",
+                       [&](const juce::Image& image) { return failing(octaveLabels, image, run).empty(); });
+    expectAll(octaveLabels, keysShown, run, "the keyboard row shown again");
+
+    // Reduced motion on (the menu's third item); interface sounds off and on again, so that both
+    // preferences are written.
+    settingsMenu("Down Down Down Return", "14-reduced-motion", true);
+    settingsMenu("Down Down Down Down Return", "15-interface-sounds-off", true);
+    settingsMenu("Down Down Down Down Return", "16-interface-sounds-on", true);
 
     // The window's close button quits the application, which saves its settings.
-    run.click({editorWidth - 17, -14});
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
 
-    // Persistence: the settings file holds the sound, and a second start shows the strokes drawn above.
+    // Persistence: the settings files hold the sound and the preferences, and a second start shows
+    // the strokes drawn above.
     const juce::File config(home.config().string());
     const auto session = config.getChildFile("Pomwick Tumblet.settings").loadFileAsString();
     EXPECT_TRUE(session.contains("\"filterState\"")) << "the sound's state was not saved";
+    const auto preferences =
+        config.getChildFile("OvelkinStudios/Pomwick Tumblet.settings").loadFileAsString();
+    EXPECT_TRUE(preferences.contains("name=\"reducedMotion\" val=\"1\"")) << preferences;
+    EXPECT_TRUE(preferences.contains("name=\"interfaceSounds\" val=\"1\"")) << preferences;
     ASSERT_TRUE(run.start(600000)) << "the second start showed no window";
     const auto again =
-        run.shotWhen("9-started-again", [&](const juce::Image& image)
-                     { return changedPixels(redone, image, run.at(board)) < drawnChange / 4; });
-    EXPECT_LT(changedPixels(redone, again, run.at(board)), drawnChange / 4)
+        run.shotWhen("17-started-again", [&](const juce::Image& image)
+                     { return changedPixels(settled, image, run.at(board)) < drawnChange / 4; });
+    EXPECT_LT(changedPixels(settled, again, run.at(board)), drawnChange / 4)
         << "the drawn strokes did not come back";
     EXPECT_GT(changedPixels(first, again, run.at(board)), drawnChange / 2)
         << "the drawn strokes did not come back";
-    run.click({editorWidth - 17, -14});
-    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly the second time";
+
+    // Reduced motion came back with it: the next object's name shows at once.
+    const double reducedHandOver = chooseObject("18-object-reduced-motion");
+    EXPECT_GE(reducedHandOver, 0.0) << "the object's name did not change";
+    EXPECT_LT(reducedHandOver, 0.8) << "with reduced motion the object's name still waits for the hand-over";
+    std::cout << "object name changed " << handOver << " s after the choice, " << reducedHandOver
+              << " s with reduced motion\n";
+
+    // The window opens at the editor's size; resizing it from the corner wider than twice its
+    // height stops the width at twice the height.
+    EXPECT_EQ(run.editorSize(), juce::Rectangle<int>(0, 0, editorWidth, editorHeight));
+    std::vector<juce::Point<int>> corner;
+    for (int i = 0; i <= 10; ++i)
+        corner.push_back({editorWidth - 3 + i * 15, editorHeight - 3 - i * 10});
+    run.drag(corner);
+    juce::Rectangle<int> resized;
+    PlayedApplication::poll(
+        [&]
+        {
+            resized = run.editorSize();
+            return resized.getWidth() != editorWidth;
+        });
+    run.shot("19-resized");
+    EXPECT_GT(resized.getWidth(), editorWidth) << "the corner drag did not resize the window";
+    EXPECT_LE(resized.getWidth(), 2 * resized.getHeight()) << resized.toString();
+    EXPECT_TRUE(run.quit(resized.getWidth())) << "the application did not quit cleanly the second time";
+}
+} // namespace
+
+namespace
+{
+// On demand (--gtest_also_run_disabled_tests; POMWICK_HOLD_SECONDS, 30 by default): the chord A S D
+// held for half a minute while the scene animates. Its captured output has no dropout: no run of
+// zeros inside the note and no step beyond twice the sound's own largest (the same chord rendered
+// without a window). A second, trivial JACK client (jack_simple_client's sine) is captured beside it
+// in the same file, so that a period the server itself missed shows in both.
+TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
+{
+    const char* given = std::getenv("POMWICK_HOLD_SECONDS");
+    const int seconds = given != nullptr ? std::max(2, std::atoi(given)) : 30;
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    run.shotWhen("hold-first-look", [](const juce::Image& image) { return image.isValid(); });
+    pause(2000ms);
+
+    juce::ChildProcess sine;
+    ASSERT_TRUE(sine.start(juce::StringArray{"jack_simple_client"}, 0));
+    ASSERT_TRUE(
+        PlayedApplication::poll([] { return shell("jack_lsp | grep -q jack_simple_client:output1") == 0; }));
+    const auto capture = run.folder.getChildFile("held-chord-" + juce::String(seconds) + "s.wav");
+    ASSERT_TRUE(run.startCapture(capture, "--port 'JUCEJack:out_1' --port jack_simple_client:output1"));
+    run.xdotool("keydown a keydown s keydown d");
+    pause(std::chrono::seconds(seconds) + 500ms);
+    run.xdotool("keyup a keyup s keyup d");
+    pause(500ms);
+    ASSERT_TRUE(run.stopCapture());
+    sine.kill();
+    run.shot("hold-after");
+
+    double rate = captureRate;
+    const auto channels = readChannels(capture, rate);
+    ASSERT_EQ(channels.size(), 2u);
+    const auto& chord = channels[0];
+    const auto levels = envelope(chord, rate);
+    const double loudest = largest(levels);
+    ASSERT_GT(loudest, 0.003) << "the chord is silent";
+    // Inside the note: from 0.2 s after its start to 0.2 s before its last loud window.
+    const auto [onset, end] = soundingSpan(levels, loudest * 0.01);
+    const auto window = static_cast<std::size_t>(rate / 100.0);
+    ASSERT_GT(end, onset + 40);
+    const std::vector<float> inside(chord.begin() + static_cast<long>((onset + 20) * window),
+                                    chord.begin() + static_cast<long>((end - 20) * window));
+    const std::vector<float> sineInside(channels[1].begin() + static_cast<long>((onset + 20) * window),
+                                        channels[1].begin() + static_cast<long>((end - 20) * window));
+
+    const auto reference = run.folder.getChildFile("reference-chord.wav");
+    ASSERT_EQ(shell(juce::String(POMWICK_RENDER) + " --note 48:0:" + juce::String(seconds) +
+                    " --note 49:0:" + juce::String(seconds) + " --note 50:0:" + juce::String(seconds) +
+                    " --seconds " + juce::String(seconds) + " --rate 48000 --out " +
+                    reference.getFullPathName().quoted() + " >/dev/null"),
+              0);
+    double referenceRate = captureRate;
+    const auto referenceChannels = readChannels(reference, referenceRate);
+    ASSERT_FALSE(referenceChannels.empty());
+    const auto own = continuityOf(referenceChannels[0]);
+    const auto played = continuityOf(inside);
+    const auto trivial = continuityOf(sineInside);
+    // Jumps: steps beyond twice the signal's own largest (for the sine, twice its 99th percentile
+    // step, jumps being rare).
+    const auto jumps = [](const std::vector<float>& signal, float limit)
+    {
+        int n = 0;
+        for (std::size_t i = 1; i < signal.size(); ++i)
+            n += std::abs(signal[i] - signal[i - 1]) > limit ? 1 : 0;
+        return n;
+    };
+    std::vector<float> sineSteps;
+    for (std::size_t i = 1; i < sineInside.size(); ++i)
+        sineSteps.push_back(std::abs(sineInside[i] - sineInside[i - 1]));
+    std::sort(sineSteps.begin(), sineSteps.end());
+    const float sineOwnStep = sineSteps.empty() ? 0.0f : sineSteps[sineSteps.size() * 99 / 100];
+    int xruns = 0;
+    for (const auto& line : juce::StringArray::fromLines(run.jackLog.loadFileAsString()))
+        xruns += line.containsIgnoreCase("xrun") ? 1 : 0;
+    std::cout << "held chord over " << static_cast<double>(inside.size()) / rate
+              << " s: longest run of zeros " << played.longestZeroRun << " samples, largest step "
+              << played.largestStep << " (the sound's own " << own.largestStep << "), "
+              << jumps(inside, 2.0f * own.largestStep)
+              << " jumps; the trivial client's sine beside it: longest run of zeros "
+              << trivial.longestZeroRun << ", largest step " << trivial.largestStep << " (its own "
+              << sineOwnStep << "), " << jumps(sineInside, 2.0f * sineOwnStep)
+              << " jumps; xrun lines in jackd's log: " << xruns << "\n";
+    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
+    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
+    EXPECT_TRUE(run.quit());
 }
 } // namespace
