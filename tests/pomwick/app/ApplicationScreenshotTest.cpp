@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <vector>
 
 // Last: the X headers define macros that would clash with the headers above.
 #include "pomwick_test/WindowPicture.h"
@@ -30,9 +31,8 @@ TEST(ApplicationScreenshot, ShowsTheStageWithTheSlateAndTheHeader)
     juce::ChildProcess app;
     setenv("POMWICK_JOBS", "2", 1);
     ASSERT_TRUE(
-        app.start(juce::StringArray{POMWICK_SOURCE_ROOT "/scripts/run", "--quit-after-ms", "9000"}, 0));
+        app.start(juce::StringArray{POMWICK_SOURCE_ROOT "/scripts/run", "--quit-after-ms", "180000"}, 0));
 
-    // The window appears, and the stage has a few frames to settle.
     Window window = 0;
     for (int i = 0; i < 600 && window == 0; ++i)
     {
@@ -41,39 +41,61 @@ TEST(ApplicationScreenshot, ShowsTheStageWithTheSlateAndTheHeader)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_NE(window, 0u) << "the application window never appeared";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    const auto shot = grab(display, window);
+
+    // The editor (1180 x 718) sits in the window's frame: equal borders left, right and below.
+    const auto origin = [](const juce::Image& shot)
+    {
+        const int border = (shot.getWidth() - 1180) / 2;
+        return juce::Point<int>{border, shot.getHeight() - border - 718};
+    };
+    // What the first frames show, each as (what it is, pixels seen, pixels wanted).
+    struct Look
+    {
+        const char* what;
+        int seen, wanted;
+    };
+    const auto look = [&](const juce::Image& shot)
+    {
+        const auto at = [&](juce::Rectangle<int> r) { return r + origin(shot); };
+        const auto slate = at({1056, 168, 58, 40});
+        const auto keys = at({0, 660, 1180, 50});
+        return std::vector<Look>{
+            {"the slate's green board",
+             count(shot, slate, [](juce::Colour c) { return near(c, 0xff2f5a4e, 28); }),
+             slate.getWidth() * slate.getHeight() / 2},
+            {"the chalk on the slate",
+             count(shot, at({1062, 176, 46, 24}), [](juce::Colour c) { return c.getBrightness() > 0.8f; }),
+             25},
+            {"the title's ink",
+             count(shot, at({36, 18, 360, 60}), [](juce::Colour c) { return near(c, 0xff334348, 40); }), 300},
+            {"the keyboard's paper-white keys",
+             count(shot, keys, [](juce::Colour c) { return near(c, 0xffe8e7df, 12); }), 25000},
+            {"the keyboard's green-grey keys",
+             count(shot, keys, [](juce::Colour c) { return near(c, 0xff62766a, 20); }), 5000},
+        };
+    };
+    const auto shows = [&](const juce::Image& shot)
+    {
+        if (shot.getWidth() < 1180 || shot.getHeight() < 718)
+            return false;
+        for (const auto& part : look(shot))
+            if (part.seen <= part.wanted)
+                return false;
+        return true;
+    };
+    // The first frame can take seconds on a busy machine: the picture is taken once it shows all.
+    const auto shot = pomwick::test::waitForPicture(display, window, shows);
+    pomwick::test::closeWindow(display, window);
     XCloseDisplay(display);
     ASSERT_TRUE(app.waitForProcessToFinish(60000));
     EXPECT_EQ(app.getExitCode(), 0u);
     ASSERT_TRUE(shot.isValid());
     if (const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR"))
-    {
-        juce::FileOutputStream out(juce::File(folder).getChildFile("application.png"));
-        out.setPosition(0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream(shot, out);
-    }
+        pomwick::test::savePicture(shot, juce::File(folder).getChildFile("application.png"));
 
-    // The editor (1180 x 718) sits in the window's frame: equal borders left, right and below.
     ASSERT_GE(shot.getWidth(), 1180);
     ASSERT_GE(shot.getHeight(), 718);
-    const int border = (shot.getWidth() - 1180) / 2;
-    const juce::Point<int> origin{border, shot.getHeight() - border - 718};
-    const auto at = [&](juce::Rectangle<int> r) { return r + origin; };
-
-    // The chalk slate: a green board with white chalk on it, right of the mascot.
-    const auto board = at({1056, 168, 58, 40});
-    EXPECT_GT(count(shot, board, [](juce::Colour c) { return near(c, 0xff2f5a4e, 28); }),
-              board.getWidth() * board.getHeight() / 2);
-    EXPECT_GT(count(shot, at({1062, 176, 46, 24}), [](juce::Colour c) { return c.getBrightness() > 0.8f; }),
-              25);
-    // The header's ink: the title at the top left.
-    EXPECT_GT(count(shot, at({36, 18, 360, 60}), [](juce::Colour c) { return near(c, 0xff334348, 40); }),
-              300);
-    // The on-screen keyboard along the bottom: its paper-white keys and the green-grey black keys.
-    const auto keys = at({0, 660, 1180, 50});
-    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return near(c, 0xffe8e7df, 12); }), 25000);
-    EXPECT_GT(count(shot, keys, [](juce::Colour c) { return near(c, 0xff62766a, 20); }), 5000);
+    for (const auto& part : look(shot))
+        EXPECT_GT(part.seen, part.wanted) << part.what;
 }
 } // namespace

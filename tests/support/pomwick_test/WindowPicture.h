@@ -6,9 +6,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,9 +45,15 @@ inline Window findWindow(Display* display, Window window, const char* name)
 inline juce::Image grabWindow(Display* display, Window window)
 {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
+    // A window that is not (yet) viewable has no picture: asking for one is an X error, which
+    // Xlib's default handler answers by ending the process.
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+        return {};
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (x == nullptr)
         return {};
     juce::Image image(juce::Image::RGB, attributes.width, attributes.height, false);
@@ -79,6 +87,38 @@ inline int countPixels(const juce::Image& image, juce::Rectangle<int> area,
         for (int x = area.getX(); x < area.getRight(); ++x)
             n += test(image.getPixelAt(x, y)) ? 1 : 0;
     return n;
+}
+
+// The window's picture once `ready` holds for it, or the last one taken when `timeout` passes first.
+// A window is mapped before its first frame is painted, and on a busy machine the first frame can
+// take seconds: a test that looks after a fixed wait sees an empty window there.
+inline juce::Image waitForPicture(Display* display, Window window,
+                                  const std::function<bool(const juce::Image&)>& ready,
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(120))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;)
+    {
+        auto image = grabWindow(display, window);
+        if ((image.isValid() && ready(image)) || std::chrono::steady_clock::now() >= end)
+            return image;
+        // Not more often: a grab and its look cost the machine the application is starting on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+}
+
+// Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+inline void closeWindow(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
 }
 
 inline void savePicture(const juce::Image& image, const juce::File& file)
