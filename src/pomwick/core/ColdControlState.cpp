@@ -1,11 +1,15 @@
 #include "pomwick/core/ColdControlState.h"
 
+#include "ovk/rt/AudioThreadScope.h"
+#include "pomwick/core/PatchChecks.h"
+#include "pomwick/core/PreparedDataFit.h"
+#include "pomwick/core/ReadyMadeSketch.h"
+#include "pomwick/core/SoundComparison.h"
 #include "pomwick/library/Catalog.h"
 #include "pomwick/library/Gestures.h"
 #include "pomwick/library/Picture.h"
 #include "pomwick/library/Randomize.h"
 #include "pomwick/library/ScaleSnap.h"
-#include "ovk/rt/AudioThreadScope.h"
 #include "pomwick/library/SoundPresets.h"
 #include "pomwick/library/StartingPoints.h"
 #include "pomwick/library/UserPresets.h"
@@ -53,10 +57,6 @@ constexpr const char* sketchRandomFailed =
     "Could not randomize this sketch. Try again or choose a fixed sketch.";
 constexpr const char* abStillBusy = "Finishing the last change. Try again.";
 constexpr const char* choiceWaiting = "A sound choice is waiting. Try again when it finishes.";
-// Catalogue pictures and gesture styles chosen by number n carry the seed sketchSeedBase | n.
-constexpr std::uint32_t sketchSeedBase = 0x50540000;
-constexpr std::size_t styleBase = drawings::catalogSize;
-constexpr std::size_t lastDrawing = styleBase + drawings::musicalNames.size() - 1;
 constexpr const char* drawerChoiceCancelled = "Drawer choice cancelled by a newer sound choice.";
 
 // The sample window a newly chosen source starts with: every setting at its default.
@@ -65,46 +65,6 @@ constexpr std::array<sound::Id, 10> sampleWindow{
     sound::Id::sampleEnd,      sound::Id::sampleFadeIn,  sound::Id::sampleFadeOut, sound::Id::sampleGain,
     sound::Id::sampleTracking, sound::Id::samplePlayback};
 
-constexpr std::size_t sampleRootNumber = control::number(sound::Id::sampleRoot);
-
-// How far outside 0..1 a sketch coordinate may stray by rounding (normalising a pointer position,
-// fitting a picture) and still be taken, clamped; anything further out is refused.
-constexpr float sketchRounding = 1.0e-4f;
-
-bool clampSketchCoordinate(float& v)
-{
-    if (!std::isfinite(v) || v < -sketchRounding || v > 1.0f + sketchRounding)
-        return false;
-    v = std::clamp(v, 0.0f, 1.0f);
-    return true;
-}
-
-bool hasPreparedData(const Patch& p)
-{
-    return p.activeRegion != nullptr || p.preparedRegion != nullptr || p.flexBank != nullptr;
-}
-
-void dropPreparedData(Patch& p)
-{
-    p.activeRegion.reset();
-    p.preparedRegion.reset();
-    p.flexBank.reset();
-    p.preparedFor.reset();
-}
-
-bool sameSketch(const Sketch& a, const Sketch& b)
-{
-    if (a.count != b.count || a.seed != b.seed || a.reverse != b.reverse || a.doubleSpeed != b.doubleSpeed ||
-        a.jitter != b.jitter)
-        return false;
-    return std::equal(a.points.begin(), a.points.begin() + a.count, b.points.begin());
-}
-
-// Whether a stored value matches a starting point's value: strictly within 0.0001, NaN never matching.
-bool near(float a, float b)
-{
-    return std::abs(a - b) < 0.0001f;
-}
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -113,19 +73,23 @@ bool near(float a, float b)
 ColdControlState::DeferredGestureEnds::~DeferredGestureEnds()
 {
     state->endHostGestures(mask);
-    if (endMasterTrim && state->trim.parameter != nullptr)
-        state->trim.parameter->endChangeGesture();
+    if (endMasterTrim)
+        state->session.endGesture();
 }
 
 ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameters, PatchPublication& pub,
                                    std::function<void()> hook, std::vector<DrawerItem> items)
     : tree(parameters),
       publication(pub),
-      adoptionHook(std::move(hook))
+      adoptionHook(std::move(hook)),
+      writes(parameters.processor.getParameters().size()),
+      session(parameters.getRawParameterValue(session::masterTrim.id),
+              parameters.getParameter(session::masterTrim.id), writes),
+      drawer(std::move(items))
 {
     if (!adoptionHook)
         throw std::invalid_argument("The control state needs a reset hook to adopt whole sounds.");
-    if (items.empty() || items.front().source == nullptr)
+    if (drawer.size() == 0 || drawer.at(0)->source == nullptr)
         throw std::invalid_argument(
             "The control state needs at least one drawer item with a sound to open with.");
 
@@ -134,19 +98,11 @@ ColdControlState::ColdControlState(juce::AudioProcessorValueTreeState& parameter
         const char* id = control::rowOfNumber(n)->id;
         controls[n] = {tree.getRawParameterValue(id), tree.getParameter(id)};
     }
-    trim = {tree.getRawParameterValue(session::masterTrim.id), tree.getParameter(session::masterTrim.id)};
-    parameterCount = tree.processor.getParameters().size();
-    lastWrite = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(parameterCount));
 
     history.reset();
 
-    drawerItems = std::move(items);
-    builtinItems.assign(drawerItems.begin(),
-                        drawerItems.begin() +
-                            static_cast<std::ptrdiff_t>(std::min<std::size_t>(9, drawerItems.size())));
-
-    currentPatch.source = drawerItems.front().source;
-    currentPatch.rootNote = drawerItems.front().rootNote;
+    currentPatch.source = drawer.at(0)->source;
+    currentPatch.rootNote = drawer.at(0)->rootNote;
     currentPatch.drawerIndex = 0;
     auto& opening = currentPatch.sketch;
     for (const float x : {0.01f, 0.23f, 0.48f, 0.70f, 0.94f})
@@ -174,31 +130,10 @@ float ColdControlState::parameter(const char* id) const
     return number ? valueOf(*number) : 0.0f;
 }
 
-std::uint64_t ColdControlState::write(juce::RangedAudioParameter& p, float value)
-{
-    return writeNormalised(p, p.convertTo0to1(value));
-}
-
-std::uint64_t ColdControlState::writeNormalised(juce::RangedAudioParameter& p, float normalised)
-{
-    // Stamped before the write: whatever host listeners write during it is newer.
-    const auto stamp = ++writeSerial;
-    if (const int index = p.getParameterIndex(); index >= 0 && index < parameterCount)
-        lastWrite[static_cast<std::size_t>(index)].store(stamp);
-    p.setValueNotifyingHost(normalised);
-    return stamp;
-}
-
-bool ColdControlState::lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const
-{
-    const int index = p.getParameterIndex();
-    return index >= 0 && index < parameterCount && lastWrite[static_cast<std::size_t>(index)].load() == stamp;
-}
-
 void ColdControlState::setParameterValue(const char* id, float value)
 {
     if (auto* p = id != nullptr ? tree.getParameter(id) : nullptr)
-        write(*p, value);
+        writes.write(*p, value);
 }
 
 void ColdControlState::parameter(const char* id, float value)
@@ -212,11 +147,11 @@ void ColdControlState::parameter(const char* id, float value)
     const auto number = ControlHistory::parameterIndex(id);
     if (number && history.isOpen() && history.touched(*number))
     {
-        write(*p, value); // the open edit already holds this control's gesture
+        writes.write(*p, value); // the open edit already holds this control's gesture
         return;
     }
     p->beginChangeGesture();
-    write(*p, value);
+    writes.write(*p, value);
     p->endChangeGesture();
 }
 
@@ -264,23 +199,6 @@ void ColdControlState::endHostGestures(const Mask& mask)
 
 // ------------------------------------------------------------------------------------------------
 // Publication
-
-bool ColdControlState::publishable(Patch& p) const
-{
-    const auto* source = p.source.get();
-    if (source == nullptr || source->left.size() < 2 || source->left.size() > state::longestSource)
-        return false;
-    if (!source->right.empty() && source->right.size() != source->left.size())
-        return false;
-    if (p.sketch.count > Sketch::capacity)
-        return false;
-    for (std::size_t i = 0; i < p.sketch.count; ++i)
-        if (!clampSketchCoordinate(p.sketch.points[i].x) || !clampSketchCoordinate(p.sketch.points[i].y))
-            return false;
-    // Every published sound must be one the state reader takes back (its samples are checked in
-    // `publishImpl`, only when the source changes).
-    return state::storablePatchFields(p);
-}
 
 control::Result ColdControlState::publish(Patch next, std::uint64_t importToken, bool record)
 {
@@ -340,9 +258,7 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
         if (adoption != nullptr)
         {
             ++soundChoiceGeneration;
-            if (adoption->addToDrawer && next.source->objectIndex < 0 &&
-                std::none_of(drawerItems.begin(), drawerItems.end(),
-                             [&](const DrawerItem& item) { return item.source == next.source; }))
+            if (adoption->addToDrawer && next.source->objectIndex < 0 && !drawer.holds(next.source))
                 newItem = DrawerItem{next.source, next.rootNote, next.drawerIndex, next.fixedPitch};
         }
         else if (sourceChanges)
@@ -381,33 +297,8 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
             const auto editId = history.currentEditId();
             const auto superseded = [&]
             { return soundChoiceGeneration.load() != generation || history.currentEditId() != editId; };
-            struct Written
-            {
-                juce::RangedAudioParameter* parameter;
-                float before, after; // normalised
-                std::uint64_t stamp;
-            };
-            std::vector<Written> written;
-            written.reserve(adoption->values.size());
-            bool interrupted = false;
-            for (const auto& v : adoption->values)
-            {
-                if ((interrupted = superseded()))
-                    break;
-                auto* p = v.id != nullptr ? tree.getParameter(v.id) : nullptr;
-                if (p == nullptr)
-                    continue;
-                const float old = p->getValue();
-                const auto stamp = write(*p, v.value);
-                written.push_back({p, old, p->getValue(), stamp});
-            }
-            if (interrupted || superseded())
-            {
-                for (auto w = written.rbegin(); w != written.rend(); ++w)
-                    if (lastWrittenBy(*w->parameter, w->stamp) && w->parameter->getValue() == w->after)
-                        writeNormalised(*w->parameter, w->before);
+            if (!writes.writeAll(tree, adoption->values, superseded))
                 return {Result::superseded, adoption->interruptedMessage, 0};
-            }
         }
 
         {
@@ -422,15 +313,9 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
                     bActive = adoption->slots->bActive;
                 }
             }
-            for (auto& item : drawerItems)
-                if (item.source == currentPatch.source)
-                {
-                    item.rootNote = currentPatch.rootNote;
-                    item.drawerIndex = currentPatch.drawerIndex;
-                    item.fixedPitch = currentPatch.fixedPitch;
-                }
+            drawer.follow(currentPatch);
             if (newItem)
-                drawerItems.push_back(std::move(*newItem));
+                drawer.add(std::move(*newItem));
             // Recorded only now, so that a change that did not happen leaves no step behind.
             if (before)
                 history.append(std::move(*before));
@@ -449,13 +334,9 @@ control::Result ColdControlState::publishImpl(Patch next, std::uint64_t importTo
             history.reset();
         if (adoption->masterTrim)
         {
-            if (sessionState == 1)
-            {
-                sessionState = 2;
+            if (session.interrupt())
                 gestures.endMasterTrim = true;
-            }
-            if (trim.parameter != nullptr)
-                write(*trim.parameter, *adoption->masterTrim);
+            session.set(*adoption->masterTrim);
         }
     }
     return {Result::success, {}, soundChoiceGeneration.load()};
@@ -519,7 +400,7 @@ bool ColdControlState::previewUiParameter(std::uint64_t id, const char* paramete
         p.beginChangeGesture();
     // A listener of the gesture or of the write may open or close edits; the edit is re-checked.
     if (history.isCurrent(id))
-        write(p, value);
+        writes.write(p, value);
     return history.isCurrent(id);
 }
 
@@ -575,7 +456,7 @@ void ColdControlState::cancelUiEdit(std::uint64_t id)
             continue;
         const float base = ControlHistory::value(taken->base, n);
         if (ControlHistory::differs(valueOf(n), base))
-            write(*controls[n].parameter, base);
+            writes.write(*controls[n].parameter, base);
     }
 }
 
@@ -585,56 +466,31 @@ void ColdControlState::cancelUiEdit(std::uint64_t id)
 std::uint64_t ColdControlState::beginSessionEdit()
 {
     std::lock_guard operation(operationLock);
-    if (sessionState == 1 && trim.parameter != nullptr)
-        trim.parameter->endChangeGesture();
-    sessionState = 1;
-    sessionEditId = ++sessionCounter;
-    const float raw = trim.raw != nullptr ? trim.raw->load() : 0.0f;
-    sessionStartTrim = std::isfinite(raw) ? std::clamp(raw, -12.0f, 12.0f) : 0.0f;
-    if (trim.parameter != nullptr)
-        trim.parameter->beginChangeGesture();
-    return sessionEditId;
+    return session.begin();
 }
 
 bool ColdControlState::isSessionEditCurrent(std::uint64_t id) const
 {
     std::lock_guard operation(operationLock);
-    return sessionState == 1 && id == sessionEditId;
+    return session.isCurrent(id);
 }
 
 bool ColdControlState::previewSessionValue(std::uint64_t id, float value)
 {
-    if (!std::isfinite(value))
-        return false;
     std::lock_guard operation(operationLock);
-    if (sessionState != 1 || id != sessionEditId || trim.parameter == nullptr)
-        return false;
-    write(*trim.parameter, value);
-    return sessionState == 1 && id == sessionEditId;
+    return session.preview(id, value);
 }
 
 void ColdControlState::commitSessionEdit(std::uint64_t id)
 {
     std::lock_guard operation(operationLock);
-    if (id != sessionEditId)
-        return;
-    if (sessionState == 1 && trim.parameter != nullptr)
-        trim.parameter->endChangeGesture();
-    sessionState = 0;
+    session.commit(id);
 }
 
 void ColdControlState::cancelSessionEdit(std::uint64_t id)
 {
     std::lock_guard operation(operationLock);
-    if (id != sessionEditId)
-        return;
-    if (sessionState == 1 && trim.parameter != nullptr)
-    {
-        write(*trim.parameter, sessionStartTrim);
-        if (sessionState == 1)
-            trim.parameter->endChangeGesture();
-    }
-    sessionState = 0;
+    session.cancel(id);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -721,107 +577,42 @@ void ColdControlState::redo()
 
 std::size_t ColdControlState::firstSavedPosition()
 {
-    return presets::factory.size();
+    return SavedSounds::firstPosition();
 }
 
 void ColdControlState::addSoundPresets(const std::vector<presets::SoundPreset>& list)
 {
     // Decoding runs outside the operation lock, so that many presets do not hold up other operations.
-    // Entries are found through maps: thousands of user presets are merged at a time.
-    struct Merged
+    SavedSounds::Identities known;
     {
-        const presets::SoundPreset* preset;
-        std::optional<state::Prepared> sound; // nothing for a preset listed without its state
-    };
-    const auto byId = [](const juce::String& id) { return id.toStdString(); };
-    const auto byName = [](const juce::String& category, const juce::String& name)
-    { return category.toStdString() + '\n' + name.toLowerCase().toStdString(); };
-
-    std::vector<Merged> merged;
-    {
-        std::unordered_map<std::string, std::size_t> known;
-        {
-            std::lock_guard lock(stateLock);
-            for (std::size_t k = 0; k < savedSounds.size(); ++k)
-                known.emplace(byId(savedSounds[k].presetId), k);
-        }
-        for (const auto& preset : list)
-        {
-            const bool listed = preset.state.getSize() == 0;
-            if (listed && preset.file == juce::File())
-                continue;
-            if (const auto at = known.find(byId(preset.presetId)); at != known.end())
-            {
-                std::lock_guard lock(stateLock);
-                const auto& s = savedSounds[at->second];
-                const bool same = s.name == preset.name &&
-                                  (listed ? s.category == preset.category && s.file == preset.file &&
-                                                s.revision == preset.revision
-                                          : s.state == preset.state);
-                if (same)
-                    continue;
-            }
-            if (listed)
-            {
-                merged.push_back({&preset, std::nullopt});
-                continue;
-            }
-            state::Prepared sound;
-            if (state::prepare(preset.state.getData(), preset.state.getSize(), sound, nullptr).succeeded())
-                merged.push_back({&preset, std::move(sound)});
-        }
+        std::lock_guard lock(stateLock);
+        known = savedSounds.identities();
     }
+    auto merged = SavedSounds::decode(list, known,
+                                      [this](std::size_t k, const presets::SoundPreset& preset)
+                                      {
+                                          std::lock_guard lock(stateLock);
+                                          return savedSounds.holds(k, preset);
+                                      });
     if (merged.empty())
         return;
 
     std::lock_guard operation(operationLock);
     std::lock_guard lock(stateLock);
-    std::unordered_map<std::string, std::size_t> ids, names;
-    for (std::size_t k = 0; k < savedSounds.size(); ++k)
-    {
-        ids.emplace(byId(savedSounds[k].presetId), k);
-        names.emplace(byName(savedSounds[k].category, savedSounds[k].name), k);
-    }
-    for (auto& [preset, sound] : merged)
-    {
-        std::size_t k = savedSounds.size();
-        if (const auto at = ids.find(byId(preset->presetId)); at != ids.end())
-            k = at->second;
-        else if (const auto named = names.find(byName(preset->category, preset->name)); named != names.end())
-            k = named->second;
-        if (k == savedSounds.size())
-            savedSounds.emplace_back();
-        const auto position = firstSavedPosition() + k;
-        std::shared_ptr<const Snapshot> snapshot;
-        if (sound)
-        {
-            if (sound->patch.source != nullptr)
-                if (auto held = heldCopy(*sound->patch.source))
-                    sound->patch.source = std::move(held);
-            sound->savedSoundIndex = static_cast<std::int32_t>(position);
-            snapshot = std::make_shared<const Snapshot>(std::move(*sound));
-        }
-        savedSounds[k] = {preset->presetId, preset->name, preset->category, preset->sortOrder,
-                          preset->state,    preset->file, preset->revision, std::move(snapshot)};
-        ids[byId(preset->presetId)] = k;
-        names.emplace(byName(preset->category, preset->name), k);
-    }
+    savedSounds.merge(merged, heldCopies());
 }
 
 control::Result ColdControlState::readSavedSound(std::size_t position)
 {
-    presets::SoundPreset listed;
+    std::optional<presets::SoundPreset> listed;
     {
         std::lock_guard lock(stateLock);
-        if (position < firstSavedPosition() || position >= firstSavedPosition() + savedSounds.size())
-            return {};
-        const auto& s = savedSounds[position - firstSavedPosition()];
-        if (s.snapshot)
-            return {};
-        listed = {s.presetId, s.name, s.category, s.sortOrder, {}, s.file, s.revision};
+        listed = savedSounds.unread(position);
     }
+    if (!listed)
+        return {};
     state::Prepared sound;
-    const auto bytes = presets::UserPresets::readState(listed);
+    const auto bytes = presets::UserPresets::readState(*listed);
     if (!bytes || !state::prepare(bytes->getData(), bytes->getSize(), sound, nullptr).succeeded())
     {
         setStatus(presets::UserPresets::unreadable);
@@ -830,27 +621,16 @@ control::Result ColdControlState::readSavedSound(std::size_t position)
 
     std::lock_guard operation(operationLock);
     std::lock_guard lock(stateLock);
-    if (position >= firstSavedPosition() + savedSounds.size())
+    if (position >= savedSounds.endPosition())
         return {Result::refused, presetUnavailable, 0};
-    auto& target = savedSounds[position - firstSavedPosition()];
-    // A merge in the meantime may have listed another file here; then this read is not its sound.
-    if (target.snapshot || target.presetId != listed.presetId || target.file != listed.file)
-        return {};
-    if (sound.patch.source != nullptr)
-        if (auto held = heldCopy(*sound.patch.source))
-            sound.patch.source = std::move(held);
-    sound.savedSoundIndex = static_cast<std::int32_t>(position);
-    target.snapshot = std::make_shared<const Snapshot>(std::move(sound));
+    savedSounds.keepRead(position, *listed, std::move(sound), heldCopies());
     return {};
 }
 
 std::vector<presets::SoundPreset> ColdControlState::soundPresets() const
 {
     std::lock_guard lock(stateLock);
-    std::vector<presets::SoundPreset> list;
-    for (const auto& s : savedSounds)
-        list.push_back({s.presetId, s.name, s.category, s.sortOrder, {}, s.file, s.revision});
-    return list;
+    return savedSounds.listing();
 }
 
 control::Result ColdControlState::loadFactoryPreset(std::size_t position)
@@ -862,114 +642,51 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
     juce::String name;
     {
         std::lock_guard lock(stateLock);
-        if (position >= firstSavedPosition() + savedSounds.size())
+        if (position >= savedSounds.endPosition())
             return {Result::refused, presetUnavailable, 0};
-        if (position >= firstSavedPosition())
+        if (const auto* entry = savedSounds.at(position))
         {
-            const auto& entry = savedSounds[position - firstSavedPosition()];
-            if (!entry.snapshot)
+            if (!entry->snapshot)
                 return {Result::unavailable, presets::UserPresets::unreadable, 0};
-            saved = *entry.snapshot;
-            name = entry.name;
+            saved = *entry->snapshot;
+            name = entry->name;
+        }
+        else
+        {
+            const auto* item = drawer.at(presets::factory[position].drawerSource);
+            saved = startingPointSound(position, item != nullptr ? item->source : nullptr);
+            name = juce::String(std::string(presets::factory[position].description));
         }
     }
-    if (position >= firstSavedPosition())
-    {
-        ++soundChoiceGeneration;
-        auto adoption = adoptionOf(saved);
-        adoption.resetInstrument = true;
-        adoption.addToDrawer = true;
-        const auto result = publishImpl(std::move(saved.patch), 0, true, &adoption);
-        setStatus(result.code == Result::success ? name : result.message);
-        return result;
-    }
-    const auto& row = presets::factory[position];
-
-    Patch next;
-    {
-        std::lock_guard lock(stateLock);
-        const auto item = static_cast<std::size_t>(row.drawerSource);
-        if (row.drawerSource >= 0 && item < drawerItems.size())
-            next.source = drawerItems[item].source;
-    }
-    next.drawerIndex = row.drawerSource;
-    next.rootNote = row.rootNote;
-    next.fixedPitch = row.fixedPitch;
-    next.waveLayer = row.waveLayer;
-    next.sketchBendsNotes = row.waveOption;
-    next.bodyKind = static_cast<BodyKind>(row.waveMode);
-    next.sketch = presets::sketch(row);
-
-    Snapshot values;
-    values.controls = row.controls();
-    values.sound = row.sound;
-    ControlHistory::setValue(values, sampleRootNumber, static_cast<float>(row.rootNote));
-    values.savedSoundIndex = static_cast<std::int32_t>(position);
-
     ++soundChoiceGeneration;
-    auto adoption = adoptionOf(values);
+    auto adoption = adoptionOf(saved);
     adoption.resetInstrument = true;
-    const auto result = publishImpl(std::move(next), 0, true, &adoption);
-    setStatus(result.code == Result::success ? juce::String(std::string(row.description)) : result.message);
+    // A saved sound's source may be an import the drawer does not hold yet.
+    adoption.addToDrawer = position >= firstSavedPosition();
+    const auto result = publishImpl(std::move(saved.patch), 0, true, &adoption);
+    setStatus(result.code == Result::success ? name : result.message);
     return result;
 }
-
-namespace
-{
-bool samePatch(const Patch& a, const Patch& b)
-{
-    return a.source == b.source && a.drawerIndex == b.drawerIndex && a.rootNote == b.rootNote &&
-           a.fixedPitch == b.fixedPitch && a.bodyKind == b.bodyKind && a.waveLayer == b.waveLayer &&
-           (!a.waveLayer || a.sketchBendsNotes == b.sketchBendsNotes) && sameSketch(a.sketch, b.sketch);
-}
-
-bool sameValues(const ControlHistory::Snapshot& a, const ControlHistory::Snapshot& b)
-{
-    return std::equal(a.controls.begin(), a.controls.end(), b.controls.begin(), near) &&
-           std::equal(a.sound.begin(), a.sound.end(), b.sound.begin(), near);
-}
-} // namespace
 
 std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
 {
     for (std::size_t i = 0; i < presets::factory.size(); ++i)
-    {
-        const auto& row = presets::factory[i];
-        const auto item = static_cast<std::size_t>(row.drawerSource);
-        if (row.drawerSource < 0 || item >= drawerItems.size())
-            continue;
-        Snapshot expected;
-        expected.patch.source = drawerItems[item].source;
-        expected.patch.drawerIndex = row.drawerSource;
-        expected.patch.rootNote = row.rootNote;
-        expected.patch.fixedPitch = row.fixedPitch;
-        expected.patch.bodyKind = static_cast<BodyKind>(row.waveMode);
-        expected.patch.waveLayer = row.waveLayer;
-        expected.patch.sketchBendsNotes = row.waveOption;
-        expected.patch.sketch = presets::sketch(row);
-        expected.controls = row.controls();
-        expected.sound = row.sound;
-        expected.sound[sound::index(sound::Id::sampleRoot)] = static_cast<float>(row.rootNote);
-        if (samePatch(s.patch, expected.patch) && sameValues(s, expected))
+        if (const auto* item = drawer.at(presets::factory[i].drawerSource);
+            item != nullptr && sameSound(s, startingPointSound(i, item->source)))
             return static_cast<std::int32_t>(i);
-    }
-    for (const auto& saved : savedSounds)
-        if (saved.snapshot && samePatch(s.patch, saved.snapshot->patch) && sameValues(s, *saved.snapshot))
-            return saved.snapshot->savedSoundIndex;
-    return -1;
+    return savedSounds.match(s);
 }
 
 juce::String ColdControlState::labelLocked(const Snapshot& s) const
 {
     const auto match = presetIndexLocked(s);
     const auto index = match >= 0 ? match : s.savedSoundIndex;
-    const auto count = firstSavedPosition() + savedSounds.size();
-    if (index < 0 || static_cast<std::size_t>(index) >= count)
+    if (index < 0 || static_cast<std::size_t>(index) >= savedSounds.endPosition())
         return "Custom sound";
     const auto position = static_cast<std::size_t>(index);
-    const auto name = position < firstSavedPosition()
-                          ? juce::String(std::string(presets::factory[position].name))
-                          : savedSounds[position - firstSavedPosition()].name;
+    const auto* saved = savedSounds.at(position);
+    const auto name =
+        saved != nullptr ? saved->name : juce::String(std::string(presets::factory[position].name));
     return match >= 0 ? name : name + "*";
 }
 
@@ -984,8 +701,9 @@ std::int32_t ColdControlState::browsePresetIndex() const
     std::lock_guard lock(stateLock);
     if (const auto match = presetIndexLocked(editStateLocked()); match >= 0)
         return match;
-    const auto count = firstSavedPosition() + savedSounds.size();
-    return savedSoundIndex >= 0 && static_cast<std::size_t>(savedSoundIndex) < count ? savedSoundIndex : -1;
+    return savedSoundIndex >= 0 && static_cast<std::size_t>(savedSoundIndex) < savedSounds.endPosition()
+               ? savedSoundIndex
+               : -1;
 }
 
 control::Observation ColdControlState::observe() const
@@ -1004,22 +722,19 @@ control::Observation ColdControlState::observe() const
 std::vector<std::string> ColdControlState::drawerNames() const
 {
     std::lock_guard lock(stateLock);
-    std::vector<std::string> names;
-    for (const auto& item : drawerItems)
-        names.push_back(item.source != nullptr ? item.source->name : std::string());
-    return names;
+    return drawer.names();
 }
 
 std::shared_ptr<const Source> ColdControlState::heldCopy(const Source& candidate) const
 {
-    for (const auto& item : drawerItems)
-        if (item.source != nullptr && sameAudio(*item.source, candidate))
-            return item.source;
-    for (const auto& saved : savedSounds)
-        if (const auto& source = saved.snapshot ? saved.snapshot->patch.source : nullptr;
-            source != nullptr && sameAudio(*source, candidate))
-            return source;
-    return {};
+    if (auto held = drawer.heldCopy(candidate))
+        return held;
+    return savedSounds.heldCopy(candidate);
+}
+
+SavedSounds::HeldCopy ColdControlState::heldCopies() const
+{
+    return [this](const Source& candidate) { return heldCopy(candidate); };
 }
 
 control::Result ColdControlState::selectDrawerSource(int n)
@@ -1031,15 +746,13 @@ control::Result ColdControlState::selectDrawerSource(int n)
     {
         std::lock_guard lock(stateLock);
         next = currentPatch;
-        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size())
+        const auto* chosen = drawer.at(n);
+        if (chosen == nullptr)
             return {Result::refused, unavailableMessage, 0};
-        item = drawerItems[static_cast<std::size_t>(n)];
+        item = *chosen;
         adoption.savedSoundIndex = savedSoundIndex;
     }
-    next.source = item.source;
-    next.rootNote = item.rootNote;
-    next.drawerIndex = item.drawerIndex;
-    next.fixedPitch = item.fixedPitch;
+    item.playIn(next);
 
     adoption.values.reserve(sampleWindow.size() + 1);
     for (const auto id : sampleWindow)
@@ -1066,8 +779,7 @@ control::Result ColdControlState::commitImport(std::shared_ptr<const Source> sou
     if (result.succeeded())
     {
         std::lock_guard lock(stateLock);
-        drawerItems.push_back(
-            DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
+        drawer.add(DrawerItem{std::move(source), currentPatch.rootNote, -1, currentPatch.fixedPitch});
     }
     return result;
 }
@@ -1075,35 +787,7 @@ control::Result ColdControlState::commitImport(std::shared_ptr<const Source> sou
 int ColdControlState::nextRummageIndex()
 {
     std::lock_guard lock(stateLock);
-    const auto current = currentPatch.source;
-    const auto isCurrent = [&](int index)
-    { return drawerItems[static_cast<std::size_t>(index)].source == current; };
-
-    // A drawer that grew since the bag was filled starts a fresh bag.
-    if (drawerItems.size() == rummageItemCount)
-        std::erase_if(rummageBag, isCurrent);
-    else
-    {
-        rummageBag.clear();
-        rummageItemCount = drawerItems.size();
-    }
-    if (rummageBag.empty())
-    {
-        for (int index = 0; index < static_cast<int>(drawerItems.size()); ++index)
-            if (!isCurrent(index))
-                rummageBag.push_back(index);
-        for (auto i = rummageBag.size(); i >= 2; --i)
-            std::swap(rummageBag[i - 1],
-                      rummageBag[static_cast<std::size_t>(random.nextInt(static_cast<int>(i)))]);
-    }
-    while (!rummageBag.empty())
-    {
-        const int index = rummageBag.back();
-        rummageBag.pop_back();
-        if (!isCurrent(index))
-            return index;
-    }
-    return -1;
+    return drawer.nextRummage(currentPatch.source);
 }
 
 std::optional<std::uint64_t> ColdControlState::stageRummage()
@@ -1117,8 +801,7 @@ std::optional<std::uint64_t> ColdControlState::stageDrawerSource(int n)
     std::lock_guard operation(operationLock);
     {
         std::lock_guard lock(stateLock);
-        if (n < 0 || static_cast<std::size_t>(n) >= drawerItems.size() ||
-            drawerItems[static_cast<std::size_t>(n)].source == currentPatch.source)
+        if (const auto* item = drawer.at(n); item == nullptr || item->source == currentPatch.source)
             return std::nullopt;
     }
     const auto token = ++soundChoiceGeneration;
@@ -1231,27 +914,8 @@ bool ColdControlState::commitRegion(const RegionRequest& r,
     if (!requestCurrentLocked(r))
         return false;
 
-    const Source& source = *r.source;
-    const auto matches = [&](const SampleRegionKey& key, const Source* origin, const SampleWindow& w)
-    {
-        return origin == &source && key.token == r.generation &&
-               key.first == static_cast<std::uint64_t>(w.first) &&
-               key.last == static_cast<std::uint64_t>(w.first + w.length - 1.0);
-    };
-    SampleParameters forced = r.window;
-    forced.sampleRegion = true;
-    SampleWindow cut;
-    if (!cut.configure(forced, source.frames(), source.sampleRate, currentPatch.rootNote) ||
-        region == nullptr || !matches(region->key, region->origin, cut))
+    if (!preparedDataFits(r, currentPatch.rootNote, region.get(), flex.get()))
         return false;
-    if (r.window.sampleFlex)
-    {
-        SampleWindow played;
-        const float cents = r.window.sampleRegion ? r.window.sampleFine : 0.0f;
-        if (!played.configure(r.window, source.frames(), source.sampleRate, currentPatch.rootNote) ||
-            flex == nullptr || flex->cents != cents || !matches(flex->key, flex->origin, played))
-            return false;
-    }
 
     Patch next = currentPatch;
     next.flexBank = r.window.sampleFlex ? std::move(flex) : nullptr;
@@ -1301,20 +965,8 @@ void ColdControlState::newDrawing(bool fresh)
 
 void ColdControlState::chooseDrawing(std::size_t n)
 {
-    if (n > lastDrawing)
-        return;
-    std::lock_guard operation(operationLock);
-    const auto seed = sketchSeedBase | static_cast<std::uint32_t>(n);
-    if (n >= styleBase)
-    {
-        const auto style = static_cast<std::uint32_t>(n - styleBase);
-        auto sketch = newSketch(seed - seed % 6 + style);
-        sketch.seed = seed;
-        applyDrawing({sketch, drawings::musicalNames[style], false});
-        return;
-    }
-    applyDrawing(
-        {drawings::picture(n, seed, false, drawings::canvasAspect), drawings::catalog[n].name, true});
+    if (const auto generated = readyMadeSketch(n))
+        applyDrawing(*generated);
 }
 
 void ColdControlState::applyDrawing(const drawings::Generated& generated)
@@ -1341,18 +993,8 @@ control::Result ColdControlState::randomizeSound(std::uint64_t seed)
         if (choiceStaged)
             return {Result::superseded, choiceWaiting, 0};
         now = editStateLocked();
-        if (!builtinItems.empty())
-        {
-            // The object comes from the top half of the seed's golden-ratio product.
-            auto b = static_cast<std::size_t>((seed * 0x9E3779B97F4A7C15ull) >> 32);
-            if (b >= builtinItems.size())
-                b %= builtinItems.size();
-            const auto& item = builtinItems[b];
-            now.patch.source = item.source;
-            now.patch.drawerIndex = item.drawerIndex;
-            now.patch.rootNote = item.rootNote;
-            now.patch.fixedPitch = item.fixedPitch;
-        }
+        if (const auto* item = drawer.builtinFor(seed))
+            item->playIn(now.patch);
     }
     now.patch.waveLayer = true;
 
@@ -1408,7 +1050,7 @@ void ColdControlState::awaitRegionSettled()
 ColdControlState::SaveCapture ColdControlState::captureForSave() const
 {
     std::lock_guard operation(operationLock);
-    const float trimValue = trim.raw != nullptr ? trim.raw->load() : 0.0f;
+    const float trimValue = session.stored();
     std::lock_guard lock(stateLock);
     return {editStateLocked(), otherSlot, bActive, sound::legalValue(session::masterTrim, trimValue)};
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "pomwick/core/Drawer.h"
+#include "pomwick/core/MasterTrimSession.h"
+#include "pomwick/core/SavedSounds.h"
+#include "pomwick/core/StampedWrites.h"
 #include "pomwick/library/Deck.h"
 #include "pomwick/library/Generated.h"
 #include "pomwick/library/SoundPreset.h"
@@ -42,37 +46,12 @@ public:
     using Mask = ControlHistory::Mask;
     using RegionRequest = pomwick::RegionRequest;
 
-    // A saved sound: a factory favourite, kept decoded, or a user preset, listed by its identity and
-    // decoded from its file when it is first loaded.
-    struct SavedSound
-    {
-        juce::String presetId, name, category;
-        std::int32_t sortOrder = 0;
-        juce::MemoryBlock state;
-        // Where a listed preset's state is read from, and the file's revision when it was listed.
-        juce::File file;
-        std::uint64_t revision = 0;
-        // Once decoded; its `savedSoundIndex` is its own position in the numbered list. Held apart,
-        // since a snapshot holds a whole sketch and most listed presets are never loaded.
-        std::shared_ptr<const Snapshot> snapshot;
-    };
-
-    struct DrawerItem
-    {
-        std::shared_ptr<const Source> source;
-        int rootNote = 48;
-        int drawerIndex = -1;
-        bool fixedPitch = false;
-    };
+    using DrawerItem = pomwick::DrawerItem;
 
     // What a whole-state change writes besides the Patch.
     struct Adoption
     {
-        struct Value
-        {
-            const char* id;
-            float value;
-        };
+        using Value = StampedWrites::Value;
         struct Slots
         {
             std::optional<Snapshot> other;
@@ -264,12 +243,7 @@ private:
     };
 
     float valueOf(std::size_t number) const;
-    // Every write of the control state goes through here and is stamped, so that an interrupted change
-    // can tell which of its writes nothing newer has overwritten.
-    std::uint64_t write(juce::RangedAudioParameter& p, float value);
-    std::uint64_t writeNormalised(juce::RangedAudioParameter& p, float normalised);
-    bool lastWrittenBy(const juce::RangedAudioParameter& p, std::uint64_t stamp) const;
-    bool publishable(Patch& patch) const;
+    SavedSounds::HeldCopy heldCopies() const;
     control::Result applyPreparedWith(state::Prepared prepared, Adoption::Slots slots,
                                       std::optional<float> masterTrim);
     // Code 8 while an A/B switch runs or any writer is inside the publication's epoch.
@@ -283,34 +257,27 @@ private:
     juce::AudioProcessorValueTreeState& tree;
     PatchPublication& publication;
     std::function<void()> adoptionHook;
+    // Every write of the control state goes through here.
+    StampedWrites writes;
+    MasterTrimSession session;
     std::array<Control, control::numberCount> controls{};
-    Control trim;
     mutable std::recursive_mutex operationLock;
     mutable std::mutex stateLock;
     Patch currentPatch;
     ControlHistory history;
-    std::vector<DrawerItem> builtinItems, drawerItems;
-    std::vector<int> rummageBag;
-    std::size_t rummageItemCount = 0;
-    juce::Random random; // randomly seeded
+    Drawer drawer;
     drawings::Deck deck;
     bool choiceStaged = false;
     std::uint64_t stagedToken = 0;
     int stagedIndex = -1;
     std::atomic<std::uint64_t> soundChoiceGeneration{1};
-    std::vector<SavedSound> savedSounds; // in order of arrival; replaced in place, never removed
+    SavedSounds savedSounds;
     std::optional<Snapshot> otherSlot;
     bool bActive = false;
     bool abBusy = false; // an A/B switch is being carried out
     std::int32_t savedSoundIndex = -1;
-    int sessionState = 0; // 0 none, 1 open, 2 interrupted by a whole-state change
-    std::uint64_t sessionEditId = 0, sessionCounter = 0;
-    float sessionStartTrim = 0.0f;
     juce::String statusLine{"Draw a sound. Play your sketch."};
     std::atomic<bool> liveRegions{false};
     std::function<RegionReadiness()> regionReadiness;
-    std::atomic<std::uint64_t> writeSerial{0};
-    std::unique_ptr<std::atomic<std::uint64_t>[]> lastWrite; // by the processor's parameter index
-    int parameterCount = 0;
 };
 } // namespace pomwick

@@ -1,32 +1,27 @@
 #include "pomwick/core/PomwickProcessor.h"
 
-#include "ovk/files/AtomicFileWriter.h"
-#include "ovk/files/InputFile.h"
 #include "ovk/rt/AudioThreadScope.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
 #include "pomwick/core/AbRequest.h"
+#include "pomwick/core/BackgroundTables.h"
+#include "pomwick/core/FxInstanceEdits.h"
 #include "pomwick/core/HostTiming.h"
 #include "pomwick/core/ParameterLayout.h"
-#include "pomwick/core/BackgroundTables.h"
-#include "pomwick/fx/Family.h"
-#include "pomwick/fx/FieldMap.h"
-#include "pomwick/fx/ModuleDescriptor.h"
+#include "pomwick/core/SoundImporter.h"
+#include "pomwick/core/StateFiles.h"
+#include "pomwick/core/UserPresetShelf.h"
 #include "pomwick/model/MidiMapping.h"
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/model/SafetyStage.h"
 #include "pomwick/model/TypedControls.h"
-#include "pomwick/sources/AudioFileInput.h"
 #include "pomwick/sources/BundledSounds.h"
 #include "pomwick/sources/LiveRegionWorker.h"
-#include "pomwick/state/StateBlob.h"
-#include "pomwick/state/StoredSound.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <sched.h>
 #include <stdexcept>
 
@@ -48,30 +43,10 @@ const Table& shared()
     return table;
 }
 
-constexpr std::uint64_t cueKindMask = 0x7;
-constexpr std::uint64_t cueOption1 = 1u << 8;
-constexpr std::uint64_t cueOption2 = 1u << 9;
-constexpr std::uint64_t cueOption3 = 1u << 10;
-constexpr std::uint64_t cueWithSampleParameters = 1u << 11;
-
 NoteEvent allNotesOff()
 {
     return NoteEvent{NoteEvent::allNotesOff, 48, 0, 1.0f, pomwick::NoteOrigin::midi};
 }
-
-constexpr const char* patchExtension = ".pomwicktumblet";
-constexpr const char* onlyCurrentSaved =
-    "Only the current sound was saved: the two A/B sounds are too large to save together.";
-constexpr const char* patchTooLarge = "This patch is too large to save. Choose a shorter sound.";
-constexpr const char* savingFailed = "Saving failed. Choose a writable folder and try again.";
-constexpr const char* patchSaved = "Sketch saved with its sound.";
-constexpr const char* openingFailed = "Opening failed. Check that the patch is available and try again.";
-constexpr const char* readingFailed = "Reading failed. Check that the patch is available and try again.";
-constexpr const char* patchLargerThanLimit = "This patch is larger than 16 MiB. Choose another patch.";
-constexpr const char* needsDynamicsProfile =
-    "This sound needs the native dynamics profile. Open Velmora Rack192.";
-constexpr const char* needsTwoSaturationProfile =
-    "This sound needs the fixed-latency two-saturation profile. Open the Tessaly Rack preview.";
 
 bool rateIsUsable(double rate)
 {
@@ -117,8 +92,6 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     rackParameters = pomwick::initialRackParameters();
     limiterParameters = pomwick::initialLimiterParameters();
 
-    importWorker = std::make_unique<pomwick::SerialWorker>();
-
     ovk::rt::ensureOverridesLinked();
 
     balanceParameter->exchange(tree.getParameter("balance"));
@@ -140,6 +113,10 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
         control->setLiveRegions(true);
 
     regionWorker = std::make_unique<pomwick::LiveRegionWorker>(*control, std::size_t{67108864});
+    importer = std::make_unique<pomwick::SoundImporter>(*control);
+    stateFiles = std::make_unique<pomwick::StateFiles>(*control, patchPublication, profile, stateGeneration);
+    fxEdits = std::make_unique<pomwick::FxInstanceEdits>(*control, patchPublication, profile);
+    presetShelf = std::make_unique<pomwick::UserPresetShelf>(userPresets, *control, *stateFiles);
     abRequest = std::make_unique<AbRequest>(*this);
     randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
     control->setRegionReadiness([this] { return regionReadiness(); });
@@ -171,7 +148,7 @@ PomwickProcessor::~PomwickProcessor()
     abRequest.reset();
     // Both background threads stop before the control state they work on goes away.
     regionWorker.reset();
-    importWorker.reset();
+    importer.reset();
 }
 
 PomwickProcessor::RegionView PomwickProcessor::regionView() const
@@ -246,7 +223,7 @@ void PomwickProcessor::prepareToPlay(double sampleRate, int)
 
     // Requests made while no device ran are dropped, and so are interface notes queued meanwhile,
     // so that they do not burst out on the first block.
-    cueRequest.exchange(0);
+    cueRequests.drop();
     characterCueRequest.exchange(false);
     noteRing.discard();
     noteOverflow.exchange(false);
@@ -272,7 +249,7 @@ void PomwickProcessor::reset()
 
 void PomwickProcessor::requestReset() noexcept
 {
-    cueRequest.store(0);
+    cueRequests.drop();
     resetRequested.exchange(true);
 }
 
@@ -298,55 +275,22 @@ void PomwickProcessor::setUserPresetFolder(const juce::File& folder)
 
 void PomwickProcessor::loadUserPresets()
 {
-    if (userPresets)
-        control->addSoundPresets(userPresets->list());
+    presetShelf->load();
 }
 
 juce::String PomwickProcessor::userPresetNamed(const juce::String& name) const
 {
-    return userPresets ? userPresets->existingName(name) : juce::String();
+    return presetShelf->existingName(name);
 }
 
 pomwick::control::Result PomwickProcessor::encodeSound(juce::MemoryBlock& out) const
 {
-    return pomwick::state::encodeForSave(control->captureForSave().current, nullptr, false, std::nullopt, out);
+    return stateFiles->encodeSound(out);
 }
 
 pomwick::control::Result PomwickProcessor::saveUserPreset(const juce::String& name)
 {
-    using pomwick::control::Result;
-    Result result;
-    juce::MemoryBlock blob;
-    if (!userPresets)
-        result = {Result::failed, "Presets cannot be saved here. Use Save sound as... instead.", 0};
-    else if (const auto encoded = encodeSound(blob); !encoded.succeeded())
-        result = {Result::failed, encoded.message, 0};
-    else
-    {
-        // A save under another spelling of a saved sound's name replaces it and keeps its stored name.
-        const auto stored = userPresets->existingName(name);
-        if (const auto error = userPresets->save(name, blob); error.isNotEmpty())
-            result = {Result::failed, error, 0};
-        else
-        {
-            const auto trimmed = name.trim();
-            result = {Result::success,
-                      stored.isEmpty() || stored == trimmed
-                          ? "Preset saved: " + trimmed
-                          : "Preset saved: " + stored + " (replaced under its stored name)",
-                      0};
-            // The sound just saved is decoded from the bytes in hand, so it is recognised at once.
-            auto list = userPresets->list();
-            const auto savedName = stored.isEmpty() ? trimmed : stored;
-            for (auto& preset : list)
-                if (preset.category == pomwick::presets::UserPresets::savedCategory &&
-                    preset.name == savedName)
-                    preset.state = blob;
-            control->addSoundPresets(list);
-        }
-    }
-    control->report(result);
-    return result;
+    return presetShelf->save(name);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -359,150 +303,32 @@ void PomwickProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void PomwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto size = static_cast<std::size_t>(std::max(sizeInBytes, 0));
-    auto result = restoreState(data, size, true);
-    if (result.succeeded())
-    {
-        ++stateGeneration;
-        control->awaitRegionSettled();
-    }
-    else if (const auto kept = keepRefusedState(data, size); kept.isNotEmpty())
-    {
-        result.message << " The session it could not open was kept as \"" << kept << "\".";
-    }
-    control->report(result);
+    stateFiles->restoreFromHost(data, static_cast<std::size_t>(std::max(sizeInBytes, 0)));
 }
 
 pomwick::control::Result PomwickProcessor::encodeState(juce::MemoryBlock& out, bool withSession)
 {
-    const auto capture = control->captureForSave();
-    std::optional<float> trim;
-    if (withSession && std::abs(capture.masterTrim) > 0.0001f)
-        trim = capture.masterTrim;
-    const auto result = pomwick::state::encodeForSave(
-        capture.current, capture.other ? &*capture.other : nullptr, capture.bActive, trim, out);
-    if (result.succeeded())
-        return result;
-    const pomwick::control::Result onlyCurrent{pomwick::control::Result::tooLarge, onlyCurrentSaved, 0};
-    control->report(onlyCurrent);
-    return onlyCurrent;
+    return stateFiles->encode(out, withSession);
 }
 
 pomwick::control::Result PomwickProcessor::restoreState(const void* data, std::size_t size, bool fromHost)
 {
-    namespace state = pomwick::state;
-    // Everything is read and checked before anything changes; the change itself is one epoch
-    // section, so the audio thread never mixes the old sound with the new values.
-    state::SessionView view;
-    if (auto opened = state::openSession(data, size, view); !opened.succeeded())
-        return opened;
-    std::optional<float> trim;
-    if (fromHost)
-        trim = view.masterTrim.value_or(0.0f);
-
-    if (state::isPairBlob(view.data, view.size))
-    {
-        state::PreparedPair pair;
-        if (auto read = state::preparePair(view.data, view.size, pair); !read.succeeded())
-            return read;
-        for (const auto* sound : {&pair.first, &pair.second})
-            if (auto profileResult = checkProfile(*sound); !profileResult.succeeded())
-                return profileResult;
-        pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
-        return control->applyPreparedPair(std::move(pair.first), std::move(pair.second), pair.bActive, trim);
-    }
-
-    state::Prepared prepared;
-    const auto read = state::prepare(view.data, view.size, prepared, nullptr);
-    if (!read.succeeded())
-        return read;
-    if (auto profileResult = checkProfile(prepared); !profileResult.succeeded())
-        return profileResult;
-    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
-    return control->applyPrepared(std::move(prepared), trim);
-}
-
-pomwick::control::Result PomwickProcessor::checkProfile(const pomwick::ControlHistory::Snapshot& sound) const
-{
-    using pomwick::sound::Id;
-    const auto differs = [&](Id id)
-    {
-        const auto& row = pomwick::sound::row(id);
-        const float tolerance = row.step == 1.0f ? 0.001f : 0.0001f;
-        return !(std::abs(sound.sound[pomwick::sound::index(id)] - row.defaultValue) <= tolerance);
-    };
-    constexpr Id dynamics[] = {Id::fxCompOn,       Id::fxCompThreshold, Id::fxCompRatio,  Id::fxCompAttack,
-                               Id::fxCompRelease,  Id::fxCompKnee,      Id::fxCompMakeup, Id::fxCompMix,
-                               Id::fxCompPosition, Id::fxLimitOn,       Id::fxLimitDrive, Id::fxLimitCeiling,
-                               Id::fxLimitRelease};
-    if (!profile.nativeDynamicsProfile && std::any_of(std::begin(dynamics), std::end(dynamics), differs))
-        return {pomwick::control::Result::refused, needsDynamicsProfile, 0};
-    if (!profile.twoSaturationProfile && sound.sound[pomwick::sound::index(Id::fxSat2Present)] > 0.5f)
-        return {pomwick::control::Result::refused, needsTwoSaturationProfile, 0};
-    return {};
-}
-
-juce::String PomwickProcessor::keepRefusedState(const void* data, std::size_t size) const
-{
-    if (refusedStateFolder == juce::File() || data == nullptr || size == 0)
-        return {};
-    const auto name = "Refused session " + juce::Time::getCurrentTime().formatted("%Y-%m-%d %H.%M.%S");
-    const auto file = refusedStateFolder.getChildFile(name + patchExtension).getNonexistentSibling();
-    if (!refusedStateFolder.createDirectory() ||
-        !ovk::files::AtomicFileWriter::replace(file, data, size).succeeded())
-        return {};
-    return file.getFullPathName();
+    return stateFiles->restore(data, size, fromHost);
 }
 
 pomwick::control::Result PomwickProcessor::savePatchFile(const juce::File& file)
 {
-    using pomwick::control::Result;
-    juce::MemoryBlock block;
-    const bool pairDropped = !encodeState(block, false).succeeded();
-    Result result;
-    if (block.getSize() > pomwick::state::maximumBlobSize)
-        result = {Result::tooLarge, patchTooLarge, 0};
-    else if (!ovk::files::AtomicFileWriter::replace(file, block.getData(), block.getSize()).succeeded())
-        result = {Result::failed, savingFailed, 0};
-    else if (pairDropped)
-        // The file holds a sound, but not the pair the user sees: not a plain success.
-        result = {Result::tooLarge, onlyCurrentSaved, 0};
-    else
-        result = {Result::success, patchSaved, 0};
-    control->report(result);
-    return result;
+    return stateFiles->savePatchFile(file);
 }
 
 pomwick::control::Result PomwickProcessor::loadPatchFile(const juce::File& file)
 {
-    using pomwick::control::Result;
-    using Code = ovk::files::FileResult::Code;
-    juce::MemoryBlock bytes;
-    Result result;
-    switch (
-        ovk::files::InputFile::read(file, static_cast<std::int64_t>(pomwick::state::maximumBlobSize), bytes)
-            .code)
-    {
-    case Code::ok:
-        result = restoreState(bytes.getData(), bytes.getSize(), false);
-        if (result.succeeded())
-        {
-            ++stateGeneration;
-            control->awaitRegionSettled();
-        }
-        break;
-    case Code::tooLarge:
-        result = {Result::tooLarge, patchLargerThanLimit, 0};
-        break;
-    case Code::readFailed:
-        result = {Result::failed, readingFailed, 0};
-        break;
-    default:
-        result = {Result::failed, openingFailed, 0};
-        break;
-    }
-    control->report(result);
-    return result;
+    return stateFiles->loadPatchFile(file);
+}
+
+void PomwickProcessor::setRefusedStateFolder(const juce::File& folder)
+{
+    stateFiles->setRefusedStateFolder(folder);
 }
 
 void PomwickProcessor::resetPatch()
@@ -525,66 +351,12 @@ std::uint16_t PomwickProcessor::abState() const
 
 void PomwickProcessor::importFile(juce::File file, std::function<void()> onImported)
 {
-    using pomwick::control::Result;
-    if (importBusy.exchange(true))
-    {
-        control->report({Result::superseded, "A sound is already opening. Try again when it finishes.", 0});
-        return;
-    }
-    const auto token = control->beginImport();
-    try
-    {
-        startImportJob(std::move(file), token, std::move(onImported));
-    }
-    catch (...)
-    {
-        importBusy.store(false);
-        control->report({Result::unavailable, pomwick::audiofile::preparingFailedMessage, 0});
-    }
+    importer->importFile(std::move(file), std::move(onImported));
 }
 
-void PomwickProcessor::startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported)
+bool PomwickProcessor::importing() const
 {
-    using pomwick::control::Result;
-    importWorker->post(
-        [this, file = std::move(file), token, onImported = std::move(onImported)]
-        {
-            // The flag clears after the outcome is reported, whichever way the job ends; a job that
-            // throws (out of memory) reports a failure instead of leaving imports refused for good or
-            // ending the process.
-            struct Idle
-            {
-                std::atomic<bool>& busy;
-                ~Idle() { busy.store(false); }
-            } idle{importBusy};
-            try
-            {
-                const auto prepared = pomwick::audiofile::prepare(file);
-                if (prepared.code != Result::success)
-                {
-                    control->report({prepared.code, prepared.message, 0});
-                    return;
-                }
-                if (onImported)
-                    onImported();
-                const auto result = control->commitImport(prepared.source, token);
-                control->report(result.succeeded() ? Result{Result::success,
-                                                            "Sound added to the drawer. Set Original note in "
-                                                            "Details if needed.",
-                                                            result.generation}
-                                                   : result);
-            }
-            catch (...)
-            {
-                try
-                {
-                    control->report({Result::unavailable, pomwick::audiofile::preparingFailedMessage, 0});
-                }
-                catch (...)
-                {
-                }
-            }
-        });
+    return importer->busy();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -754,27 +526,7 @@ std::int32_t PomwickProcessor::browsePresetIndex() const
 
 std::uint64_t PomwickProcessor::nextRandomSeed()
 {
-    constexpr std::uint64_t step = 0x9E3779B97F4A7C15ull;
-    if (seedWord.load() == 0)
-    {
-        std::uint64_t start = 0;
-        try
-        {
-            std::random_device device("/dev/urandom");
-            const std::uint64_t a = device();
-            const std::uint64_t b = device();
-            start = ((a << 32) | b) ^ 1u;
-        }
-        catch (const std::exception&)
-        {
-            // Without the device the sequence still has to start somewhere different on every run.
-            start = static_cast<std::uint64_t>(juce::Time::getHighResolutionTicks()) ^
-                    static_cast<std::uint64_t>(juce::Random::getSystemRandom().nextInt64()) ^ 1u;
-        }
-        std::uint64_t expected = 0;
-        seedWord.compare_exchange_strong(expected, start); // a concurrent first caller's value wins
-    }
-    return seedWord.fetch_add(step);
+    return seeds.next();
 }
 
 void PomwickProcessor::newDrawing(bool fresh)
@@ -789,7 +541,7 @@ void PomwickProcessor::chooseDrawing(std::size_t n)
 
 pomwick::control::Result PomwickProcessor::randomizeSound(std::uint64_t seed)
 {
-    if (importBusy.load())
+    if (importer->busy())
         return {pomwick::control::Result::superseded, "A sound is opening. Try again when it finishes.", 0};
     pomwick::control::Result result;
     {
@@ -807,220 +559,18 @@ pomwick::control::Result PomwickProcessor::randomizeSound(std::uint64_t seed)
 // ------------------------------------------------------------------------------------------------
 // Effect instances
 
-namespace
-{
-constexpr const char* selectIndependentModule = "Select an independent effect module first.";
-constexpr const char* saturationNeedsProfile =
-    "Independent saturation requires the fixed-latency two-unit profile. Open the Tessaly Rack preview.";
-constexpr const char* bothSlotsInUse =
-    "Both slots of this effect are in use. Remove one before adding another.";
-constexpr const char* rackChanged = "The rack changed during this edit. Try again.";
-constexpr float lastGeneration = 16777215.0f;
-
-// The seven layout parameters in the order they are written.
-constexpr std::array<pomwick::sound::Id, 7> layoutIds{
-    pomwick::sound::Id::fxOrder,          pomwick::sound::Id::fxDelay2Position,
-    pomwick::sound::Id::fxCrush2Position, pomwick::sound::Id::fxFlange2Position,
-    pomwick::sound::Id::fxPhase2Position, pomwick::sound::Id::fxSat2Position,
-    pomwick::sound::Id::fxCompPosition};
-
-std::array<std::int32_t*, 7> fieldsOf(pomwick::fx::InstanceLayout& l)
-{
-    return {&l.fxOrder,          &l.fxDelay2Position, &l.fxCrush2Position, &l.fxFlange2Position,
-            &l.fxPhase2Position, &l.fxSat2Position,   &l.fxCompPosition};
-}
-
-const char* idOf(pomwick::sound::Id id)
-{
-    return pomwick::sound::row(id).id;
-}
-
-const pomwick::fx::Family* familyOfInstance(int instance)
-{
-    const auto* descriptor = instance >= 0 && instance < pomwick::fx::instanceCount
-                                 ? pomwick::fx::descriptorOf(instance)
-                                 : nullptr;
-    return descriptor != nullptr ? pomwick::fx::familyOf(descriptor->kind) : nullptr;
-}
-
-// Ends the edit when the operation leaves early: cancelling a committed or cancelled edit does nothing.
-class FxEditLease
-{
-public:
-    FxEditLease(PomwickProcessor& p, pomwick::PatchPublication& pub, std::uint64_t edit)
-        : processor(p),
-          publication(pub),
-          id(edit)
-    {
-    }
-    ~FxEditLease()
-    {
-        pomwick::AdoptionEpoch::Section section(publication.epoch);
-        processor.cancelUiEdit(id);
-    }
-    FxEditLease(const FxEditLease&) = delete;
-    FxEditLease& operator=(const FxEditLease&) = delete;
-
-private:
-    PomwickProcessor& processor;
-    pomwick::PatchPublication& publication;
-    std::uint64_t id;
-};
-} // namespace
-
-pomwick::fx::InstanceLayout PomwickProcessor::fxLayout() const
-{
-    pomwick::fx::InstanceLayout layout;
-    const auto fields = fieldsOf(layout);
-    for (std::size_t i = 0; i < layoutIds.size(); ++i)
-        *fields[i] = static_cast<std::int32_t>(control->parameter(idOf(layoutIds[i])));
-    return layout;
-}
-
-bool PomwickProcessor::fxInstancePresent(pomwick::fx::Instance instance) const
-{
-    using pomwick::fx::Instance;
-    if (instance == Instance::characterSpace)
-        return true;
-    if (instance == Instance::compressor)
-        return profile.nativeDynamicsProfile;
-    const auto* family = familyOfInstance(static_cast<int>(instance));
-    return family != nullptr && control->parameter(idOf(family->presentOf(instance))) > 0.5f;
-}
-
 pomwick::fx::FxEditResult PomwickProcessor::editFxInstance(pomwick::fx::InstanceAction action, int selected)
 {
-    using namespace pomwick::fx;
-    using pomwick::control::Result;
-    const auto refuse = [selected](const char* message) {
-        return FxEditResult{Result::refused, message, 0, selected};
-    };
-    const bool duplicate = action == InstanceAction::duplicate;
-    const bool removal = action == InstanceAction::remove;
-
-    const Family* family = nullptr;
-    if (duplicate || removal)
-    {
-        family = familyOfInstance(selected);
-        if (family == nullptr || !fxInstancePresent(static_cast<Instance>(selected)))
-            return refuse(selectIndependentModule);
-    }
-    else
-        for (const auto& f : families)
-            if (f.action == action)
-                family = &f;
-    if (family == nullptr)
-        return refuse(selectIndependentModule);
-    if (family->module == Module::saturation && !profile.twoSaturationProfile)
-        return refuse(saturationNeedsProfile);
-
-    auto target = static_cast<Instance>(selected);
-    if (!removal)
-    {
-        if (!fxInstancePresent(family->first))
-            target = family->first;
-        else if (!fxInstancePresent(family->second))
-            target = family->second;
-        else
-            return refuse(bothSlotsInUse);
-    }
-
-    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
-    const auto id = beginUiEdit();
-    FxEditLease lease(*this, patchPublication, id);
-    // What each write changed, so that an edit made stale by another one can still be undone: a
-    // stale edit's own cancellation does nothing.
-    struct Written
-    {
-        const char* id;
-        float before, after;
-    };
-    std::array<Written, pomwick::fx::FieldRow{}.size() + layoutIds.size() + 2> written{};
-    std::size_t writtenCount = 0;
-    bool ok = true;
-    const auto write = [&](pomwick::sound::Id parameter, float value)
-    {
-        if (!ok)
-            return;
-        const char* name = idOf(parameter);
-        const float before = control->parameter(name);
-        ok = previewUiParameter(id, name, value);
-        written[writtenCount++] = {name, before, control->parameter(name)};
-    };
-
-    if (!removal)
-    {
-        const auto& to = fieldMap[static_cast<std::size_t>(target)];
-        const auto& from = fieldMap[static_cast<std::size_t>(duplicate ? selected : 0)];
-        for (std::size_t k = 0; k < fieldCount(to); ++k)
-        {
-            float value = pomwick::sound::row(to[k]).defaultValue;
-            if (duplicate)
-                value = control->parameter(idOf(from[k]));
-            else if (k == 0)
-                value = 1.0f;
-            write(to[k], value);
-        }
-
-        // The new instance goes directly after its anchor: the source of a duplicate, else the last
-        // instance in processing order that is there.
-        const auto layout = fxLayout();
-        const auto order = resolve(layout);
-        auto anchor = static_cast<Instance>(selected);
-        if (!duplicate)
-            for (const auto instance : order)
-                if (instance != target && fxInstancePresent(instance))
-                    anchor = instance;
-        const auto slotOf = [&order](Instance instance)
-        { return static_cast<int>(std::find(order.begin(), order.end(), instance) - order.begin()); };
-        const int a = slotOf(anchor);
-        const int destination = slotOf(target) < a ? a : std::min(a + 1, instanceCount - 1);
-        auto moved = moveInstance(layout, static_cast<int>(target),
-                                  static_cast<int>(order[static_cast<std::size_t>(destination)]));
-        const auto fields = fieldsOf(moved);
-        for (std::size_t i = 0; i < layoutIds.size(); ++i)
-            write(layoutIds[i], static_cast<float>(*fields[i]));
-    }
-
-    write(family->presentOf(target), removal ? 0.0f : 1.0f);
-    const float revision = control->parameter(idOf(family->generationOf(target)));
-    write(family->generationOf(target), revision >= lastGeneration ? 0.0f : revision + 1.0f);
-
-    if (!ok)
-    {
-        pomwick::AdoptionEpoch::Section restoring(patchPublication.epoch);
-        cancelUiEdit(id);
-        // Values nothing newer has overwritten go back to what they were.
-        for (std::size_t i = writtenCount; i-- > 0;)
-            if (const auto& w = written[i]; control->parameter(w.id) == w.after)
-                control->parameter(w.id, w.before);
-        return {Result::superseded, rackChanged, 0, selected};
-    }
-    commitUiEdit(id);
-    return {Result::success, {}, 0, removal ? 0 : static_cast<int>(target)};
+    return fxEdits->edit(action, selected);
 }
 
 bool PomwickProcessor::previewFxMove(unsigned long long editId, int moved, int target)
 {
-    const auto outside = [this](int instance)
-    {
-        return instance < 0 || instance >= pomwick::fx::instanceCount ||
-               (instance == static_cast<int>(pomwick::fx::Instance::compressor) &&
-                !profile.nativeDynamicsProfile);
-    };
-    if (moved == target || outside(moved) || outside(target))
-        return false;
-    pomwick::AdoptionEpoch::Section section(patchPublication.epoch);
-    const auto layout = fxLayout();
-    auto next = pomwick::fx::moveInstance(layout, moved, target);
-    if (next == layout)
-        return false;
-    const auto fields = fieldsOf(next);
-    bool ok = true;
-    for (std::size_t i = 0; i < layoutIds.size() && ok; ++i)
-        ok = previewUiParameter(editId, idOf(layoutIds[i]), static_cast<float>(*fields[i]));
-    return ok;
+    return fxEdits->previewMove(editId, moved, target);
 }
+
+// ------------------------------------------------------------------------------------------------
+// The drawer
 
 std::vector<std::string> PomwickProcessor::drawerNames() const
 {
@@ -1101,40 +651,29 @@ void PomwickProcessor::addNote(NoteEvent event)
         noteOverflow.exchange(true);
 }
 
-std::uint64_t PomwickProcessor::nextCueWord(std::uint64_t kindAndFlags)
-{
-    ++cueSequence;
-    return kindAndFlags | (static_cast<std::uint64_t>(cueSequence) << 32);
-}
-
 std::uint32_t PomwickProcessor::objectAction(bool option1, bool option2, bool option3)
 {
     const auto current = control->patch();
     int object = current.drawerIndex;
     if (object < 0 && current.source != nullptr)
         object = current.source->objectIndex;
-    const std::uint64_t kind = object == 8 ? 2 : 1;
-    cueRequest.store(nextCueWord(kind | (option1 ? cueOption1 : 0) | (option2 ? cueOption2 : 0) |
-                                 (option3 ? cueOption3 : 0)));
-    return cueSequence;
+    using pomwick::scene::CueKind;
+    return cueRequests.post(object == 8 ? CueKind::tape : CueKind::object, option1, option2, option3);
 }
 
 std::uint32_t PomwickProcessor::auditionRegion()
 {
-    cueRequest.store(nextCueWord(0 | cueWithSampleParameters));
-    return cueSequence;
+    return cueRequests.post(pomwick::scene::CueKind::regionAudition, false, false, false, true);
 }
 
 std::uint32_t PomwickProcessor::drawerAction(bool open)
 {
-    cueRequest.store(nextCueWord(3 | (open ? cueOption2 : 0)));
-    return cueSequence;
+    return cueRequests.post(pomwick::scene::CueKind::drawer, false, open);
 }
 
 std::uint32_t PomwickProcessor::slateAction()
 {
-    cueRequest.store(nextCueWord(4));
-    return cueSequence;
+    return cueRequests.post(pomwick::scene::CueKind::slate);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -1186,17 +725,15 @@ void PomwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
                     instrument->event(e, blockControls);
             });
 
-    if (const auto word = cueRequest.exchange(0); word != 0)
+    if (const auto cue = cueRequests.take())
     {
         if (const auto* adopted = patchPublication.adoptedPatch())
         {
             int object = adopted->drawerIndex;
             if (object < 0 && adopted->source != nullptr)
                 object = adopted->source->objectIndex;
-            cuePlayer.request(static_cast<pomwick::scene::CueKind>(word & cueKindMask), adopted, object,
-                              static_cast<std::uint32_t>(word >> 32), (word & cueOption1) != 0,
-                              (word & cueOption2) != 0, (word & cueOption3) != 0,
-                              (word & cueWithSampleParameters) != 0 ? &blockControls.sample : nullptr,
+            cuePlayer.request(cue->kind, adopted, object, cue->sequence, cue->option1, cue->option2,
+                              cue->option3, cue->withSampleParameters ? &blockControls.sample : nullptr,
                               blockControls.kernel);
         }
     }
@@ -1341,59 +878,12 @@ void PomwickProcessor::publishObservables() noexcept
     cueState.store(cue.state, relaxed);
     cueLength.store(cue.length, relaxed);
 
-    const auto& values = instrument->published();
-    auto& f = frameWords;
-    f.peak.store(values.peak, relaxed);
-    f.playhead.store(values.playhead, relaxed);
-    f.voices.store(values.voices, relaxed);
-    f.outgoing.store(values.outgoing, relaxed);
-    f.pointX.store(values.playbackPoint[0], relaxed);
-    f.pointY.store(values.playbackPoint[1], relaxed);
-    for (std::size_t i = 0; i < 4; ++i)
-        f.notes[i].store(values.notes[i], relaxed);
-    f.starts.store(values.starts, relaxed);
-    f.held.store(values.held, relaxed);
-    f.pitch.store(values.pitch, relaxed);
-    f.lfo1.store(values.lfo1, relaxed);
-    f.lfo2.store(values.lfo2, relaxed);
-    f.envelope.store(values.envelope, relaxed);
-    f.pitchModulation.store(values.pitchModulation, relaxed);
-    f.waveCutoff.store(values.waveCutoff, relaxed);
-    f.utilityCutoff.store(values.utilityCutoff, relaxed);
-    f.waveLevel.store(values.waveLevel, relaxed);
-    f.pressure.store(values.pressure, relaxed);
-    f.wheel.store(values.wheel, relaxed);
-    f.expression.store(values.expression, relaxed);
-    f.expressionGain.store(values.expressionGain, relaxed);
+    frameWords.store(instrument->published());
 }
 
 PomwickProcessor::Frame PomwickProcessor::frame() const
 {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    const auto& f = frameWords;
-    Frame out;
-    out.peak = f.peak.load(relaxed);
-    out.playhead = f.playhead.load(relaxed);
-    out.voices = f.voices.load(relaxed);
-    out.outgoing = f.outgoing.load(relaxed);
-    out.playbackPoint = {f.pointX.load(relaxed), f.pointY.load(relaxed)};
-    for (std::size_t i = 0; i < 4; ++i)
-        out.notes[i] = f.notes[i].load(relaxed);
-    out.starts = f.starts.load(relaxed);
-    out.held = f.held.load(relaxed);
-    out.pitch = f.pitch.load(relaxed);
-    out.lfo1 = f.lfo1.load(relaxed);
-    out.lfo2 = f.lfo2.load(relaxed);
-    out.envelope = f.envelope.load(relaxed);
-    out.pitchModulation = f.pitchModulation.load(relaxed);
-    out.waveCutoff = f.waveCutoff.load(relaxed);
-    out.utilityCutoff = f.utilityCutoff.load(relaxed);
-    out.waveLevel = f.waveLevel.load(relaxed);
-    out.pressure = f.pressure.load(relaxed);
-    out.wheel = f.wheel.load(relaxed);
-    out.expression = f.expression.load(relaxed);
-    out.expressionGain = f.expressionGain.load(relaxed);
-    return out;
+    return frameWords.load();
 }
 
 void PomwickProcessor::retireSlots() noexcept

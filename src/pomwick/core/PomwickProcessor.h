@@ -2,7 +2,9 @@
 
 #include "pomwick/core/BackgroundTables.h"
 #include "pomwick/core/ColdControlState.h"
-#include "pomwick/core/SerialWorker.h"
+#include "pomwick/core/CueRequests.h"
+#include "pomwick/core/FrameWords.h"
+#include "pomwick/core/SeedSequence.h"
 #include "pomwick/fx/FxEditResult.h"
 #include "pomwick/fx/FxRenderContext.h"
 #include "pomwick/fx/Instance.h"
@@ -45,8 +47,12 @@ class EditorPreferences;
 
 namespace pomwick
 {
+class FxInstanceEdits;
 class LiveRegionWorker;
-}
+class SoundImporter;
+class StateFiles;
+class UserPresetShelf;
+} // namespace pomwick
 
 // The instrument's audio processor: it owns every engine member and is the editor's only way into
 // the engine. The audio callback takes no lock, allocates nothing and frees nothing.
@@ -186,7 +192,7 @@ public:
     // line. At most one import runs at a time; `onImported`, when set, runs on the pool thread once
     // the file is decoded, before the commit.
     void importFile(juce::File file, std::function<void()> onImported = {});
-    bool importing() const { return importBusy.load(); }
+    bool importing() const;
     // Whole state (message thread): host state and patch files are state blobs; a restore replaces the
     // sound, its parameters, the A/B slots and the history at once, or nothing.
     // Fails (code 6, out holding the current sound alone) when the A/B pair is too large to save.
@@ -197,7 +203,7 @@ public:
     void resetPatch();
     // Where a refused host state is kept (a dated patch file), so that saving over it at quit does not
     // lose the user's session; none by default, the application's settings folder in the application.
-    void setRefusedStateFolder(const juce::File& folder) { refusedStateFolder = folder; }
+    void setRefusedStateFolder(const juce::File& folder);
 
     // A/B slots: bit 0 the current sound is B, bit 8 the other slot exists. The editor posts its
     // requests to `abRequests()`.
@@ -230,7 +236,7 @@ public:
     const pomwick::Instrument& voices() const { return *instrument; }
     // The cue request the next block will take (0 when none): kind in bits 0..2, the options in
     // bits 8..11, the sequence number in bits 32..63.
-    std::uint64_t pendingCueRequest() const { return cueRequest.load(); }
+    std::uint64_t pendingCueRequest() const { return cueRequests.pending(); }
 
     // Members the editor reads and writes directly; each is written by one side only.
     std::atomic<bool> interfaceSounds{true};
@@ -247,23 +253,6 @@ public:
     std::atomic<float> limiterReduction{0.0f};
 
 private:
-    // The observables the audio thread rewrites after every block, each read whole by `frame()`.
-    struct FrameWords
-    {
-        std::atomic<float> peak{0.0f}, playhead{0.0f};
-        std::atomic<std::int32_t> voices{0};
-        std::atomic<bool> outgoing{false};
-        std::atomic<float> pointX{0.0f}, pointY{0.5f};
-        std::array<std::atomic<std::uint32_t>, 4> notes{};
-        std::atomic<std::uint64_t> starts{0};
-        std::atomic<std::int32_t> held{0};
-        std::atomic<float> pitch{0.0f}, lfo1{0.0f}, lfo2{0.0f}, envelope{0.0f}, pitchModulation{0.0f};
-        std::atomic<float> waveCutoff{0.0f}, utilityCutoff{0.0f}, waveLevel{0.0f};
-        std::atomic<float> pressure{0.0f}, wheel{0.0f}, expression{0.0f}, expressionGain{0.0f};
-    };
-
-    pomwick::fx::InstanceLayout fxLayout() const;
-    bool fxInstancePresent(pomwick::fx::Instance instance) const;
     void copyRawValues(ParamSnapshot& into) const noexcept;
     void takeSnapshotAndAdopt() noexcept;
     void dropCues() noexcept;
@@ -273,14 +262,9 @@ private:
     void resolveTiming() noexcept;
     void publishObservables() noexcept;
     void retireSlots() noexcept;
-    std::uint64_t nextCueWord(std::uint64_t kindAndFlags);
     void requestReset() noexcept;
-    void startImportJob(juce::File file, std::uint64_t token, std::function<void()> onImported);
     static std::vector<pomwick::ColdControlState::DrawerItem> loadDrawer();
     void adoptTables(const pomwick::BackgroundTables::Tables* tables) noexcept;
-    // Code 2 when the sound needs an effect profile this processor was not built with.
-    pomwick::control::Result checkProfile(const pomwick::ControlHistory::Snapshot& sound) const;
-    juce::String keepRefusedState(const void* data, std::size_t size) const;
 
     // Members in construction order.
     std::shared_ptr<std::atomic<const juce::RangedAudioParameter*>> balanceParameter;
@@ -303,19 +287,19 @@ private:
     pomwick::MasterTrim masterTrim;
     pomwick::FxRenderContext profile{};
     pomwick::scene::CuePlayer cuePlayer;
-    std::atomic<std::uint64_t> cueRequest{0};
-    std::uint32_t cueSequence = 0;
+    pomwick::CueRequests cueRequests;
     pomwick::NoteRing noteRing;
     std::atomic<bool> noteOverflow{false};
-    FrameWords frameWords;
+    pomwick::FrameWords frameWords;
     std::unique_ptr<pomwick::ColdControlState> control;
     std::unique_ptr<pomwick::LiveRegionWorker> regionWorker;
-    std::unique_ptr<pomwick::SerialWorker> importWorker;
-    std::atomic<bool> importBusy{false};
+    std::unique_ptr<pomwick::SoundImporter> importer;
+    std::unique_ptr<pomwick::StateFiles> stateFiles;
+    std::unique_ptr<pomwick::FxInstanceEdits> fxEdits;
+    std::unique_ptr<pomwick::UserPresetShelf> presetShelf;
     std::unique_ptr<AbRequest> abRequest;
-    juce::File refusedStateFolder;
     ParamSnapshot::RawValues rawParameters{};
-    std::atomic<std::uint64_t> seedWord{0}; // the Weyl sequence behind `nextRandomSeed`
+    pomwick::SeedSequence seeds;
     double hostTempo = 0.0;
     double currentRate = 48000.0;
 

@@ -1,5 +1,7 @@
 #include "pomwick/stage/AffineImageFill.h"
 
+#include "pomwick/stage/FourPixelBlend.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -88,6 +90,109 @@ struct Source
     }
 };
 
+#if POMWICK_STAGE_SSSE3
+// Byte shuffles of eight 16-bit lanes: lane k into all eight lanes (k < 8), or lane k into the first
+// four and lane k + 4 into the last four (8 + k, k < 4).
+struct LaneShuffles
+{
+    alignas(16) std::int8_t masks[12][16];
+
+    constexpr LaneShuffles() : masks{}
+    {
+        for (int k = 0; k < 12; ++k)
+            for (int lane = 0; lane < 8; ++lane)
+            {
+                const int from = k < 8 ? k : (k - 8) + (lane < 4 ? 0 : 4);
+                masks[k][2 * lane] = static_cast<std::int8_t>(2 * from);
+                masks[k][2 * lane + 1] = static_cast<std::int8_t>(2 * from + 1);
+            }
+    }
+};
+constexpr LaneShuffles laneShuffles;
+
+[[gnu::target("ssse3")]] inline __m128i shuffled(__m128i lanes, int mask)
+{
+    return _mm_shuffle_epi8(lanes,
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(laneShuffles.masks[mask])));
+}
+
+[[gnu::target("ssse3")]] inline __m128i broadcast(__m128i lanes, int k)
+{
+    return shuffled(lanes, k);
+}
+
+[[gnu::target("ssse3")]] inline __m128i split(__m128i lanes, int k)
+{
+    return shuffled(lanes, 8 + k);
+}
+
+// Samples four pixels a step apart, their four source pixels each inside the picture, and blends
+// them over twelve RGB bytes: the same values as Source::sample and JUCE's blend of each. `upright`:
+// the four lie on one row of the picture (dv is 0), as for every picture that is not turned.
+template<bool upright>
+[[gnu::target("ssse3")]] void blendFourSamples(std::uint8_t* out, const Source& from, std::int64_t u,
+                                               std::int64_t v, std::int64_t du, std::int64_t dv, int alpha)
+{
+    std::uint64_t top[4], bottom[4];
+    const std::uint8_t* line = from.data + static_cast<std::size_t>(v >> 16) * from.lineStride;
+    for (int k = 0; k < 4; ++k)
+    {
+        const std::int64_t at = u + du * k, down = v + dv * k;
+        const std::uint8_t* p =
+            (upright ? line : from.data + static_cast<std::size_t>(down >> 16) * from.lineStride) +
+            static_cast<std::size_t>(at >> 16) * 4;
+        top[k] = loadPair(p);
+        bottom[k] = loadPair(p + from.lineStride);
+    }
+    if ((top[0] | top[1] | top[2] | top[3] | bottom[0] | bottom[1] | bottom[2] | bottom[3]) == 0)
+        return; // fully transparent: blending leaves the pixels as they are
+    const __m128i zero = _mm_setzero_si128();
+    // The fractions' top eight bits (positions inside the picture fit 32 bits): fx0..3, fy0..3.
+    const auto lanes = [](std::int64_t start, std::int64_t step)
+    {
+        return _mm_setr_epi32(static_cast<int>(start), static_cast<int>(start + step),
+                              static_cast<int>(start + 2 * step), static_cast<int>(start + 3 * step));
+    };
+    const __m128i fraction = _mm_set1_epi32(0xff);
+    const __m128i near = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lanes(u, du), 8), fraction),
+                                         _mm_and_si128(_mm_srli_epi32(lanes(v, dv), 8), fraction));
+    const __m128i far = _mm_sub_epi16(_mm_set1_epi16(256), near); // gx0..3, gy0..3
+    const __m128i columnWeights = _mm_unpacklo_epi64(far, near);  // gx0..3, fx0..3
+    const __m128i rowWeights = _mm_unpackhi_epi64(far, near);     // gy0..3, fy0..3
+    // Pixel k's pair weighed between the rows (the left pixel's channels, then the right's), then
+    // each half by its column's weight.
+    __m128i columns[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(top[k])), zero);
+        const __m128i lower = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottom[k])), zero);
+        const __m128i rows =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, broadcast(rowWeights, k)),
+                                         _mm_mullo_epi16(lower, broadcast(rowWeights, k + 4))),
+                           8);
+        columns[k] = _mm_mullo_epi16(rows, split(columnWeights, k));
+    }
+    const __m128i half = _mm_set1_epi16(128);
+    // The two halves of each pixel's weighed pair added: two pixels' channels in one register.
+    __m128i first = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(columns[0], columns[1]),
+                                                               _mm_unpackhi_epi64(columns[0], columns[1])),
+                                                 half),
+                                   8);
+    __m128i second = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi64(columns[2], columns[3]),
+                                                                _mm_unpackhi_epi64(columns[2], columns[3])),
+                                                  half),
+                                    8);
+    if (alpha != 0x100)
+    {
+        // The extra opacity scales every channel, alpha included, as JUCE's blend does first.
+        const __m128i extra = _mm_set1_epi16(static_cast<short>(alpha));
+        first = _mm_srli_epi16(_mm_mullo_epi16(first, extra), 8);
+        second = _mm_srli_epi16(_mm_mullo_epi16(second, extra), 8);
+    }
+    fourPixels::blendOverRgb(out, _mm_packus_epi16(first, second));
+}
+#endif
+
 // The edge table callback: samples the source for every covered target pixel and blends it the
 // way JUCE's own fill does. Onto a transparent ARGB picture it leaves exactly what an RGB picture
 // gets from blending that picture over it afterwards.
@@ -95,6 +200,7 @@ template<typename Target>
 struct Filler
 {
     Source source;
+    bool vectorised;
     std::uint8_t* targetData;
     std::size_t targetLineStride;
     int extraAlpha;
@@ -130,23 +236,39 @@ struct Filler
             pixels(pixel, width, u, v, alpha);
             return;
         }
-        // Block by block: the pixels whose samples lie in one block of the picture at a time,
-        // those in blocks with nothing visible skipped.
+        // Block by block: the pixels whose samples lie in blocks with nothing visible are skipped,
+        // the others drawn as runs as long as the visible blocks they cross.
         const auto& map = *blocks;
-        while (width > 0)
+        int first = -1;
+        const auto draw = [&](int from, int to)
         {
+            if (from >= 0 && to > from)
+                pixels(pixel + static_cast<std::size_t>(from) * sizeof(Target), to - from, u + ux * from,
+                       v + vx * from, alpha);
+        };
+        for (int i = 0; i < width;)
+        {
+            const std::int64_t at = u + ux * i, down = v + vx * i;
             const int column =
-                juce::jlimit(0, source.maxX, static_cast<int>(u >> 16)) >> VisibleBlocks::shift;
-            const int row = juce::jlimit(0, source.maxY, static_cast<int>(v >> 16)) >> VisibleBlocks::shift;
-            const auto run = static_cast<int>(std::min<std::int64_t>(
-                {width, stepsWithin(u, ux, column, map.columns()), stepsWithin(v, vx, row, map.rows())}));
+                juce::jlimit(0, source.maxX, static_cast<int>(at >> 16)) >> VisibleBlocks::shift;
+            const int row =
+                juce::jlimit(0, source.maxY, static_cast<int>(down >> 16)) >> VisibleBlocks::shift;
+            const auto run = static_cast<int>(
+                std::min<std::int64_t>({width - i, stepsWithin(at, ux, column, map.columns()),
+                                        stepsWithin(down, vx, row, map.rows())}));
             if (map.visible(column, row))
-                pixels(pixel, run, u, v, alpha);
-            pixel += static_cast<std::size_t>(run) * sizeof(Target);
-            u += ux * run;
-            v += vx * run;
-            width -= run;
+            {
+                if (first < 0)
+                    first = i;
+            }
+            else
+            {
+                draw(first, i);
+                first = -1;
+            }
+            i += run;
         }
+        draw(first, width);
     }
 
     // How many steps of `step` from `position` stay in block `block` of `count` (the first and
@@ -165,7 +287,45 @@ struct Filler
         return endless;
     }
 
+    // Whether the sample at (u, v) reads its four pixels inside the picture.
+    bool inside(std::int64_t u, std::int64_t v) const
+    {
+        return static_cast<std::uint64_t>(u >> 16) < static_cast<std::uint64_t>(source.maxX) &&
+               static_cast<std::uint64_t>(v >> 16) < static_cast<std::uint64_t>(source.maxY);
+    }
+
     void pixels(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
+    {
+#if POMWICK_STAGE_SSSE3
+        if constexpr (std::is_same_v<Target, juce::PixelRGB>)
+            if (vectorised && count >= 4)
+            {
+                // The samples inside the picture are one stretch of the run (its positions lie on
+                // a line): the pixels before and after it one at a time, the stretch four at a time.
+                int first = 0, last = count;
+                while (first < count && !inside(u + ux * first, v + vx * first))
+                    ++first;
+                while (last > first && !inside(u + ux * (last - 1), v + vx * (last - 1)))
+                    --last;
+                if (last - first >= 4)
+                {
+                    pixelsOneByOne(pixel, first, u, v, alpha);
+                    int i = first;
+                    for (; i + 4 <= last; i += 4)
+                        if (vx == 0)
+                            blendFourSamples<true>(pixel + 3 * i, source, u + ux * i, v, ux, 0, alpha);
+                        else
+                            blendFourSamples<false>(pixel + 3 * i, source, u + ux * i, v + vx * i, ux, vx,
+                                                    alpha);
+                    pixelsOneByOne(pixel + 3 * i, count - i, u + ux * i, v + vx * i, alpha);
+                    return;
+                }
+            }
+#endif
+        pixelsOneByOne(pixel, count, u, v, alpha);
+    }
+
+    void pixelsOneByOne(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
     {
         // Locals, so that the writes below cannot make the compiler read the fields again.
         const Source from = source;
@@ -196,7 +356,7 @@ bool AffineImageFill::handles(const juce::Image& source, const juce::Image& targ
 
 void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
                            const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha,
-                           const VisibleBlocks* blocks, juce::Point<int> origin)
+                           const VisibleBlocks* blocks, juce::Point<int> origin, bool vectorised)
 {
     if (!handles(source, target) || transform.isSingularity())
         return;
@@ -204,8 +364,13 @@ void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
     const juce::Image::BitmapData from(source, 0, 0, source.getWidth(), source.getHeight());
     if (from.pixelStride != 4 || (to.pixelStride != 3 && to.pixelStride != 4))
         return;
-    // Each target pixel samples at its centre, moved half a source pixel so that the sample lies
-    // between the four source pixels it weighs.
+        // Each target pixel samples at its centre, moved half a source pixel so that the sample lies
+        // between the four source pixels it weighs.
+#if POMWICK_STAGE_SSSE3
+    vectorised = vectorised && fourPixels::hasSsse3();
+#else
+    vectorised = false;
+#endif
     const auto inverse = transform.inverted();
     const auto fixed = [](double value) { return static_cast<std::int64_t>(std::llround(value * one)); };
     const double a = inverse.mat00, b = inverse.mat01, c = inverse.mat02;
@@ -215,6 +380,7 @@ void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
         using Target = std::remove_pointer_t<decltype(tag)>;
         Filler<Target> filler{
             {from.data, static_cast<std::size_t>(from.lineStride), from.width - 1, from.height - 1},
+            vectorised,
             to.data,
             static_cast<std::size_t>(to.lineStride),
             juce::jlimit(0, 255, alpha) + 1,

@@ -21,9 +21,11 @@ public:
     // opacity (0..255). With the source's visible blocks, its invisible ones are skipped. With an
     // `origin`, the target is a piece of a larger picture whose pixel `origin` is its top-left:
     // `transform` and `coverage` are in the larger picture's pixels, and every pixel comes out as
-    // it would in the larger picture.
+    // it would in the larger picture. Onto an RGB picture, four pixels are sampled and blended at
+    // a time where the processor has SSSE3, to the same values; `vectorised` false draws one pixel
+    // at a time, for comparison.
     static void fill(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,
                      const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr,
-                     juce::Point<int> origin = {});
+                     juce::Point<int> origin = {}, bool vectorised = true);
 };
 } // namespace pomwick::stage

@@ -1,13 +1,10 @@
 #include "pomwick/stage/LayerBlend.h"
 
+#include "pomwick/stage/FourPixelBlend.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstring>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define POMWICK_LAYER_BLEND_SSSE3 1
-#endif
 
 namespace pomwick::stage
 {
@@ -19,68 +16,35 @@ void blendPixels(std::uint8_t* out, const std::uint8_t* in, int count)
         reinterpret_cast<juce::PixelRGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
 }
 
-#if POMWICK_LAYER_BLEND_SSSE3
-[[gnu::target("ssse3")]] void rowSsse3(std::uint8_t* out, const std::uint8_t* in, int width)
+void blendArgbPixels(std::uint8_t* out, const std::uint8_t* in, int count)
 {
-    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(256);
-    // Four BGRA pixels to twelve BGR bytes, and back (the missing alpha bytes read as zero).
-    const __m128i toRgb = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const __m128i fromRgb = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i alphas = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    int x = 0;
-    for (; x + 4 <= width; x += 4, out += 12, in += 16)
-    {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i alpha = _mm_and_si128(source, alphaBits);
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits));
-        __m128i result;
-        if (opaque == 0xffff)
-            result = _mm_shuffle_epi8(source, toRgb);
-        else
-        {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff)
-                continue; // premultiplied: transparent pixels add nothing
-            std::uint32_t last;
-            std::memcpy(&last, out + 8, sizeof last);
-            const __m128i row =
-                _mm_shuffle_epi8(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)),
-                                                    _mm_cvtsi32_si128(static_cast<int>(last))),
-                                 fromRgb);
-            const __m128i inverse = _mm_shuffle_epi8(source, alphas);
-            const __m128i low = _mm_add_epi16(
-                _mm_unpacklo_epi8(source, zero),
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(row, zero),
-                                               _mm_sub_epi16(one, _mm_unpacklo_epi8(inverse, zero))),
-                               8));
-            const __m128i high = _mm_add_epi16(
-                _mm_unpackhi_epi8(source, zero),
-                _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(row, zero),
-                                               _mm_sub_epi16(one, _mm_unpackhi_epi8(inverse, zero))),
-                               8));
-            // Saturating to 255 is JUCE's clamp.
-            result = _mm_shuffle_epi8(_mm_packus_epi16(low, high), toRgb);
-        }
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), result);
-        const auto tail = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(result, 8)));
-        std::memcpy(out + 8, &tail, sizeof tail);
-    }
-    blendPixels(out, in, width - x);
+    for (int x = 0; x < count; ++x, out += 4, in += 4)
+        reinterpret_cast<juce::PixelARGB*>(out)->blend(*reinterpret_cast<const juce::PixelARGB*>(in));
 }
 
-bool hasSsse3()
+#if POMWICK_STAGE_SSSE3
+[[gnu::target("ssse3")]] int rowOverArgbSsse3(std::uint8_t* out, const std::uint8_t* in, int width)
 {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 16, in += 16)
+        fourPixels::blendOverArgb(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    return x;
+}
+
+[[gnu::target("ssse3")]] void rowSsse3(std::uint8_t* out, const std::uint8_t* in, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 12, in += 16)
+        fourPixels::blendOverRgb(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    blendPixels(out, in, width - x);
 }
 #endif
 } // namespace
 
 void LayerBlend::row(std::uint8_t* rgb, const std::uint8_t* argb, int width)
 {
-#if POMWICK_LAYER_BLEND_SSSE3
-    if (hasSsse3())
+#if POMWICK_STAGE_SSSE3
+    if (fourPixels::hasSsse3())
     {
         rowSsse3(rgb, argb, width);
         return;
@@ -116,5 +80,17 @@ void LayerBlend::rowScalar(std::uint8_t* out, const std::uint8_t* in, int width)
         blendPixels(out, in, 4);
     }
     blendPixels(out, in, width - x);
+}
+
+void LayerBlend::rowOverArgb(std::uint8_t* target, const std::uint8_t* argb, int width, bool vectorised)
+{
+    int done = 0;
+#if POMWICK_STAGE_SSSE3
+    if (vectorised && fourPixels::hasSsse3())
+        done = rowOverArgbSsse3(target, argb, width);
+#else
+    juce::ignoreUnused(vectorised);
+#endif
+    blendArgbPixels(target + 4 * done, argb + 4 * done, width - done);
 }
 } // namespace pomwick::stage

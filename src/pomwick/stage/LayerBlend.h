@@ -14,5 +14,9 @@ public:
     static void row(std::uint8_t* rgb, const std::uint8_t* argb, int width);
     // The same without the vector path, for comparison.
     static void rowScalar(std::uint8_t* rgb, const std::uint8_t* argb, int width);
+
+    // The same over a row of premultiplied ARGB pixels, as JUCE's PixelARGB::blend does it.
+    static void rowOverArgb(std::uint8_t* target, const std::uint8_t* argb, int width,
+                            bool vectorised = true);
 };
 } // namespace pomwick::stage

@@ -38,6 +38,9 @@ struct PaperStageView::Native
     std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
     // The tape drawings that never change, drawn on first use.
     tape::TapePicture::Backdrop tapeBackdrop;
+    // The tape is drawn again in place, in turn into one of two pictures: the one shown last is
+    // still being drawn from (or held) while the next is drawn.
+    std::array<tape::TapePicture::Canvas, 2> tapeCanvases;
     skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
     juce::String skinName = "Bundled", skinTitleWord, skinBuiltInId;
 
@@ -279,8 +282,12 @@ void PaperStageView::updateTape(tape::State state, const Settings& settings, Inp
         return;
     if (!n.tapeBackdrop.behind.isValid())
         n.tapeBackdrop = tape::TapePicture::prepare(n.tapeArt);
-    n.setPicture(tapeTexture,
-                 tape::TapePicture::render(n.tapeBackdrop, anchor, state.torn, state.curl, state.pieceAlpha));
+    // A picture no one else holds any more is drawn again in place; else a new one is made.
+    auto& canvas = n.tapeCanvases[0].image.getReferenceCount() <= 1 ? n.tapeCanvases[0] : n.tapeCanvases[1];
+    if (canvas.image.getReferenceCount() > 1)
+        canvas = {};
+    tape::TapePicture::render(n.tapeBackdrop, canvas, anchor, state.torn, state.curl, state.pieceAlpha);
+    n.setPicture(tapeTexture, canvas.image);
     ++n.tapeRenders;
 }
 

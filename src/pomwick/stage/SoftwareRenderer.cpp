@@ -4,6 +4,7 @@
 #include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/StagePaper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -161,19 +162,15 @@ struct Canvas
     juce::Point<int> origin{};
 };
 
-// The picture's visible blocks. Finding them reads the whole picture, so a picture goes without
-// them the first time it is drawn: the tape picture, rendered again every frame as it moves, never
-// pays for them. A picture drawn again finds them then.
+// The picture's visible blocks, found on its first draw: one pass over its pixels costs far less
+// than sampling its invisible parts (the tape picture, rendered again every frame as it moves, is
+// three quarters transparent).
 VisibleBlocks& blocksOf(std::vector<std::pair<juce::Image, VisibleBlocks>>& blocks, const juce::Image& image)
 {
     for (auto& entry : blocks)
         if (entry.first == image)
-        {
-            if (entry.second.columns() == 0)
-                entry.second = VisibleBlocks(image);
             return entry.second;
-        }
-    return blocks.emplace_back(image, VisibleBlocks()).second;
+    return blocks.emplace_back(image, VisibleBlocks(image)).second;
 }
 
 // Draws a picture mapped by `imageToWorld` with the fast fill, clipped to `outline` (world) when
@@ -190,9 +187,14 @@ bool fillFast(const Canvas& canvas, const juce::Image& image, const juce::Affine
         return false;
     juce::Path bounds;
     bounds.addRectangle(image.getBounds());
-    juce::EdgeTable coverage(canvas.clip, bounds, transform);
+    // The tables only as tall as the picture's own rows of the clip.
+    const auto area = canvas.clip.getIntersection(
+        image.getBounds().toFloat().transformedBy(transform).getSmallestIntegerContainer().expanded(1));
+    if (area.isEmpty())
+        return true;
+    juce::EdgeTable coverage(area, bounds, transform);
     if (outline != nullptr)
-        coverage.clipToEdgeTable(juce::EdgeTable(canvas.clip, *outline, canvas.device));
+        coverage.clipToEdgeTable(juce::EdgeTable(area, *outline, canvas.device));
     if (coverage.isEmpty())
         return true;
     AffineImageFill::fill(canvas.target, image, transform, coverage,
@@ -552,36 +554,10 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
     const Canvas canvas{g, image, device, clip, visibleBlocks};
     if (layers.size() < list.size())
         layers.resize(list.size());
-    // The rows an opaque upright picture covers across the whole view (the floor) hide what was
-    // drawn before it there.
-    opaqueRows.clear();
-    for (std::size_t i = from; i < to; ++i)
-    {
-        const StageDraw& draw = list[i];
-        if (!painted(draw) || draw.surface != StageDraw::plain || draw.opacity < 1.0f ||
-            !isUprightRectangle(draw) || pictures.forDraw(draw).getFormat() != juce::Image::RGB)
-            continue;
-        const auto box = juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
-                                                                    draw.corners[3].x, draw.corners[3].y)
-                             .transformedBy(device);
-        // A pixel in from every edge: the smoothed edge, and a layer moved by half a pixel.
-        const int top = static_cast<int>(std::ceil(box.getY())) + 1;
-        const int bottom = static_cast<int>(std::floor(box.getBottom())) - 1;
-        if (box.getX() <= -1.0f && box.getRight() >= static_cast<float>(image.getWidth()) + 1.0f &&
-            top < bottom)
-            opaqueRows.push_back({i, {top, bottom}});
-    }
-    if (clear)
-    {
-        // Paper where nothing opaque is drawn across the view.
-        juce::RectangleList<int> bare(clip);
-        for (const auto& [index, rows] : opaqueRows)
-            bare.subtract({clip.getX(), rows.getStart(), clip.getWidth(), rows.getLength()});
-        for (const auto& piece : bare)
-            clearArea(image, piece, paperColour);
-    }
     if (moved.size() < list.size())
         moved.resize(list.size(), false);
+    // First every layer is made or moved, so that each knows which layers above it hide it.
+    placements.clear();
     for (std::size_t i = from; i < to; ++i)
     {
         const StageDraw& draw = list[i];
@@ -592,15 +568,28 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
             continue;
         if (!deviceBounds(draw, list, device).intersects(clip))
             continue;
-        if (drawFromLayer(image, clip, picture, list, i))
+        Placed placed{i, {}, {}, false};
+        const bool fromLayer = placeLayer(image, clip, picture, list, i, placed);
+        placements.push_back({fromLayer, placed});
+    }
+    if (clear)
+        clearUncovered(image, clip);
+    for (std::size_t p = 0; p < placements.size(); ++p)
+    {
+        const auto& [fromLayer, placed] = placements[p];
+        if (fromLayer)
+        {
+            showLayer(image, clip, list, p);
             continue;
-        drawOne(canvas, picture, list, draw);
-        moved[i] = false;
+        }
+        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
+        moved[placed.index] = false;
     }
 }
 
-bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> clip,
-                                     const juce::Image& picture, const StageDrawList& list, std::size_t index)
+bool SoftwareRenderer::placeLayer(const juce::Image& image, juce::Rectangle<int> clip,
+                                  const juce::Image& picture, const StageDrawList& list, std::size_t index,
+                                  Placed& placed)
 {
     const StageDraw& draw = list[index];
     if (draw.surface == StageDraw::boardShadow)
@@ -659,14 +648,92 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
                 drawOne(canvas, picture, list,
                         draw.surface == StageDraw::wall ? widened(draw, layerMargin) : draw, false);
             }
-            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels};
+            layer = {draw, unitNow, originNow, placeOf(draw), area, movable, pixels, LayerRows(pixels)};
             offset = {};
         }
     }
 
     moved[index] = !(layer.draw == draw && layer.origin == originNow);
-    const auto at = layer.area.getPosition() + offset;
-    if (draw.surface == StageDraw::instrumentFloor)
+    placed.at = layer.area.getPosition() + offset;
+    placed.area = clip;
+    if (draw.surface == StageDraw::wall)
+        placed.area = clip.getIntersection(
+            juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
+                                                       draw.corners[3].x, draw.corners[3].y)
+                .transformedBy(device)
+                .getSmallestIntegerContainer());
+    // The instrument floor is shown through its front line's outline.
+    placed.covers = draw.surface != StageDraw::instrumentFloor && layer.rows.anyOpaque();
+    return true;
+}
+
+void SoftwareRenderer::gatherHiding(std::size_t first, juce::Rectangle<int> area)
+{
+    hiding.clear();
+    for (std::size_t p = first; p < placements.size(); ++p)
+    {
+        const auto& [fromLayer, above] = placements[p];
+        if (!fromLayer || !above.covers)
+            continue;
+        const auto shown = above.area.getIntersection(layers[above.index].image.getBounds() + above.at);
+        if (shown.getY() < area.getBottom() && shown.getBottom() > area.getY())
+            hiding.push_back({above.index, above.at, shown, true});
+    }
+}
+
+void SoftwareRenderer::coversOn(int y)
+{
+    covers.clear();
+    for (const auto& above : hiding)
+        if (y >= above.area.getY() && y < above.area.getBottom())
+        {
+            const auto opaque = (layers[above.index].rows.opaque(y - above.at.y) + above.at.x)
+                                    .getIntersectionWith({above.area.getX(), above.area.getRight()});
+            if (!opaque.isEmpty())
+                covers.push_back(opaque);
+        }
+}
+
+void SoftwareRenderer::clearUncovered(juce::Image& image, juce::Rectangle<int> clip)
+{
+    clip = clip.getIntersection(image.getBounds());
+    if (clip.isEmpty())
+        return;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readWrite);
+    if (pixels.pixelStride != 3)
+    {
+        clearArea(image, clip, paperColour);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(clip.getWidth());
+    if (paperRow.size() < 3 * width)
+    {
+        paperRow.resize(3 * width);
+        for (std::size_t x = 0; x < width; ++x)
+            reinterpret_cast<juce::PixelRGB*>(paperRow.data() + 3 * x)->set(paperColour.getPixelARGB());
+    }
+    gatherHiding(0, clip);
+    for (int y = clip.getY(); y < clip.getBottom(); ++y)
+    {
+        coversOn(y);
+        auto* row = pixels.getLinePointer(y);
+        LayerRows::uncovered({clip.getX(), clip.getRight()}, covers,
+                             [&](juce::Range<int> piece)
+                             {
+                                 std::memcpy(row + static_cast<std::size_t>(piece.getStart()) * 3,
+                                             paperRow.data(),
+                                             static_cast<std::size_t>(piece.getLength()) * 3);
+                             });
+    }
+}
+
+void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, const StageDrawList& list,
+                                 std::size_t place)
+{
+    const Placed& placed = placements[place].second;
+    const Layer& layer = layers[placed.index];
+    const auto at = placed.at;
+    if (list[placed.index].surface == StageDraw::instrumentFloor)
     {
         juce::Graphics out(image);
         out.reduceClipRegion(clip);
@@ -674,22 +741,38 @@ bool SoftwareRenderer::drawFromLayer(juce::Image& image, juce::Rectangle<int> cl
         front.applyTransform(device);
         out.reduceClipRegion(front);
         out.drawImageAt(layer.image, at.x, at.y);
-        return true;
+        return;
     }
-    auto area = clip;
-    if (draw.surface == StageDraw::wall)
-        area = area.getIntersection(
-            juce::Rectangle<float>::leftTopRightBottom(draw.corners[0].x, draw.corners[0].y,
-                                                       draw.corners[3].x, draw.corners[3].y)
-                .transformedBy(device)
-                .getSmallestIntegerContainer());
-    juce::RectangleList<int> shown(area);
-    for (const auto& [above, rows] : opaqueRows)
-        if (above > index)
-            shown.subtract({area.getX(), rows.getStart(), area.getWidth(), rows.getLength()});
-    for (const auto& piece : shown)
-        blendLayer(image, layer.image, at, piece);
-    return true;
+    const auto area =
+        placed.area.getIntersection(layer.image.getBounds() + at).getIntersection(image.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData to(image, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData from(layer.image, juce::Image::BitmapData::readOnly);
+    if (to.pixelStride != 3 || from.pixelStride != 4)
+    {
+        blendLayer(image, layer.image, at, area);
+        return;
+    }
+    gatherHiding(place + 1, area);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto span =
+            (layer.rows.shown(y - at.y) + at.x).getIntersectionWith({area.getX(), area.getRight()});
+        if (span.isEmpty())
+            continue;
+        coversOn(y);
+        auto* row = to.getLinePointer(y);
+        const auto* source = from.getLinePointer(y - at.y);
+        LayerRows::uncovered(span, covers,
+                             [&](juce::Range<int> piece)
+                             {
+                                 LayerBlend::row(row + static_cast<std::size_t>(piece.getStart()) * 3,
+                                                 source +
+                                                     static_cast<std::size_t>(piece.getStart() - at.x) * 4,
+                                                 piece.getLength());
+                             });
+    }
 }
 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
@@ -755,8 +838,17 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
         drawArea(frame, area, pictures, list, cachedCount, list.size(), cachedCount == 0);
     }
     replaced.fill(false);
-    // Forget the blocks of pictures no one else holds any more (replaced layer pictures).
-    std::erase_if(visibleBlocks, [](const auto& entry) { return entry.first.getReferenceCount() <= 1; });
+    // Forget the blocks of pictures no longer drawn from (a replaced picture may be drawn again in
+    // place by its owner).
+    std::erase_if(visibleBlocks,
+                  [&pictures](const auto& entry)
+                  {
+                      const auto& image = entry.first;
+                      return std::find(pictures.images.begin(), pictures.images.end(), image) ==
+                                 pictures.images.end() &&
+                             image != pictures.groundRightQuarter && image != pictures.groundLeftQuarter &&
+                             image != pictures.foldRightQuarter && image != pictures.foldLeftQuarter;
+                  });
     g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
     previous = list;
     havePrevious = true;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pomwick/stage/LayerRows.h"
 #include "pomwick/stage/StageDrawList.h"
 #include "pomwick/stage/StagePictures.h"
 #include "pomwick/stage/VisibleBlocks.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,8 @@ namespace pomwick::stage
 // resolution and blended from it instead of being sampled again. While a picture only moves (the
 // look moves every node by its depth), its layer is moved by whole device pixels (half a pixel off
 // at most), so moving the look costs a blend per layer; once it rests for a frame it is drawn
-// again at its exact place.
+// again at its exact place. A layer is blended only where it shows something and no opaque layer
+// drawn later hides it.
 class SoftwareRenderer
 {
 public:
@@ -55,14 +58,35 @@ private:
         juce::Rectangle<int> area; // the device pixels it covers
         bool movable = false;      // moved by whole pixels while the draw only moves
         juce::Image image;
+        LayerRows rows;
+    };
+
+    // A draw of this paint that comes from its layer: where the layer's top-left lies and the
+    // device pixels it may show in.
+    struct Placed
+    {
+        std::size_t index;
+        juce::Point<int> at;
+        juce::Rectangle<int> area;
+        bool covers; // whether its opaque pixels hide the layers before it
     };
 
     void drawRange(juce::Graphics& g, juce::Image& image, juce::Rectangle<int> clip,
                    const StagePictures& pictures, const StageDrawList& list, std::size_t from, std::size_t to,
                    bool clear);
-    bool drawFromLayer(juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
-                       const StageDrawList& list, std::size_t index);
-    // With `clear`, the area is cleared to the paper first (where something opaque will not cover it).
+    // Makes or moves the draw's layer; false when the draw is drawn at once instead.
+    bool placeLayer(const juce::Image& image, juce::Rectangle<int> clip, const juce::Image& picture,
+                    const StageDrawList& list, std::size_t index, Placed& placed);
+    // The covering layers placed from `first` on that show in some row of `area`, into `hiding`.
+    void gatherHiding(std::size_t first, juce::Rectangle<int> area);
+    // The spans of row `y` the layers in `hiding` cover, into `covers`.
+    void coversOn(int y);
+    // Paper where no opaque layer of this paint will cover it.
+    void clearUncovered(juce::Image& image, juce::Rectangle<int> clip);
+    // Blends a placed layer, but for what the opaque layers placed after it hide.
+    void showLayer(juce::Image& image, juce::Rectangle<int> clip, const StageDrawList& list,
+                   std::size_t place);
+    // With `clear`, the area is cleared to the paper first (where no opaque layer will cover it).
     void drawArea(juce::Image& image, juce::Rectangle<int> area, const StagePictures& pictures,
                   const StageDrawList& list, std::size_t from, std::size_t to, bool clear);
     juce::RectangleList<int> changedArea(const StageDrawList& list) const;
@@ -85,8 +109,14 @@ private:
     std::vector<Layer> layers;
     // Which draws were last shown from a layer moved by whole pixels.
     std::vector<bool> moved;
-    // The device rows an opaque picture covers across the view, by its place in the list.
-    std::vector<std::pair<std::size_t, juce::Range<int>>> opaqueRows;
+    // This paint's draws in order, from their layers or (index only) drawn at once.
+    std::vector<std::pair<bool, Placed>> placements;
+    // The layers placed after the one shown that may hide some of it, and the spans of one row
+    // they hide.
+    std::vector<Placed> hiding;
+    std::vector<juce::Range<int>> covers;
+    // One row of paper pixels.
+    std::vector<std::uint8_t> paperRow;
     // Whether the last frame's list was built for the same fit as this one.
     bool keptFits = false;
 };

@@ -1,8 +1,10 @@
 #include "pomwick/stage/TapePicture.h"
 
+#include "pomwick/stage/LayerBlend.h"
 #include "pomwick/stage/Projection.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pomwick::tape
 {
@@ -94,7 +96,30 @@ juce::Image TapePicture::render(const std::array<std::unique_ptr<juce::Drawable>
 juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool torn, float curl,
                                 float pieceAlpha)
 {
-    juce::Image image = backdrop.behind.createCopy();
+    Canvas canvas;
+    render(backdrop, canvas, anchor, torn, curl, pieceAlpha);
+    return canvas.image;
+}
+
+void TapePicture::render(const Backdrop& backdrop, Canvas& canvas, Point anchor, bool torn, float curl,
+                         float pieceAlpha)
+{
+    auto& image = canvas.image;
+    if (!image.isValid() || image.getBounds() != backdrop.behind.getBounds())
+        image = backdrop.behind.createCopy();
+    else if (!canvas.drawn.isEmpty())
+    {
+        const auto& area = canvas.drawn;
+        const juce::Image::BitmapData to(image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::writeOnly);
+        const juce::Image::BitmapData from(backdrop.behind, area.getX(), area.getY(), area.getWidth(),
+                                           area.getHeight());
+        for (int y = 0; y < area.getHeight(); ++y)
+            std::memcpy(to.getLinePointer(y), from.getLinePointer(y),
+                        static_cast<std::size_t>(area.getWidth()) * 4);
+    }
+    // Everything drawn below lies within these (in the drawing's units, strokes included).
+    juce::Rectangle<float> touched;
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(2.0f));
 
@@ -103,13 +128,16 @@ juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool tor
     // The mark on the roll turns as the tape is pulled out.
     const float phi = (d - 12.0f) / 49.0f;
     g.setColour(juce::Colour(0xffa2906e));
-    g.drawLine(159.0f + 13.0f * std::sin(phi), 101.0f - 22.0f * std::cos(phi), 159.0f + 30.0f * std::sin(phi),
-               101.0f - 45.0f * std::cos(phi), 1.5f);
+    const juce::Line<float> mark(159.0f + 13.0f * std::sin(phi), 101.0f - 22.0f * std::cos(phi),
+                                 159.0f + 30.0f * std::sin(phi), 101.0f - 45.0f * std::cos(phi));
+    g.drawLine(mark, 1.5f);
+    touched = juce::Rectangle<float>(mark.getStart(), mark.getEnd());
 
     juce::Path strip;
     strip.addQuadrilateral(170.669f, 53.554f, 212.669f, 40.554f, 358.0f, 67.0f, 325.0f, 79.0f);
     if (!torn)
         strip.addQuadrilateral(325.0f, 79.0f, 358.0f, 67.0f, ax + 16.5f, ay - 6.0f, ax - 16.5f, ay + 6.0f);
+    touched = touched.getUnion(strip.getBounds());
     g.setColour(stripFill);
     g.fillPath(strip);
     g.setColour(stripEdge);
@@ -120,14 +148,22 @@ juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool tor
         juce::Graphics::ScopedSaveState saved(g);
         g.reduceClipRegion(strip);
         g.setColour(juce::Colours::white.withAlpha(0.35f));
+        // One path of lines that never share a pixel fills as each line alone does.
+        juce::Path lines;
         for (float x = std::fmod(d, 40.0f) + 120.0f; x < 720.0f; x += 40.0f)
-            g.drawLine(x, 20.0f, x - 35.0f, 170.0f, 1.4f);
+            lines.addLineSegment({x, 20.0f, x - 35.0f, 170.0f}, 1.4f);
+        g.fillPath(lines);
     }
 
     {
-        juce::Graphics::ScopedSaveState saved(g);
-        g.addTransform(juce::AffineTransform::scale(0.5f));
-        g.drawImageAt(backdrop.front, backdrop.frontArea.getX(), backdrop.frontArea.getY());
+        // The parts in front, blended at their place (as JUCE draws a picture at whole pixels).
+        const auto& area = backdrop.frontArea;
+        const juce::Image::BitmapData to(image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                         juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData from(backdrop.front, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            pomwick::stage::LayerBlend::rowOverArgb(to.getLinePointer(y), from.getLinePointer(y),
+                                                    area.getWidth());
     }
 
     if (torn && pieceAlpha > 0.0f)
@@ -147,11 +183,17 @@ juce::Image TapePicture::render(const Backdrop& backdrop, Point anchor, bool tor
         for (std::size_t k = spine.size(); k-- > 0;)
             piece.lineTo(spine[k] + tapeWidth);
         piece.closeSubPath();
+        touched = touched.getUnion(piece.getBounds());
         g.setColour(stripFill.withMultipliedAlpha(pieceAlpha));
         g.fillPath(piece);
         g.setColour(stripEdge.withMultipliedAlpha(pieceAlpha));
         g.strokePath(piece, juce::PathStrokeType(1.2f));
     }
-    return image;
+    // Two units beyond for the strokes and smoothing.
+    canvas.drawn = touched.expanded(2.0f)
+                       .transformedBy(juce::AffineTransform::scale(2.0f))
+                       .getSmallestIntegerContainer()
+                       .getUnion(backdrop.frontArea)
+                       .getIntersection(image.getBounds());
 }
 } // namespace pomwick::tape

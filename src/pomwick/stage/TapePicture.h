@@ -37,5 +37,15 @@ public:
     // The same picture from a prepared backdrop: a copy and the moving strip, as the tape moves.
     static juce::Image render(const Backdrop& backdrop, Point anchor, bool torn, float curl,
                               float pieceAlpha);
+
+    // A picture drawn from a backdrop that can be drawn again in place: only the pixels `drawn`
+    // last time are restored from the backdrop, not the whole picture copied.
+    struct Canvas
+    {
+        juce::Image image;
+        juce::Rectangle<int> drawn; // where the picture may differ from the backdrop behind
+    };
+    static void render(const Backdrop& backdrop, Canvas& canvas, Point anchor, bool torn, float curl,
+                       float pieceAlpha);
 };
 } // namespace pomwick::tape

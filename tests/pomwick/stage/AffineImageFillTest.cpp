@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace pomwick::stage
 {
 namespace
@@ -138,6 +141,36 @@ TEST(AffineImageFill, DrawsAPieceOfAPictureAsThePictureItselfGetsIt)
         EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
         EXPECT_GT(test::ImageDifference::between(background(), blended, 8).differingShare, 0.02);
     }
+}
+
+TEST(AffineImageFill, FourPixelsAtATimeGiveTheSameValuesAsOneByOne)
+{
+    // Every case, partly opaque through the coverage's smoothed edges and whole, with and
+    // without the invisible blocks skipped, and through clips that start and end runs at every
+    // place in a group of four: the frame must not depend on the path that drew it.
+    const auto source = sourcePicture();
+    const VisibleBlocks blocks(source);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"picture's edge pixels repeated beyond it",
+                   juce::AffineTransform::scale(1.05f).translated(-3.7f, -2.2f), 0.8f});
+    all.push_back({"barely shrunk", juce::AffineTransform::scale(0.999f).translated(11.0f, 3.0f), 1.0f});
+    for (const auto& c : all)
+        for (const auto* skip : {static_cast<const VisibleBlocks*>(nullptr), &blocks})
+        {
+            SCOPED_TRACE(c.name);
+            const int alpha = juce::roundToInt(c.opacity * 255.0f);
+            auto fast = background(), slow = background();
+            for (const auto piece :
+                 {juce::Rectangle<int>(0, 0, 160, 30), juce::Rectangle<int>(1, 30, 57, 31),
+                  juce::Rectangle<int>(58, 30, 102, 31), juce::Rectangle<int>(3, 61, 154, 59)})
+            {
+                const auto coverage = coverageOf(source, c.transform, piece);
+                AffineImageFill::fill(fast, source, c.transform, coverage, alpha, skip);
+                AffineImageFill::fill(slow, source, c.transform, coverage, alpha, skip, {}, false);
+            }
+            EXPECT_EQ(test::ImageDifference::between(fast, slow, 0).differingShare, 0.0);
+            EXPECT_GT(test::ImageDifference::between(background(), fast, 8).differingShare, 0.02);
+        }
 }
 
 TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)

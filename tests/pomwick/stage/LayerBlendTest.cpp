@@ -67,6 +67,23 @@ TEST(LayerBlend, GivesJucesBlendForEveryMixOfPixels)
         LayerBlend::rowScalar(scalar.data(), pixels, c.width);
         EXPECT_EQ(fast, expected);
         EXPECT_EQ(scalar, expected);
+
+        // Over premultiplied ARGB pixels (a translucent row, alpha included in the blend), with
+        // one spare pixel past the row.
+        std::vector<std::uint32_t> under(static_cast<std::size_t>(c.width + 1));
+        for (auto& pixel : under)
+            pixel = premultiplied(random, std::uniform_int_distribution<int>(0, 255)(random));
+        auto expectedArgb = under;
+        for (int x = 0; x < c.width; ++x)
+            reinterpret_cast<juce::PixelARGB*>(&expectedArgb[static_cast<std::size_t>(x)])
+                ->blend(*reinterpret_cast<const juce::PixelARGB*>(&source[static_cast<std::size_t>(x)]));
+        for (const bool vectorised : {true, false})
+        {
+            auto blended = under;
+            LayerBlend::rowOverArgb(reinterpret_cast<std::uint8_t*>(blended.data()), pixels, c.width,
+                                    vectorised);
+            EXPECT_EQ(blended, expectedArgb);
+        }
     }
 }
 } // namespace

@@ -351,6 +351,45 @@ TEST(SoftwareRenderer, FollowsAMovingLookWithinHalfAPixelAndExactlyOnceItRests)
     }
 }
 
+TEST(SoftwareRenderer, ShowsTheTapeDrawnAgainInPlaceAsAFreshViewDoes)
+{
+    // The beak pulls the strip as the mascot moves: the view draws each new tape picture into one
+    // it drew before, and the renderer must not draw it with what it learnt of that picture's
+    // earlier pixels (the invisible blocks it skips).
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto settings = PaperStageView::defaults();
+    tape::State tape;
+    tape.shown = true;
+    tape.attached = true;
+    Input input = lively();
+    input.object = 8;
+    PaperStageView moving;
+    moving.setSize(600, 340);
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        input.time = 0.3f + 0.35f * static_cast<float>(frame);
+        input.energy = frame % 2 == 0 ? 1.0f : 0.2f;
+        tape.torn = frame == 5;
+        tape.pieceAlpha = tape.torn ? 0.8f : 0.0f;
+        moving.updateTape(tape, settings, input);
+        moving.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+        const auto painted = paintAt(moving, 1.0f);
+        if (frame < 3)
+            continue;
+        SCOPED_TRACE(frame);
+        PaperStageView fresh;
+        fresh.setSize(600, 340);
+        fresh.updateTape(tape, settings, input);
+        fresh.update(settings, input, {0.0f, 0.0f, 1200.0f, 680.0f});
+        EXPECT_EQ(test::ImageDifference::between(moving.tapePicture(), fresh.tapePicture(), 0).differingShare,
+                  0.0);
+        // Parts that only moved are shown moved by whole pixels: within half a pixel.
+        EXPECT_LT(test::ImageDifference::between(painted, paintAt(fresh, 1.0f), 2).meanDifference, 0.5);
+        const auto rested = paintAt(moving, 1.0f);
+        EXPECT_LT(test::ImageDifference::between(rested, paintAt(fresh, 1.0f), 2).differingShare, 0.0005);
+    }
+}
+
 TEST(SoftwareRenderer, PaintsNothingIntoAnEmptyView)
 {
     juce::ScopedJuceInitialiser_GUI gui;

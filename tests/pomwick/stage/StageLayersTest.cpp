@@ -1,4 +1,7 @@
+#include "ImageComparison.h"
+
 #include "pomwick/stage/PaperStageView.h"
+#include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SoftwareRenderer.h"
 #include "pomwick/stage/TapePicture.h"
 
@@ -50,6 +53,34 @@ TEST_F(StageLayersTest, RendersTheTapeOnlyWhenItChanged)
     input.energy = 1.0f;
     view.updateTape(state, settings, input);
     EXPECT_EQ(view.tapeRenders(), 6);
+}
+
+TEST(TapePicture, DrawnAgainInPlaceIsThePictureDrawnAfresh)
+{
+    // The strip swings from far right to far left and down, tears and curls, and the next picture
+    // is drawn over the last: every pixel the last one drew must be restored first.
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto backdrop = tape::TapePicture::prepare(SceneArtwork::tapeArt());
+    struct Step
+    {
+        tape::Point anchor;
+        bool torn;
+        float curl, pieceAlpha;
+    };
+    const Step steps[] = {
+        {{700.0f, 60.0f}, false, 0.0f, 0.0f}, {{380.0f, 280.0f}, false, 0.0f, 0.0f},
+        {{500.0f, 200.0f}, true, 2.0f, 1.0f}, {{360.0f, 80.0f}, false, 0.0f, 0.0f},
+        {{20.0f, 290.0f}, false, 0.0f, 0.0f}, {{600.0f, 10.0f}, true, -1.0f, 0.4f},
+    };
+    tape::TapePicture::Canvas canvas;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.anchor.x << ", " << step.anchor.y);
+        tape::TapePicture::render(backdrop, canvas, step.anchor, step.torn, step.curl, step.pieceAlpha);
+        const auto fresh =
+            tape::TapePicture::render(backdrop, step.anchor, step.torn, step.curl, step.pieceAlpha);
+        EXPECT_EQ(test::ImageDifference::between(fresh, canvas.image, 0).differingShare, 0.0);
+    }
 }
 
 TEST(TapePicture, FindsTheBeakOnTheDispenser)
