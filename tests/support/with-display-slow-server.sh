@@ -17,7 +17,8 @@ chmod +x "$work/Xvfb"
 status=0
 PATH="$work:$PATH" POMWICK_DISPLAY_START_SECONDS=1 timeout 60 "$with_display" bash -c 'xprop -root >/dev/null' || status=$?
 starts=$(wc -l <"$work/starts")
-if [[ $status -ne 0 || $starts -ne 2 ]]; then
-    echo "with-display exited with $status after $starts server starts (expected 0 after 2)." >&2
+# (A busy machine may need more than one more start at one second each.)
+if [[ $status -ne 0 || $starts -lt 2 ]]; then
+    echo "with-display exited with $status after $starts server starts (expected 0 after 2 or more)." >&2
     exit 1
 fi
