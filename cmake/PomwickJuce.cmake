@@ -44,6 +44,17 @@ if(POMWICK_JUCE_ARCHIVE)
     target_sources(pomwick_juce PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PrebuiltJuce.cpp)
     target_link_libraries(pomwick_juce PUBLIC ${POMWICK_JUCE_ARCHIVE})
 endif()
+if(POMWICK_TSAN AND NOT POMWICK_JUCE_ARCHIVE)
+    # ThreadSanitizer compiles JUCE itself, instrumented. The threaded tests run the framework's
+    # threads, events and audio code many times, so those modules keep the build's -O1; the drawing,
+    # widget, device and plug-in modules are there for the libraries that link them and run little in
+    # those tests: still instrumented, they are compiled without optimisation, in about half the time.
+    foreach(module juce_graphics juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices
+                   juce_audio_processors juce_audio_utils)
+        get_target_property(module_sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
+        set_source_files_properties(${module_sources} PROPERTIES COMPILE_OPTIONS -O0)
+    endforeach()
+endif()
 target_link_libraries(pomwick_juce
     PRIVATE
         juce::juce_core juce::juce_audio_basics juce::juce_audio_formats

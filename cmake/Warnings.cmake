@@ -42,6 +42,7 @@ function(pomwick_library name)
         # BATCHED libraries.
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_unity_warnings)
+        pomwick_reuse_precompiled_headers(${name} pomwick_library_headers)
     else()
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
     endif()

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +17,7 @@ namespace
 {
 std::vector<std::uint8_t> committed(const std::string& file)
 {
-    std::ifstream in(std::string(POMWICK_SOUND_ASSETS) + "/" + file, std::ios::binary);
+    std::ifstream in(std::filesystem::path(POMWICK_SOUND_ASSETS) / file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string text = bytes.str();
