@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace
@@ -22,60 +21,66 @@ void fail(const char* what)
     std::abort();
 }
 
-// The processor, in a home of its own. The drawer keeps every imported sound a patch brings, so the
-// processor is built again now and then to keep the memory bounded.
-class Session
-{
-public:
-    Session()
-    {
-        char name[] = "/tmp/pomwick-patch-fuzz-XXXXXX";
-        if (::mkdtemp(name) == nullptr)
-            fail("No temporary folder.");
-        folder = juce::File(name);
-        static const std::string made = name;
-        std::atexit(
-            []
-            {
-                std::error_code error;
-                std::filesystem::remove_all(made, error);
-            });
-        for (const auto* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    PomwickProcessor& processor()
-    {
-        if (current == nullptr || ++uses > 200)
-        {
-            current.reset();
-            current = PomwickProcessor::createForApplication();
-            current->setPlayConfigDetails(0, 2, 48000.0, blockSize);
-            current->prepareToPlay(48000.0, blockSize);
-            current->getStateInformation(opening);
-            uses = 0;
-        }
-        // Every input starts from the same sound.
-        current->setStateInformation(opening.getData(), static_cast<int>(opening.getSize()));
-        return *current;
-    }
-
-    static constexpr int blockSize = 256;
-    juce::File folder;
-
-private:
-    juce::ScopedJuceInitialiser_GUI juce;
-    std::unique_ptr<PomwickProcessor> current;
-    juce::MemoryBlock opening;
-    int uses = 0;
-};
-
 juce::MemoryBlock stateOf(PomwickProcessor& processor)
 {
     juce::MemoryBlock state;
     processor.getStateInformation(state);
     return state;
 }
+
+// The processor, in a home of its own, holding the opening sound when an input comes. Setting that
+// sound again is most of the work of an input, so it is set only after an input opened a file (a
+// refused one is checked to leave the sound as it was). The drawer keeps every imported sound an
+// opened patch brings, so the processor is built again now and then to keep the memory bounded.
+class Session
+{
+public:
+    Session()
+    {
+        for (const auto* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+            ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    PomwickProcessor& processor()
+    {
+        if (current == nullptr || openedFiles > 200)
+        {
+            current.reset();
+            current = PomwickProcessor::createForApplication();
+            current->setPlayConfigDetails(0, 2, 48000.0, blockSize);
+            current->prepareToPlay(48000.0, blockSize);
+            current->getStateInformation(opening);
+            openedFiles = 0;
+            changed = true;
+        }
+        if (changed)
+        {
+            current->setStateInformation(opening.getData(), static_cast<int>(opening.getSize()));
+            openingState = stateOf(*current);
+            changed = false;
+        }
+        return *current;
+    }
+
+    // The state of the opening sound, as the processor gives it.
+    const juce::MemoryBlock& openingSound() const { return openingState; }
+
+    void soundChanged()
+    {
+        changed = true;
+        ++openedFiles;
+    }
+
+    static constexpr int blockSize = 256;
+    const juce::File folder = pomwick::fuzz::scratchFolder();
+
+private:
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<PomwickProcessor> current;
+    juce::MemoryBlock opening, openingState;
+    int openedFiles = 0;
+    bool changed = true;
+};
 
 bool playsFinite(PomwickProcessor& processor)
 {
@@ -104,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Never destroyed: the processor's threads and JUCE's singletons outlive the fuzzer's exit.
     static auto* session = new Session();
     auto& processor = session->processor();
-    const auto before = stateOf(processor);
 
     const auto file = session->folder.getChildFile("fuzzed.pomwicktumblet");
     if (!pomwick::fuzz::writeWhole(file, data, size))
@@ -114,10 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         if (opened.message.isEmpty())
             fail("A refused patch file gave no sentence.");
-        if (stateOf(processor) != before)
+        if (stateOf(processor) != session->openingSound())
             fail("A refused patch file changed the sound.");
         return 0;
     }
+    session->soundChanged();
     if (!playsFinite(processor))
         fail("An opened patch file played samples that are not finite.");
 

@@ -24,24 +24,6 @@ void fail(const char* what)
     std::abort();
 }
 
-// A folder of its own, removed at exit.
-struct TemporaryFolder
-{
-    TemporaryFolder()
-    {
-        char name[] = "/tmp/pomwick-presets-fuzz-XXXXXX";
-        if (::mkdtemp(name) == nullptr)
-            fail("No temporary folder.");
-        folder = juce::File(name);
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(folder.getFullPathName().toStdString(), error);
-    }
-    juce::File folder;
-};
-
 constexpr std::size_t mostFiles = 24;
 constexpr int deepestPath = 3;
 
@@ -114,8 +96,7 @@ void check(const std::vector<SoundPreset>& presets)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TemporaryFolder base;
-    const auto root = base.folder.getChildFile("User");
+    const auto root = pomwick::fuzz::scratchFolder().getChildFile("User");
     std::error_code error;
     std::filesystem::remove_all(root.getFullPathName().toStdString(), error);
     if (error || !root.createDirectory())
