@@ -74,13 +74,16 @@ TEST(SeedCorpus, SeedsReadAndTheCommittedCorpusStillReads)
                        static_cast<std::streamsize>(bytes.size()));
     }
 
+    // The corpus holds the named seeds and, beside them, the inputs a fuzzing campaign kept (named by
+    // their hash; most are refused, and the corpus replay runs them). Every seed must be there and read.
     std::map<std::string, Bytes> committed;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (const auto& [name, bytes] : made)
     {
-        std::ifstream in(entry.path(), std::ios::binary);
-        committed[entry.path().filename().string()] = Bytes{std::istreambuf_iterator<char>(in), {}};
+        std::ifstream in(corpus / name, std::ios::binary);
+        EXPECT_TRUE(in.good()) << "the seed " << name << " is not in the committed corpus";
+        if (in.good())
+            committed[name] = Bytes{std::istreambuf_iterator<char>(in), {}};
     }
-    EXPECT_EQ(committed.size(), made.size());
     for (const auto& [name, bytes] : committed)
     {
         SCOPED_TRACE(name);
