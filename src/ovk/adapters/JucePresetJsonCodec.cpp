@@ -1,5 +1,6 @@
 #include "ovk/adapters/JucePresetJsonCodec.h"
 
+#include "ovk/json/BoundedJson.h"
 #include "ovk/preset/PresetBase64.h"
 #include "ovk/preset/PresetText.h"
 
@@ -242,9 +243,12 @@ DecodeResult JucePresetJsonCodec::decode(const PresetEncodedDocument& document) 
         return DecodeResult::failure(DecodeResult::unreadable, notText);
     if (const auto* failure = prescan(data, size))
         return DecodeResult::failure(DecodeResult::unreadable, failure);
+    const auto text = juce::String::fromUTF8(data, static_cast<int>(size));
+    if (json::BoundedJson::hasOverlongExponentInString(text))
+        return DecodeResult::failure(DecodeResult::unreadable, numberTooLong);
 
     juce::var parsed;
-    if (juce::JSON::parse(juce::String::fromUTF8(data, static_cast<int>(size)), parsed).failed() ||
+    if (juce::JSON::parse(text, parsed).failed() ||
         !parsed.isObject() || parsed.isArray())
         return DecodeResult::failure(DecodeResult::unreadable, notAnObject);
     if (parsed.getDynamicObject() == nullptr)

@@ -99,9 +99,76 @@ bool BoundedJson::hasMinusWithoutDigit(const juce::String& text)
     return found;
 }
 
+bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
+{
+    const auto isDigit = [](juce::juce_wchar c) { return c >= '0' && c <= '9'; };
+    juce::juce_wchar quote = 0;
+    juce::juce_wchar previous = 0;
+    bool exponent = false; // the digits that follow belong to an exponent
+    int run = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        juce::juce_wchar c = *p;
+        if (quote == 0)
+        {
+            if (c == '"' || c == '\'')
+            {
+                quote = c;
+                previous = 0;
+                exponent = false;
+                run = 0;
+            }
+            continue;
+        }
+        if (c == quote)
+        {
+            quote = 0;
+            continue;
+        }
+        if (c == '\\')
+        {
+            // The character the reader makes of an escape: \uXXXX is a code, \a..\t controls, and
+            // any other escaped character stands for itself.
+            if ((++p).isEmpty())
+                return false;
+            c = *p;
+            if (c == 'u')
+            {
+                c = 0;
+                for (int i = 0; i < 4; ++i)
+                {
+                    if ((++p).isEmpty())
+                        return false;
+                    const int digit = juce::CharacterFunctions::getHexDigitValue(*p);
+                    if (digit < 0)
+                        return false; // the reader refuses the text
+                    c = (c << 4) | static_cast<juce::juce_wchar>(digit);
+                }
+            }
+            else if (c == 'a' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't')
+                c = '\n'; // a control character, which matters here only as no digit
+        }
+        if (isDigit(c))
+        {
+            if (exponent && ++run > longestExponent)
+                return true;
+        }
+        else
+        {
+            run = 0;
+            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
+            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
+            exponent = mark || sign;
+        }
+        previous = c;
+    }
+    return false;
+}
+
 bool BoundedJson::parse(const juce::String& text, juce::var& result, int maximumDepth)
 {
-    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text) || hasMinusWithoutDigit(text))
+    if (nestingDepth(text) > maximumDepth || hasOverlongNumber(text) || hasMinusWithoutDigit(text) ||
+        hasOverlongExponentInString(text))
         return false;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())

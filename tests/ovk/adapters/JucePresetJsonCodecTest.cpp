@@ -134,6 +134,14 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
         {"a minus, spaces and a digit", documentText({{"sort_order", "- \t7"}}), 0, ""},
         {"an exponent of 9 digits", documentText({{"extra", "[1e-999999999, 2E+999999999]"}}), 0, ""},
         {"25 digits in a string", documentText({{"description", "\"1234567890123456789012345\""}}), 0, ""},
+        // Found by fuzzing: the reader compares a repeated member's old and new values, reading a
+        // string against a number as a number, exponent and all.
+        {"an exponent of 10 digits in a string", documentText({{"description", "\"1e3002147483\""}}), 5,
+         "preset JSON has a number out of range"},
+        {"an escaped exponent of 10 digits in a string",
+         documentText({{"description", "\"2\\u00653\\u0030\\u00302147483\""}}), 5,
+         "preset JSON has a number out of range"},
+        {"an exponent of 9 digits in a string", documentText({{"description", "\"1e300214748\""}}), 0, ""},
         {"state too long", documentText({{"state_blob_b64", "\"" + base64OfSize(3145729) + "\""}}), 3,
          missing},
         {"state at its limit", documentText({{"state_blob_b64", "\"" + base64OfSize(3145728) + "\""}}), 0,
