@@ -248,8 +248,7 @@ DecodeResult JucePresetJsonCodec::decode(const PresetEncodedDocument& document) 
         return DecodeResult::failure(DecodeResult::unreadable, numberTooLong);
 
     juce::var parsed;
-    if (juce::JSON::parse(text, parsed).failed() ||
-        !parsed.isObject() || parsed.isArray())
+    if (juce::JSON::parse(text, parsed).failed() || !parsed.isObject() || parsed.isArray())
         return DecodeResult::failure(DecodeResult::unreadable, notAnObject);
     if (parsed.getDynamicObject() == nullptr)
         return DecodeResult::failure(DecodeResult::unreadable, unavailable);
