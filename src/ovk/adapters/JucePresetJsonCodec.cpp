@@ -1,6 +1,7 @@
 #include "ovk/adapters/JucePresetJsonCodec.h"
 
 #include "ovk/json/BoundedJson.h"
+#include "ovk/json/DigitRuns.h"
 #include "ovk/preset/PresetBase64.h"
 #include "ovk/preset/PresetText.h"
 
@@ -128,10 +129,9 @@ std::string joinedSurrogatePairs(std::string text)
 // nullptr.
 const char* prescan(const char* data, std::size_t size)
 {
-    int depth = 0, digits = 0;
+    int depth = 0;
+    json::DigitRuns runs;
     char quote = 0;
-    bool exponent = false; // the digits that follow belong to an exponent
-    char previous = 0;
     for (std::size_t i = 0; i < size; ++i)
     {
         const char c = data[i];
@@ -143,29 +143,17 @@ const char* prescan(const char* data, std::size_t size)
                 quote = 0;
             continue;
         }
-        const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
-        if (isDigit(c))
-        {
-            ++digits;
-            if (digits >
-                (exponent ? JucePresetJsonCodec::longestExponent : JucePresetJsonCodec::longestDigitRun))
-                return numberTooLong;
-        }
-        else
-        {
-            digits = 0;
-            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
-            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
-            exponent = mark || sign;
-        }
-        previous = c;
+        runs.take(static_cast<unsigned char>(c));
+        if (runs.length() >
+            (runs.inExponent() ? JucePresetJsonCodec::longestExponent : JucePresetJsonCodec::longestDigitRun))
+            return numberTooLong;
         // JUCE's reader takes the character after a minus (and any spaces) as a digit unchecked.
         if (c == '-')
         {
             auto next = i + 1;
             while (next < size && (data[next] == ' ' || (data[next] >= '\t' && data[next] <= '\r')))
                 ++next;
-            if (next == size || !isDigit(data[next]))
+            if (next == size || !json::DigitRuns::isDigit(static_cast<unsigned char>(data[next])))
                 return notAnObject;
         }
         if (c == '"' || c == '\'')

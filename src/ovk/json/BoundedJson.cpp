@@ -1,5 +1,7 @@
 #include "ovk/json/BoundedJson.h"
 
+#include "ovk/json/DigitRuns.h"
+
 #include <cstring>
 #include <limits>
 
@@ -55,29 +57,13 @@ bool BoundedJson::hasOverlongNumber(const juce::String& text)
 {
     // Digits inside strings count too: a text whose strings hide a number from this scan could
     // still reach the reader's number path.
-    const auto isDigit = [](juce::juce_wchar c) { return c >= '0' && c <= '9'; };
-    int run = 0;
-    bool afterPoint = false;
-    bool exponent = false; // the digits that follow belong to an exponent
-    juce::juce_wchar previous = 0;
+    DigitRuns runs;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
-        const juce::juce_wchar c = *p;
-        if (isDigit(c))
-        {
-            ++run;
-            if (exponent ? run > longestExponent : !afterPoint && run > longestWholeNumber)
-                return true;
-        }
-        else
-        {
-            run = 0;
-            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
-            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
-            exponent = mark || sign;
-            afterPoint = c == '.';
-        }
-        previous = c;
+        runs.take(*p);
+        if (runs.inExponent() ? runs.length() > longestExponent
+                              : !runs.afterAPoint() && runs.length() > longestWholeNumber)
+            return true;
     }
     return false;
 }
@@ -101,11 +87,8 @@ bool BoundedJson::hasMinusWithoutDigit(const juce::String& text)
 
 bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
 {
-    const auto isDigit = [](juce::juce_wchar c) { return c >= '0' && c <= '9'; };
     juce::juce_wchar quote = 0;
-    juce::juce_wchar previous = 0;
-    bool exponent = false; // the digits that follow belong to an exponent
-    int run = 0;
+    DigitRuns runs;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
         juce::juce_wchar c = *p;
@@ -114,9 +97,7 @@ bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
             if (c == '"' || c == '\'')
             {
                 quote = c;
-                previous = 0;
-                exponent = false;
-                run = 0;
+                runs.reset();
             }
             continue;
         }
@@ -148,19 +129,9 @@ bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
             else if (c == 'a' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't')
                 c = '\n'; // a control character, which matters here only as no digit
         }
-        if (isDigit(c))
-        {
-            if (exponent && ++run > longestExponent)
-                return true;
-        }
-        else
-        {
-            run = 0;
-            const bool mark = (c == 'e' || c == 'E') && (isDigit(previous) || previous == '.');
-            const bool sign = (c == '+' || c == '-') && exponent && (previous == 'e' || previous == 'E');
-            exponent = mark || sign;
-        }
-        previous = c;
+        runs.take(c);
+        if (runs.inExponent() && runs.length() > longestExponent)
+            return true;
     }
     return false;
 }
