@@ -1188,8 +1188,15 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
               << ", largest step " << trivial.largestStep << " (its own " << sineOwnStep << "), "
               << jumps(sineInside, 2.0f * sineOwnStep)
               << " jumps; xruns in jackd's log while the chord was captured: " << xruns << "\n";
-    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
-    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
+    // Where the trivial client's sine jumps too, the server (or the machine under it) missed periods
+    // for every client: the failure says so, as it is not the application's alone.
+    const juce::String whose =
+        jumps(sineInside, 2.0f * sineOwnStep) > 0
+            ? " (the trivial client's sine jumps too: periods were missed for every client, " +
+                  juce::String(xruns) + " xruns)"
+            : " (the trivial client's sine is clean: the application's own fault)";
+    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord" << whose;
+    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord" << whose;
     EXPECT_TRUE(run.quit());
 }
 } // namespace
