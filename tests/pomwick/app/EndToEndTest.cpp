@@ -169,7 +169,7 @@ public:
         setenv("POMWICK_JOBS", "2", 1);
         jackPidFile = folder.getChildFile("jackd.pid");
         // The server runs its periods with realtime scheduling where the system allows it, as a
-        // person's JACK setup does: without it every client misses periods on a busy machine. A
+        // person's JACK setup does: without it any busy process on its cores delays the periods. A
         // system that refuses it (a container without the right to it) gets a server without.
         jackLog.deleteFile();
         const auto priority = juce::String(jackPriority);
@@ -193,7 +193,8 @@ public:
         stopJack();
     }
 
-    // The xruns jackd has reported in its log so far.
+    // The xrun reports in jackd's log so far (a missed period is reported once for each client that
+    // had not finished, and once by the driver when it woke late).
     int xruns() const
     {
         int n = 0;
@@ -537,6 +538,9 @@ public:
     juce::File folder = stepFolder();
     juce::File jackLog = folder.getChildFile("jackd.log");
     Display* display = XOpenDisplay(nullptr);
+    // The priority of jackd's realtime threads (its clients' process threads run a little below).
+    static constexpr int jackPriority = 70;
+    bool realtime = false; // whether the server runs with realtime scheduling
 
 private:
     juce::String server;
@@ -545,11 +549,6 @@ private:
     bool jackRunning = false;
     Window window = 0;
     juce::Point<int> origin;
-
-public:
-    // The priority of jackd's realtime threads (its clients' process threads run just below it).
-    static constexpr int jackPriority = 70;
-    bool realtime = false; // whether the server runs with realtime scheduling
 };
 
 int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
@@ -1187,14 +1186,16 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
               << "; the trivial client's sine beside it: longest run of zeros " << trivial.longestZeroRun
               << ", largest step " << trivial.largestStep << " (its own " << sineOwnStep << "), "
               << jumps(sineInside, 2.0f * sineOwnStep)
-              << " jumps; xruns in jackd's log while the chord was captured: " << xruns << "\n";
+              << " jumps; xrun reports in jackd's log while the chord was captured: " << xruns << "\n";
     // Where the trivial client's sine jumps too, the server (or the machine under it) missed periods
-    // for every client: the failure says so, as it is not the application's alone.
+    // for every client: the failure says whether it did (tests/support/measure-audio-thread tells a
+    // slow callback from one kept off its core).
     const juce::String whose =
         jumps(sineInside, 2.0f * sineOwnStep) > 0
             ? " (the trivial client's sine jumps too: periods were missed for every client, " +
-                  juce::String(xruns) + " xruns)"
-            : " (the trivial client's sine is clean: the application's own fault)";
+                  juce::String(xruns) + " xrun reports)"
+            : " (the trivial client's sine is clean: only the application's periods were missed, its "
+              "callback slow or kept off its core)";
     EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord" << whose;
     EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord" << whose;
     EXPECT_TRUE(run.quit());
