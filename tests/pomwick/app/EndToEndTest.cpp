@@ -15,11 +15,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 // Last: the X headers define macros that would clash with the headers above.
@@ -145,6 +147,13 @@ std::pair<std::size_t, std::size_t> soundingSpan(const std::vector<double>& leve
 
 int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
+// A file of /proc, which reports a size of 0 (so JUCE's file reading finds it empty).
+juce::String procText(const juce::File& file)
+{
+    std::ifstream in(file.getFullPathName().toStdString());
+    return juce::String(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
 // One run of the application against a JACK dummy server, with the window found and focused.
 class PlayedApplication
 {
@@ -159,23 +168,63 @@ public:
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
         setenv("POMWICK_JOBS", "2", 1);
         jackPidFile = folder.getChildFile("jackd.pid");
-        jack.start(juce::StringArray{"bash", "-c",
-                                     "jackd --no-realtime -d dummy -r 48000 -p 512 >" +
-                                         jackLog.getFullPathName().quoted() + " 2>&1 & echo $! >" +
-                                         jackPidFile.getFullPathName().quoted() + "; wait"},
-                   0);
-        for (int i = 0; i < 100 && !jackRunning; ++i)
-        {
-            jackRunning = shell("jack_lsp >/dev/null 2>&1") == 0;
-            if (!jackRunning)
-                pause(100ms);
-        }
+        // The server runs its periods with realtime scheduling where the system allows it, as a
+        // person's JACK setup does: without it any busy process on its cores delays the periods. A
+        // system that refuses it (a container without the right to it) gets a server without.
+        jackLog.deleteFile();
+        const auto priority = juce::String(jackPriority);
+        const bool allowed = shell("chrt -f " + priority + " true >/dev/null 2>&1") == 0;
+        realtime = allowed && startJack("-R -P " + priority);
+        if (!realtime)
+            startJack("--no-realtime");
+        std::cout << "jackd: "
+                  << (realtime ? "realtime scheduling (SCHED_FIFO, priority " + priority + ")"
+                      : allowed
+                          ? "no realtime scheduling (the realtime server did not start: its words are in " +
+                                jackLog.getFullPathName() + ")"
+                          : "no realtime scheduling (refused: chrt -f " + priority + " failed)")
+                  << (jackRunning ? "" : "; the server did not start") << "\n";
     }
 
     ~PlayedApplication()
     {
         if (app.isRunning())
             app.kill();
+        stopJack();
+    }
+
+    // The xrun reports in jackd's log so far (a missed period is reported once for each client that
+    // had not finished, and once by the driver when it woke late).
+    int xruns() const
+    {
+        int n = 0;
+        for (const auto& line : juce::StringArray::fromLines(jackLog.loadFileAsString()))
+            n += line.containsIgnoreCase("xrun") ? 1 : 0;
+        return n;
+    }
+
+    // Starts `jackd OPTIONS -d dummy -r 48000 -p 512` and waits up to 10 s for it to take clients.
+    bool startJack(const juce::String& options)
+    {
+        stopJack();
+        jackPidFile.deleteFile();
+        jack.start(juce::StringArray{"bash", "-c",
+                                     "jackd " + options + " -d dummy -r 48000 -p 512 >>" +
+                                         jackLog.getFullPathName().quoted() + " 2>&1 & echo $! >" +
+                                         jackPidFile.getFullPathName().quoted() + "; wait"},
+                   0);
+        jackRunning = false;
+        for (int i = 0; i < 100 && !jackRunning && jack.isRunning(); ++i)
+        {
+            jackRunning = shell("jack_lsp >/dev/null 2>&1") == 0;
+            if (!jackRunning)
+                pause(100ms);
+        }
+        return jackRunning;
+    }
+
+    void stopJack()
+    {
         const auto jackd = jackPidFile.loadFileAsString().trim();
         if (jackd.isNotEmpty())
             shell("kill " + jackd + " 2>/dev/null");
@@ -183,6 +232,36 @@ public:
         if (!jack.waitForProcessToFinish(10000) && jackd.isNotEmpty())
             shell("kill -KILL " + jackd + " 2>/dev/null");
         jack.waitForProcessToFinish(10000);
+    }
+
+    // The application's threads that run with realtime scheduling (SCHED_FIFO or SCHED_RR), as
+    // "name/id priority" texts: its JACK process thread is one of them when the server is realtime.
+    juce::StringArray realtimeThreads() const
+    {
+        juce::ChildProcess owner;
+        if (!owner.start(juce::StringArray{"xdotool", "getwindowpid", windowId()}))
+            return {};
+        const auto pid = owner.readAllProcessOutput().trim();
+        owner.waitForProcessToFinish(10000);
+        juce::StringArray found;
+        if (pid.getIntValue() <= 0)
+            return found;
+        for (const auto& task :
+             juce::File("/proc/" + pid + "/task").findChildFiles(juce::File::findDirectories, false))
+        {
+            // The fields after the name (which may hold spaces and brackets): state is the 3rd
+            // field, rt_priority the 40th and policy the 41st.
+            const auto stat = procText(task.getChildFile("stat"));
+            const auto fields =
+                juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false).trim(), " ", "");
+            if (fields.size() < 39)
+                continue;
+            const int policy = fields[38].getIntValue();
+            if (policy == SCHED_FIFO || policy == SCHED_RR)
+                found.add(procText(task.getChildFile("comm")).trim() + "/" + task.getFileName() + " " +
+                          fields[37]);
+        }
+        return found;
     }
 
     bool start(int quitAfterMs)
@@ -459,6 +538,9 @@ public:
     juce::File folder = stepFolder();
     juce::File jackLog = folder.getChildFile("jackd.log");
     Display* display = XOpenDisplay(nullptr);
+    // The priority of jackd's realtime threads (its clients' process threads run a little below).
+    static constexpr int jackPriority = 70;
+    bool realtime = false; // whether the server runs with realtime scheduling
 
 private:
     juce::String server;
@@ -565,6 +647,27 @@ Levels levelsOf(const juce::File& file)
     return levels;
 }
 
+// With a realtime server, the application's JACK process thread runs with realtime scheduling too
+// (the client library gives it the server's class); without, no thread of it does.
+void expectRealtimeAudio(const PlayedApplication& run)
+{
+    juce::StringArray threads;
+    // (The client's process thread starts once the application has connected to the server.)
+    PlayedApplication::poll(
+        [&]
+        {
+            threads = run.realtimeThreads();
+            return threads.isEmpty() != run.realtime;
+        });
+    std::cout << "the application's realtime threads (name/id priority): "
+              << (threads.isEmpty() ? juce::String("none") : threads.joinIntoString(", ")) << "\n";
+    if (run.realtime)
+    {
+        EXPECT_FALSE(threads.isEmpty())
+            << "the server runs with realtime scheduling but the application's JACK thread does not";
+    }
+}
+
 TEST(EndToEnd, APersonPlaysTheApplication)
 {
     using pomwick::test::countPixels;
@@ -572,6 +675,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     PlayedApplication run;
     ASSERT_NE(run.display, nullptr) << "no display";
     ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    expectRealtimeAudio(run);
 
     // First look: the editor in the window, the slate with its chalk, the header's ink, the keyboard.
     const auto board = juce::Rectangle<int>{110, 385, 960, 180};
@@ -1012,6 +1116,7 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     PlayedApplication run;
     ASSERT_NE(run.display, nullptr) << "no display";
     ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    expectRealtimeAudio(run);
     run.shotWhen("hold-first-look", [](const juce::Image& image) { return image.isValid(); });
     pause(2000ms);
 
@@ -1020,6 +1125,7 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     ASSERT_TRUE(
         PlayedApplication::poll([] { return shell("jack_lsp | grep -q jack_simple_client:output1") == 0; }));
     const auto capture = run.folder.getChildFile("held-chord-" + juce::String(seconds) + "s.wav");
+    const int xrunsBefore = run.xruns();
     ASSERT_TRUE(run.startCapture(capture, "--port 'JUCEJack:out_1' --port jack_simple_client:output1"));
     run.xdotool("keydown a keydown s keydown d");
     pause(std::chrono::seconds(seconds) + 500ms);
@@ -1071,19 +1177,27 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
         sineSteps.push_back(std::abs(sineInside[i] - sineInside[i - 1]));
     std::sort(sineSteps.begin(), sineSteps.end());
     const float sineOwnStep = sineSteps.empty() ? 0.0f : sineSteps[sineSteps.size() * 99 / 100];
-    int xruns = 0;
-    for (const auto& line : juce::StringArray::fromLines(run.jackLog.loadFileAsString()))
-        xruns += line.containsIgnoreCase("xrun") ? 1 : 0;
+    const int xruns = run.xruns() - xrunsBefore;
     std::cout << "held chord over " << static_cast<double>(inside.size()) / rate
               << " s: longest run of zeros " << played.longestZeroRun << " samples, largest step "
               << played.largestStep << " (the sound's own " << own.largestStep << "), "
-              << jumps(inside, 2.0f * own.largestStep)
-              << " jumps; the trivial client's sine beside it: longest run of zeros "
-              << trivial.longestZeroRun << ", largest step " << trivial.largestStep << " (its own "
-              << sineOwnStep << "), " << jumps(sineInside, 2.0f * sineOwnStep)
-              << " jumps; xrun lines in jackd's log: " << xruns << "\n";
-    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord";
-    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord";
+              << jumps(inside, own.largestStep) << " steps beyond it, "
+              << jumps(inside, 2.0f * own.largestStep) << " beyond twice it (jumps)"
+              << "; the trivial client's sine beside it: longest run of zeros " << trivial.longestZeroRun
+              << ", largest step " << trivial.largestStep << " (its own " << sineOwnStep << "), "
+              << jumps(sineInside, 2.0f * sineOwnStep)
+              << " jumps; xrun reports in jackd's log while the chord was captured: " << xruns << "\n";
+    // Where the trivial client's sine jumps too, the server (or the machine under it) missed periods
+    // for every client: the failure says whether it did (tests/support/measure-audio-thread tells a
+    // slow callback from one kept off its core).
+    const juce::String whose =
+        jumps(sineInside, 2.0f * sineOwnStep) > 0
+            ? " (the trivial client's sine jumps too: periods were missed for every client, " +
+                  juce::String(xruns) + " xrun reports)"
+            : " (the trivial client's sine is clean: only the application's periods were missed, its "
+              "callback slow or kept off its core)";
+    EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord" << whose;
+    EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord" << whose;
     EXPECT_TRUE(run.quit());
 }
 } // namespace
