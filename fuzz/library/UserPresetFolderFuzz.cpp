@@ -2,7 +2,9 @@
 // a zero byte, each a relative path up to its first line break and the file's content after it
 // (folders are made as the path names them; "." and ".." are dropped). Whatever the folder holds,
 // the list has one preset per preset id, sorted by name, each with a name and a state; a save either
-// gives its sentence and changes nothing listed, or adds the preset and keeps every other one.
+// gives its sentence and changes nothing listed, or adds the preset and keeps every other one. The
+// save replaces the first listed preset or, when none is listed, takes the name a person might type:
+// the first file's name (without the preset suffix).
 #include "FuzzFiles.h"
 #include "pomwick/library/UserPresets.h"
 
@@ -36,8 +38,10 @@ juce::String segment(std::string_view bytes)
     return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-void fill(const juce::File& root, std::string_view input)
+// Fills the folder; returns the first file's name, the preset suffix dropped.
+juce::String fill(const juce::File& root, std::string_view input)
 {
+    juce::String firstName;
     std::size_t files = 0;
     while (!input.empty() && files < mostFiles)
     {
@@ -62,11 +66,14 @@ void fill(const juce::File& root, std::string_view input)
         }
         if (depth == 0)
             file = root.getChildFile("p" + juce::String(files) + UserPresets::suffix);
+        if (files == 0)
+            firstName = file.getFileName().upToLastOccurrenceOf(UserPresets::suffix, false, true);
         // A name already taken by a folder (or a file where a folder is wanted) is left as it is.
         if (file.getParentDirectory().createDirectory() && !file.isDirectory())
             pomwick::fuzz::writeWhole(file, content.data(), content.size());
         ++files;
     }
+    return firstName;
 }
 
 std::set<juce::String> idsOf(const std::vector<SoundPreset>& presets)
@@ -101,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::remove_all(root.getFullPathName().toStdString(), error);
     if (error || !root.createDirectory())
         fail("The preset folder could not be made afresh.");
-    fill(root, {reinterpret_cast<const char*>(data), size});
+    const auto typed = fill(root, {reinterpret_cast<const char*>(data), size});
 
     const UserPresets presets(root);
     const auto listed = presets.list();
@@ -110,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (p.category == UserPresets::savedCategory && presets.existingName(p.name).isEmpty())
             fail("A saved sound in the list is not found by its name.");
 
-    const auto name = listed.empty() ? juce::String("Fuzzed") : listed.front().name;
+    const auto name = !listed.empty()      ? listed.front().name
+                      : typed.isNotEmpty() ? typed
+                                           : juce::String("Fuzzed");
     const juce::MemoryBlock state("state", 5);
     const auto sentence = presets.save(name, state);
     const auto after = presets.list();

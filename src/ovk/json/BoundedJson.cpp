@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace ovk::json
 {
@@ -87,7 +88,10 @@ bool BoundedJson::hasMinusWithoutDigit(const juce::String& text)
 
 bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
 {
+    // The containers open around the current place, innermost last: true for an array.
+    std::vector<bool> arrays;
     juce::juce_wchar quote = 0;
+    bool element = false; // the open string is an element of an array
     DigitRuns runs;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
@@ -97,8 +101,13 @@ bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
             if (c == '"' || c == '\'')
             {
                 quote = c;
+                element = !arrays.empty() && arrays.back();
                 runs.reset();
             }
+            else if (c == '[' || c == '{')
+                arrays.push_back(c == '[');
+            else if ((c == ']' || c == '}') && !arrays.empty())
+                arrays.pop_back();
             continue;
         }
         if (c == quote)
@@ -129,6 +138,8 @@ bool BoundedJson::hasOverlongExponentInString(const juce::String& text)
             else if (c == 'a' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't')
                 c = '\n'; // a control character, which matters here only as no digit
         }
+        if (!element)
+            continue;
         runs.take(c);
         if (runs.inExponent() && runs.length() > longestExponent)
             return true;

@@ -27,10 +27,12 @@ public:
     // before a digit.
     static bool hasMinusWithoutDigit(const juce::String& text);
 
-    // JUCE's reader compares the old and the new value of a repeated member, and comparing a string
-    // with a number reads the string as a number: an exponent of more than 9 digits in a string
-    // (written plainly or with escapes such as \u0031) overflows the same int. True for such a
-    // string; long whole numbers in strings are read safely there.
+    // JUCE's reader compares the old and the new value of a repeated member. Only arrays are compared
+    // element by element, loosely: a number against a string reads the string as a number, and an
+    // exponent of more than 9 digits there (written plainly or with escapes such as \u0031) overflows
+    // the same int. True for such a string in an array. A member's own string value is compared with
+    // strings only, so it may hold any text (a generated id such as "...-3e2189994734" included);
+    // long whole numbers in strings are read safely anywhere.
     static bool hasOverlongExponentInString(const juce::String& text);
 
     // True and the parsed value when the text is valid JSON nested at most `maximumDepth` deep.

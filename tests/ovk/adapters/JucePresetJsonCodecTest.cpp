@@ -134,14 +134,27 @@ TEST(JucePresetJsonCodec, DecodesATableOfDocuments)
         {"a minus, spaces and a digit", documentText({{"sort_order", "- \t7"}}), 0, ""},
         {"an exponent of 9 digits", documentText({{"extra", "[1e-999999999, 2E+999999999]"}}), 0, ""},
         {"25 digits in a string", documentText({{"description", "\"1234567890123456789012345\""}}), 0, ""},
-        // Found by fuzzing: the reader compares a repeated member's old and new values, reading a
-        // string against a number as a number, exponent and all.
-        {"an exponent of 10 digits in a string", documentText({{"description", "\"1e3002147483\""}}), 5,
+        // Found by fuzzing: the reader compares a repeated member's old and new arrays element by
+        // element, reading a string against a number as a number, exponent and all.
+        {"an exponent of 10 digits in a string in an array",
+         documentText({{"metadata", "{\"tags\": [\"1e3002147483\"]}"}}), 5,
          "preset JSON has a number out of range"},
-        {"an escaped exponent of 10 digits in a string",
-         documentText({{"description", "\"2\\u00653\\u0030\\u00302147483\""}}), 5,
+        {"an escaped exponent of 10 digits in a string in an array",
+         documentText({{"extra", "[[\"2\\u00653\\u0030\\u00302147483\"]]"}}), 5,
          "preset JSON has a number out of range"},
-        {"an exponent of 9 digits in a string", documentText({{"description", "\"1e300214748\""}}), 0, ""},
+        {"an exponent of 10 digits after a bracket in a string",
+         documentText({{"extra", "[\"]}\", \"1e3002147483\"]"}}), 5, "preset JSON has a number out of range"},
+        {"an exponent of 9 digits in a string in an array",
+         documentText({{"metadata", "{\"tags\": [\"1e300214748\"]}"}}), 0, ""},
+        // Found by fuzzing the preset folder: a member's own string is compared with strings only, and
+        // about one generated preset id in 1,400 holds such a run, as this one does after its "3e".
+        {"an exponent of 10 digits in a member's string", documentText({{"description", "\"1e3002147483\""}}),
+         0, ""},
+        {"an escaped exponent of 10 digits in a member's string",
+         documentText({{"description", "\"2\\u00653\\u0030\\u00302147483\""}}), 0, ""},
+        {"a generated id with an e and ten digits",
+         documentText({{"metadata", "{\"preset_id\": \"4699fc10-317e-43dd-ad80-3e2189994734\"}"}}), 0, ""},
+        {"an object's string in an array", documentText({{"extra", "[{\"id\": \"1e3002147483\"}]"}}), 0, ""},
         {"state too long", documentText({{"state_blob_b64", "\"" + base64OfSize(3145729) + "\""}}), 3,
          missing},
         {"state at its limit", documentText({{"state_blob_b64", "\"" + base64OfSize(3145728) + "\""}}), 0,

@@ -227,6 +227,24 @@ TEST_F(UserPresetsTest, ANameStartingWithATildeStaysInTheFolder)
     EXPECT_EQ(names(presets.list()), (std::vector<juce::String>{"~", "~/x", "~root"}));
 }
 
+// Found while fuzzing the folder: the reader refused a document whose name or id held a digit, an
+// "e" and ten digits more, as about one generated id in 1,400 does, so a sound just saved was not
+// listed, and saving it again under its name wrote a second file.
+TEST_F(UserPresetsTest, ASavedSoundIsListedWhateverDigitsItsNameAndIdHold)
+{
+    const juce::String id = "4699fc10-317e-43dd-ad80-3e2189994734";
+    write("My sounds/Kick.ovpreset.json", {.name = "Kick", .presetId = id});
+    EXPECT_EQ(presets.save("Take 1e1234567890", block("take")), "");
+    EXPECT_EQ(presets.save("kick", block("kick")), "");
+    const auto list = presets.list();
+    ASSERT_EQ(names(list), (std::vector<juce::String>{"Kick", "Take 1e1234567890"}));
+    EXPECT_EQ(list[0].presetId, id);
+    EXPECT_EQ(stateText(list[0]), "kick");
+    EXPECT_EQ(stateText(list[1]), "take");
+    EXPECT_EQ(presets.existingName("take 1e1234567890"), "Take 1e1234567890");
+    EXPECT_EQ(root.getChildFile("My sounds").getNumberOfChildFiles(juce::File::findFiles, "*"), 2);
+}
+
 TEST_F(UserPresetsTest, SavingKeepsTheMetadataOfAReplacedPreset)
 {
     const auto elsewhere = root.getChildFile("Mine.ovpreset.json");
