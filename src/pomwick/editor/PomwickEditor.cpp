@@ -253,6 +253,11 @@ void PomwickEditor::paint(juce::Graphics& g)
     // The stage covers everything above the keyboard row.
     g.setColour(pomwick::ui::PaperStyle::paper);
     g.fillRect(getLocalBounds().withTop(stageView.isVisible() ? stageView.getBottom() : 0));
+}
+
+void PomwickEditor::paintOverChildren(juce::Graphics&)
+{
+    // The frame is whole only once the stage and the panels over it have painted too.
     firstFrame.painted();
 }
 
