@@ -25,6 +25,12 @@ std::unique_ptr<PomwickEditor> PomwickEditor::forUser(PomwickProcessor& processo
                                            std::move(preferences), pomwick::skin::SkinLoader::openingSkin);
 }
 
+void PomwickEditor::prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreferences> store)
+{
+    const pomwick::ui::InterfacePreferences saved(std::move(store));
+    pomwick::ui::prepareArtwork(saved.artworkManifest(), pomwick::skin::SkinLoader::openingSkin);
+}
+
 PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool workshop, KeyPoll isKeyDown,
                              std::shared_ptr<ovk::ui::EditorPreferences> store,
                              const juce::String& openingSkin)

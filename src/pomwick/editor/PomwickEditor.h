@@ -47,6 +47,10 @@ public:
     static std::unique_ptr<PomwickEditor> forUser(PomwickProcessor& processor,
                                                   std::shared_ptr<ovk::ui::EditorPreferences> preferences);
 
+    // Starts decoding, on other threads, the artwork `forUser` opens with, so that it is ready when
+    // the editor is made: the application calls it before it sets up its audio devices.
+    static void prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreferences> preferences);
+
     PomwickEditor(PomwickProcessor& processor, bool useGpuStage, bool stageWorkshop, KeyPoll isKeyDown,
                   std::shared_ptr<ovk::ui::EditorPreferences> preferences, const juce::String& openingSkin);
     ~PomwickEditor() override;
