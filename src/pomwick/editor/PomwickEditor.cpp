@@ -10,6 +10,7 @@
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
+#include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/SkinLoader.h"
 
 namespace
@@ -29,6 +30,8 @@ void PomwickEditor::prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreference
 {
     const pomwick::ui::InterfacePreferences saved(std::move(store));
     pomwick::ui::prepareArtwork(saved.artworkManifest(), pomwick::skin::SkinLoader::openingSkin);
+    // `forUser`'s stage asks for OpenGL on a graphics device.
+    pomwick::stage::GlStageLayer::prepare();
 }
 
 PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool workshop, KeyPoll isKeyDown,
