@@ -5,6 +5,8 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "ovk/ui/Locations.h"
+#include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/editor/PomwickEditor.h"
 
 namespace
 {
@@ -31,6 +33,8 @@ public:
 
     void initialise(const juce::String& commandLine) override
     {
+        // The opening artwork is decoded on other threads while the audio devices are set up.
+        PomwickEditor::prepareOpeningLook(std::make_shared<ovk::ui::EditorPreferences>(getApplicationName()));
         juce::StandalonePluginHolder::PluginInOuts channels[] = {{0, 2}};
         window = std::make_unique<juce::StandaloneFilterWindow>(
             getApplicationName(),

@@ -16,4 +16,7 @@ namespace pomwick::ui
 // success), or nothing when no artwork is to be restored.
 std::optional<juce::String> restoreArtwork(stage::PaperStageView& view, const juce::String& manifest,
                                            const juce::String& openingSkin);
+// Starts decoding, on threads of their own, the pictures `restoreArtwork` with the same arguments
+// will show, and those no skin replaces, so that a stage made later finds them ready.
+void prepareArtwork(const juce::String& manifest, const juce::String& openingSkin);
 } // namespace pomwick::ui

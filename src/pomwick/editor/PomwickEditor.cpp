@@ -10,6 +10,7 @@
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
+#include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/SkinLoader.h"
 
 namespace
@@ -23,6 +24,14 @@ std::unique_ptr<PomwickEditor> PomwickEditor::forUser(PomwickProcessor& processo
 {
     return std::make_unique<PomwickEditor>(processor, true, false, &juce::KeyPress::isKeyCurrentlyDown,
                                            std::move(preferences), pomwick::skin::SkinLoader::openingSkin);
+}
+
+void PomwickEditor::prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreferences> store)
+{
+    const pomwick::ui::InterfacePreferences saved(std::move(store));
+    pomwick::ui::prepareArtwork(saved.artworkManifest(), pomwick::skin::SkinLoader::openingSkin);
+    // `forUser`'s stage asks for OpenGL on a graphics device.
+    pomwick::stage::GlStageLayer::prepare();
 }
 
 PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool workshop, KeyPoll isKeyDown,
@@ -253,6 +262,11 @@ void PomwickEditor::paint(juce::Graphics& g)
     // The stage covers everything above the keyboard row.
     g.setColour(pomwick::ui::PaperStyle::paper);
     g.fillRect(getLocalBounds().withTop(stageView.isVisible() ? stageView.getBottom() : 0));
+}
+
+void PomwickEditor::paintOverChildren(juce::Graphics&)
+{
+    // The frame is whole only once the stage and the panels over it have painted too.
     firstFrame.painted();
 }
 

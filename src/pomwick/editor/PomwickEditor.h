@@ -47,11 +47,17 @@ public:
     static std::unique_ptr<PomwickEditor> forUser(PomwickProcessor& processor,
                                                   std::shared_ptr<ovk::ui::EditorPreferences> preferences);
 
+    // Starts decoding, on other threads, the artwork `forUser` opens with, and making its stage's
+    // OpenGL layer, so that both are ready when the editor is made: the application calls it before
+    // it sets up its audio devices.
+    static void prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreferences> preferences);
+
     PomwickEditor(PomwickProcessor& processor, bool useGpuStage, bool stageWorkshop, KeyPoll isKeyDown,
                   std::shared_ptr<ovk::ui::EditorPreferences> preferences, const juce::String& openingSkin);
     ~PomwickEditor() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;

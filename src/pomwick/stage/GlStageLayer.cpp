@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
 
 namespace pomwick::stage
 {
@@ -173,6 +175,8 @@ struct GlStageLayer::Device
     std::array<float, StageDrawList::capacity * 6 * 5> vertexData{};
 
     bool makeCurrent() const { return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE; }
+    // Leaves the context current on no thread, so that another may make it current.
+    void release() const { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
     // Makes the context and the pipeline; on failure `reason` says which step failed.
     bool open(juce::String& reason)
@@ -408,7 +412,53 @@ std::unique_ptr<GlStageLayer> GlStageLayer::create()
     return create(reason);
 }
 
+namespace
+{
+// A layer made ahead on a thread of its own, with its reason.
+struct Prepared
+{
+    std::unique_ptr<GlStageLayer> layer;
+    juce::String reason;
+};
+
+std::mutex preparedMutex;
+std::future<Prepared> prepared;
+bool preparing = false;
+} // namespace
+
+void GlStageLayer::prepare()
+{
+    const std::lock_guard lock(preparedMutex);
+    if (preparing)
+        return;
+    preparing = true;
+    prepared = std::async(std::launch::async,
+                          []
+                          {
+                              Prepared made;
+                              made.layer = make(made.reason);
+                              // The context is made current again on the thread that draws.
+                              if (made.layer != nullptr)
+                                  made.layer->device->release();
+                              return made;
+                          });
+}
+
 std::unique_ptr<GlStageLayer> GlStageLayer::create(juce::String& reason)
+{
+    {
+        const std::lock_guard lock(preparedMutex);
+        if (prepared.valid())
+        {
+            auto made = prepared.get();
+            reason = made.reason;
+            return std::move(made.layer);
+        }
+    }
+    return make(reason);
+}
+
+std::unique_ptr<GlStageLayer> GlStageLayer::make(juce::String& reason)
 {
     if (softwareRequested())
     {

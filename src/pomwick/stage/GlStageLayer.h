@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<GlStageLayer> create();
     // The same; `reason` names the OpenGL renderer, or why no layer could be made.
     static std::unique_ptr<GlStageLayer> create(juce::String& reason);
+    // Starts making a layer on a thread of its own (loading the OpenGL driver and making a context
+    // took a large part of a start); the next `create` takes that layer, or its reason, instead of
+    // making one. Once per process.
+    static void prepare();
     ~GlStageLayer();
 
     // Makes the slot's texture from the picture (an invalid picture leaves the slot empty). Returns
@@ -58,6 +62,7 @@ public:
 
 private:
     explicit GlStageLayer(std::unique_ptr<Device> device);
+    static std::unique_ptr<GlStageLayer> make(juce::String& reason);
     std::unique_ptr<Device> device;
 
     JUCE_DECLARE_NON_COPYABLE(GlStageLayer)

@@ -34,14 +34,16 @@ struct PaperStageView::Native
         initial.settings = DefaultScene::settings();
         return initial;
     }();
-    StagePictures pictures = SceneArtwork::pictures();
+    // The skin's pictures come when a skin is shown: the opening artwork replaces most of the
+    // bundled ones, and decoding those first took a large part of the start.
+    StagePictures pictures = SceneArtwork::fixedPictures();
+    bool skinShown = false;
     std::array<std::unique_ptr<juce::Drawable>, 3> tapeArt = SceneArtwork::tapeArt();
     // The tape drawings that never change, drawn on first use.
     tape::TapePicture::Backdrop tapeBackdrop;
     // The tape is drawn again in place, in turn into one of two pictures: the one shown last is
     // still being drawn from (or held) while the next is drawn.
     std::array<tape::TapePicture::Canvas, 2> tapeCanvases;
-    skin::Snapshot embeddedSkin = SceneArtwork::bundledSkin();
     juce::String skinName = "Bundled", skinTitleWord, skinBuiltInId;
 
     // The tape picture's inputs when it was last rendered.
@@ -118,9 +120,67 @@ struct PaperStageView::Native
     }
     std::array<bool, textureCount> objectsTaken{};
 
+    // The skin's pictures with the slots they are drawn from.
+    static std::array<GlStageLayer::Replacement, skin::Snapshot::imageCount>
+    skinSlots(const skin::Snapshot& snapshot)
+    {
+        std::array<GlStageLayer::Replacement, skin::Snapshot::imageCount> slots;
+        for (std::size_t i = 0; i < nodeCount; ++i)
+            slots[i] = {nodeTexture + static_cast<int>(i), snapshot.images[i]};
+        slots[skin::Snapshot::groundImage] = {groundTexture, snapshot.images[skin::Snapshot::groundImage]};
+        slots[skin::Snapshot::foldImage] = {foldTexture, snapshot.images[skin::Snapshot::foldImage]};
+        return slots;
+    }
+
+    // Puts the skin's pictures in their slots (the OpenGL layer, when it draws, has them already).
+    void placeSkin(const skin::Snapshot& snapshot)
+    {
+        for (const auto& slot : skinSlots(snapshot))
+            pictures.images[static_cast<std::size_t>(slot.slot)] = slot.picture;
+        pictures.cutQuarters();
+        skinName = snapshot.name;
+        skinTitleWord = snapshot.titleWord;
+        skinBuiltInId = snapshot.builtInId;
+        skinShown = true;
+        renderer.invalidate();
+        changed = true;
+    }
+
+    // Shows a skin; false with one sentence when the OpenGL layer cannot take its pictures (the
+    // pictures shown stay as they were).
+    bool showSkin(const skin::Snapshot& snapshot, juce::String& message)
+    {
+        if (gpu != nullptr && !gpu->replacePictures(skinSlots(snapshot)))
+        {
+            message =
+                "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
+            return false;
+        }
+        placeSkin(snapshot);
+        message.clear();
+        return true;
+    }
+
+    // Decodes what the frame shows that is not decoded yet: the bundled skin when no skin was
+    // shown, and the object pictures the first time the frame shows them.
+    void takePictures()
+    {
+        if (!skinShown)
+        {
+            const auto bundled = SceneArtwork::bundledSkin();
+            // As for every picture a stage starts with, one whose texture cannot be made stays
+            // undrawn and the rest of the scene goes on.
+            if (gpu != nullptr)
+                for (const auto& slot : skinSlots(bundled))
+                    gpu->setPicture(slot.slot, slot.picture);
+            placeSkin(bundled);
+        }
+        takeObjectPictures();
+    }
+
     void notePresence()
     {
-        takeObjectPictures();
+        takePictures();
         for (std::size_t i = 0; i < textureCount; ++i)
             frame.present[i] =
                 gpu != nullptr ? gpu->hasTexture(static_cast<int>(i)) : pictures.images[i].isValid();
@@ -344,8 +404,7 @@ bool PaperStageView::loadBuiltInSkin(const juce::String& id, juce::String& messa
         return false;
     }
     skin::Snapshot staged;
-    return skin::SkinLoader::stageBuiltIn(id, native->embeddedSkin, staged, message) &&
-           applySkin(staged, message);
+    return skin::SkinLoader::stageBuiltIn(id, {}, staged, message) && applyStaged(staged, message);
 }
 
 bool PaperStageView::loadSkin(const juce::File& manifest, juce::String& message)
@@ -356,14 +415,19 @@ bool PaperStageView::loadSkin(const juce::File& manifest, juce::String& message)
         return false;
     }
     skin::Snapshot staged;
-    return skin::SkinLoader::stage(manifest, native->embeddedSkin, staged, message) &&
-           applySkin(staged, message);
+    return skin::SkinLoader::stage(manifest, {}, staged, message) && applyStaged(staged, message);
+}
+
+bool PaperStageView::applyStaged(skin::Snapshot& staged, juce::String& message)
+{
+    // A skin's empty slots show the bundled pictures, decoded only now that they are needed.
+    SceneArtwork::completeSkin(staged);
+    return applySkin(staged, message);
 }
 
 bool PaperStageView::resetBundledSkin(juce::String& message)
 {
-    const skin::Snapshot bundled = native->embeddedSkin;
-    return applySkin(bundled, message);
+    return applySkin(SceneArtwork::bundledSkin(), message);
 }
 
 bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& message)
@@ -373,33 +437,9 @@ bool PaperStageView::applySkin(const skin::Snapshot& snapshot, juce::String& mes
         message = "Change artwork skins from the editor message thread.";
         return false;
     }
-    auto& n = *native;
-    if (n.gpu != nullptr)
-    {
-        std::array<GlStageLayer::Replacement, skin::Snapshot::imageCount> textures;
-        for (std::size_t i = 0; i < nodeCount; ++i)
-            textures[i] = {nodeTexture + static_cast<int>(i), snapshot.images[i]};
-        textures[skin::Snapshot::groundImage] = {groundTexture, snapshot.images[skin::Snapshot::groundImage]};
-        textures[skin::Snapshot::foldImage] = {foldTexture, snapshot.images[skin::Snapshot::foldImage]};
-        if (!n.gpu->replacePictures(textures))
-        {
-            message =
-                "Could not allocate artwork textures. Current artwork is unchanged; try a smaller skin.";
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < nodeCount; ++i)
-        n.pictures.images[nodeTexture + i] = snapshot.images[i];
-    n.pictures.images[groundTexture] = snapshot.images[skin::Snapshot::groundImage];
-    n.pictures.images[foldTexture] = snapshot.images[skin::Snapshot::foldImage];
-    n.pictures.cutQuarters();
-    n.skinName = snapshot.name;
-    n.skinTitleWord = snapshot.titleWord;
-    n.skinBuiltInId = snapshot.builtInId;
-    n.renderer.invalidate();
-    n.changed = true;
+    if (!native->showSkin(snapshot, message))
+        return false;
     repaint();
-    message.clear();
     return true;
 }
 
@@ -459,7 +499,7 @@ void PaperStageView::paint(juce::Graphics& g)
             return;
         }
     }
-    n.takeObjectPictures();
+    n.takePictures();
     for (std::size_t i = 0; i < textureCount; ++i)
         n.frame.present[i] = n.pictures.images[i].isValid();
     n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));

@@ -105,6 +105,9 @@ public:
     struct Native;
 
 private:
+    // Shows a skin the loader staged, its empty slots filled with the bundled pictures.
+    bool applyStaged(skin::Snapshot& staged, juce::String& message);
+
     std::unique_ptr<Native> native;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PaperStageView)

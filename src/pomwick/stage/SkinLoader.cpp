@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <vector>
 
 namespace pomwick::skin
@@ -277,14 +278,18 @@ bool SkinLoader::stage(const juce::File& manifest, const Snapshot& base, Snapsho
                   base, out, message);
 }
 
-bool SkinLoader::stageBuiltIn(const juce::String& id, const Snapshot& base, Snapshot& out,
-                              juce::String& message)
+namespace
 {
-    if (id != "thanksgiving")
-    {
-        message = "That built-in artwork is not in this version.";
-        return false;
-    }
+// The built-in skin read and decoded, or why it could not be.
+struct BuiltIn
+{
+    bool decoded = false;
+    Snapshot snapshot;
+    juce::String message;
+};
+
+BuiltIn decodeThanksgiving()
+{
     const auto reader = [](const juce::String& name, std::size_t limit, juce::MemoryBlock& bytes)
     {
         for (int i = 0; i < PomwickSkinThanksgiving::namedResourceListSize; ++i)
@@ -301,11 +306,52 @@ bool SkinLoader::stageBuiltIn(const juce::String& id, const Snapshot& base, Snap
         }
         return false;
     };
-    Snapshot staged;
-    if (!decode(reader, base, staged, message))
+    BuiltIn result;
+    result.decoded = SkinLoader::decode(reader, {}, result.snapshot, result.message);
+    result.snapshot.builtInId = "thanksgiving";
+    return result;
+}
+
+// The built-in skin is decoded once per process (its pictures are never changed in place), on the
+// thread that asks first: `prepareBuiltIn` asks from a thread of its own.
+std::shared_future<BuiltIn> thanksgiving(std::launch policy)
+{
+    static std::mutex mutex;
+    static std::shared_future<BuiltIn> decoding;
+    const std::lock_guard lock(mutex);
+    if (!decoding.valid())
+        decoding = std::async(policy, decodeThanksgiving).share();
+    return decoding;
+}
+} // namespace
+
+void SkinLoader::prepareBuiltIn(const juce::String& id)
+{
+    if (id == "thanksgiving")
+        thanksgiving(std::launch::async);
+}
+
+bool SkinLoader::stageBuiltIn(const juce::String& id, const Snapshot& base, Snapshot& out,
+                              juce::String& message)
+{
+    if (id != "thanksgiving")
+    {
+        message = "That built-in artwork is not in this version.";
         return false;
-    staged.builtInId = "thanksgiving";
+    }
+    const auto& builtIn = thanksgiving(std::launch::deferred).get();
+    if (!builtIn.decoded)
+    {
+        message = builtIn.message;
+        return false;
+    }
+    // The slots the skin leaves empty keep the base's pictures.
+    Snapshot staged = builtIn.snapshot;
+    for (std::size_t i = 0; i < Snapshot::imageCount; ++i)
+        if (!staged.images[i].isValid())
+            staged.images[i] = base.images[i];
     out = std::move(staged);
+    message.clear();
     return true;
 }
 } // namespace pomwick::skin

@@ -28,6 +28,9 @@ public:
     static bool stage(const juce::File& manifest, const Snapshot& base, Snapshot& out, juce::String& message);
     static bool stageBuiltIn(const juce::String& id, const Snapshot& base, Snapshot& out,
                              juce::String& message);
+    // Starts decoding a built-in skin on a thread of its own, so that `stageBuiltIn` finds it
+    // decoded (a built-in skin is decoded once per process). Does nothing for an unknown id.
+    static void prepareBuiltIn(const juce::String& id);
 
     // A JSON string of at most `maximum` characters, without control characters, not blank; the
     // trimmed text goes to `out`.

@@ -307,5 +307,21 @@ TEST(GlStageChoice, ASoftwareRasteriserLeavesTheDrawingToTheSoftwareRenderer)
     EXPECT_TRUE(kept.drawsWithGpu()) << kept.drawingPath();
     EXPECT_TRUE(kept.drawingPath().startsWith("OpenGL (" + renderer)) << kept.drawingPath();
 }
+TEST(GlStageChoice, ALayerMadeAheadOnAnotherThreadDrawsOnTheMessageThread)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    GlStageLayer::prepare();
+    PaperStageView ahead{PaperStageView::Renderer::openGl};
+    PaperStageView here{PaperStageView::Renderer::openGl};
+    ASSERT_TRUE(ahead.drawsWithGpu()) << ahead.drawingPath();
+    ASSERT_TRUE(here.drawsWithGpu()) << here.drawingPath();
+    for (auto* view : {&ahead, &here})
+    {
+        view->setSize(600, 340);
+        view->update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    }
+    // The OpenGL frame, shadows and paper edges included, as from a layer made here.
+    EXPECT_EQ(ImageDifference::between(paint(ahead), paint(here), 0).differingShare, 0.0);
+}
 } // namespace
 } // namespace pomwick::stage

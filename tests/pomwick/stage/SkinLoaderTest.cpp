@@ -2,6 +2,7 @@
 
 #include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
+#include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SkinLoader.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,127 @@ TEST_F(StageSkins, AFloorSkinAlsoDressesTheGroundAndTheFoldStrip)
                                            (body.corners[0].y + body.corners[3].y) / 2)
                             .roundToInt();
     EXPECT_NE(frame.getPixelAt(centre.x, centre.y), juce::Colours::purple);
+}
+TEST(SkinLoader, ABuiltInSkinKeepsTheBasePicturesItDoesNotReplace)
+{
+    Snapshot base;
+    juce::Image red(juce::Image::ARGB, 8, 8, true);
+    red.clear(red.getBounds(), juce::Colours::red);
+    base.images.fill(red);
+    Snapshot out;
+    juce::String message = "stale";
+    ASSERT_TRUE(SkinLoader::stageBuiltIn("thanksgiving", base, out, message));
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(out.name, "Thanksgiving");
+    // The band is no skin's to replace; the back and the floor (with the ground and the fold strip)
+    // are the skin's own.
+    EXPECT_EQ(out.images[stage::Node::band], red);
+    for (const std::size_t replaced : {std::size_t{stage::Node::back}, std::size_t{stage::Node::floor},
+                                       Snapshot::groundImage, Snapshot::foldImage})
+    {
+        EXPECT_TRUE(out.images[replaced].isValid()) << replaced;
+        EXPECT_NE(out.images[replaced], red) << replaced;
+    }
+}
+
+// A stage as the editor opens it: the built-in skin is loaded before the first frame is drawn.
+struct OpeningStage : ::testing::Test
+{
+    OpeningStage()
+    {
+        stage::SceneArtwork::forgetDecoded();
+        opening = std::make_unique<stage::PaperStageView>();
+        opening->setSize(1200, 680);
+    }
+
+    static juce::Image frame(stage::PaperStageView& view, bool instrumentScene)
+    {
+        stage::Input input;
+        input.instrumentScene = instrumentScene;
+        view.update(stage::PaperStageView::defaults(), input, {0.0f, 0.0f, 1200.0f, 680.0f});
+        return paint(view);
+    }
+
+    // The bundled artwork put together by hand from the scene's pictures (a `cloud` replacing its
+    // own), on a stage of its own.
+    static juce::Image bundledFrame(bool instrumentScene, const juce::Image& cloud = {})
+    {
+        const auto all = stage::SceneArtwork::pictures();
+        Snapshot bundled;
+        for (std::size_t i = 0; i < stage::nodeCount; ++i)
+            bundled.images[i] = all.images[stage::nodeTexture + i];
+        bundled.images[Snapshot::groundImage] = all.images[stage::groundTexture];
+        bundled.images[Snapshot::foldImage] = all.images[stage::foldTexture];
+        if (cloud.isValid())
+            bundled.images[stage::Node::cloud] = cloud;
+        stage::PaperStageView view;
+        view.setSize(1200, 680);
+        juce::String message;
+        EXPECT_TRUE(view.applySkin(bundled, message)) << message;
+        return frame(view, instrumentScene);
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    std::unique_ptr<stage::PaperStageView> opening;
+};
+
+TEST_F(OpeningStage, NeverDecodesTheBundledPicturesTheSkinReplaces)
+{
+    juce::String message;
+    ASSERT_TRUE(opening->loadBuiltInSkin("thanksgiving", message)) << message;
+    frame(*opening, false);
+    frame(*opening, true);
+    using namespace stage;
+    const auto node = [](Node n) { return nodeTexture + static_cast<int>(n); };
+    for (const int replaced :
+         {node(Node::back), node(Node::floor), node(Node::feet), node(Node::body), node(Node::wing),
+          node(Node::head), node(Node::pencil), node(Node::cloud), groundTexture, foldTexture})
+        EXPECT_FALSE(SceneArtwork::decoded(replaced)) << "slot " << replaced;
+    for (const int kept : SceneArtwork::fixedSlots())
+        EXPECT_TRUE(SceneArtwork::decoded(kept)) << "slot " << kept;
+}
+
+TEST_F(OpeningStage, ShowsEveryBundledPictureOnceItsArtworkIsChosen)
+{
+    juce::String message;
+    ASSERT_TRUE(opening->loadBuiltInSkin("thanksgiving", message)) << message;
+    const auto skinned = frame(*opening, true);
+
+    ASSERT_TRUE(opening->resetBundledSkin(message)) << message;
+    for (const bool instrumentScene : {false, true})
+    {
+        SCOPED_TRACE(instrumentScene ? "instrument scene" : "stage");
+        const auto shown = frame(*opening, instrumentScene);
+        EXPECT_EQ(
+            stage::test::ImageDifference::between(shown, bundledFrame(instrumentScene), 0).differingShare,
+            0.0);
+        if (instrumentScene)
+        {
+            EXPECT_GT(stage::test::ImageDifference::between(shown, skinned).differingShare, 0.2);
+        }
+        // A stage never given a skin draws the bundled artwork too.
+        stage::PaperStageView plain;
+        plain.setSize(1200, 680);
+        EXPECT_EQ(stage::test::ImageDifference::between(frame(plain, instrumentScene),
+                                                        bundledFrame(instrumentScene), 0)
+                      .differingShare,
+                  0.0);
+    }
+
+    // A skin of one picture over the opening one: every other slot shows the bundled picture.
+    SkinFolder folder;
+    const auto blue = pngBytes(75, 36, juce::Colours::blue);
+    folder.picture("cloud.png", blue);
+    stage::SceneArtwork::forgetDecoded();
+    ASSERT_TRUE(opening->loadBuiltInSkin("thanksgiving", message)) << message;
+    ASSERT_TRUE(opening->loadSkin(folder.manifest(manifestWith("\"cloud\": \"cloud.png\"")), message))
+        << message;
+    for (const bool instrumentScene : {false, true})
+        EXPECT_EQ(stage::test::ImageDifference::between(
+                      frame(*opening, instrumentScene),
+                      bundledFrame(instrumentScene, SkinLoader::decodePng(blue)), 0)
+                      .differingShare,
+                  0.0);
 }
 } // namespace
 } // namespace pomwick::skin
