@@ -568,16 +568,29 @@ int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<in
     return n;
 }
 
+constexpr juce::uint32 headerInk = 0xff334348; // the header's names' exact colour
+
 // The pixels of `area` that have the header's ink (its names' exact colour) in one picture and not
 // in the other: a name that changes, not the scenery that moves behind it.
 int inkChanged(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
-    const auto ink = [](juce::Colour c) { return pomwick::test::nearColour(c, 0xff334348, 12); };
+    const auto ink = [](juce::Colour c) { return pomwick::test::nearColour(c, headerInk, 12); };
     int n = 0;
     area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             n += ink(a.getPixelAt(x, y)) != ink(b.getPixelAt(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The pixels of `area` in the header's ink.
+int inkPixels(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int n = 0;
+    area = area.getIntersection(image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += pomwick::test::nearColour(image.getPixelAt(x, y), headerInk, 12) ? 1 : 0;
     return n;
 }
 
@@ -895,11 +908,16 @@ TEST(EndToEnd, APersonPlaysTheApplication)
                          });
         run.xdotool("key Return");
         const auto menu = juce::Rectangle<int>{150, 130, 240, 60};
-        const auto opened = run.shotWhen(name + "-menu", [&](const juce::Image& image)
-                                         { return changedPixels(focused, image, run.at(menu)) > 3000; });
+        run.shotWhen(name + "-menu", [&](const juce::Image& image)
+                     { return changedPixels(focused, image, run.at(menu)) > 3000; });
         run.xdotool("key Down Return");
-        return run.secondsUntil(name, [&](const juce::Image& image)
-                                { return inkChanged(opened, image, run.at(objectName)) > 60; });
+        // Against the picture before the menu opened, and only with a name drawn: a menu over the
+        // name, or gone from over it, is no new name.
+        return run.secondsUntil(name,
+                                [&](const juce::Image& image) {
+                                    return inkChanged(focused, image, run.at(objectName)) > 60 &&
+                                           inkPixels(image, run.at(objectName)) > 40;
+                                });
     };
     const double handOver = chooseObject("9-object");
     EXPECT_GT(handOver, 1.0) << "the object's name changed before the hand-over";
