@@ -4,6 +4,7 @@
 #include "pomwick/sources/AiffHeader.h"
 #include "pomwick/sources/DeadlineInputStream.h"
 #include "pomwick/sources/Resample48k.h"
+#include "pomwick/sources/SkippedChunksInputStream.h"
 #include "pomwick/sources/WavHeader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -66,13 +67,16 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     // The header is checked whole before JUCE's reader sees it.
     const auto magic = magicOf(*stream);
     std::optional<AiffHeader> aiff;
+    std::optional<WavHeader> wav;
     std::unique_ptr<juce::AudioFormat> format;
     if (magic == "FORM" && (aiff = readAiffHeader(*stream)))
         format = std::make_unique<juce::AiffAudioFormat>();
-    else if ((magic == "RIFF" || magic == "RF64") && readWavHeader(*stream))
+    else if ((magic == "RIFF" || magic == "RF64") && (wav = readWavHeader(*stream)))
         format = std::make_unique<juce::WavAudioFormat>();
     if (format == nullptr || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
+    if (wav && !wav->xmlChunkIds.empty())
+        stream = std::make_unique<SkippedChunksInputStream>(std::move(stream), std::move(wav->xmlChunkIds));
 
     // From here JUCE's reader owns the stream, and deletes it when it refuses the file or when the
     // deadline ends its work.

@@ -39,6 +39,7 @@ std::optional<WavHeader> readWavHeader(juce::InputStream& in)
         return std::nullopt;
 
     std::optional<WavHeader> header;
+    std::vector<juce::int64> xmlChunkIds;
     juce::int64 rf64DataSize = -1;
     juce::int64 at = 12;
     while (at + 8 <= fileSize)
@@ -66,15 +67,19 @@ std::optional<WavHeader> readWavHeader(juce::InputStream& in)
             const int channels = format[2] | (format[3] << 8);
             if (channels < 1 || channels > 2)
                 return std::nullopt;
-            header = WavHeader{channels};
+            header = WavHeader{channels, {}};
         }
         else if (metadataChunk(id) && length > largestMetadata)
             return std::nullopt;
+        else if (std::memcmp(id, "axml", 4) == 0 || std::memcmp(id, "iXML", 4) == 0)
+            xmlChunkIds.push_back(base + at);
         const auto end = at + 8 + length;
         if (length < 0 || end > fileSize)
             return std::nullopt;
         at = end + (end & 1);
     }
+    if (header)
+        header->xmlChunkIds = std::move(xmlChunkIds);
     return header;
 }
 } // namespace pomwick::audiofile

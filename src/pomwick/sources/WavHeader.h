@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace pomwick::audiofile
 {
@@ -10,6 +11,10 @@ namespace pomwick::audiofile
 struct WavHeader
 {
     int channels = 0; // 1 or 2
+    // Where the ids of the "axml" and "iXML" chunks are in the stream. JUCE's reader parses their
+    // text as XML, stepping past the end of text that is not UTF-8 and recursing once per nested
+    // element; the import uses none of it, so it has the reader skip them.
+    std::vector<juce::int64> xmlChunkIds;
 };
 
 // Reads the chunks of a WAV (or RF64) file from the stream's position and checks what JUCE's reader

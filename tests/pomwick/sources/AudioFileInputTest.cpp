@@ -470,6 +470,16 @@ constexpr const char* fuzzedWav = "UklGRgABAABXQVZFSlVOSzQAAAAAAAAAAAAAAAAAAAAAA
                                   "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
                                   "AAAAAAAAAAAAAAAAAAAAAMDK//8/PwAAKEA=";
 
+// Found by fuzzing: a WAV file whose "axml" chunk is not UTF-8. JUCE's reader parses the chunk as
+// XML, and its parser stepped past the end of the text (AddressSanitizer).
+constexpr const char* fuzzedAxmlWav =
+    "UklGRoABAABXQVZFYWNpZDQAAAD+//+dAAD4ABAAKABAANAA6AAAABgAMADABNgA8AAIACAAOADIAOAI+AAQACgAQA"
+    "AAAAQAYXhtbAAAAABmbXQgEAAAAAEAAgBErAAAmAkEAAYAGABheG1sIAEAAM3MzNXNBLwguGVmVjK+483NBLwguGVm"
+    "VjG+483MjGZmDmJlJnSZOTMzzMzjnJNmDjMzm5mZOWZmxszMzQS8ILhlZlYxvuPNzIxmZg5iZSZ0mTkzM8zM45yTZg"
+    "4zM5uZmTlmZsbMzGSZmfEzM5vMzBxmZpkE8ZqVDmJleHSZOTMB//////////8zm5mZOWZmxozMZJmZ8TMzm0CZOTMz"
+    "zMzjnJNmDjMz/wabmZk5ZmbGzMxkmZnxMzObzMwcZmaZ//GalQ5iZXh0mTkzAf//////////M5uZmTlmZsbMzGSZmf"
+    "EzM5tAELuAAAAAAAAAxplHM3PMigAEV0FWRWFjaWQ1AAAAif4j5/89+/8AIABiZQAAgABBAAD//0+AAA/kAQ==";
+
 juce::MemoryBlock fromBase64(const char* text)
 {
     juce::MemoryOutputStream out;
@@ -497,6 +507,9 @@ juce::MemoryBlock wavWith(const char* id, std::uint32_t claimedSize, const std::
 TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
 {
     // Two cue points: identifier, position, "data", chunk start, block start, sample offset.
+    std::string nestedXml;
+    for (int i = 0; i < 300000; ++i)
+        nestedXml += "<a>";
     std::string cues{"\x02\0\0\0", 4};
     for (int i = 0; i < 2; ++i)
         cues += std::string(4, static_cast<char>(i)) + std::string(4, '\0') + "data" + std::string(12, '\0');
@@ -508,6 +521,11 @@ TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
         {"two cue points", wavWith("cue ", static_cast<std::uint32_t>(cues.size()), cues), Result::success},
         {"a list of 1 MiB", wavWith("LIST", 1u << 20, "INFO" + std::string((1u << 20) - 4, '\0')),
          Result::success},
+        // JUCE's reader parses the XML chunks; the import has it skip them, as it uses none of them.
+        {"the fuzzed axml file", fromBase64(fuzzedAxmlWav), Result::unavailable},
+        {"axml that is not UTF-8", wavWith("axml", 6, "<a>\xcd\xcc\xcc"), Result::success},
+        {"axml nesting 300,000 elements", wavWith("axml", 900000, nestedXml), Result::success},
+        {"iXML nesting 300,000 elements", wavWith("iXML", 900000, nestedXml), Result::success},
     };
     const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
         std::chrono::seconds(15),
@@ -549,6 +567,7 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"stereo24.aiff", audioFileBytes({Format::aiff, 192000, 2, 24, false, 96, tiny(0.7f)})},
         {"fuzzed-hang.aiff", fuzzedAiffBytes()},
         {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
+        {"fuzzed-axml-chunk.wav", fromBase64(fuzzedAxmlWav)},
     };
     // The fuzz target reads inputs starting with 'F' (AIFF's "FORM") under an AIFF name.
     for (const auto& [name, bytes] : seeds)
