@@ -4,6 +4,7 @@
 
 #include "ovk/adapters/JucePresetJsonCodec.h"
 #include "ovk/files/AtomicFileWriter.h"
+#include "ovk/files/FolderEntries.h"
 #include "ovk/files/InputFile.h"
 #include "ovk/preset/PresetText.h"
 #include "ovk/preset/PresetUuid.h"
@@ -74,12 +75,12 @@ std::vector<Document> scan(const juce::File& root)
     if (!root.isDirectory())
         return documents;
 
-    auto folders = juce::Array<juce::File>{root};
-    folders.addArray(root.findChildFiles(juce::File::findDirectories, false, "*"));
+    auto folders = ovk::files::folderEntries(root, ovk::files::EntryKind::folders);
+    folders.insert(folders.begin(), root);
     bool full = false;
     for (const auto& folder : folders)
     {
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        for (const auto& file : ovk::files::folderEntries(folder, ovk::files::EntryKind::files))
         {
             if (!file.getFileName().endsWithIgnoreCase(UserPresets::suffix))
                 continue;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <set>
 
 #include <sys/stat.h>
@@ -133,6 +135,25 @@ TEST_F(UserPresetsTest, ListsOnlyWholeValidFilesOfThisInstrument)
     EXPECT_EQ(list[1].presetId, "a");
     EXPECT_EQ(list[1].category, "My sounds");
     EXPECT_EQ(stateText(list[1]), "ABC");
+}
+
+// Found by fuzzing: a name on disk that is not UTF-8 (an encoded surrogate half) made JUCE's folder
+// listing write past the string it made of the name (AddressSanitizer). Such entries are passed over.
+TEST_F(UserPresetsTest, NamesThatAreNotUtf8ArePassedOver)
+{
+    write("My sounds/a.ovpreset.json", {.name = "Kept", .presetId = "a"});
+    const auto text = textOf({.name = "Odd name", .presetId = "b"}).toStdString();
+    for (const std::string name : {"My sounds/b\xed\xa0\x80.ovpreset.json", "My sounds/c\xff.ovpreset.json",
+                                   "My sounds/d\xc0\xaf.ovpreset.json"})
+    {
+        const auto path = root.getFullPathName().toStdString() + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    const auto odd = root.getFullPathName().toStdString() + "/Odd\xed\xa0\x80";
+    ::mkdir(odd.c_str(), 0700);
+    std::ofstream(odd + "/e.ovpreset.json", std::ios::binary) << text;
+
+    EXPECT_EQ(names(presets.list()), (std::vector<juce::String>{"Kept"}));
 }
 
 TEST_F(UserPresetsTest, OnePresetPerIdCanonicalFirst)
