@@ -57,8 +57,8 @@ std::optional<WavHeader> readWavHeader(juce::InputStream& in)
             rf64DataSize = static_cast<juce::int64>(littleEndian32(sizes + 8)) |
                            (static_cast<juce::int64>(littleEndian32(sizes + 12)) << 32);
         }
-        else if (rf64 && std::memcmp(id, "data", 4) == 0 && length == 0xffffffff)
-            length = rf64DataSize;
+        else if (rf64 && std::memcmp(id, "data", 4) == 0 && (rf64DataSize > 0 || length == 0xffffffff))
+            length = rf64DataSize; // JUCE's reader takes the "ds64" size whenever it is above 0
         else if (std::memcmp(id, "fmt ", 4) == 0)
         {
             unsigned char format[4];

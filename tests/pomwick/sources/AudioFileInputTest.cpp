@@ -502,14 +502,64 @@ juce::MemoryBlock wavWith(const char* id, std::uint32_t claimedSize, const std::
         bytes[4 + i] = static_cast<char>(riff >> (8 * i));
     return bytes;
 }
+
+// An RF64 file of 16-bit mono at 48 kHz: its "ds64" chunk gives the data's size as `ds64DataSize`,
+// and its "data" chunk's own size field says `dataField` and holds `body`.
+juce::MemoryBlock rf64Bytes(std::int64_t ds64DataSize, std::uint32_t dataField, const std::string& body)
+{
+    juce::MemoryOutputStream out;
+    const auto id = [&out](const char* name) { out.write(name, 4); };
+    const auto riffSize = static_cast<juce::int64>(4 + 36 + 24 + 8 + body.size());
+    id("RF64");
+    out.writeInt(-1);
+    id("WAVE");
+    id("ds64");
+    out.writeInt(28);
+    out.writeInt64(riffSize);
+    out.writeInt64(ds64DataSize);
+    out.writeInt64(ds64DataSize / 2);
+    out.writeInt(0);
+    id("fmt ");
+    out.writeInt(16);
+    out.writeShort(1);
+    out.writeShort(1);
+    out.writeInt(48000);
+    out.writeInt(96000);
+    out.writeShort(2);
+    out.writeShort(16);
+    id("data");
+    out.writeInt(static_cast<int>(dataField));
+    out.write(body.data(), body.size());
+    return out.getMemoryBlock();
+}
+
+// Found through a fuzzing run's coverage (JUCE's XML parser reached again): an RF64 file whose data
+// chunk's size field counts an iXML chunk as samples, while its "ds64" chunk sizes the data to end
+// where that chunk starts.
+juce::MemoryBlock rf64OverIxml(const std::string& xml)
+{
+    juce::MemoryOutputStream body;
+    body.writeRepeatedByte(0x10, 16);
+    body.write("iXML", 4);
+    body.writeInt(static_cast<int>(xml.size()));
+    body.write(xml.data(), xml.size());
+    return rf64Bytes(16, static_cast<std::uint32_t>(body.getDataSize()),
+                     std::string{static_cast<const char*>(body.getData()), body.getDataSize()});
+}
+
+std::string nested(int depth)
+{
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    return xml;
+}
 } // namespace
 
 TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
 {
     // Two cue points: identifier, position, "data", chunk start, block start, sample offset.
-    std::string nestedXml;
-    for (int i = 0; i < 300000; ++i)
-        nestedXml += "<a>";
+    const auto nestedXml = nested(300000);
     std::string cues{"\x02\0\0\0", 4};
     for (int i = 0; i < 2; ++i)
         cues += std::string(4, static_cast<char>(i)) + std::string(4, '\0') + "data" + std::string(12, '\0');
@@ -526,6 +576,10 @@ TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
         {"axml that is not UTF-8", wavWith("axml", 6, "<a>\xcd\xcc\xcc"), Result::success},
         {"axml nesting 300,000 elements", wavWith("axml", 900000, nestedXml), Result::success},
         {"iXML nesting 300,000 elements", wavWith("iXML", 900000, nestedXml), Result::success},
+        // JUCE's reader steps over an RF64 file's data by the "ds64" size, not the data chunk's own
+        // size field: here onto an iXML chunk that the data chunk's field counts as samples.
+        {"RF64 data sized apart from its chunk, over iXML", rf64OverIxml(nestedXml), Result::success},
+        {"RF64 data sized by its ds64 chunk", rf64Bytes(16, 0xffffffffu, std::string(16, '\x10')), Result::success},
     };
     const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
         std::chrono::seconds(15),
@@ -568,6 +622,9 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"fuzzed-hang.aiff", fuzzedAiffBytes()},
         {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
         {"fuzzed-axml-chunk.wav", fromBase64(fuzzedAxmlWav)},
+        // Deep enough to overflow the stack under AddressSanitizer (scripts/fuzz keeps the inputs
+        // it makes at 4,096 bytes whatever the seeds' size).
+        {"rf64-data-over-ixml.wav", rf64OverIxml(nested(50000))},
     };
     // The fuzz target reads inputs starting with 'F' (AIFF's "FORM") under an AIFF name.
     for (const auto& [name, bytes] : seeds)
