@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <vector>
 
 namespace pomwick::audiofile
 {
@@ -14,6 +15,10 @@ struct AiffHeader
     int bits = 0;              // 8, 16, 24 or 32
     double sampleRate = 0.0;   // 8,000 to 192,000 Hz
     juce::int64 dataStart = 0; // the first sample's position in the stream
+    // Where the ids of the "cate" chunks (Apple Loops categories) are in the stream. JUCE's reader
+    // reads their tags past the end of its copy of the chunk; the import uses none of it, so it has
+    // the reader skip them.
+    std::vector<juce::int64> categoryChunkIds;
 };
 
 // Reads the header of an AIFF or AIFC file from the stream's position and checks everything JUCE's

@@ -75,8 +75,10 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
         format = std::make_unique<juce::WavAudioFormat>();
     if (format == nullptr || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
-    if (wav && !wav->xmlChunkIds.empty())
-        stream = std::make_unique<SkippedChunksInputStream>(std::move(stream), std::move(wav->xmlChunkIds));
+    // The metadata chunks JUCE's reader cannot read safely are skipped: the import uses none of them.
+    auto skipped = wav ? std::move(wav->xmlChunkIds) : std::move(aiff->categoryChunkIds);
+    if (!skipped.empty())
+        stream = std::make_unique<SkippedChunksInputStream>(std::move(stream), std::move(skipped));
 
     // From here JUCE's reader owns the stream, and deletes it when it refuses the file or when the
     // deadline ends its work.

@@ -2,6 +2,7 @@
 #include "pomwick_test/SeedCorpus.h"
 
 #include "pomwick/model/Result.h"
+#include "pomwick/sources/AiffHeader.h"
 #include "pomwick/sources/AudioFileInput.h"
 #include "pomwick_test/TestEnvironment.h"
 #include "pomwick_test/TimeLimit.h"
@@ -445,6 +446,13 @@ TEST_F(AudioFileInput, ChecksTheWholeAiffHeaderBeforeReading)
          aiffBytes("AIFC", {comm(1, 3, 32, 48000, "fl32"), ssnd(floats({0.75f, -0.125f, 0.0f}))}),
          {0.75f, -0.125f, 0.0f},
          {}},
+        // JUCE's reader is made to skip the category chunk: it read a tag's three bytes from the last
+        // byte of the chunk's copy.
+        {"an Apple Loops category chunk",
+         aiffBytes("AIFF",
+                   {comm(1, 2, 16, 48000), {"cate", std::string(54, '\0') + "R"}, ssnd(pcm16({8192, 0}))}),
+         {0.25f, 0.0f},
+         {}},
     };
     for (const auto& t : taken)
     {
@@ -479,6 +487,22 @@ constexpr const char* fuzzedAxmlWav =
     "4zM5uZmTlmZsbMzGSZmfEzM5vMzBxmZpkE8ZqVDmJleHSZOTMB//////////8zm5mZOWZmxozMZJmZ8TMzm0CZOTMz"
     "zMzjnJNmDjMz/wabmZk5ZmbGzMxkmZnxMzObzMwcZmaZ//GalQ5iZXh0mTkzAf//////////M5uZmTlmZsbMzGSZmf"
     "EzM5tAELuAAAAAAAAAxplHM3PMigAEV0FWRWFjaWQ1AAAAif4j5/89+/8AIABiZQAAgABBAAD//0+AAA/kAQ==";
+
+// Found by fuzzing: an AIFF file with "cate" chunks (Apple Loops categories). JUCE's reader steps
+// through their tags 50 bytes at a time and looked at three bytes where fewer were left in its copy
+// of the chunk (AddressSanitizer).
+constexpr const char* fuzzedCateAiff =
+    "Rk9STQAAAm5BSUZGQ09NTQAAABIAAgAAACIACEANaHkCAIBQAABTU05EAAAAfwAAAAAAAAAApmZmIZmZyAAAQzPppplGJDKZT1JN"
+    "M8gAACzMzOmZmU5mZgszs7GZmSzMzNMzUklGRgCtAABXQVZFVI6LbjQAAAAAalwMQUlGQwAAAAD///8AAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAACAANgA8AAIACAANgDIABQA+AAQACgAQADQAOgAAAAYAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAY2F0ZQAAAAAAAAAAAAAAAGJhc2MAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAGNhdGUAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAABiYXNjAAAAAAAAAAAAAAAAAAAAAAAAAABjYXRl"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAQAAAAAAAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAATWFzAAAAAAAAAAAAAAAAAAAAAGMAAAAAACoAAAAAAABBAAAAAAAAAAAA"
+    "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAE1BUksAAAAAAQAAAAAAAAAAAAAAYgAAAAAAAAAAAABNYXNhc2MAAAAAAAAA"
+    "AAAAAAAAAAAA9wAAAAAAAAAAAAAAAFdBVkVUjotuNAAAAABqXAxBSUZDAGZmxv//YmV4dEeZmfEyM3MAAAAAAAAAAAAAAAAA//9P"
+    "gAAEilc=";
 
 juce::MemoryBlock fromBase64(const char* text)
 {
@@ -556,6 +580,21 @@ std::string nested(int depth)
 }
 } // namespace
 
+// JUCE's reader reads a "cate" chunk's tags past the end of its copy of the chunk, inside JUCE,
+// which only the fuzz build instruments (scripts/fuzz replays fuzzed-cate-chunk.aiff first); the
+// import has the reader skip every such chunk the header names.
+TEST(AiffHeader, NamesWhereEveryCategoryChunkIs)
+{
+    const auto bytes = aiffBytes(
+        "AIFF",
+        {{"cate", std::string(5, 'x')}, comm(1, 2, 16, 48000), {"cate", "Rock"}, ssnd(pcm16({1, 2}))});
+    juce::MemoryInputStream in(bytes, false);
+    const auto header = pomwick::audiofile::readAiffHeader(in);
+    ASSERT_TRUE(header.has_value());
+    // FORM header (12), the first chunk (8 + 5 + a pad byte), COMM (8 + 18).
+    EXPECT_EQ(header->categoryChunkIds, (std::vector<juce::int64>{12, 12 + 14 + 26}));
+}
+
 TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
 {
     // Two cue points: identifier, position, "data", chunk start, block start, sample offset.
@@ -579,7 +618,8 @@ TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
         // JUCE's reader steps over an RF64 file's data by the "ds64" size, not the data chunk's own
         // size field: here onto an iXML chunk that the data chunk's field counts as samples.
         {"RF64 data sized apart from its chunk, over iXML", rf64OverIxml(nestedXml), Result::success},
-        {"RF64 data sized by its ds64 chunk", rf64Bytes(16, 0xffffffffu, std::string(16, '\x10')), Result::success},
+        {"RF64 data sized by its ds64 chunk", rf64Bytes(16, 0xffffffffu, std::string(16, '\x10')),
+         Result::success},
     };
     const auto outcomes = pomwick::test::withinTime<std::vector<pomwick::audiofile::Prepared>>(
         std::chrono::seconds(15),
@@ -622,6 +662,7 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"fuzzed-hang.aiff", fuzzedAiffBytes()},
         {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
         {"fuzzed-axml-chunk.wav", fromBase64(fuzzedAxmlWav)},
+        {"fuzzed-cate-chunk.aiff", fromBase64(fuzzedCateAiff)},
         // Deep enough to overflow the stack under AddressSanitizer (scripts/fuzz keeps the inputs
         // it makes at 4,096 bytes whatever the seeds' size).
         {"rf64-data-over-ixml.wav", rf64OverIxml(nested(50000))},
