@@ -88,7 +88,7 @@ std::optional<AiffHeader> readAiffHeader(juce::InputStream& in)
 
     std::optional<Common> common;
     juce::int64 soundStart = -1, soundBytes = 0;
-    std::vector<juce::int64> categoryChunkIds;
+    std::vector<juce::int64> skippedChunkIds;
     // Every chunk is at least 8 bytes long, so the walk ends within the FORM.
     juce::int64 at = 12;
     while (at + 8 <= formEnd)
@@ -121,8 +121,9 @@ std::optional<AiffHeader> readAiffHeader(juce::InputStream& in)
             soundStart = base + at + 16 + offset;
             soundBytes = room - offset;
         }
-        else if (std::memcmp(id, "cate", 4) == 0)
-            categoryChunkIds.push_back(base + at);
+        else if (std::memcmp(id, "cate", 4) == 0 || std::memcmp(id, "MARK", 4) == 0 ||
+                 std::memcmp(id, "COMT", 4) == 0)
+            skippedChunkIds.push_back(base + at);
         else if (std::memcmp(id, "FVER", 4) == 0)
         {
             // JUCE's reader stops reading the header at another version.
@@ -141,6 +142,6 @@ std::optional<AiffHeader> readAiffHeader(juce::InputStream& in)
     if (static_cast<juce::int64>(common->frames) > soundBytes / bytesPerFrame)
         return std::nullopt;
     return AiffHeader{common->channels, common->frames, common->bits,
-                      common->rate,     soundStart,     std::move(categoryChunkIds)};
+                      common->rate,     soundStart,     std::move(skippedChunkIds)};
 }
 } // namespace pomwick::audiofile

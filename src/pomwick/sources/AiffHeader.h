@@ -15,10 +15,11 @@ struct AiffHeader
     int bits = 0;              // 8, 16, 24 or 32
     double sampleRate = 0.0;   // 8,000 to 192,000 Hz
     juce::int64 dataStart = 0; // the first sample's position in the stream
-    // Where the ids of the "cate" chunks (Apple Loops categories) are in the stream. JUCE's reader
-    // reads their tags past the end of its copy of the chunk; the import uses none of it, so it has
-    // the reader skip them.
-    std::vector<juce::int64> categoryChunkIds;
+    // Where the ids of the metadata chunks that JUCE's reader cannot read safely are in the stream:
+    // "cate" (Apple Loops categories), whose tags it reads past the end of its copy of the chunk, and
+    // "MARK" and "COMT", whose up to 65,535 entries it reads on past the chunk's end, however little
+    // the file holds. The import uses none of them, so it has the reader skip them.
+    std::vector<juce::int64> skippedChunkIds;
 };
 
 // Reads the header of an AIFF or AIFC file from the stream's position and checks everything JUCE's

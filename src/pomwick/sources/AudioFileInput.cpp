@@ -76,7 +76,7 @@ Prepared decode(std::unique_ptr<juce::InputStream> stream, const juce::String& f
     if (format == nullptr || !stream->setPosition(start))
         return refuse(Result::unavailable, unreadableMessage);
     // The metadata chunks JUCE's reader cannot read safely are skipped: the import uses none of them.
-    auto skipped = wav ? std::move(wav->xmlChunkIds) : std::move(aiff->categoryChunkIds);
+    auto skipped = wav ? std::move(wav->xmlChunkIds) : std::move(aiff->skippedChunkIds);
     if (!skipped.empty())
         stream = std::make_unique<SkippedChunksInputStream>(std::move(stream), std::move(skipped));
 

@@ -583,16 +583,45 @@ std::string nested(int depth)
 // JUCE's reader reads a "cate" chunk's tags past the end of its copy of the chunk, inside JUCE,
 // which only the fuzz build instruments (scripts/fuzz replays fuzzed-cate-chunk.aiff first); the
 // import has the reader skip every such chunk the header names.
-TEST(AiffHeader, NamesWhereEveryCategoryChunkIs)
+TEST(AiffHeader, NamesWhereEveryChunkTheReaderSkipsIs)
 {
-    const auto bytes = aiffBytes(
-        "AIFF",
-        {{"cate", std::string(5, 'x')}, comm(1, 2, 16, 48000), {"cate", "Rock"}, ssnd(pcm16({1, 2}))});
+    const auto bytes = aiffBytes("AIFF", {{"cate", std::string(5, 'x')},
+                                          comm(1, 2, 16, 48000),
+                                          {"MARK", std::string(2, '\0')},
+                                          {"COMT", std::string(2, '\0')},
+                                          ssnd(pcm16({1, 2}))});
     juce::MemoryInputStream in(bytes, false);
     const auto header = pomwick::audiofile::readAiffHeader(in);
     ASSERT_TRUE(header.has_value());
-    // FORM header (12), the first chunk (8 + 5 + a pad byte), COMM (8 + 18).
-    EXPECT_EQ(header->categoryChunkIds, (std::vector<juce::int64>{12, 12 + 14 + 26}));
+    // FORM header (12), the first chunk (8 + 5 + a pad byte), COMM (8 + 18), MARK (8 + 2).
+    EXPECT_EQ(header->skippedChunkIds, (std::vector<juce::int64>{12, 52, 62}));
+}
+
+namespace
+{
+// Found by fuzzing (a 634-byte file that took six seconds under the sanitizers): a "COMT" chunk
+// claiming 61,847 notes. JUCE's reader makes three strings a note, reading on past the chunk's end,
+// and so for every MARK or COMT chunk: a few kilobytes of them held an import for many seconds.
+juce::MemoryBlock manyCueChunksAiff()
+{
+    std::vector<Chunk> chunks{comm(1, 2, 16, 48000)};
+    for (int i = 0; i < 200; ++i)
+        chunks.push_back({i % 2 == 0 ? "MARK" : "COMT", "\xff\xff"});
+    chunks.push_back(ssnd(pcm16({8192, 0})));
+    return aiffBytes("AIFF", chunks);
+}
+} // namespace
+
+TEST_F(AudioFileInput, ManyCueChunksInAnAiffFileAreSkippedQuickly)
+{
+    const auto bytes = manyCueChunksAiff();
+    const auto started = std::chrono::steady_clock::now();
+    const auto prepared = pomwick::test::withinTime<pomwick::audiofile::Prepared>(
+        std::chrono::seconds(60), [bytes] { return prepareBytes(bytes, "cues.aiff"); });
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(prepared.has_value()) << "The import did not end.";
+    EXPECT_EQ(prepared->code, Result::success) << prepared->message;
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(AudioFileInput, RefusesWavChunksJucesReaderWouldTakeTooFar)
@@ -663,6 +692,7 @@ TEST(AudioFileInputCorpus, FuzzSeedsAreTheOnesThisTestMakes)
         {"fuzzed-cue-chunk.wav", fromBase64(fuzzedWav)},
         {"fuzzed-axml-chunk.wav", fromBase64(fuzzedAxmlWav)},
         {"fuzzed-cate-chunk.aiff", fromBase64(fuzzedCateAiff)},
+        {"many-cue-chunks.aiff", manyCueChunksAiff()},
         // Deep enough to overflow the stack under AddressSanitizer (scripts/fuzz keeps the inputs
         // it makes at 4,096 bytes whatever the seeds' size).
         {"rf64-data-over-ixml.wav", rf64OverIxml(nested(50000))},
