@@ -6,6 +6,7 @@
 // save replaces the first listed preset or, when none is listed, takes the name a person might type:
 // the first file's name (without the preset suffix).
 #include "FuzzFiles.h"
+#include "ovk/files/StrictUtf8.h"
 #include "pomwick/library/UserPresets.h"
 
 #include <cstdint>
@@ -29,11 +30,13 @@ void fail(const char* what)
 constexpr std::size_t mostFiles = 24;
 constexpr int deepestPath = 3;
 
-// One path segment as a file name: valid UTF-8 without '/', at most 120 bytes; empty when unusable.
+// One path segment as a file name: strict UTF-8 without '/', at most 120 bytes; empty when unusable.
+// JUCE's own check lets an overlong '/' through, which its paths then read as a slash: such a name
+// made a file outside the folder.
 juce::String segment(std::string_view bytes)
 {
     if (bytes.empty() || bytes.size() > 120 || bytes == "." || bytes == ".." ||
-        !juce::CharPointer_UTF8::isValidString(bytes.data(), static_cast<int>(bytes.size())))
+        !ovk::files::isStrictUtf8(bytes.data(), bytes.size()))
         return {};
     return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()));
 }
