@@ -25,7 +25,14 @@ set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in on
 # flow-based null-pointer warning reports things that cannot happen at that level, as it does under
 # the sanitizers (the RealtimeSanitizer configuration compiles tests at -O1 too).
 add_library(pomwick_test_code INTERFACE)
-target_compile_options(pomwick_test_code INTERFACE $<$<CONFIG:Release>:-O1> -Wno-null-dereference)
+target_compile_options(pomwick_test_code INTERFACE $<IF:$<CONFIG:Release>,-O1,-O0> -Wno-null-dereference)
+
+# pomwick_batched_sources(TARGET): TARGET's sources compiled a few at a time in one unit, with the
+# warnings for such units. For the tools whose every file reads JUCE's whole GUI headers.
+function(pomwick_batched_sources name)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
+    target_link_libraries(${name} PRIVATE pomwick_unity_warnings)
+endfunction()
 
 # pomwick_library(NAME [BATCHED] SOURCES... [LIBS ...]): one library target per source folder.
 # BATCHED: compiled a few sources at a time in every configuration. For the interface's libraries,

@@ -10,11 +10,6 @@ namespace
 {
 using sound::Id;
 
-const char* idOf(Id id)
-{
-    return sound::row(id).id;
-}
-
 constexpr int fieldHeight = 44;
 } // namespace
 

@@ -8,6 +8,12 @@
 
 namespace pomwick::gallery
 {
+// The parameter id of a sound control, as the edit bindings and readouts name it.
+inline const char* idOf(sound::Id id)
+{
+    return sound::row(id).id;
+}
+
 // The real processor, playing through the default audio device with every MIDI input and an
 // on-screen keyboard connected. Without an audio device it still runs, silent.
 class LiveInstrument : private juce::MidiKeyboardState::Listener

@@ -12,11 +12,6 @@ namespace
 {
 using sound::Id;
 
-const char* idOf(Id id)
-{
-    return sound::row(id).id;
-}
-
 constexpr int heldNote = 55;
 } // namespace
 

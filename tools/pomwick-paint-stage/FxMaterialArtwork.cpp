@@ -1,6 +1,7 @@
 #include "FxMaterialArtwork.h"
 
 #include "PaperKit.h"
+#include "Shapes.h"
 
 #include <array>
 #include <cmath>
@@ -17,7 +18,7 @@ using juce::Point;
 using juce::Rectangle;
 
 constexpr float side = static_cast<float>(FxMaterialArtwork::side);
-constexpr float pi = juce::MathConstants<float>::pi;
+using shapes::pi;
 
 // Where each material's label plate sits: the card writes the family label in the box
 // (x, y, width, 0.12) of its square, as fractions of the side.
