@@ -20,14 +20,19 @@ target_compile_options(pomwick_unity_warnings INTERFACE -Wall -Wextra
 
 set(POMWICK_SOURCE_BATCH 8 CACHE STRING "Library sources compiled together in one unit (sanitizer configurations, and the interface's libraries in every configuration)")
 
-# Test code is compiled at -O1 in the Release build (about a third less compile time than -O3) and
-# at -O0 in the sanitizer configurations (an instrumented test unit compiles in about 40 % less time
-# than at -O1, and the suite runs no slower: its time is spent in the code under test). The code
-# under test keeps the build's level. Linked last, so that its level comes after JUCE's. GCC's
-# flow-based null-pointer warning reports things that cannot happen at -O1, as it does under the
-# sanitizers.
+# Test code is compiled at -O1 (in the Release build, about a third less compile time than -O3),
+# and at -O0 under AddressSanitizer, where an instrumented test unit compiles in about 40 % less time
+# than at -O1 and the suite runs no slower: its time is spent in the code under test. (Under
+# ThreadSanitizer -O0 saves no compile time and the threaded suites run slower.) The code under test
+# keeps the build's level. Linked last, so that its level comes after JUCE's. GCC's flow-based
+# null-pointer warning reports things that cannot happen at -O1, as it does under the sanitizers.
+if(POMWICK_SANITIZE)
+    set(pomwick_test_code_level -O0)
+else()
+    set(pomwick_test_code_level -O1)
+endif()
 add_library(pomwick_test_code INTERFACE)
-target_compile_options(pomwick_test_code INTERFACE $<IF:$<CONFIG:Release>,-O1,-O0> -Wno-null-dereference)
+target_compile_options(pomwick_test_code INTERFACE ${pomwick_test_code_level} -Wno-null-dereference)
 
 # pomwick_batched_sources(TARGET): TARGET's sources compiled a few at a time in one unit, with the
 # warnings for such units. For the tools whose every file reads JUCE's whole GUI headers.
