@@ -35,7 +35,8 @@ add_library(pomwick_test_code INTERFACE)
 target_compile_options(pomwick_test_code INTERFACE ${pomwick_test_code_level} -Wno-null-dereference)
 
 # pomwick_batched_sources(TARGET): TARGET's sources compiled a few at a time in one unit, with the
-# warnings for such units. For the tools whose every file reads JUCE's whole GUI headers.
+# warnings for such units. For the libraries below and the tools whose every file reads JUCE's whole
+# GUI headers.
 function(pomwick_batched_sources name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
     target_link_libraries(${name} PRIVATE pomwick_unity_warnings)
@@ -54,8 +55,8 @@ function(pomwick_library name)
         # a few sources at a time share one unit there, which saves reading the same headers. The
         # Release build keeps one unit per file and the full shadowing warnings, except for the
         # BATCHED libraries.
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${POMWICK_SOURCE_BATCH})
-        target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_unity_warnings)
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+        pomwick_batched_sources(${name})
         pomwick_reuse_precompiled_headers(${name} pomwick_library_headers)
     else()
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE pomwick_warnings)
