@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <functional>
-#include <thread>
 #include <vector>
 
 // Last: the X headers define macros that would clash with the headers above.
@@ -17,7 +16,6 @@
 
 namespace
 {
-using pomwick::test::findWindow;
 const auto grab = pomwick::test::grabWindow;
 const auto near = pomwick::test::nearColour;
 const auto count = pomwick::test::countPixels;
@@ -25,7 +23,7 @@ const auto count = pomwick::test::countPixels;
 TEST(ApplicationScreenshot, ShowsTheStageWithTheSlateAndTheHeader)
 {
     pomwick::test::TemporaryHome home;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = pomwick::test::openDisplay();
     ASSERT_NE(display, nullptr) << "no display";
 
     juce::ChildProcess app;
@@ -33,13 +31,7 @@ TEST(ApplicationScreenshot, ShowsTheStageWithTheSlateAndTheHeader)
     ASSERT_TRUE(
         app.start(juce::StringArray{POMWICK_SOURCE_ROOT "/scripts/run", "--quit-after-ms", "180000"}, 0));
 
-    Window window = 0;
-    for (int i = 0; i < 600 && window == 0; ++i)
-    {
-        window = findWindow(display, DefaultRootWindow(display), "Pomwick Tumblet");
-        if (window == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const Window window = pomwick::test::waitForWindow(display, "Pomwick Tumblet");
     ASSERT_NE(window, 0u) << "the application window never appeared";
 
     // The editor (1180 x 718) sits in the window's frame: equal borders left, right and below.

@@ -160,9 +160,6 @@ class PlayedApplication
 public:
     PlayedApplication()
     {
-        // A window that goes away between a look-up and a question about it (a menu, or the
-        // application ending) is an X error; Xlib's default answer would end the test process.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         server = "pomwick-e2e-" + juce::String(static_cast<int>(getpid()));
         setenv("JACK_DEFAULT_SERVER", server.toRawUTF8(), 1);
         setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
@@ -537,7 +534,7 @@ public:
 
     juce::File folder = stepFolder();
     juce::File jackLog = folder.getChildFile("jackd.log");
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = pomwick::test::openDisplay();
     // The priority of jackd's realtime threads (its clients' process threads run a little below).
     static constexpr int jackPriority = 70;
     bool realtime = false; // whether the server runs with realtime scheduling

@@ -17,7 +17,19 @@
 
 namespace pomwick::test
 {
-// The first window named `name` under `window`, depth first.
+// Opens the default display for a test that looks at another process's windows. Such a window can
+// go away between a look-up and a question about it (the application replaces its first, never shown
+// window within milliseconds of starting, and ends at the test's end): that is an X error, which
+// Xlib's default handler answers by ending the test process. Here the question fails instead, and
+// the helpers below (which take a display opened here) treat the window as not (or no longer) there.
+inline Display* openDisplay()
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return XOpenDisplay(nullptr);
+}
+
+// The first window named `name` under `window` that is shown (mapped), depth first. A window not
+// shown yet may never be: the application's first one is replaced before it is shown.
 inline Window findWindow(Display* display, Window window, const char* name)
 {
     // The name is a UTF-8 string, which XFetchName does not return.
@@ -26,7 +38,9 @@ inline Window findWindow(Display* display, Window window, const char* name)
     {
         const bool match = std::string(reinterpret_cast<const char*>(text.value), text.nitems) == name;
         XFree(text.value);
-        if (match)
+        XWindowAttributes attributes{};
+        if (match && XGetWindowAttributes(display, window, &attributes) != 0 &&
+            attributes.map_state == IsViewable)
             return window;
     }
     Window root = 0, parent = 0;
@@ -42,18 +56,29 @@ inline Window findWindow(Display* display, Window window, const char* name)
     return found;
 }
 
+// The shown window named `name`, once there is one, or 0 when `timeout` passes first.
+inline Window waitForWindow(Display* display, const char* name,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(60))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;)
+    {
+        if (const auto window = findWindow(display, DefaultRootWindow(display), name); window != 0)
+            return window;
+        if (std::chrono::steady_clock::now() >= end)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 inline juce::Image grabWindow(Display* display, Window window)
 {
     XWindowAttributes attributes{};
-    // A window that is not (yet) viewable has no picture: asking for one is an X error, which
-    // Xlib's default handler answers by ending the process.
+    // A window that is not (yet) viewable has no picture: asking for one is an X error.
     if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
         return {};
-    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    XSync(display, False);
-    XSetErrorHandler(previous);
     if (x == nullptr)
         return {};
     juce::Image image(juce::Image::RGB, attributes.width, attributes.height, false);
