@@ -16,7 +16,6 @@
 
 namespace
 {
-const auto grab = pomwick::test::grabWindow;
 const auto near = pomwick::test::nearColour;
 const auto count = pomwick::test::countPixels;
 

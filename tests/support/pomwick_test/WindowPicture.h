@@ -56,19 +56,27 @@ inline Window findWindow(Display* display, Window window, const char* name)
     return found;
 }
 
-// The shown window named `name`, once there is one, or 0 when `timeout` passes first.
-inline Window waitForWindow(Display* display, const char* name,
-                            std::chrono::milliseconds timeout = std::chrono::seconds(60))
+// Takes `take()` every `interval` until `done` holds for what it took, or `timeout` passes; returns
+// the last thing taken.
+template <typename Take, typename Done>
+auto pollUntil(Take take, Done done, std::chrono::milliseconds timeout, std::chrono::milliseconds interval)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;)
     {
-        if (const auto window = findWindow(display, DefaultRootWindow(display), name); window != 0)
-            return window;
-        if (std::chrono::steady_clock::now() >= end)
-            return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto taken = take();
+        if (done(taken) || std::chrono::steady_clock::now() >= end)
+            return taken;
+        std::this_thread::sleep_for(interval);
     }
+}
+
+// The shown window named `name`, once there is one, or 0 when `timeout` passes first.
+inline Window waitForWindow(Display* display, const char* name,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(60))
+{
+    return pollUntil([&] { return findWindow(display, DefaultRootWindow(display), name); },
+                     [](Window window) { return window != 0; }, timeout, std::chrono::milliseconds(100));
 }
 
 inline juce::Image grabWindow(Display* display, Window window)
@@ -121,15 +129,10 @@ inline juce::Image waitForPicture(Display* display, Window window,
                                   const std::function<bool(const juce::Image&)>& ready,
                                   std::chrono::milliseconds timeout = std::chrono::seconds(120))
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;)
-    {
-        auto image = grabWindow(display, window);
-        if ((image.isValid() && ready(image)) || std::chrono::steady_clock::now() >= end)
-            return image;
-        // Not more often: a grab and its look cost the machine the application is starting on.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
+    // Not more often: a grab and its look cost the machine the application is starting on.
+    return pollUntil([&] { return grabWindow(display, window); },
+                     [&](const juce::Image& image) { return image.isValid() && ready(image); }, timeout,
+                     std::chrono::milliseconds(500));
 }
 
 // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
