@@ -28,29 +28,68 @@ set(pomwick_juce_modules
     juce_core juce_audio_basics juce_audio_formats juce_events juce_data_structures juce_graphics
     juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices juce_audio_processors juce_audio_utils)
 
+# The drawing, widget, device and plug-in-host modules: the threaded tests link them for the libraries
+# that need them but run little of them on their threads.
+set(pomwick_juce_interface_modules
+    juce_graphics juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices juce_audio_utils)
+
 add_library(pomwick_juce STATIC)
 if(POMWICK_JUCE_ARCHIVE)
     # The sanitizer configurations link the Release build's JUCE (uninstrumented: ASan, UBSan and
     # the realtime runtime still see every call our code makes into it), which saves compiling the
     # whole framework once per configuration. The target stays for its include paths and
-    # definitions; its module sources are left out and the archive comes first on the link line.
+    # definitions; the archive's modules are left out of its sources and the archive follows it on
+    # the link line.
+    #
+    # ThreadSanitizer takes only the interface modules from the archive. JUCE's threads, events,
+    # audio and plug-in code synchronise inside JUCE (atomics, spin locks, reference counts), where
+    # an uninstrumented copy would hide that from TSan, so those modules are compiled here,
+    # instrumented; the framework's threads and locks still go through the runtime's interceptors
+    # from any copy.
     if(NOT EXISTS ${POMWICK_JUCE_ARCHIVE})
         message(FATAL_ERROR "POMWICK_JUCE_ARCHIVE names ${POMWICK_JUCE_ARCHIVE}, which does not exist.")
     endif()
-    foreach(module IN LISTS pomwick_juce_modules)
+    set(prebuilt_modules ${pomwick_juce_modules})
+    if(POMWICK_TSAN)
+        set(prebuilt_modules ${pomwick_juce_interface_modules})
+    endif()
+    set(prebuilt_members)
+    foreach(module IN LISTS prebuilt_modules)
         get_target_property(module_sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
         set_source_files_properties(${module_sources} PROPERTIES HEADER_FILE_ONLY ON)
+        foreach(source IN LISTS module_sources)
+            if(source MATCHES "\\.cpp$")
+                get_filename_component(member ${source} NAME)
+                list(APPEND prebuilt_members ${member}.o)
+            endif()
+        endforeach()
     endforeach()
     target_sources(pomwick_juce PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PrebuiltJuce.cpp)
-    target_link_libraries(pomwick_juce PUBLIC ${POMWICK_JUCE_ARCHIVE})
+    if(prebuilt_modules STREQUAL pomwick_juce_modules)
+        target_link_libraries(pomwick_juce PUBLIC ${POMWICK_JUCE_ARCHIVE})
+    else()
+        # Only some modules: their members are copied into an archive of their own.
+        set(members_dir ${CMAKE_BINARY_DIR}/prebuilt_juce)
+        set(partial_archive ${CMAKE_BINARY_DIR}/libpomwick_juce_prebuilt.a)
+        add_custom_command(OUTPUT ${partial_archive}
+            COMMAND ${CMAKE_COMMAND} -E rm -rf ${members_dir} ${partial_archive}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${members_dir}
+            COMMAND ${CMAKE_COMMAND} -E chdir ${members_dir} ${CMAKE_AR} x ${POMWICK_JUCE_ARCHIVE} ${prebuilt_members}
+            COMMAND ${CMAKE_COMMAND} -E chdir ${members_dir} ${CMAKE_AR} qcs ${partial_archive} ${prebuilt_members}
+            DEPENDS ${POMWICK_JUCE_ARCHIVE}
+            COMMENT "Taking JUCE's interface modules from ${POMWICK_JUCE_ARCHIVE}"
+            VERBATIM)
+        add_custom_target(pomwick_juce_prebuilt_members DEPENDS ${partial_archive})
+        add_dependencies(pomwick_juce pomwick_juce_prebuilt_members)
+        target_link_libraries(pomwick_juce PUBLIC ${partial_archive})
+    endif()
 endif()
-if(POMWICK_TSAN AND NOT POMWICK_JUCE_ARCHIVE)
-    # ThreadSanitizer compiles JUCE itself, instrumented. The threaded tests run the framework's
-    # threads, events and audio code many times, so those modules keep the build's -O1; the drawing,
-    # widget, device and plug-in modules are there for the libraries that link them and run little in
-    # those tests: still instrumented, they are compiled without optimisation, in about half the time.
-    foreach(module juce_graphics juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices
-                   juce_audio_processors juce_audio_utils)
+if(POMWICK_TSAN)
+    # ThreadSanitizer's own JUCE: the threaded tests run the framework's threads, events and audio
+    # code many times, so those modules keep the build's -O1; the plug-in module (and the interface
+    # modules, when they are compiled here), still instrumented, are compiled without optimisation,
+    # in about half the time.
+    foreach(module ${pomwick_juce_interface_modules} juce_audio_processors)
         get_target_property(module_sources ${module} INTERFACE_JUCE_MODULE_SOURCES)
         set_source_files_properties(${module_sources} PROPERTIES COMPILE_OPTIONS -O0)
     endforeach()
