@@ -28,7 +28,9 @@ struct HalfBandKernel
         for (int i = 0; i < halfBandTaps; ++i)
         {
             const int c = i - halfBandCentre;
-            const double ideal = c == 0 ? 0.5 : std::sin(c * pi / 2.0) / (c * pi);
+            // A half-band filter: every tap an even distance from the centre is zero, exactly (the
+            // sine there only comes out near zero), and the filter skips them.
+            const double ideal = c == 0 ? 0.5 : c % 2 == 0 ? 0.0 : std::sin(c * pi / 2.0) / (c * pi);
             const double window = 0.42 - 0.5 * std::cos(2.0 * pi * i / (halfBandTaps - 1)) +
                                   0.08 * std::cos(4.0 * pi * i / (halfBandTaps - 1));
             taps[static_cast<std::size_t>(i)] = window * ideal;
@@ -77,7 +79,7 @@ template<typename Lanes>
 {
     constexpr std::size_t width = sizeof(Lanes) / sizeof(double);
     constexpr std::size_t vectors = halvingOutputs / width;
-    // Output k + j reads odd[j .. j + 31] (even taps) and even[j .. j + 30] (odd taps), where
+    // Output k + j reads odd[j .. j + 31] (even taps) and even[j + 15] (the centre tap), where
     // odd[q] = input[2 (k + q) - 31] and even[q] = input[2 (k + q) - 30]: no value beyond the last tap.
     constexpr std::ptrdiff_t reach = halfBandTaps / 2;
     alignas(32) std::array<double, halvingChunk + reach> odd;
@@ -90,24 +92,29 @@ template<typename Lanes>
     }
     odd[static_cast<std::size_t>(count + reach - 1)] = static_cast<double>(from[2 * (count + reach - 1)]);
     // The mip levels' filter: most of the CPU of decoding a sound, and so of building a processor
-    // (its drawer sounds and cues).
+    // (its drawer sounds and cues). Only the taps that are not zero are summed, in the filter's order:
+    // those an odd distance from the centre, which read the odd values, and the centre itself.
     for (std::ptrdiff_t b = 0; b < count; b += halvingOutputs)
     {
         std::array<Lanes, vectors> sums{};
-        for (std::size_t i = 0; i < halfBandTaps; ++i)
+        const auto addTap = [&](std::size_t i) __attribute__((always_inline))
         {
             const double* values =
                 ((i & 1u) != 0 ? even.data() : odd.data()) + b + static_cast<std::ptrdiff_t>(i / 2);
-            Lanes tap;
-            for (std::size_t l = 0; l < width; ++l)
-                tap[l] = kernel.taps[i];
+            const Lanes tap = Lanes{} + kernel.taps[i];
             for (std::size_t m = 0; m < vectors; ++m)
             {
                 Lanes lanes;
                 std::memcpy(&lanes, values + width * m, sizeof lanes);
                 sums[m] += lanes * tap;
             }
-        }
+        };
+        constexpr auto centre = static_cast<std::size_t>(halfBandCentre);
+        for (std::size_t i = 0; i < centre; i += 2)
+            addTap(i);
+        addTap(centre);
+        for (std::size_t i = centre + 1; i < halfBandTaps; i += 2)
+            addTap(i);
         for (std::size_t m = 0; m < vectors; ++m)
             for (std::size_t l = 0; l < width; ++l)
                 output[k + b + static_cast<std::ptrdiff_t>(width * m + l)] =

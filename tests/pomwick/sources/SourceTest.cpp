@@ -77,7 +77,7 @@ std::vector<float> halvedOneAtATime(const std::vector<float>& input)
     {
         const int c = i - centre;
         const double pi = std::numbers::pi;
-        const double ideal = c == 0 ? 0.5 : std::sin(c * pi / 2.0) / (c * pi);
+        const double ideal = c == 0 ? 0.5 : c % 2 == 0 ? 0.0 : std::sin(c * pi / 2.0) / (c * pi);
         const double window =
             0.42 - 0.5 * std::cos(2.0 * pi * i / (taps - 1)) + 0.08 * std::cos(4.0 * pi * i / (taps - 1));
         kernel[static_cast<std::size_t>(i)] = window * ideal;
