@@ -354,9 +354,11 @@ TEST_F(UserPresetsTest, ListsLargeDocumentsWithoutTheirStateAndReadsItWhenAsked)
 {
     // A state of about the size a saved recording takes, and documents shaped in several ways around
     // it: the identity must come out as a whole decode gives it, and the state only from readState.
-    juce::MemoryBlock big;
+    // (Written through a stream: a memory block reallocates on every append.)
+    juce::MemoryOutputStream bytes;
     for (int i = 0; i < 240000; ++i)
-        big.append(juce::String(i % 251).toRawUTF8(), 1);
+        bytes.writeByte(juce::String(i % 251).toRawUTF8()[0]);
+    const juce::MemoryBlock big = bytes.getMemoryBlock();
     const auto b64 = juce::Base64::toBase64(big.getData(), big.getSize());
     ASSERT_GT(b64.length(), 300000);
     const juce::String head = "{\"plugin_id\": \"OvkPomwickTumblet\", \"category\": \"Pads\", ";
