@@ -119,7 +119,13 @@ PomwickProcessor::PomwickProcessor(pomwick::BodyPhaseRenderContext phase,
     presetShelf = std::make_unique<pomwick::UserPresetShelf>(userPresets, *control, *stateFiles);
     abRequest = std::make_unique<AbRequest>(*this);
     randomSoundRequest = [this](std::uint64_t seed) { return randomizeSound(seed); };
-    control->setRegionReadiness([this] { return regionReadiness(); });
+    // Whoever asks is waiting for the worker (a save, a load, a restore): it need not wait for its next look.
+    control->setRegionReadiness(
+        [this]
+        {
+            regionWorker->nudge();
+            return regionReadiness();
+        });
 }
 
 void PomwickProcessor::adoptTables(const pomwick::BackgroundTables::Tables* tables) noexcept

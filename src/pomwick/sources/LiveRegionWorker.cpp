@@ -88,8 +88,18 @@ void LiveRegionWorker::run()
     {
         advance();
         std::unique_lock lock(wakeMutex);
-        wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop.load(); });
+        wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop.load() || nudged; });
+        nudged = false;
     }
+}
+
+void LiveRegionWorker::nudge()
+{
+    {
+        std::lock_guard lock(wakeMutex);
+        nudged = true;
+    }
+    wake.notify_one();
 }
 
 std::optional<LiveRegionWorker::Span> LiveRegionWorker::span(const RegionRequest& r, bool forceRegion)

@@ -45,6 +45,9 @@ public:
 
     // A copy of what readers see, taken under the status mutex.
     Status status() const;
+    // Looks for work now rather than at its next look (every 10 ms), for a caller about to wait on it.
+    // Never from the audio thread.
+    void nudge();
     // How many region cuts and flex preparations the worker has started.
     std::uint64_t preparationsStarted() const { return preparations.load(); }
 
@@ -84,6 +87,7 @@ private:
     mutable std::mutex statusMutex;
     Status currentStatus;
     std::atomic<bool> stop{false};
+    bool nudged = false; // under wakeMutex
     std::atomic<std::uint64_t> preparations{0};
     std::mutex wakeMutex;
     std::condition_variable wake;
