@@ -4,9 +4,11 @@
 // a file that opens to the very same sound.
 #include "FuzzFiles.h"
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/sources/FactorySource.h"
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +78,15 @@ public:
 
 private:
     juce::ScopedJuceInitialiser_GUI juce;
+    // The drawer objects' synthesised sounds, which a file may name by number: each is made while one
+    // is alive and shared after, so keeping them alive makes each once, not once per input naming it.
+    const std::array<std::shared_ptr<const pomwick::Source>, 9> objects = []
+    {
+        std::array<std::shared_ptr<const pomwick::Source>, 9> made;
+        for (int k = 0; k < 9; ++k)
+            made[static_cast<std::size_t>(k)] = pomwick::factorySource(k);
+        return made;
+    }();
     std::unique_ptr<PomwickProcessor> current;
     juce::MemoryBlock opening, openingState;
     int openedFiles = 0;
