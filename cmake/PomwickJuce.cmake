@@ -28,7 +28,7 @@ set(pomwick_juce_modules
     juce_core juce_audio_basics juce_audio_formats juce_events juce_data_structures juce_graphics
     juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices juce_audio_processors juce_audio_utils)
 
-# The drawing, widget, device and plug-in-host modules: the threaded tests link them for the libraries
+# The drawing, widget, device and audio-utility modules: the threaded tests link them for the libraries
 # that need them but run little of them on their threads.
 set(pomwick_juce_interface_modules
     juce_graphics juce_gui_basics juce_gui_extra juce_opengl juce_audio_devices juce_audio_utils)
@@ -65,10 +65,10 @@ if(POMWICK_JUCE_ARCHIVE)
         endforeach()
     endforeach()
     target_sources(pomwick_juce PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PrebuiltJuce.cpp)
-    if(prebuilt_modules STREQUAL pomwick_juce_modules)
+    if(NOT POMWICK_TSAN)
         target_link_libraries(pomwick_juce PUBLIC ${POMWICK_JUCE_ARCHIVE})
     else()
-        # Only some modules: their members are copied into an archive of their own.
+        # Only the interface modules: their members are copied into an archive of their own.
         set(members_dir ${CMAKE_BINARY_DIR}/prebuilt_juce)
         set(partial_archive ${CMAKE_BINARY_DIR}/libpomwick_juce_prebuilt.a)
         add_custom_command(OUTPUT ${partial_archive}

@@ -670,17 +670,8 @@ control::Result ColdControlState::loadFactoryPreset(std::size_t position)
 
 std::int32_t ColdControlState::presetIndexLocked(const Snapshot& s) const
 {
-    for (std::size_t i = 0; i < presets::factory.size(); ++i)
-    {
-        // A starting point of another drawer item cannot match: only those of this sound's are built
-        // and compared whole.
-        const auto* item = drawer.at(presets::factory[i].drawerSource);
-        if (item == nullptr || s.patch.drawerIndex != presets::factory[i].drawerSource ||
-            s.patch.source != item->source)
-            continue;
-        if (sameSound(s, startingPointSound(i, item->source)))
-            return static_cast<std::int32_t>(i);
-    }
+    if (const auto position = startingPointOf(s, drawer); position >= 0)
+        return position;
     return savedSounds.match(s);
 }
 

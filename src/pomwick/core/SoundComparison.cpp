@@ -61,4 +61,19 @@ bool sameSound(const ControlHistory::Snapshot& a, const ControlHistory::Snapshot
 {
     return samePatch(a.patch, b.patch) && sameValues(a, b);
 }
+
+std::int32_t startingPointOf(const ControlHistory::Snapshot& s, const Drawer& drawer)
+{
+    for (std::size_t i = 0; i < presets::factory.size(); ++i)
+    {
+        // A starting point of another drawer item or source cannot be the same patch: it is not built.
+        const auto drawerSource = presets::factory[i].drawerSource;
+        const auto* item = drawer.at(drawerSource);
+        if (item == nullptr || s.patch.drawerIndex != drawerSource || s.patch.source != item->source)
+            continue;
+        if (sameSound(s, startingPointSound(i, item->source)))
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
 } // namespace pomwick
