@@ -5,7 +5,6 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
-#include "pomwick/editor/MenuRows.h"
 #include "pomwick/editor/SceneActionPlacement.h"
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
@@ -122,7 +121,6 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     pomwick::ui::releaseClickFocus(*this);
     help = std::make_unique<pomwick::ui::HelpHub>(this);
     help->onGeometryChanged = [this] { refreshControlOverlays(); };
-    help->setLookAndFeel(&pomwick::ui::drawerLook());
     startTimerHz(60);
 }
 
@@ -284,6 +282,10 @@ void PomwickEditor::resized()
     frame.keys.sketch = 0;
     scenery->layout(width, area);
     stageView.setVisible(true);
+    // The stage places the chalkboard for this size at its next frame: take it now, so that the sound
+    // panel docked on the board is never laid out on the board of the last size.
+    if (soundEditor != nullptr)
+        advancePresentation(0.0f);
 
     const auto& sketch = frame.sketchArea;
     const juce::Rectangle<float> button{sketch.getRight() - 21.0f - 145.0f, 604.0f, 145.0f, 26.0f};

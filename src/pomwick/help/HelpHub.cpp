@@ -1,5 +1,6 @@
 #include "pomwick/help/HelpHub.h"
 
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/help/HelpFor.h"
 
 namespace pomwick::ui
@@ -7,6 +8,8 @@ namespace pomwick::ui
 HelpHub::HelpHub(juce::Component* parent)
     : ovk::ui::TooltipHub(parent, ovk::ui::UiThemeResolved{}, {}, delayMs, {})
 {
+    // Every help tip is a paper tip, over the editor and in the sound panel's own window alike.
+    setLookAndFeel(&PaperLook::shared());
 }
 
 HelpHub::~HelpHub() = default;

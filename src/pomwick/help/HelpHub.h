@@ -6,10 +6,11 @@
 
 namespace pomwick::ui
 {
-// The editor's help tooltips: after the pointer rests 600 ms on a component, its help text (see
-// helpFor), unless the application is in the background, a mouse button is down or a modal
-// component blocks it. The owner learns through onGeometryChanged whenever the tip shows, hides or
-// moves, so that it can leave the tip's area to the ordinary components.
+// The editor's help tooltips, in the paper look wherever they show: after the pointer rests 600 ms
+// on a component, its help text (see helpFor), unless the application is in the background, a
+// mouse button is down or a modal component blocks it. The owner learns through onGeometryChanged
+// whenever the tip shows, hides or moves, so that it can leave the tip's area to the ordinary
+// components.
 class HelpHub : public ovk::ui::TooltipHub
 {
 public:

@@ -18,11 +18,15 @@ SoundPanelDock::SoundPanelDock(SoundPanel& p, juce::Component& host, Layer layer
       layer(host),
       hooks(std::move(layerHooks))
 {
+    // The window is dragged by the header's free stretch wherever the header's last layout put it:
+    // a drag area left from an earlier width would lie over the buttons and readouts.
+    panel.onHeaderChanged = [this] { followHeader(); };
 }
 
 SoundPanelDock::~SoundPanelDock()
 {
     *alive = false;
+    panel.onHeaderChanged = nullptr;
     help.reset();
     dockController.reset();
     if (popOut != nullptr)
@@ -89,7 +93,7 @@ void SoundPanelDock::createWindow()
         popOut->setInitialWindowBounds(panel.getScreenBounds());
     popOut->setMinimumSize(minimumWidth, minimumHeight);
     popOut->setDefaultSize(detachedSize.getWidth(), detachedSize.getHeight());
-    popOut->setDragHandleArea(panel.headerLayout().dragArea);
+    followHeader();
     popOut->setDragStartDistance(dragStartDistance);
 
     ovk::trevane::CanonicalDetachableDockControllerConfig dock;
@@ -102,6 +106,12 @@ void SoundPanelDock::createWindow()
     dockController = ovk::trevane::makeCanonicalDetachableDockController(dock);
 
     popOut->onDragEnded_ = [this] { requestBoardDrop(); };
+}
+
+void SoundPanelDock::followHeader()
+{
+    if (popOut != nullptr)
+        popOut->setDragHandleArea(panel.headerLayout().dragArea);
 }
 
 void SoundPanelDock::toggle()

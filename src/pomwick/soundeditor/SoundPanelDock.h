@@ -69,6 +69,8 @@ private:
     void cancelBoundaryDrag();
     void feedback(bool on);
     void createWindow();
+    // The window's drag area is the header's drag-area cell.
+    void followHeader();
     bool windowInDropZone() const;
 
     SoundPanel& panel;

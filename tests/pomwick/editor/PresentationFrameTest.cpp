@@ -40,6 +40,10 @@ TEST_F(PresentationFrame, ALongStepAdvancesTheStageByATenthOfASecond)
 {
     auto editor = open();
     auto& frame = editor->presentation();
+    // A note sounds, so that the stage's clock shows and the stage is handed the step (a frame that
+    // differs from the last one only in a clock nothing shows is not handed over).
+    playNote(*processor, 48);
+    pump();
     const float before = frame.input.time;
     editor->advancePresentation(2.0f);
     EXPECT_EQ(frame.input.time, before + 0.1f);
