@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -271,15 +272,9 @@ public:
                                          juce::String(quitAfterMs)},
                        0))
             return false;
-        juce::ChildProcess search;
-        if (!search.start(juce::StringArray{"timeout", "120", "xdotool", "search", "--sync", "--onlyvisible",
-                                            "--name", "^Pomwick Tumblet$"}) ||
-            !search.waitForProcessToFinish(125000))
-            return false;
-        window = static_cast<Window>(search.readAllProcessOutput()
-                                         .trim()
-                                         .upToFirstOccurrenceOf("\n", false, false)
-                                         .getLargeIntValue());
+        // (Not xdotool's search: it ends at the first X error, which a window that goes while it looks
+        // at it causes, and the application replaces its first window as it starts.)
+        window = pomwick::test::waitForWindow(display, "Pomwick Tumblet", 120s);
         if (window == 0)
             return false;
         shell("xdotool windowfocus --sync " + juce::String(static_cast<juce::int64>(window)));
@@ -1214,5 +1209,199 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     EXPECT_LT(played.longestZeroRun, 64u) << "a dropout (a run of zeros) inside the held chord" << whose;
     EXPECT_LE(played.largestStep, 2.0f * own.largestStep) << "a jump inside the held chord" << whose;
     EXPECT_TRUE(run.quit());
+}
+} // namespace
+
+namespace
+{
+// The docked sound panel against the chalkboard, in the window's pictures: the board's green (found in
+// a picture with the panel closed) is covered by the panel, and the board's frame around it shows as
+// it did without the panel (the panel neither stops short of the board nor runs over its frame).
+const auto boardGreen = [](juce::Colour c)
+{ return c.getGreen() > c.getRed() + 10 && c.getBrightness() < 0.5f; };
+
+// The rows and columns of `area` (window coordinates) that are mostly the board's green.
+juce::Rectangle<int> greenExtent(const juce::Image& image, juce::Rectangle<int> area)
+{
+    int top = area.getBottom(), bottom = area.getY(), left = area.getRight(), right = area.getX();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        if (pomwick::test::countPixels(image, {area.getX(), y, area.getWidth(), 1}, boardGreen) >
+            area.getWidth() / 3)
+        {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        if (pomwick::test::countPixels(image, {x, top, 1, std::max(0, bottom - top)}, boardGreen) >
+            (bottom - top) / 2)
+        {
+            left = std::min(left, x);
+            right = x + 1;
+        }
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// What `withPanel` shows of the board whose green `green` was measured in `closed`: the share of the
+// green still showing, and the share that changed of each 8-pixel band of the board's frame 20 pixels
+// out from the green (the docked panel covers the green and the frame's inner edge, up to 16 pixels).
+struct PanelOnBoard
+{
+    double greenShowing = 1.0;
+    std::array<double, 4> frameChanged{1.0, 1.0, 1.0, 1.0}; // above, below, left, right
+
+    bool sits() const
+    {
+        return greenShowing < 0.03 && std::all_of(frameChanged.begin(), frameChanged.end(),
+                                                  [](double share) { return share < 0.1; });
+    }
+};
+
+PanelOnBoard panelOnBoard(const juce::Image& closed, const juce::Image& withPanel, juce::Rectangle<int> green)
+{
+    PanelOnBoard seen;
+    const auto area = [](juce::Rectangle<int> r)
+    { return static_cast<double>(std::max(1, r.getWidth() * r.getHeight())); };
+    seen.greenShowing = pomwick::test::countPixels(withPanel, green, boardGreen) / area(green);
+    constexpr int band = 8, out = 20;
+    const juce::Rectangle<int> bands[] = {
+        {green.getX(), green.getY() - out - band, green.getWidth(), band},
+        {green.getX(), green.getBottom() + out, green.getWidth(), band},
+        {green.getX() - out - band, green.getY(), band, green.getHeight()},
+        {green.getRight() + out, green.getY(), band, green.getHeight()},
+    };
+    for (std::size_t i = 0; i < 4; ++i)
+        seen.frameChanged[i] = changedPixels(closed, withPanel, bands[i]) / area(bands[i]);
+    return seen;
+}
+
+std::ostream& operator<<(std::ostream& out, const PanelOnBoard& seen)
+{
+    return out << "board green showing " << seen.greenShowing << ", frame changed above "
+               << seen.frameChanged[0] << ", below " << seen.frameChanged[1] << ", left "
+               << seen.frameChanged[2] << ", right " << seen.frameChanged[3];
+}
+
+// The board and its frame (editor coordinates) above the keyboard row, whether or not it shows.
+const juce::Rectangle<int> boardSurroundings{20, 330, 1140, 310};
+const juce::Point<int> editSoundWithKeys{1078, 624}, keysWithKeys{1146, 624}, keysWithoutKeys{1146, 696};
+const juce::String soundWindowName = "Pomwick Tumblet - Sound editor";
+
+// A picture of the editor whose board rests, other than `unlike`, and the board's green in it
+// (window coordinates).
+std::pair<juce::Image, juce::Rectangle<int>> restingBoard(PlayedApplication& run, const juce::String& name,
+                                                          juce::Rectangle<int> unlike = {})
+{
+    const auto image = run.shotWhenResting(name, boardSurroundings, 30,
+                                           [&](const juce::Image& picture)
+                                           {
+                                               const auto green =
+                                                   greenExtent(picture, run.at(boardSurroundings));
+                                               return !green.isEmpty() && green != unlike;
+                                           });
+    return {image, greenExtent(image, run.at(boardSurroundings))};
+}
+
+// The panel's picture once it sits on the board measured without it (or the last one taken).
+juce::Image panelSeated(PlayedApplication& run, const juce::String& name, const juce::Image& closed,
+                        juce::Rectangle<int> green)
+{
+    return run.shotWhenResting(name, boardSurroundings, 30,
+                               [&](const juce::Image& image)
+                               { return panelOnBoard(closed, image, green).sits(); });
+}
+
+TEST(EndToEnd, ThePoppedOutPanelDocksByItsButtonAfterItsWindowShrinks)
+{
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    const auto board = restingBoard(run, "dock-1-closed");
+    const auto& closed = board.first;
+    const auto& green = board.second;
+    ASSERT_FALSE(green.isEmpty()) << "no chalkboard in the picture";
+
+    run.click(editSoundWithKeys);
+    const auto opened = panelSeated(run, "dock-2-open", closed, green);
+    EXPECT_TRUE(panelOnBoard(closed, opened, green).sits()) << panelOnBoard(closed, opened, green);
+
+    // "Pop" (at the header's right) opens the window; it is narrowed to 660 pixels.
+    run.click({1047, 388});
+    juce::Rectangle<int> popped;
+    PlayedApplication::poll(
+        [&]
+        {
+            popped = PlayedApplication::screenBounds(run.display, soundWindowName);
+            return !popped.isEmpty();
+        });
+    ASSERT_FALSE(popped.isEmpty()) << "\"Pop\" did not open the window \"" << soundWindowName << "\"";
+    const auto soundWindow =
+        pomwick::test::findWindow(run.display, DefaultRootWindow(run.display), soundWindowName.toRawUTF8());
+    ASSERT_NE(soundWindow, 0u);
+    const int narrow = 660;
+    run.xdotool("windowsize " + juce::String(static_cast<juce::int64>(soundWindow)) + " " +
+                juce::String(narrow) + " " + juce::String(popped.getHeight()));
+    juce::Image narrowed, previous;
+    PlayedApplication::poll(
+        [&]
+        {
+            previous = narrowed;
+            narrowed = pomwick::test::grabWindow(run.display, soundWindow);
+            return narrowed.getWidth() == narrow && previous.getBounds() == narrowed.getBounds() &&
+                   changedPixels(previous, narrowed, narrowed.getBounds()) == 0;
+        });
+    ASSERT_EQ(narrowed.getWidth(), narrow) << "the sound window was not narrowed";
+    pomwick::test::savePicture(narrowed, stepFolder().getChildFile("dock-3-narrowed.png"));
+
+    // "Dock" sits 51 pixels from the window's right edge (its 4-pixel border, the panel's header
+    // cell 65 pixels from the panel's right, 37 wide) and 20 down: pressed with the pointer, it docks.
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(run.display, soundWindow, DefaultRootWindow(run.display), 0, 0, &x, &y, &child);
+    const auto dock = juce::Point<int>{x + narrow - 51, y + 20};
+    run.xdotool("mousemove " + juce::String(dock.x) + " " + juce::String(dock.y) + " click 1");
+    EXPECT_TRUE(PlayedApplication::poll(
+        [&]
+        {
+            return pomwick::test::findWindow(run.display, DefaultRootWindow(run.display),
+                                             soundWindowName.toRawUTF8()) == 0;
+        }))
+        << "\"Dock\", pressed in the narrowed window, did not dock the panel";
+    const auto docked = panelSeated(run, "dock-4-docked", closed, green);
+    EXPECT_TRUE(panelOnBoard(closed, docked, green).sits()) << panelOnBoard(closed, docked, green);
+    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
+}
+
+TEST(EndToEnd, TheOpenPanelStaysOnTheBoardAsKeysHidesAndShowsTheKeyboard)
+{
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+
+    // The board with the keyboard and without, the panel closed.
+    const auto withKeys = restingBoard(run, "keys-1-board-with-keys");
+    ASSERT_FALSE(withKeys.second.isEmpty()) << "no chalkboard in the picture";
+    run.click(keysWithKeys);
+    const auto withoutKeys = restingBoard(run, "keys-2-board-without-keys", withKeys.second);
+    ASSERT_NE(withoutKeys.second, withKeys.second) << "\"Keys\" did not hide the keyboard";
+    run.click(keysWithoutKeys);
+    const auto again = restingBoard(run, "keys-3-board-with-keys-again", withoutKeys.second);
+    ASSERT_EQ(again.second, withKeys.second) << "\"Keys\" did not show the keyboard again";
+
+    // The panel open on the board, then "Keys" off and on: it sits on the board each time.
+    run.click(editSoundWithKeys);
+    const auto open = panelSeated(run, "keys-4-panel", withKeys.first, withKeys.second);
+    EXPECT_TRUE(panelOnBoard(withKeys.first, open, withKeys.second).sits())
+        << panelOnBoard(withKeys.first, open, withKeys.second);
+    run.click(keysWithKeys);
+    const auto hidden = panelSeated(run, "keys-5-panel-without-keys", withoutKeys.first, withoutKeys.second);
+    EXPECT_TRUE(panelOnBoard(withoutKeys.first, hidden, withoutKeys.second).sits())
+        << "without the keyboard: " << panelOnBoard(withoutKeys.first, hidden, withoutKeys.second);
+    run.click(keysWithoutKeys);
+    const auto shown = panelSeated(run, "keys-6-panel-with-keys-again", withKeys.first, withKeys.second);
+    EXPECT_TRUE(panelOnBoard(withKeys.first, shown, withKeys.second).sits())
+        << "with the keyboard again: " << panelOnBoard(withKeys.first, shown, withKeys.second);
+    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
 }
 } // namespace
