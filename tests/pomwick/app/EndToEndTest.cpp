@@ -1301,46 +1301,52 @@ std::pair<juce::Image, juce::Rectangle<int>> restingBoard(PlayedApplication& run
     return {image, greenExtent(image, run.at(boardSurroundings))};
 }
 
-// The panel's picture once it sits on the board measured without it (or the last one taken).
-juce::Image panelSeated(PlayedApplication& run, const juce::String& name, const juce::Image& closed,
-                        juce::Rectangle<int> green)
+// The panel's picture once it sits on the board measured without it in `closed` (or the last one
+// taken, which fails the test, saying `when`).
+void expectSeated(PlayedApplication& run, const juce::String& name, const juce::Image& closed,
+                  juce::Rectangle<int> green, const char* when)
 {
-    return run.shotWhenResting(name, boardSurroundings, 30,
-                               [&](const juce::Image& image)
-                               { return panelOnBoard(closed, image, green).sits(); });
+    const auto image = run.shotWhenResting(name, boardSurroundings, 30,
+                                           [&](const juce::Image& picture)
+                                           { return panelOnBoard(closed, picture, green).sits(); });
+    const auto seen = panelOnBoard(closed, image, green);
+    EXPECT_TRUE(seen.sits()) << when << ", the docked panel is not on the board: " << seen;
 }
 
-TEST(EndToEnd, ThePoppedOutPanelDocksByItsButtonAfterItsWindowShrinks)
+TEST(EndToEnd, TheDockedPanelSitsOnTheBoardThroughKeysAndADockFromItsNarrowedWindow)
 {
     pomwick::test::TemporaryHome home;
     PlayedApplication run;
     ASSERT_NE(run.display, nullptr) << "no display";
     ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
-    const auto board = restingBoard(run, "dock-1-closed");
-    const auto& closed = board.first;
-    const auto& green = board.second;
-    ASSERT_FALSE(green.isEmpty()) << "no chalkboard in the picture";
 
+    // The board with the keyboard and without, the panel closed.
+    const auto withKeys = restingBoard(run, "panel-1-board-with-keys");
+    ASSERT_FALSE(withKeys.second.isEmpty()) << "no chalkboard in the picture";
+    run.click(keysWithKeys);
+    const auto withoutKeys = restingBoard(run, "panel-2-board-without-keys", withKeys.second);
+    ASSERT_NE(withoutKeys.second, withKeys.second) << "\"Keys\" did not hide the keyboard";
+    run.click(keysWithoutKeys);
+    const auto again = restingBoard(run, "panel-3-board-with-keys-again", withoutKeys.second);
+    ASSERT_EQ(again.second, withKeys.second) << "\"Keys\" did not show the keyboard again";
+
+    // The panel open on the board, then "Keys" off and on: it sits on the board each time.
     run.click(editSoundWithKeys);
-    const auto opened = panelSeated(run, "dock-2-open", closed, green);
-    EXPECT_TRUE(panelOnBoard(closed, opened, green).sits()) << panelOnBoard(closed, opened, green);
+    expectSeated(run, "panel-4-open", withKeys.first, withKeys.second, "opened");
+    run.click(keysWithKeys);
+    expectSeated(run, "panel-5-without-keys", withoutKeys.first, withoutKeys.second, "without the keyboard");
+    run.click(keysWithoutKeys);
+    expectSeated(run, "panel-6-with-keys-again", withKeys.first, withKeys.second, "with the keyboard again");
 
     // "Pop" (at the header's right) opens the window; it is narrowed to 660 pixels.
     run.click({1047, 388});
-    juce::Rectangle<int> popped;
-    PlayedApplication::poll(
-        [&]
-        {
-            popped = PlayedApplication::screenBounds(run.display, soundWindowName);
-            return !popped.isEmpty();
-        });
-    ASSERT_FALSE(popped.isEmpty()) << "\"Pop\" did not open the window \"" << soundWindowName << "\"";
-    const auto soundWindow =
-        pomwick::test::findWindow(run.display, DefaultRootWindow(run.display), soundWindowName.toRawUTF8());
-    ASSERT_NE(soundWindow, 0u);
+    const auto soundWindow = pomwick::test::waitForWindow(run.display, soundWindowName.toRawUTF8(), patience);
+    ASSERT_NE(soundWindow, 0u) << "\"Pop\" did not open the window \"" << soundWindowName << "\"";
+    XWindowAttributes popped{};
+    XGetWindowAttributes(run.display, soundWindow, &popped);
     const int narrow = 660;
     run.xdotool("windowsize " + juce::String(static_cast<juce::int64>(soundWindow)) + " " +
-                juce::String(narrow) + " " + juce::String(popped.getHeight()));
+                juce::String(narrow) + " " + juce::String(popped.height));
     juce::Image narrowed, previous;
     PlayedApplication::poll(
         [&]
@@ -1351,7 +1357,7 @@ TEST(EndToEnd, ThePoppedOutPanelDocksByItsButtonAfterItsWindowShrinks)
                    changedPixels(previous, narrowed, narrowed.getBounds()) == 0;
         });
     ASSERT_EQ(narrowed.getWidth(), narrow) << "the sound window was not narrowed";
-    pomwick::test::savePicture(narrowed, stepFolder().getChildFile("dock-3-narrowed.png"));
+    pomwick::test::savePicture(narrowed, stepFolder().getChildFile("panel-7-narrowed-window.png"));
 
     // "Dock" sits 51 pixels from the window's right edge (its 4-pixel border, the panel's header
     // cell 65 pixels from the panel's right, 37 wide) and 20 down: pressed with the pointer, it docks.
@@ -1367,41 +1373,7 @@ TEST(EndToEnd, ThePoppedOutPanelDocksByItsButtonAfterItsWindowShrinks)
                                              soundWindowName.toRawUTF8()) == 0;
         }))
         << "\"Dock\", pressed in the narrowed window, did not dock the panel";
-    const auto docked = panelSeated(run, "dock-4-docked", closed, green);
-    EXPECT_TRUE(panelOnBoard(closed, docked, green).sits()) << panelOnBoard(closed, docked, green);
-    EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
-}
-
-TEST(EndToEnd, TheOpenPanelStaysOnTheBoardAsKeysHidesAndShowsTheKeyboard)
-{
-    pomwick::test::TemporaryHome home;
-    PlayedApplication run;
-    ASSERT_NE(run.display, nullptr) << "no display";
-    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
-
-    // The board with the keyboard and without, the panel closed.
-    const auto withKeys = restingBoard(run, "keys-1-board-with-keys");
-    ASSERT_FALSE(withKeys.second.isEmpty()) << "no chalkboard in the picture";
-    run.click(keysWithKeys);
-    const auto withoutKeys = restingBoard(run, "keys-2-board-without-keys", withKeys.second);
-    ASSERT_NE(withoutKeys.second, withKeys.second) << "\"Keys\" did not hide the keyboard";
-    run.click(keysWithoutKeys);
-    const auto again = restingBoard(run, "keys-3-board-with-keys-again", withoutKeys.second);
-    ASSERT_EQ(again.second, withKeys.second) << "\"Keys\" did not show the keyboard again";
-
-    // The panel open on the board, then "Keys" off and on: it sits on the board each time.
-    run.click(editSoundWithKeys);
-    const auto open = panelSeated(run, "keys-4-panel", withKeys.first, withKeys.second);
-    EXPECT_TRUE(panelOnBoard(withKeys.first, open, withKeys.second).sits())
-        << panelOnBoard(withKeys.first, open, withKeys.second);
-    run.click(keysWithKeys);
-    const auto hidden = panelSeated(run, "keys-5-panel-without-keys", withoutKeys.first, withoutKeys.second);
-    EXPECT_TRUE(panelOnBoard(withoutKeys.first, hidden, withoutKeys.second).sits())
-        << "without the keyboard: " << panelOnBoard(withoutKeys.first, hidden, withoutKeys.second);
-    run.click(keysWithoutKeys);
-    const auto shown = panelSeated(run, "keys-6-panel-with-keys-again", withKeys.first, withKeys.second);
-    EXPECT_TRUE(panelOnBoard(withKeys.first, shown, withKeys.second).sits())
-        << "with the keyboard again: " << panelOnBoard(withKeys.first, shown, withKeys.second);
+    expectSeated(run, "panel-8-docked", withKeys.first, withKeys.second, "docked again");
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
 }
 } // namespace
