@@ -248,17 +248,18 @@ struct Filler
         {
             const int first = at - (at % stride + stride) % stride;
             const auto start = perspective->at(first, row), end = perspective->at(first + stride, row);
-            const std::int64_t du = (end.first - start.first) / stride, dv = (end.second - start.second) / stride;
+            const std::int64_t du = (end.first - start.first) / stride,
+                               dv = (end.second - start.second) / stride;
             const int count = std::min(first + stride, x + width) - at;
-            run(pixel + static_cast<std::ptrdiff_t>(at - x) * static_cast<std::ptrdiff_t>(sizeof(Target)), count,
-                start.first + du * (at - first), start.second + dv * (at - first), du, dv, alpha);
+            run(pixel + static_cast<std::ptrdiff_t>(at - x) * static_cast<std::ptrdiff_t>(sizeof(Target)),
+                count, start.first + du * (at - first), start.second + dv * (at - first), du, dv, alpha);
             at += count;
         }
     }
 
     // `width` pixels from `pixel`, whose samples lie at (u, v) and `du`, `dv` apart.
-    void run(std::uint8_t* pixel, int width, std::int64_t u, std::int64_t v, std::int64_t du,
-             std::int64_t dv, int alpha) const
+    void run(std::uint8_t* pixel, int width, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+             int alpha) const
     {
         if (blocks == nullptr)
         {

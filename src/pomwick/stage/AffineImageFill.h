@@ -46,9 +46,10 @@ public:
     };
     // As `fill`, through a perspective map: the exact source position every eighth pixel of a row,
     // straight steps between (a small part of a pixel off at most on the stage's pictures).
-    static void fillPerspective(juce::Image& target, const juce::Image& source, const Perspective& perspective,
-                                const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr,
-                                juce::Point<int> origin = {}, bool vectorised = true);
+    static void fillPerspective(juce::Image& target, const juce::Image& source,
+                                const Perspective& perspective, const juce::EdgeTable& coverage, int alpha,
+                                const VisibleBlocks* blocks = nullptr, juce::Point<int> origin = {},
+                                bool vectorised = true);
 
 private:
     static void draw(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,

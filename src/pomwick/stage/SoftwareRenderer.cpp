@@ -238,16 +238,18 @@ bool fillPerspectiveFast(const Canvas& canvas, const juce::Image& image, const S
     std::array<juce::Point<float>, 3> corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
         corners[i] = point(draw.corners[i]).transformedBy(canvas.device);
-    const AffineImageFill::Perspective map(corners, {draw.weights[0], draw.weights[1], draw.weights[2]}, image);
+    const AffineImageFill::Perspective map(corners, {draw.weights[0], draw.weights[1], draw.weights[2]},
+                                           image);
     const auto area = canvas.clip.getIntersection(deviceOutline(draw, canvas.device));
     if (!map.valid || area.isEmpty())
         return true;
     juce::EdgeTable coverage(area, outline(draw), canvas.device);
     if (coverage.isEmpty())
         return true;
-    AffineImageFill::fillPerspective(canvas.target, image, map, coverage,
-                                     juce::Colours::black.withAlpha(juce::jmin(1.0f, draw.opacity)).getAlpha(),
-                                     &blocksOf(canvas.blocks, image), canvas.origin);
+    AffineImageFill::fillPerspective(
+        canvas.target, image, map, coverage,
+        juce::Colours::black.withAlpha(juce::jmin(1.0f, draw.opacity)).getAlpha(),
+        &blocksOf(canvas.blocks, image), canvas.origin);
     return true;
 }
 } // namespace

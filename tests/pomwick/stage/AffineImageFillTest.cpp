@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -40,6 +41,15 @@ juce::Image background()
     return image;
 }
 
+// The background with `paint` drawn over it by JUCE.
+juce::Image paintedOver(const std::function<void(juce::Graphics&)>& paint)
+{
+    auto image = background();
+    juce::Graphics g(image);
+    paint(g);
+    return image;
+}
+
 juce::EdgeTable coverageOf(const juce::Image& source, const juce::AffineTransform& transform,
                            juce::Rectangle<int> clip)
 {
@@ -71,12 +81,12 @@ TEST(AffineImageFill, DrawsAsJuceDoesForEveryKindOfTransform)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto expected = background();
-        {
-            juce::Graphics g(expected);
-            g.setOpacity(c.opacity);
-            g.drawImageTransformed(source, c.transform);
-        }
+        const auto expected = paintedOver(
+            [&](juce::Graphics& g)
+            {
+                g.setOpacity(c.opacity);
+                g.drawImageTransformed(source, c.transform);
+            });
         auto actual = background();
         AffineImageFill::fill(actual, source, c.transform,
                               coverageOf(source, c.transform, actual.getBounds()),
@@ -134,11 +144,8 @@ TEST(AffineImageFill, DrawsAPieceOfAPictureAsThePictureItselfGetsIt)
         juce::Image layer(juce::Image::ARGB, piece.getWidth(), piece.getHeight(), true);
         AffineImageFill::fill(layer, source, c.transform, coverageOf(source, c.transform, piece), alpha,
                               nullptr, piece.getPosition());
-        auto blended = background();
-        {
-            juce::Graphics g(blended);
-            g.drawImageAt(layer, piece.getX(), piece.getY());
-        }
+        const auto blended =
+            paintedOver([&](juce::Graphics& g) { g.drawImageAt(layer, piece.getX(), piece.getY()); });
         EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
         EXPECT_GT(test::ImageDifference::between(background(), blended, 8).differingShare, 0.02);
     }
@@ -200,16 +207,22 @@ struct PerspectiveCase
     {
         const auto d = draw();
         juce::Path outline;
-        outline.addQuadrilateral(d.corners[0].x, d.corners[0].y, d.corners[1].x, d.corners[1].y, d.corners[3].x,
-                                 d.corners[3].y, d.corners[2].x, d.corners[2].y);
+        outline.addQuadrilateral(d.corners[0].x, d.corners[0].y, d.corners[1].x, d.corners[1].y,
+                                 d.corners[3].x, d.corners[3].y, d.corners[2].x, d.corners[2].y);
         return juce::EdgeTable(clip, outline, {});
     }
 };
 
 const PerspectiveCase perspectiveCases[] = {
-    {"turned away on its left", {{{20.3f, 14.2f}, {138.0f, 20.5f}, {24.1f, 104.8f}}}, {1.07f, 0.95f, 1.07f}, 1.0f},
+    {"turned away on its left",
+     {{{20.3f, 14.2f}, {138.0f, 20.5f}, {24.1f, 104.8f}}},
+     {1.07f, 0.95f, 1.07f},
+     1.0f},
     {"tipped back", {{{31.0f, 22.7f}, {121.4f, 18.0f}, {15.2f, 111.0f}}}, {0.9f, 0.92f, 1.12f}, 1.0f},
-    {"shrunk, turned and half opaque", {{{40.5f, 30.5f}, {98.2f, 41.0f}, {33.0f, 80.4f}}}, {1.05f, 0.97f, 1.1f}, 0.5f},
+    {"shrunk, turned and half opaque",
+     {{{40.5f, 30.5f}, {98.2f, 41.0f}, {33.0f, 80.4f}}},
+     {1.05f, 0.97f, 1.1f},
+     0.5f},
     {"flat (equal weights)", {{{12.5f, 9.0f}, {140.0f, 14.0f}, {8.0f, 100.0f}}}, {1.0f, 1.0f, 1.0f}, 1.0f},
 };
 
@@ -223,11 +236,8 @@ TEST(AffineImageFill, DrawsAPerspectiveMapAsTheRenderersAffinePiecesDo)
     for (const auto& c : perspectiveCases)
     {
         SCOPED_TRACE(c.name);
-        auto expected = background();
-        {
-            juce::Graphics g(expected);
-            SoftwareRenderer::paintQuad(g, source, c.draw(), false);
-        }
+        const auto expected =
+            paintedOver([&](juce::Graphics& g) { SoftwareRenderer::paintQuad(g, source, c.draw(), false); });
         auto actual = background();
         AffineImageFill::fillPerspective(actual, source, c.map(source), c.coverage(actual.getBounds()),
                                          juce::roundToInt(c.opacity * 255.0f));
@@ -260,12 +270,10 @@ TEST(AffineImageFill, GivesAPerspectivePixelTheSameValueWhateverTheClipOrPiece)
 
         const juce::Rectangle<int> area(21, 13, 117, 101);
         juce::Image layer(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-        AffineImageFill::fillPerspective(layer, source, map, c.coverage(area), alpha, nullptr, area.getPosition());
-        auto blended = background();
-        {
-            juce::Graphics g(blended);
-            g.drawImageAt(layer, area.getX(), area.getY());
-        }
+        AffineImageFill::fillPerspective(layer, source, map, c.coverage(area), alpha, nullptr,
+                                         area.getPosition());
+        const auto blended =
+            paintedOver([&](juce::Graphics& g) { g.drawImageAt(layer, area.getX(), area.getY()); });
         auto direct = background();
         AffineImageFill::fillPerspective(direct, source, map, c.coverage(area), alpha);
         EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
@@ -287,8 +295,8 @@ TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)
     AffineImageFill::fill(target, source, flat, juce::EdgeTable(target.getBounds()), 255);
     EXPECT_EQ(test::ImageDifference::between(background(), target, 0).differingShare, 0.0);
     // So does a perspective map whose corners lie on one line.
-    const AffineImageFill::Perspective line({{{0.0f, 0.0f}, {10.0f, 10.0f}, {20.0f, 20.0f}}}, {1.0f, 1.0f, 1.0f},
-                                            source);
+    const AffineImageFill::Perspective line({{{0.0f, 0.0f}, {10.0f, 10.0f}, {20.0f, 20.0f}}},
+                                            {1.0f, 1.0f, 1.0f}, source);
     EXPECT_FALSE(line.valid);
     AffineImageFill::fillPerspective(target, source, line, juce::EdgeTable(target.getBounds()), 255);
     EXPECT_EQ(test::ImageDifference::between(background(), target, 0).differingShare, 0.0);
