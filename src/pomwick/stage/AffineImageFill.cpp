@@ -2,6 +2,7 @@
 
 #include "pomwick/stage/FourPixelBlend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -208,7 +209,11 @@ struct Filler
     std::int64_t ux, uy, u0, vx, vy, v0;
     const VisibleBlocks* blocks;
     juce::Point<int> origin;
+    // With a perspective map, the source position in pixels of target pixel (x, y), the pixel's
+    // centre moved as for the affine map.
+    const AffineImageFill::Perspective* perspective = nullptr;
     std::int64_t rowU = 0, rowV = 0;
+    int row = 0;
     std::uint8_t* line = nullptr;
 
     void setEdgeTableYPos(int y)
@@ -217,6 +222,7 @@ struct Filler
                static_cast<std::ptrdiff_t>(y - origin.y) * static_cast<std::ptrdiff_t>(targetLineStride);
         rowU = uy * y + u0;
         rowV = vy * y + v0;
+        row = y;
     }
     // Coverage that only misses full by rounding counts as full, as it does for JUCE's runs of
     // pixels; its lone pixels would otherwise show a seam where a clip cuts a picture.
@@ -228,12 +234,36 @@ struct Filler
 
     void span(int x, int width, int alpha) const
     {
-        std::int64_t u = rowU + ux * x, v = rowV + vx * x;
         auto* pixel =
             line + static_cast<std::ptrdiff_t>(x - origin.x) * static_cast<std::ptrdiff_t>(sizeof(Target));
+        if (perspective == nullptr)
+        {
+            run(pixel, width, rowU + ux * x, rowV + vx * x, ux, vx, alpha);
+            return;
+        }
+        // The exact position every eighth pixel of the row (counted from the row's start, so that a
+        // pixel comes out the same whatever clip it is drawn through), a straight step between.
+        constexpr int stride = 8;
+        for (int at = x; at < x + width;)
+        {
+            const int first = at - (at % stride + stride) % stride;
+            const auto start = perspective->at(first, row), end = perspective->at(first + stride, row);
+            const std::int64_t du = (end.first - start.first) / stride,
+                               dv = (end.second - start.second) / stride;
+            const int count = std::min(first + stride, x + width) - at;
+            run(pixel + static_cast<std::ptrdiff_t>(at - x) * static_cast<std::ptrdiff_t>(sizeof(Target)),
+                count, start.first + du * (at - first), start.second + dv * (at - first), du, dv, alpha);
+            at += count;
+        }
+    }
+
+    // `width` pixels from `pixel`, whose samples lie at (u, v) and `du`, `dv` apart.
+    void run(std::uint8_t* pixel, int width, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+             int alpha) const
+    {
         if (blocks == nullptr)
         {
-            pixels(pixel, width, u, v, alpha);
+            pixels(pixel, width, u, v, du, dv, alpha);
             return;
         }
         // Block by block: the pixels whose samples lie in blocks with nothing visible are skipped,
@@ -243,20 +273,20 @@ struct Filler
         const auto draw = [&](int from, int to)
         {
             if (from >= 0 && to > from)
-                pixels(pixel + static_cast<std::size_t>(from) * sizeof(Target), to - from, u + ux * from,
-                       v + vx * from, alpha);
+                pixels(pixel + static_cast<std::size_t>(from) * sizeof(Target), to - from, u + du * from,
+                       v + dv * from, du, dv, alpha);
         };
         for (int i = 0; i < width;)
         {
-            const std::int64_t at = u + ux * i, down = v + vx * i;
+            const std::int64_t at = u + du * i, down = v + dv * i;
             const int column =
                 juce::jlimit(0, source.maxX, static_cast<int>(at >> 16)) >> VisibleBlocks::shift;
-            const int row =
+            const int blockRow =
                 juce::jlimit(0, source.maxY, static_cast<int>(down >> 16)) >> VisibleBlocks::shift;
-            const auto run = static_cast<int>(
-                std::min<std::int64_t>({width - i, stepsWithin(at, ux, column, map.columns()),
-                                        stepsWithin(down, vx, row, map.rows())}));
-            if (map.visible(column, row))
+            const auto steps = static_cast<int>(
+                std::min<std::int64_t>({width - i, stepsWithin(at, du, column, map.columns()),
+                                        stepsWithin(down, dv, blockRow, map.rows())}));
+            if (map.visible(column, blockRow))
             {
                 if (first < 0)
                     first = i;
@@ -266,7 +296,7 @@ struct Filler
                 draw(first, i);
                 first = -1;
             }
-            i += run;
+            i += steps;
         }
         draw(first, width);
     }
@@ -294,7 +324,8 @@ struct Filler
                static_cast<std::uint64_t>(v >> 16) < static_cast<std::uint64_t>(source.maxY);
     }
 
-    void pixels(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
+    void pixels(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, std::int64_t du,
+                std::int64_t dv, int alpha) const
     {
 #if POMWICK_STAGE_SSSE3
         if constexpr (std::is_same_v<Target, juce::PixelRGB>)
@@ -303,33 +334,33 @@ struct Filler
                 // The samples inside the picture are one stretch of the run (its positions lie on
                 // a line): the pixels before and after it one at a time, the stretch four at a time.
                 int first = 0, last = count;
-                while (first < count && !inside(u + ux * first, v + vx * first))
+                while (first < count && !inside(u + du * first, v + dv * first))
                     ++first;
-                while (last > first && !inside(u + ux * (last - 1), v + vx * (last - 1)))
+                while (last > first && !inside(u + du * (last - 1), v + dv * (last - 1)))
                     --last;
                 if (last - first >= 4)
                 {
-                    pixelsOneByOne(pixel, first, u, v, alpha);
+                    pixelsOneByOne(pixel, first, u, v, du, dv, alpha);
                     int i = first;
                     for (; i + 4 <= last; i += 4)
-                        if (vx == 0)
-                            blendFourSamples<true>(pixel + 3 * i, source, u + ux * i, v, ux, 0, alpha);
+                        if (dv == 0)
+                            blendFourSamples<true>(pixel + 3 * i, source, u + du * i, v, du, 0, alpha);
                         else
-                            blendFourSamples<false>(pixel + 3 * i, source, u + ux * i, v + vx * i, ux, vx,
+                            blendFourSamples<false>(pixel + 3 * i, source, u + du * i, v + dv * i, du, dv,
                                                     alpha);
-                    pixelsOneByOne(pixel + 3 * i, count - i, u + ux * i, v + vx * i, alpha);
+                    pixelsOneByOne(pixel + 3 * i, count - i, u + du * i, v + dv * i, du, dv, alpha);
                     return;
                 }
             }
 #endif
-        pixelsOneByOne(pixel, count, u, v, alpha);
+        pixelsOneByOne(pixel, count, u, v, du, dv, alpha);
     }
 
-    void pixelsOneByOne(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, int alpha) const
+    void pixelsOneByOne(std::uint8_t* pixel, int count, std::int64_t u, std::int64_t v, std::int64_t du,
+                        std::int64_t dv, int alpha) const
     {
         // Locals, so that the writes below cannot make the compiler read the fields again.
         const Source from = source;
-        const std::int64_t du = ux, dv = vx;
         for (int i = 0; i < count; ++i, pixel += sizeof(Target), u += du, v += dv)
         {
             const std::uint32_t argb = from.sample(u, v);
@@ -354,11 +385,74 @@ bool AffineImageFill::handles(const juce::Image& source, const juce::Image& targ
            (target.getFormat() == juce::Image::RGB || target.getFormat() == juce::Image::ARGB);
 }
 
+AffineImageFill::Perspective::Perspective(const std::array<juce::Point<float>, 3>& corners,
+                                          const std::array<float, 3>& weights, const juce::Image& source)
+{
+    // Picture pixel (px, py) lies at the target point whose homogeneous form is
+    // (w0 TL + s (w1 TR - w0 TL) + t (w2 BL - w0 TL), w0 + s (w1 - w0) + t (w2 - w0)), with s and t
+    // its place across and down the picture (0..1): the inverse of that map, in target pixels.
+    const double sw = 1.0 / source.getWidth(), sh = 1.0 / source.getHeight();
+    const double w0 = static_cast<double>(weights[0]), w1 = static_cast<double>(weights[1]),
+                 w2 = static_cast<double>(weights[2]);
+    const auto tl = corners[0].toDouble(), tr = corners[1].toDouble(), bl = corners[2].toDouble();
+    const double forward[3][3] = {{(w1 * tr.x - w0 * tl.x) * sw, (w2 * bl.x - w0 * tl.x) * sh, w0 * tl.x},
+                                  {(w1 * tr.y - w0 * tl.y) * sw, (w2 * bl.y - w0 * tl.y) * sh, w0 * tl.y},
+                                  {(w1 - w0) * sw, (w2 - w0) * sh, w0}};
+    const auto m = [&forward](int r, int c) { return forward[r][c]; };
+    const double det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                       m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                       m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    valid = std::isfinite(det) && std::abs(det) > 1.0e-12;
+    if (!valid)
+        return;
+    const double k = 1.0 / det;
+    inverse = {{{k * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)), k * (m(0, 2) * m(2, 1) - m(0, 1) * m(2, 2)),
+                 k * (m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1))},
+                {k * (m(1, 2) * m(2, 0) - m(1, 0) * m(2, 2)), k * (m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0)),
+                 k * (m(0, 2) * m(1, 0) - m(0, 0) * m(1, 2))},
+                {k * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0)), k * (m(0, 1) * m(2, 0) - m(0, 0) * m(2, 1)),
+                 k * (m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0))}}};
+}
+
+std::pair<std::int64_t, std::int64_t> AffineImageFill::Perspective::at(int x, int y) const
+{
+    // The pixel's centre, moved half a source pixel as for the affine map.
+    const double px = x + 0.5, py = y + 0.5;
+    const auto& a = inverse;
+    const double w = a[2][0] * px + a[2][1] * py + a[2][2];
+    const double u = (a[0][0] * px + a[0][1] * py + a[0][2]) / w - 0.5;
+    const double v = (a[1][0] * px + a[1][1] * py + a[1][2]) / w - 0.5;
+    // Far outside the picture every position reads its edge pixels: keep the fixed point in range.
+    const auto fixed = [](double value)
+    { return static_cast<std::int64_t>(std::llround(juce::jlimit(-1.0e6, 1.0e6, value) * one)); };
+    return {fixed(u), fixed(v)};
+}
+
 void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
                            const juce::AffineTransform& transform, const juce::EdgeTable& coverage, int alpha,
                            const VisibleBlocks* blocks, juce::Point<int> origin, bool vectorised)
 {
-    if (!handles(source, target) || transform.isSingularity())
+    if (transform.isSingularity())
+        return;
+    draw(target, source, transform, nullptr, coverage, alpha, blocks, origin, vectorised);
+}
+
+void AffineImageFill::fillPerspective(juce::Image& target, const juce::Image& source,
+                                      const Perspective& perspective, const juce::EdgeTable& coverage,
+                                      int alpha, const VisibleBlocks* blocks, juce::Point<int> origin,
+                                      bool vectorised)
+{
+    if (!perspective.valid)
+        return;
+    draw(target, source, {}, &perspective, coverage, alpha, blocks, origin, vectorised);
+}
+
+void AffineImageFill::draw(juce::Image& target, const juce::Image& source,
+                           const juce::AffineTransform& transform, const Perspective* perspective,
+                           const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks,
+                           juce::Point<int> origin, bool vectorised)
+{
+    if (!handles(source, target))
         return;
     const juce::Image::BitmapData to(target, juce::Image::BitmapData::readWrite);
     const juce::Image::BitmapData from(source, 0, 0, source.getWidth(), source.getHeight());
@@ -391,7 +485,8 @@ void AffineImageFill::fill(juce::Image& target, const juce::Image& source,
             fixed(e),
             fixed(0.5 * d + 0.5 * e + f - 0.5),
             blocks != nullptr && blocks->columns() > 0 ? blocks : nullptr,
-            origin};
+            origin,
+            perspective};
         coverage.iterate(filler);
     };
     if (to.pixelStride == 3)

@@ -4,6 +4,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <cstdint>
+#include <utility>
+
 namespace pomwick::stage
 {
 // Draws a premultiplied ARGB picture, mapped by an affine transform, onto an RGB or ARGB picture through
@@ -27,5 +31,29 @@ public:
     static void fill(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,
                      const juce::EdgeTable& coverage, int alpha, const VisibleBlocks* blocks = nullptr,
                      juce::Point<int> origin = {}, bool vectorised = true);
+
+    // A perspective map of a picture: where its top-left, top-right and bottom-left corners land
+    // in target pixels, with their perspective weights (the picture point (s, t), 0..1 each way,
+    // lands at (w0 TL + s (w1 TR - w0 TL) + t (w2 BL - w0 TL)) / (w0 + s (w1 - w0) + t (w2 - w0))).
+    struct Perspective
+    {
+        Perspective(const std::array<juce::Point<float>, 3>& corners, const std::array<float, 3>& weights,
+                    const juce::Image& source);
+        // The 16.16 source position sampled for target pixel (x, y).
+        std::pair<std::int64_t, std::int64_t> at(int x, int y) const;
+        bool valid = false;
+        std::array<std::array<double, 3>, 3> inverse{};
+    };
+    // As `fill`, through a perspective map: the exact source position every eighth pixel of a row,
+    // straight steps between (a small part of a pixel off at most on the stage's pictures).
+    static void fillPerspective(juce::Image& target, const juce::Image& source,
+                                const Perspective& perspective, const juce::EdgeTable& coverage, int alpha,
+                                const VisibleBlocks* blocks = nullptr, juce::Point<int> origin = {},
+                                bool vectorised = true);
+
+private:
+    static void draw(juce::Image& target, const juce::Image& source, const juce::AffineTransform& transform,
+                     const Perspective* perspective, const juce::EdgeTable& coverage, int alpha,
+                     const VisibleBlocks* blocks, juce::Point<int> origin, bool vectorised);
 };
 } // namespace pomwick::stage

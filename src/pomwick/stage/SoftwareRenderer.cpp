@@ -222,6 +222,36 @@ bool fillQuadFast(const Canvas& canvas, const juce::Image& image, const StageDra
                                                             c[1].y, 0.0f, ih, c[2].x, c[2].y),
                     &path, draw.opacity);
 }
+
+// The device pixels a quad's outline touches.
+juce::Rectangle<int> deviceOutline(const StageDraw& draw, const juce::AffineTransform& device)
+{
+    return outline(draw).getBoundsTransformed(device).getSmallestIntegerContainer().expanded(1);
+}
+
+// A perspective quad with the fast fill: each pixel samples the picture where the perspective map
+// puts it (paintQuad draws it as 32 affine pieces, each clipped to its own triangle).
+bool fillPerspectiveFast(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
+{
+    if (!AffineImageFill::handles(image, canvas.target))
+        return false;
+    std::array<juce::Point<float>, 3> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = point(draw.corners[i]).transformedBy(canvas.device);
+    const AffineImageFill::Perspective map(corners, {draw.weights[0], draw.weights[1], draw.weights[2]},
+                                           image);
+    const auto area = canvas.clip.getIntersection(deviceOutline(draw, canvas.device));
+    if (!map.valid || area.isEmpty())
+        return true;
+    juce::EdgeTable coverage(area, outline(draw), canvas.device);
+    if (coverage.isEmpty())
+        return true;
+    AffineImageFill::fillPerspective(
+        canvas.target, image, map, coverage,
+        juce::Colours::black.withAlpha(juce::jmin(1.0f, draw.opacity)).getAlpha(),
+        &blocksOf(canvas.blocks, image), canvas.origin);
+    return true;
+}
 } // namespace
 
 void SoftwareRenderer::paintQuad(juce::Graphics& g, const juce::Image& image, const StageDraw& draw,
@@ -388,7 +418,8 @@ void drawOne(const Canvas& canvas, const juce::Image& image, const StageDrawList
             g.setOpacity(juce::jmin(1.0f, draw.opacity));
             drawStretched(g, image, image.getBounds(), target);
         }
-        else if (!(hasEqualWeights(draw) && fillQuadFast(canvas, image, draw)))
+        else if (!(hasEqualWeights(draw) ? fillQuadFast(canvas, image, draw)
+                                         : fillPerspectiveFast(canvas, image, draw)))
             SoftwareRenderer::paintQuad(g, image, draw, false);
         break;
     }
@@ -398,11 +429,10 @@ void drawOne(const Canvas& canvas, const juce::Image& image, const StageDrawList
 // ground by less, so a layer drawn once serves the whole range of the look.
 constexpr float layerMargin = 24.0f;
 
-// Whether JUCE draws it: the fast fill draws the plain affine pictures with an alpha channel.
+// Whether JUCE draws it: the fast fill draws the plain pictures with an alpha channel.
 bool drawnByJuce(const StageDraw& draw, const juce::Image& picture)
 {
-    return draw.surface != StageDraw::plain || picture.getFormat() != juce::Image::ARGB ||
-           !hasEqualWeights(draw);
+    return draw.surface != StageDraw::plain || picture.getFormat() != juce::Image::ARGB;
 }
 
 // The wall picture's own box in world units.

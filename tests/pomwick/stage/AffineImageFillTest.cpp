@@ -1,9 +1,11 @@
 #include "ImageComparison.h"
 
 #include "pomwick/stage/AffineImageFill.h"
+#include "pomwick/stage/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -39,6 +41,15 @@ juce::Image background()
     return image;
 }
 
+// The background with `paint` drawn over it by JUCE.
+juce::Image paintedOver(const std::function<void(juce::Graphics&)>& paint)
+{
+    auto image = background();
+    juce::Graphics g(image);
+    paint(g);
+    return image;
+}
+
 juce::EdgeTable coverageOf(const juce::Image& source, const juce::AffineTransform& transform,
                            juce::Rectangle<int> clip)
 {
@@ -70,12 +81,12 @@ TEST(AffineImageFill, DrawsAsJuceDoesForEveryKindOfTransform)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto expected = background();
-        {
-            juce::Graphics g(expected);
-            g.setOpacity(c.opacity);
-            g.drawImageTransformed(source, c.transform);
-        }
+        const auto expected = paintedOver(
+            [&](juce::Graphics& g)
+            {
+                g.setOpacity(c.opacity);
+                g.drawImageTransformed(source, c.transform);
+            });
         auto actual = background();
         AffineImageFill::fill(actual, source, c.transform,
                               coverageOf(source, c.transform, actual.getBounds()),
@@ -133,11 +144,8 @@ TEST(AffineImageFill, DrawsAPieceOfAPictureAsThePictureItselfGetsIt)
         juce::Image layer(juce::Image::ARGB, piece.getWidth(), piece.getHeight(), true);
         AffineImageFill::fill(layer, source, c.transform, coverageOf(source, c.transform, piece), alpha,
                               nullptr, piece.getPosition());
-        auto blended = background();
-        {
-            juce::Graphics g(blended);
-            g.drawImageAt(layer, piece.getX(), piece.getY());
-        }
+        const auto blended =
+            paintedOver([&](juce::Graphics& g) { g.drawImageAt(layer, piece.getX(), piece.getY()); });
         EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
         EXPECT_GT(test::ImageDifference::between(background(), blended, 8).differingShare, 0.02);
     }
@@ -173,6 +181,105 @@ TEST(AffineImageFill, FourPixelsAtATimeGiveTheSameValuesAsOneByOne)
         }
 }
 
+// A picture seen in perspective: where its top-left, top-right and bottom-left corners land, with
+// their weights (the bottom-right corner follows from them).
+struct PerspectiveCase
+{
+    const char* name;
+    std::array<juce::Point<float>, 3> corners;
+    std::array<float, 3> weights;
+    float opacity;
+
+    StageDraw draw() const
+    {
+        StageDraw d;
+        const auto& [tl, tr, bl] = corners;
+        const auto [w0, w1, w2] = weights;
+        d.corners = {{{tl.x, tl.y}, {tr.x, tr.y}, {bl.x, bl.y}, {0.0f, 0.0f}}};
+        const auto br = (tr * w1 + bl * w2 - tl * w0) / (w1 + w2 - w0);
+        d.corners[3] = {br.x, br.y};
+        d.weights = {w0, w1, w2, w1 + w2 - w0};
+        d.opacity = opacity;
+        return d;
+    }
+    AffineImageFill::Perspective map(const juce::Image& source) const { return {corners, weights, source}; }
+    juce::EdgeTable coverage(juce::Rectangle<int> clip) const
+    {
+        const auto d = draw();
+        juce::Path outline;
+        outline.addQuadrilateral(d.corners[0].x, d.corners[0].y, d.corners[1].x, d.corners[1].y,
+                                 d.corners[3].x, d.corners[3].y, d.corners[2].x, d.corners[2].y);
+        return juce::EdgeTable(clip, outline, {});
+    }
+};
+
+const PerspectiveCase perspectiveCases[] = {
+    {"turned away on its left",
+     {{{20.3f, 14.2f}, {138.0f, 20.5f}, {24.1f, 104.8f}}},
+     {1.07f, 0.95f, 1.07f},
+     1.0f},
+    {"tipped back", {{{31.0f, 22.7f}, {121.4f, 18.0f}, {15.2f, 111.0f}}}, {0.9f, 0.92f, 1.12f}, 1.0f},
+    {"shrunk, turned and half opaque",
+     {{{40.5f, 30.5f}, {98.2f, 41.0f}, {33.0f, 80.4f}}},
+     {1.05f, 0.97f, 1.1f},
+     0.5f},
+    {"flat (equal weights)", {{{12.5f, 9.0f}, {140.0f, 14.0f}, {8.0f, 100.0f}}}, {1.0f, 1.0f, 1.0f}, 1.0f},
+};
+
+TEST(AffineImageFill, DrawsAPerspectiveMapAsTheRenderersAffinePiecesDo)
+{
+    // JUCE draws the picture as 4 x 4 cells of two affinely mapped triangles; the fill samples
+    // where the perspective map itself puts each pixel. With weights as far apart as the stage's
+    // parts get, the two lie a small part of a pixel apart inside the cells (a few levels where the
+    // picture changes fast); a wrong map, a misplaced sample or a missed row lies far further.
+    const auto source = sourcePicture();
+    for (const auto& c : perspectiveCases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto expected =
+            paintedOver([&](juce::Graphics& g) { SoftwareRenderer::paintQuad(g, source, c.draw(), false); });
+        auto actual = background();
+        AffineImageFill::fillPerspective(actual, source, c.map(source), c.coverage(actual.getBounds()),
+                                         juce::roundToInt(c.opacity * 255.0f));
+        const auto difference = test::ImageDifference::between(expected, actual, 24);
+        EXPECT_LT(difference.differingShare, 0.005);
+        EXPECT_LT(difference.meanDifference, 0.8);
+        EXPECT_GT(test::ImageDifference::between(background(), actual, 8).differingShare, 0.02);
+    }
+}
+
+TEST(AffineImageFill, GivesAPerspectivePixelTheSameValueWhateverTheClipOrPiece)
+{
+    // Rows are cut by clips at places that are not a multiple of eight, and one picture is drawn
+    // as a transparent piece of the larger picture and blended afterwards: the seams between
+    // changed areas, and a part drawn from its layer, must not show.
+    const auto source = sourcePicture();
+    const VisibleBlocks blocks(source);
+    for (const auto& c : perspectiveCases)
+    {
+        SCOPED_TRACE(c.name);
+        const int alpha = juce::roundToInt(c.opacity * 255.0f);
+        const auto map = c.map(source);
+        auto whole = background();
+        AffineImageFill::fillPerspective(whole, source, map, c.coverage(whole.getBounds()), alpha);
+        auto pieces = background();
+        for (const auto piece : {juce::Rectangle<int>(0, 0, 53, 120), juce::Rectangle<int>(53, 0, 50, 61),
+                                 juce::Rectangle<int>(103, 0, 57, 61), juce::Rectangle<int>(53, 61, 107, 59)})
+            AffineImageFill::fillPerspective(pieces, source, map, c.coverage(piece), alpha, &blocks);
+        EXPECT_EQ(test::ImageDifference::between(whole, pieces, 1).differingShare, 0.0);
+
+        const juce::Rectangle<int> area(21, 13, 117, 101);
+        juce::Image layer(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+        AffineImageFill::fillPerspective(layer, source, map, c.coverage(area), alpha, nullptr,
+                                         area.getPosition());
+        const auto blended =
+            paintedOver([&](juce::Graphics& g) { g.drawImageAt(layer, area.getX(), area.getY()); });
+        auto direct = background();
+        AffineImageFill::fillPerspective(direct, source, map, c.coverage(area), alpha);
+        EXPECT_EQ(test::ImageDifference::between(direct, blended, 0).differingShare, 0.0);
+    }
+}
+
 TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)
 {
     const auto source = sourcePicture();
@@ -186,6 +293,12 @@ TEST(AffineImageFill, LeavesWhatItCannotDrawAlone)
     // A transform that flattens the picture draws nothing.
     const auto flat = juce::AffineTransform::scale(1.0f, 0.0f);
     AffineImageFill::fill(target, source, flat, juce::EdgeTable(target.getBounds()), 255);
+    EXPECT_EQ(test::ImageDifference::between(background(), target, 0).differingShare, 0.0);
+    // So does a perspective map whose corners lie on one line.
+    const AffineImageFill::Perspective line({{{0.0f, 0.0f}, {10.0f, 10.0f}, {20.0f, 20.0f}}},
+                                            {1.0f, 1.0f, 1.0f}, source);
+    EXPECT_FALSE(line.valid);
+    AffineImageFill::fillPerspective(target, source, line, juce::EdgeTable(target.getBounds()), 255);
     EXPECT_EQ(test::ImageDifference::between(background(), target, 0).differingShare, 0.0);
 }
 } // namespace
