@@ -7,6 +7,7 @@
 #include "pomwick/editor/ClickFocus.h"
 #include "pomwick/editor/MenuRows.h"
 #include "pomwick/editor/SceneActionPlacement.h"
+#include "pomwick/editor/SceneFocusOrder.h"
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
@@ -85,6 +86,8 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 
     resized();
     setWantsKeyboardFocus(true);
+    // Tab stays inside the editor, in its own order.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     restoreArtwork(openingSkin);
     advancePresentation(0.0f);
 
@@ -198,6 +201,8 @@ void PomwickEditor::connectMenus()
     menuHooks.showAbout = [this] { setAuthorAboutVisible(true); };
     menuHooks.headerLayout = [this] { return std::optional(scenery->header.layout); };
     menuHooks.stripHeight = [this] { return stripHeight; };
+    menuHooks.sketchChooser = [this]() -> juce::Component*
+    { return soundEditor != nullptr ? &soundEditor->chooser() : nullptr; };
     menuSet = std::make_unique<pomwick::ui::EditorMenus>(processor, *this, stageView, sceneController, frame,
                                                          preferences, std::move(menuHooks));
 
@@ -430,6 +435,20 @@ void PomwickEditor::focusLost(FocusChangeType)
 {
     if (!hasKeyboardFocus(true))
         keys.releaseAll();
+}
+
+std::unique_ptr<juce::ComponentTraverser> PomwickEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<pomwick::ui::SceneFocusOrder>(
+        [this]
+        {
+            if (history == nullptr || abChips == nullptr)
+                return std::vector<juce::Component*>();
+            return std::vector<juce::Component*>{&history->undo, &history->redo, &abChips->slotA, &abChips->slotB,
+                                                 &abChips->copy};
+        },
+        [this]() -> juce::Component*
+        { return targets != nullptr ? &targets->target(pomwick::ui::SceneAction::settings) : nullptr; });
 }
 
 void PomwickEditor::focusOfChildComponentChanged(FocusChangeType cause)
