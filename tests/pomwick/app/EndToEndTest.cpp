@@ -1216,3 +1216,122 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     EXPECT_TRUE(run.quit());
 }
 } // namespace
+
+namespace
+{
+// The board's captions in a window's picture: the chalk of its letters (pale, grey-green) inside the
+// green board's opening, in its four corners' bands. Where the frame hid them the corners show only
+// wood or board.
+struct BoardCorners
+{
+    juce::Rectangle<int> opening; // the green board's extent (editor coordinates)
+    int topLeft = 0, bottomLeft = 0, bottomRight = 0;
+};
+
+bool boardGreen(juce::Colour c)
+{
+    return c.getGreen() > c.getRed() + 10 && c.getBrightness() < 0.5f && c.getSaturation() > 0.2f;
+}
+
+bool captionChalk(juce::Colour c)
+{
+    const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+    return std::min({r, g, b}) > 130 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
+}
+
+BoardCorners boardCorners(const juce::Image& image, juce::Rectangle<int> search)
+{
+    search = search.getIntersection(image.getBounds());
+    // The opening: the rows and columns that are mostly board green.
+    int left = search.getRight(), right = search.getX(), top = search.getBottom(), bottom = search.getY();
+    for (int y = search.getY(); y < search.getBottom(); y += 2)
+    {
+        int first = -1, last = -1, n = 0;
+        for (int x = search.getX(); x < search.getRight(); ++x)
+            if (boardGreen(image.getPixelAt(x, y)))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                ++n;
+            }
+        if (n > search.getWidth() / 2)
+        {
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    BoardCorners corners;
+    if (right <= left || bottom <= top)
+        return corners;
+    corners.opening = {left, top, right - left, bottom - top};
+    const int w = corners.opening.getWidth(), h = corners.opening.getHeight();
+    const int band = std::max(12, std::min(h / 8, 40));
+    const auto count = [&](juce::Rectangle<int> area)
+    { return pomwick::test::countPixels(image, area, captionChalk); };
+    corners.topLeft = count({left, top, w / 8, band});
+    corners.bottomLeft = count({left, bottom - band, w / 8, band});
+    corners.bottomRight = count({right - w / 8, bottom - band, w / 8, band});
+    return corners;
+}
+
+// Whether the board (editor coordinates) spans a window of the given size: the picture shows the
+// editor laid out at that size, not an earlier one.
+bool drawnAtSize(juce::Rectangle<int> board, int width, int height)
+{
+    return !board.isEmpty() && board.getRight() > width * 3 / 4 && board.getX() < width / 8 &&
+           board.getBottom() > height / 2;
+}
+
+// The window resized from outside (as a window manager does) to hold an editor of `size`: the board's
+// frame and the board picture inside it agree at every size the window allows, so the captions along
+// the board's edges ("Draw", "DARKER", "SAMPLE TIME >") show in the picture at each.
+TEST(EndToEnd, ATallWindowShowsTheBoardsCaptions)
+{
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    run.shotWhen("board-first-look",
+                 [](const juce::Image& image) { return image.isValid() && image.getWidth() >= editorWidth; });
+    // The window's frame: its border on three sides and the title bar above (from the first picture).
+    const auto origin = run.at({}).getPosition();
+    const int borderX = 2 * origin.x;
+    const int borderY = origin.y + origin.x;
+    // At the screen's corner, so that the largest window lies wholly on the screen to be pictured.
+    run.xdotool("windowmove --sync " + run.windowId() + " 0 0");
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{960, 640}, {1180, 718}, {1180, 866}, {1400, 860}, {1888, 1392}};
+    for (const auto& size : sizes)
+    {
+        const auto name = "board-" + juce::String(size.width) + "x" + juce::String(size.height);
+        run.xdotool("windowsize --sync " + run.windowId() + " " + juce::String(size.width + borderX) + " " +
+                    juce::String(size.height + borderY));
+        BoardCorners corners;
+        const auto image = run.shotWhen(
+            name,
+            [&](const juce::Image& picture)
+            {
+                if (run.editorSize() != juce::Rectangle<int>(0, 0, size.width, size.height))
+                    return false;
+                // Between the header and the keyboard row.
+                corners = boardCorners(picture, run.at({0, size.height / 3, size.width, size.height * 2 / 3 - 60}));
+                return drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height) &&
+                       corners.topLeft > 4 && corners.bottomLeft > 4 && corners.bottomRight > 4;
+            });
+        EXPECT_EQ(run.editorSize(), juce::Rectangle<int>(0, 0, size.width, size.height)) << name;
+        EXPECT_TRUE(drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height))
+            << name << ": the board is not drawn across the window (" << corners.opening.toString() << ")";
+        EXPECT_GT(corners.topLeft, 4) << name << ": the status (\"Draw\") is hidden, board "
+                                       << corners.opening.toString();
+        EXPECT_GT(corners.bottomLeft, 4) << name << ": \"DARKER\" is hidden, board " << corners.opening.toString();
+        EXPECT_GT(corners.bottomRight, 4)
+            << name << ": \"SAMPLE TIME >\" is hidden, board " << corners.opening.toString();
+        (void)image;
+    }
+    EXPECT_TRUE(run.quit(sizes[std::size(sizes) - 1].width)) << "the application did not quit cleanly";
+}
+} // namespace

@@ -89,7 +89,7 @@ void keepPicture(PomwickEditor& editor, const juce::String& name)
         }
 }
 
-// From "Settings" Tab reaches the header's chips (undo, redo, A, B) before the stage's targets; each
+// From "Settings" Tab reaches the header's chips (A, B, undo, redo) before the stage's targets; each
 // chip, and the cloud, shows that it has the focus; Space and Return press a chip; the chips' help is
 // the help table's.
 TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
@@ -113,7 +113,7 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
         juce::Component::getCurrentlyFocusedComponent()->moveKeyboardFocusToSibling(true);
         walked.push_back(juce::Component::getCurrentlyFocusedComponent());
     }
-    const std::vector<juce::Component*> expected{&history.undo, &ab.slotA, &ab.slotB,
+    const std::vector<juce::Component*> expected{&ab.slotA, &ab.slotB, &history.undo,
                                                  &targets.target(SceneAction::chooseObject),
                                                  &targets.target(SceneAction::chooseWave),
                                                  &targets.target(SceneAction::nextWave)};
@@ -124,7 +124,7 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
     // And back.
     ab.slotA.grabKeyboardFocus();
     ab.slotA.moveKeyboardFocusToSibling(false);
-    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), &history.undo);
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), &targets.target(SceneAction::settings));
 
     // Each stop against the picture with the focus on the editor itself.
     editor->grabKeyboardFocus();
