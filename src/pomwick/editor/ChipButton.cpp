@@ -13,8 +13,9 @@ ChipButton::~ChipButton() = default;
 
 bool ChipButton::keyPressed(const juce::KeyPress& key)
 {
-    const bool press = key.getModifiers().withoutMouseButtons() == juce::ModifierKeys() &&
-                       (key.getKeyCode() == juce::KeyPress::spaceKey || key.getKeyCode() == juce::KeyPress::returnKey);
+    const bool press =
+        key.getModifiers().withoutMouseButtons() == juce::ModifierKeys() &&
+        (key.getKeyCode() == juce::KeyPress::spaceKey || key.getKeyCode() == juce::KeyPress::returnKey);
     if (!press)
         return juce::TextButton::keyPressed(key);
     if (isEnabled())

@@ -37,8 +37,8 @@ void HeaderChipLook::drawButtonBackground(juce::Graphics& g, juce::Button& butto
     }
 }
 
-void HeaderChipLook::paintFace(juce::Graphics& g, juce::Button& button, juce::Rectangle<float> r, float corner,
-                               bool enabled, bool hover, bool down)
+void HeaderChipLook::paintFace(juce::Graphics& g, juce::Button& button, juce::Rectangle<float> r,
+                               float corner, bool enabled, bool hover, bool down)
 {
     if (isChip(button))
     {

@@ -111,8 +111,8 @@ public:
     // State the header, the frame and the board read.
     juce::Rectangle<float> sketchArea{38.0f, 358.0f, 1104.0f, 224.0f}; // scene units
     juce::Rectangle<float> boardOpening; // what the board's frame leaves open (empty: the whole board)
-    juce::Point<float> pointerPoint{-100.0f, -100.0f};                 // design units
-    juce::Point<float> hoverScenePoint{-100.0f, -100.0f};              // scene units
+    juce::Point<float> pointerPoint{-100.0f, -100.0f};    // design units
+    juce::Point<float> hoverScenePoint{-100.0f, -100.0f}; // scene units
     juce::Point<float> lookTarget;
     bool pointerDown = false;
     bool xyActive = false;

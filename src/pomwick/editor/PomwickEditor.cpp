@@ -445,8 +445,8 @@ std::unique_ptr<juce::ComponentTraverser> PomwickEditor::createKeyboardFocusTrav
             if (history == nullptr || abChips == nullptr)
                 return std::vector<juce::Component*>();
             // Left to right, as they sit in the header's row.
-            return std::vector<juce::Component*>{&abChips->slotA, &abChips->slotB, &abChips->copy, &history->undo,
-                                                 &history->redo};
+            return std::vector<juce::Component*>{&abChips->slotA, &abChips->slotB, &abChips->copy,
+                                                 &history->undo, &history->redo};
         },
         [this]() -> juce::Component*
         { return targets != nullptr ? &targets->target(pomwick::ui::SceneAction::settings) : nullptr; });

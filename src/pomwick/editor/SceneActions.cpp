@@ -151,7 +151,8 @@ void SceneActions::setSlateLayerOn(bool on)
 void SceneActions::setBalanceText(const juce::String& text)
 {
     auto& balance = target(SceneAction::objectWave);
-    const auto description = text + ". " + juce::String(help::balanceGestures.data(), help::balanceGestures.size());
+    const auto description =
+        text + ". " + juce::String(help::balanceGestures.data(), help::balanceGestures.size());
     if (balance.getDescription() != description)
         balance.setDescription(description);
 }

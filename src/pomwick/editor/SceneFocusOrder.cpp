@@ -33,8 +33,8 @@ std::vector<juce::Component*> SceneFocusOrder::reordered(std::vector<juce::Compo
 
 std::vector<juce::Component*> SceneFocusOrder::getAllComponents(juce::Component* parent)
 {
-    return reordered(juce::KeyboardFocusTraverser().getAllComponents(parent), chips ? chips() : std::vector<juce::Component*>{},
-                     anchor ? anchor() : nullptr);
+    return reordered(juce::KeyboardFocusTraverser().getAllComponents(parent),
+                     chips ? chips() : std::vector<juce::Component*>{}, anchor ? anchor() : nullptr);
 }
 
 juce::Component* SceneFocusOrder::getDefaultComponent(juce::Component* parent)
@@ -47,17 +47,17 @@ juce::Component* SceneFocusOrder::step(juce::Component* current, int direction)
 {
     if (current == nullptr)
         return nullptr;
-    auto* container = current->findKeyboardFocusContainer();
+    // From the container itself (the editor has the focus) Tab goes to its first stop, as it went
+    // before the editor kept Tab inside itself.
+    auto* container = current->isKeyboardFocusContainer() ? current : current->findKeyboardFocusContainer();
     if (container == nullptr)
         return nullptr;
     const auto all = getAllComponents(container);
+    if (all.empty())
+        return nullptr;
     const auto at = std::find(all.begin(), all.end(), current);
     if (at == all.end())
-    {
-        // A component that is no Tab stop itself (the editor, a holder): JUCE's own neighbour.
-        juce::KeyboardFocusTraverser plain;
-        return direction > 0 ? plain.getNextComponent(current) : plain.getPreviousComponent(current);
-    }
+        return direction > 0 ? all.front() : all.back();
     const auto index = at - all.begin() + direction;
     if (index < 0 || index >= static_cast<std::ptrdiff_t>(all.size()))
         return nullptr;

@@ -14,7 +14,8 @@ class SceneFocusOrder : public juce::ComponentTraverser
 {
 public:
     // `chips` gives the chips in their Tab order; `anchor` the component they follow.
-    SceneFocusOrder(std::function<std::vector<juce::Component*>()> chips, std::function<juce::Component*()> anchor);
+    SceneFocusOrder(std::function<std::vector<juce::Component*>()> chips,
+                    std::function<juce::Component*()> anchor);
     ~SceneFocusOrder() override;
 
     juce::Component* getDefaultComponent(juce::Component* parent) override;

@@ -142,10 +142,10 @@ bool SceneSurfaces::refreshBoard(bool reducedMotion)
 {
     router.sketchArea = frame.sketchArea;
     const auto opening = view.boardOpening();
-    router.boardOpening =
-        opening.isEmpty() ? juce::Rectangle<float>()
-                          : juce::Rectangle<float>(SceneUnits::fromWorld(opening.getTopLeft()),
-                                                   SceneUnits::fromWorld(opening.getBottomRight()));
+    router.boardOpening = opening.isEmpty()
+                              ? juce::Rectangle<float>()
+                              : juce::Rectangle<float>(SceneUnits::fromWorld(opening.getTopLeft()),
+                                                       SceneUnits::fromWorld(opening.getBottomRight()));
     BoardPicture picture;
     picture.takeSound(frame.observation.snapshot);
     picture.area = frame.sketchArea;

@@ -4,6 +4,7 @@
 // the application's output (jack_capture). Each step is checked by the window's pixels or by the
 // captured audio. The pictures of the steps are kept in the build folder (POMWICK_TEST_ROOT/e2e).
 #include "pomwick_test/FrequencyAnalysis.h"
+#include "pomwick_test/PictureChange.h"
 #include "pomwick_test/TestEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -145,7 +146,7 @@ std::pair<std::size_t, std::size_t> soundingSpan(const std::vector<double>& leve
     return {first, last};
 }
 
-int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+using pomwick::test::changedPixels;
 
 // A file of /proc, which reports a size of 0 (so JUCE's file reading finds it empty).
 juce::String procText(const juce::File& file)
@@ -548,23 +549,6 @@ private:
     juce::Point<int> origin;
 };
 
-int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    int n = 0;
-    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            n += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                             std::abs(p.getBlue() - q.getBlue()) >
-                         60
-                     ? 1
-                     : 0;
-        }
-    return n;
-}
-
 constexpr juce::uint32 headerInk = 0xff334348; // the header's names' exact colour
 
 // The pixels of `area` that have the header's ink (its names' exact colour) in one picture and not
@@ -890,19 +874,26 @@ TEST(EndToEnd, APersonPlaysTheApplication)
               << " Hz); held A: loudest " << note.loudest << "; chord: loudest " << chordLevels.loudest
               << ", sounded for " << soundedFor << " s, 50 ms before the silence: " << beforeSilence << "\n";
 
-    // Drawer: Tab reaches the object's name (after the preset pill, its arrows and "Settings"),
-    // Return opens the drawer menu, Down and Return pick its first item, "Rummage". The mascot walks
-    // to the drawer and the new object's name shows when the hand-over is done, about 1.46 s later.
+    // Drawer: Tab reaches the object's name (after the preset pill, its arrows, "Settings" and the
+    // header's chips, of which undo and redo are stops only while they can act), Return opens the
+    // drawer menu, Down and Return pick its first item, "Rummage". The mascot walks to the drawer and
+    // the new object's name shows when the hand-over is done, about 1.46 s later.
     const auto objectName = juce::Rectangle<int>{170, 104, 140, 18};
     const auto chooseObject = [&](const juce::String& name)
     {
-        run.xdotool("key Tab Tab Tab Tab Tab");
-        pause(500ms);
-        const auto focused =
-            run.shotWhen(name + "-focused",
-                         [&](const juce::Image& image) {
-                             return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
-                         });
+        run.xdotool("key Tab Tab Tab Tab");
+        const auto ringed = [&](const juce::Image& image) {
+            return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
+        };
+        // One Tab at a time, each given a few seconds to show its ring, until the name has it.
+        juce::Image focused;
+        for (int tab = 0; tab < 6 && !(focused.isValid() && ringed(focused)); ++tab)
+        {
+            run.xdotool("key Tab");
+            focused = pomwick::test::pollUntil(
+                [&] { return run.shot(name + "-focused"); },
+                [&](const juce::Image& image) { return image.isValid() && ringed(image); }, 3s, 100ms);
+        }
         run.xdotool("key Return");
         const auto menu = juce::Rectangle<int>{150, 130, 240, 60};
         run.shotWhen(name + "-menu", [&](const juce::Image& image)
@@ -1280,8 +1271,11 @@ BoardCorners boardCorners(const juce::Image& image, juce::Rectangle<int> search)
 // editor laid out at that size, not an earlier one.
 bool drawnAtSize(juce::Rectangle<int> board, int width, int height)
 {
-    return !board.isEmpty() && board.getRight() > width * 3 / 4 && board.getX() < width / 8 &&
-           board.getBottom() > height / 2;
+    // At every size the board's opening is about 0.83 of the editor's width, centred.
+    const double share = static_cast<double>(board.getWidth()) / width;
+    return !board.isEmpty() && std::abs(share - 0.83) < 0.03 &&
+           std::abs(board.getCentreX() - width / 2) < width / 20 && board.getBottom() > height / 2 &&
+           board.getBottom() < height;
 }
 
 // The window resized from outside (as a window manager does) to hold an editor of `size`: the board's
@@ -1318,16 +1312,18 @@ TEST(EndToEnd, ATallWindowShowsTheBoardsCaptions)
                 if (run.editorSize() != juce::Rectangle<int>(0, 0, size.width, size.height))
                     return false;
                 // Between the header and the keyboard row.
-                corners = boardCorners(picture, run.at({0, size.height / 3, size.width, size.height * 2 / 3 - 60}));
+                corners =
+                    boardCorners(picture, run.at({0, size.height / 3, size.width, size.height * 2 / 3 - 60}));
                 return drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height) &&
                        corners.topLeft > 4 && corners.bottomLeft > 4 && corners.bottomRight > 4;
             });
         EXPECT_EQ(run.editorSize(), juce::Rectangle<int>(0, 0, size.width, size.height)) << name;
         EXPECT_TRUE(drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height))
             << name << ": the board is not drawn across the window (" << corners.opening.toString() << ")";
-        EXPECT_GT(corners.topLeft, 4) << name << ": the status (\"Draw\") is hidden, board "
-                                       << corners.opening.toString();
-        EXPECT_GT(corners.bottomLeft, 4) << name << ": \"DARKER\" is hidden, board " << corners.opening.toString();
+        EXPECT_GT(corners.topLeft, 4)
+            << name << ": the status (\"Draw\") is hidden, board " << corners.opening.toString();
+        EXPECT_GT(corners.bottomLeft, 4)
+            << name << ": \"DARKER\" is hidden, board " << corners.opening.toString();
         EXPECT_GT(corners.bottomRight, 4)
             << name << ": \"SAMPLE TIME >\" is hidden, board " << corners.opening.toString();
         (void)image;

@@ -268,7 +268,8 @@ TEST_F(ChalkboardTest, ThePuckShowsWhereThePadIsHeld)
     // The puck moves over the pad's area, the board less the puck's reach.
     const auto pad = pomwick::ui::padArea(picture.area);
     EXPECT_EQ(pad, picture.area.reduced(pomwick::ui::puckReach));
-    const juce::Point<float> puck{pad.getX() + pad.getWidth() * 0.25f, pad.getBottom() - pad.getHeight() * 0.75f};
+    const juce::Point<float> puck{pad.getX() + pad.getWidth() * 0.25f,
+                                  pad.getBottom() - pad.getHeight() * 0.75f};
     EXPECT_GT(pixelAt(image, puck + juce::Point<float>(9.0f, 0.0f)).getAlpha(), 150);  // its ring
     EXPECT_GT(pixelAt(image, puck + juce::Point<float>(13.0f, 0.0f)).getAlpha(), 150); // its cross
     EXPECT_EQ(pixelAt(image, puck + juce::Point<float>(5.0f, 5.0f)).getAlpha(), 0);

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "pomwick/editor/SceneUnits.h"
+#include "pomwick_test/PictureChange.h"
 
 #include <cstdlib>
 
@@ -199,7 +200,8 @@ juce::Rectangle<int> onScreen(PomwickEditor& editor, juce::Rectangle<float> scen
     auto& stage = editor.stage();
     const auto a = stage.drawingLocalPosition(pomwick::ui::SceneUnits::toWorld(scene.getTopLeft()));
     const auto b = stage.drawingLocalPosition(pomwick::ui::SceneUnits::toWorld(scene.getBottomRight()));
-    return juce::Rectangle<float>(a, b).translated(static_cast<float>(stage.getX()), static_cast<float>(stage.getY()))
+    return juce::Rectangle<float>(a, b)
+        .translated(static_cast<float>(stage.getX()), static_cast<float>(stage.getY()))
         .getSmallestIntegerContainer();
 }
 
@@ -273,7 +275,8 @@ TEST_F(EditorBoard, TheBoardsCaptionsShowInsideItsFrameAtEverySize)
         const auto image = pictureAt(*editor, 1180, 718);
         for (const auto& caption : boardCaptions)
             design.push_back(
-                coloursIn(image, onScreen(*editor, captionBox(caption, editor->presentation().sketchArea))).chalk);
+                coloursIn(image, onScreen(*editor, captionBox(caption, editor->presentation().sketchArea)))
+                    .chalk);
     }
     for (std::size_t i = 0; i < design.size(); ++i)
         ASSERT_GT(design[i], 0.03f) << boardCaptions[i].what << " shows no chalk at the design's size";
@@ -289,7 +292,8 @@ TEST_F(EditorBoard, TheBoardsCaptionsShowInsideItsFrameAtEverySize)
             if (layer->keyboardShown() != keys)
                 layer->keys().onClick();
             const auto image = pictureAt(*editor, size.width, size.height);
-            const auto name = juce::String(size.width) + "x" + juce::String(size.height) + (keys ? "" : "-no-keys");
+            const auto name =
+                juce::String(size.width) + "x" + juce::String(size.height) + (keys ? "" : "-no-keys");
             keepWindow(*editor, "editor-board-" + name + "@1x.png", 1.0f);
             if (size.height >= 866)
                 keepWindow(*editor, "editor-board-" + name + "@2x.png", 2.0f);
@@ -301,8 +305,8 @@ TEST_F(EditorBoard, TheBoardsCaptionsShowInsideItsFrameAtEverySize)
                 const auto box = captionBox(boardCaptions[i], board);
                 const auto world = pomwick::ui::SceneUnits::toWorld(box);
                 EXPECT_TRUE(opening.expanded(1.0f).contains(world))
-                    << name << ": " << boardCaptions[i].what << " at " << world.toString() << " outside the opening "
-                    << opening.toString();
+                    << name << ": " << boardCaptions[i].what << " at " << world.toString()
+                    << " outside the opening " << opening.toString();
                 const auto seen = coloursIn(image, onScreen(*editor, box));
                 EXPECT_LT(seen.wood, 0.05f) << name << ": the frame covers " << boardCaptions[i].what << " ("
                                             << seen.wood << " of its letters' box in wood)";
@@ -330,21 +334,6 @@ TEST_F(EditorBoard, ThePucksWholeAtThePadsEdges)
     };
     const auto middle = at(50.0f, 50.0f);
     const auto board = editor->stage().sketchLocalBounds() + editor->stage().getPosition();
-    const auto changed = [](const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-    {
-        int n = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-                n += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                             std::abs(p.getBlue() - q.getBlue()) >
-                         60
-                     ? 1
-                     : 0;
-            }
-        return n;
-    };
     const auto centre = board.withSizeKeepingCentre(board.getWidth() / 5, board.getHeight() / 2);
     struct Corner
     {
@@ -353,7 +342,8 @@ TEST_F(EditorBoard, ThePucksWholeAtThePadsEdges)
         juce::Rectangle<int> area;
     };
     const Corner corners[] = {
-        {"X 0 %, Y 100 % (top left)", 0.0f, 100.0f, board.withWidth(board.getWidth() / 4).withHeight(board.getHeight() / 2)},
+        {"X 0 %, Y 100 % (top left)", 0.0f, 100.0f,
+         board.withWidth(board.getWidth() / 4).withHeight(board.getHeight() / 2)},
         {"X 0 %, Y 0 % (bottom left)", 0.0f, 0.0f,
          board.withWidth(board.getWidth() / 4).withTrimmedTop(board.getHeight() / 2)},
         {"X 100 %, Y 0 % (bottom right)", 100.0f, 0.0f,
@@ -362,16 +352,18 @@ TEST_F(EditorBoard, ThePucksWholeAtThePadsEdges)
     for (const auto& corner : corners)
     {
         const auto edge = at(corner.x, corner.y);
-        keepWindow(*editor, juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
-                                "@1x.png",
+        keepWindow(*editor,
+                   juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
+                       "@1x.png",
                    1.0f);
-        keepWindow(*editor, juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
-                                "@2x.png",
+        keepWindow(*editor,
+                   juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
+                       "@2x.png",
                    2.0f);
-        const int inMiddle = changed(middle, edge, centre);
-        const int inCorner = changed(middle, edge, corner.area);
+        const int inMiddle = pomwick::test::changedPixels(middle, edge, centre);
+        const int inCorner = pomwick::test::changedPixels(middle, edge, corner.area);
         ASSERT_GT(inMiddle, 40) << "the puck in the middle of the board";
-        EXPECT_GT(inCorner, 0.85 * inMiddle) << corner.what << ": " << inCorner << " of the puck's " << inMiddle
-                                              << " pixels show";
+        EXPECT_GT(inCorner, 0.85 * inMiddle)
+            << corner.what << ": " << inCorner << " of the puck's " << inMiddle << " pixels show";
     }
 }

@@ -87,8 +87,7 @@ TEST_F(EditorFixture, TheHelpNamesTheGesturesThatWorkHere)
     const auto chalk = pomwick::ui::helpFor(layer->tool(0));
     for (const auto* way : {"Shift", "Alt", "middle button"})
         EXPECT_TRUE(chalk.contains(way)) << chalk;
-    const auto balance =
-        editor->sceneActions().target(pomwick::ui::SceneAction::objectWave).getDescription();
+    const auto balance = editor->sceneActions().target(pomwick::ui::SceneAction::objectWave).getDescription();
     for (const auto* way : {"Alt-click", "double-click"})
         EXPECT_TRUE(balance.contains(way)) << balance;
 }

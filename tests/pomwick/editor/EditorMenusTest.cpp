@@ -296,8 +296,8 @@ TEST_F(MenusOfTheEditor, TheSketchMenuOpensOverTheStripsChooserAtEverySize)
         int width, height;
     };
     for (const bool keys : {true, false})
-        for (const auto size : {Size{960, 640}, Size{1180, 718}, Size{1180, 866}, Size{1400, 860},
-                                Size{1888, 1392}})
+        for (const auto size :
+             {Size{960, 640}, Size{1180, 718}, Size{1180, 866}, Size{1400, 860}, Size{1888, 1392}})
         {
             editor->setSize(size.width, size.height);
             if (layer->keyboardShown() != keys)
@@ -309,8 +309,8 @@ TEST_F(MenusOfTheEditor, TheSketchMenuOpensOverTheStripsChooserAtEverySize)
                                (keys ? " with the keyboard" : " without the keyboard");
             EXPECT_EQ(area, chooserArea) << where;
             const auto tool = editor->getLocalArea(&layer->tool(7), layer->tool(7).getLocalBounds());
-            EXPECT_LE(std::abs(area.getX() - tool.getRight()), 2) << where << ": " << area.toString()
-                                                                  << " beside " << tool.toString();
+            EXPECT_LE(std::abs(area.getX() - tool.getRight()), 2)
+                << where << ": " << area.toString() << " beside " << tool.toString();
             EXPECT_EQ(area.getCentreY(), tool.getCentreY()) << where;
         }
 }

@@ -250,22 +250,11 @@ TEST_F(PresentationFrame, ASlateLandingLeavesAPressItsOwnEditAndLandsWhenThePres
     // Without a press the slate writes its wave at once, as one undo step.
     EXPECT_EQ(runSlate(*editor, *this, to), to);
     EXPECT_TRUE(processor->canUndo());
-}
 
-// A choice that waited for a press is dropped when the press itself changed the Wave source: it only
-// ever lands on the wave it started from.
-TEST_F(PresentationFrame, AWaitingWaveChoiceIsDroppedWhenThePressChangedTheWave)
-{
-    auto patch = processor->patch();
-    patch.waveLayer = true;
-    processor->publish(patch, 0, false);
-    auto editor = open();
-    const int from = SceneInteraction::waveMenuId(editor->presentation().observation);
-    const int to = from == 13 ? 3 : 13;
+    // A waiting choice only lands on the wave it started from: one the press itself changed drops it.
     const int other = from == 14 || to == 14 ? 15 : 14;
-
     editor->uiEdit = pomwick::ui::UiEditTransaction::begin(*processor);
-    EXPECT_EQ(runSlate(*editor, *this, to), from);
+    EXPECT_EQ(runSlate(*editor, *this, from), to);
     editor->uiEdit->commit();
     editor->uiEdit.reset();
     pomwick::ui::applyBodySourceChoice(*processor, *pomwick::BodySourceChoice::forItem(other));
@@ -273,4 +262,5 @@ TEST_F(PresentationFrame, AWaitingWaveChoiceIsDroppedWhenThePressChangedTheWave)
         editor->advancePresentation(1.0f / 60.0f);
     EXPECT_EQ(SceneInteraction::waveMenuId(editor->presentation().observation), other);
 }
+
 } // namespace

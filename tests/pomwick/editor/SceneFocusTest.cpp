@@ -4,6 +4,7 @@
 
 #include "pomwick/help/HelpFor.h"
 #include "pomwick/library/BrowseOrder.h"
+#include "pomwick_test/PictureChange.h"
 
 #include <cstdlib>
 #include <vector>
@@ -58,24 +59,6 @@ juce::Image settledPicture(PomwickEditor& editor)
     return editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
 }
 
-// Pixels of `area` that differ clearly between two pictures.
-int differing(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    area = area.getIntersection(a.getBounds());
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            n += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                         std::abs(p.getBlue() - q.getBlue()) >
-                     60
-                 ? 1
-                 : 0;
-        }
-    return n;
-}
-
 void keepPicture(PomwickEditor& editor, const juce::String& name)
 {
     if (const char* folder = std::getenv("POMWICK_SCREENSHOTS"))
@@ -106,6 +89,9 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
     auto& targets = editor->sceneActions();
     auto& history = editor->historyControls();
     auto& ab = editor->abControls();
+    // With the editor itself focused (as after a click on the stage), Tab goes to the first target.
+    EXPECT_EQ(editor->createKeyboardFocusTraverser()->getNextComponent(editor.get()),
+              &targets.target(SceneAction::choosePreset));
     targets.target(SceneAction::settings).grabKeyboardFocus();
     std::vector<juce::Component*> walked;
     for (int i = 0; i < 6; ++i)
@@ -113,14 +99,17 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
         juce::Component::getCurrentlyFocusedComponent()->moveKeyboardFocusToSibling(true);
         walked.push_back(juce::Component::getCurrentlyFocusedComponent());
     }
-    const std::vector<juce::Component*> expected{&ab.slotA, &ab.slotB, &history.undo,
+    const std::vector<juce::Component*> expected{&ab.slotA,
+                                                 &ab.slotB,
+                                                 &history.undo,
                                                  &targets.target(SceneAction::chooseObject),
                                                  &targets.target(SceneAction::chooseWave),
                                                  &targets.target(SceneAction::nextWave)};
     ASSERT_FALSE(history.redo.isEnabled()) << "nothing to redo: the redo chip is no Tab stop";
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(walked[i], expected[i]) << "Tab stop " << i + 1 << " after Settings: "
-                                          << (walked[i] != nullptr ? walked[i]->getComponentID() : "none");
+        EXPECT_EQ(walked[i], expected[i])
+            << "Tab stop " << i + 1
+            << " after Settings: " << (walked[i] != nullptr ? walked[i]->getComponentID() : "none");
     // And back.
     ab.slotA.grabKeyboardFocus();
     ab.slotA.moveKeyboardFocusToSibling(false);
@@ -129,14 +118,15 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
     // Each stop against the picture with the focus on the editor itself.
     editor->grabKeyboardFocus();
     const auto unfocused = settledPicture(*editor);
-    for (auto* stop : std::vector<juce::Component*>{&targets.target(SceneAction::randomSound), &history.undo,
-                                                    &ab.slotA, &ab.slotB, &targets.target(SceneAction::settings)})
+    for (auto* stop :
+         std::vector<juce::Component*>{&targets.target(SceneAction::randomSound), &history.undo, &ab.slotA,
+                                       &ab.slotB, &targets.target(SceneAction::settings)})
     {
         stop->grabKeyboardFocus();
         ASSERT_TRUE(stop->hasKeyboardFocus(false));
         const auto focused = settledPicture(*editor);
         const auto area = editor->getLocalArea(stop, stop->getLocalBounds()).expanded(3);
-        EXPECT_GT(differing(unfocused, focused, area), area.getWidth() / 2)
+        EXPECT_GT(pomwick::test::changedPixels(unfocused, focused, area), area.getWidth() / 2)
             << stop->getComponentID() << " shows no sign of its focus";
         if (stop == &targets.target(SceneAction::randomSound) || stop == &ab.slotB)
             keepPicture(*editor, "focus-" + stop->getComponentID());
@@ -157,7 +147,8 @@ TEST_F(SceneFocus, TheChipsAreTabStopsAfterSettingsAndEveryStopShowsItsFocus)
     history.undo.grabKeyboardFocus();
     const bool couldRedo = processor->canRedo();
     EXPECT_TRUE(history.undo.keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
-    EXPECT_TRUE(pumpMessagesUntil([&] { return processor->canRedo() != couldRedo; }, 3000)) << "Space on undo";
+    EXPECT_TRUE(pumpMessagesUntil([&] { return processor->canRedo() != couldRedo; }, 3000))
+        << "Space on undo";
 
     // The slots' help is the help table's sentences.
     EXPECT_EQ(pomwick::ui::helpFor(ab.slotA), "Sound A: keep a version here and compare it with B");

@@ -1,5 +1,5 @@
-#include "pomwick/stage/BoardFrame.h"
 #include "pomwick/stage/StageDrawList.h"
+#include "pomwick/stage/BoardFrame.h"
 #include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
 
