@@ -881,9 +881,12 @@ TEST(EndToEnd, APersonPlaysTheApplication)
     const auto objectName = juce::Rectangle<int>{170, 104, 140, 18};
     const auto chooseObject = [&](const juce::String& name)
     {
+        // The name's ring against the picture before the first Tab (the name itself may have changed
+        // since any earlier picture).
+        const auto unfocused = run.shot(name + "-unfocused");
         run.xdotool("key Tab Tab Tab Tab");
         const auto ringed = [&](const juce::Image& image) {
-            return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
+            return changedPixels(unfocused, image, run.at({160, 96, 166, 30})) > 100;
         };
         // One Tab at a time, each given a few seconds to show its ring, until the name has it.
         juce::Image focused;
