@@ -16,8 +16,6 @@ AbControls::AbControls(PomwickProcessor& p) : processor(p)
     for (auto* b : {&slotA, &slotB, &copy})
     {
         b->setLookAndFeel(&look);
-        b->setWantsKeyboardFocus(false);
-        b->setMouseClickGrabsKeyboardFocus(false);
         addChildComponent(*b);
     }
     slotA.setVisible(true);
@@ -69,8 +67,7 @@ void AbControls::refresh()
     slotB.setTitle("Sound slot B");
     slotA.setDescription(b ? "Switch to sound A" : "Sound A is playing");
     slotB.setDescription(b ? "Sound B is playing" : "Switch to sound B");
-    slotA.setTooltip(slotA.getDescription());
-    slotB.setTooltip(slotB.getDescription());
+    // No tooltips of their own: the help table explains the slots.
     copy.setTitle(b ? "Copy sound B to slot A" : "Copy sound A to slot B");
     copy.setDescription("Replaces the other slot with the sound that is playing");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/editor/ChipButton.h"
 #include "pomwick/editor/HeaderChipLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,7 +25,7 @@ public:
     void refresh();
     void setScale(float s);
 
-    juce::TextButton slotA, slotB, copy;
+    ChipButton slotA, slotB, copy;
     HeaderChipLook look;
     std::array<std::uint8_t, 2> lastState{};
     bool refreshed = false;

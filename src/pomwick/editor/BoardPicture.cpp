@@ -50,6 +50,11 @@ void BoardPicture::takeSound(const SoundSnapshot& sound)
     padY = value("gestureY");
 }
 
+juce::Rectangle<float> BoardPicture::pad() const
+{
+    return padArea(opening.isEmpty() ? area : opening);
+}
+
 bool BoardPicture::padActive() const
 {
     return xyPadPlayed(assignment, xTarget, yTarget, input);

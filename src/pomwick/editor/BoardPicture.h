@@ -21,6 +21,8 @@ namespace pomwick::ui
 struct BoardPicture
 {
     juce::Rectangle<float> area{38.0f, 358.0f, 1104.0f, 224.0f};
+    // What the board's frame leaves open of it, in scene units (empty: the whole area).
+    juce::Rectangle<float> opening;
     const Sketch* sketch = nullptr;
     std::shared_ptr<const Source> source;
     int material = -1; // the drawer object 0..8 whose chalk the board writes in; anything else: none
@@ -61,6 +63,8 @@ struct BoardPicture
     void takeSound(const SoundSnapshot& sound);
 
     bool padActive() const;
+    // Where the puck moves: the pad's area inside the frame's opening (padArea).
+    juce::Rectangle<float> pad() const;
     // Whether the board's vertical axis means pitch.
     bool pitchAxis() const;
     // How much the chalk wobbles with the sound: 0 while drawing, and 0 below `stillBelow`.

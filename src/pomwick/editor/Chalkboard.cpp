@@ -144,8 +144,9 @@ void paintPad(juce::Graphics& g, const BoardPicture& picture)
         const float y = std::trunc(b.getY() + b.getHeight() * k);
         g.drawLine(b.getX() + 16.0f, y, b.getRight() - 16.0f, y, 1.0f);
     }
-    const juce::Point<float> c{b.getX() + b.getWidth() * picture.padX / 100.0f,
-                               b.getY() + b.getHeight() - b.getHeight() * picture.padY / 100.0f};
+    const auto pad = picture.pad();
+    const juce::Point<float> c{pad.getX() + pad.getWidth() * picture.padX / 100.0f,
+                               pad.getBottom() - pad.getHeight() * picture.padY / 100.0f};
     g.setColour(PaperStyle::plotAnnotation);
     g.drawEllipse(juce::Rectangle<float>(18.0f, 18.0f).withCentre(c), 2.0f);
     g.drawLine(c.x - 14.0f, c.y, c.x + 14.0f, c.y, 1.0f);

@@ -489,6 +489,9 @@ void EditorMenus::randomSound()
 
 juce::Rectangle<int> EditorMenus::sketchMenuArea() const
 {
+    if (auto* chooser = hooks.sketchChooser ? hooks.sketchChooser() : nullptr;
+        chooser != nullptr && chooser->isVisible() && !chooser->getBounds().isEmpty())
+        return editor.getLocalArea(chooser, chooser->getLocalBounds());
     const float sx = static_cast<float>(editor.getWidth()) / designWidth;
     const float sy = static_cast<float>(std::max(1, editor.getHeight() - hooks.stripHeight())) / designHeight;
     return rounded({sketchChooser.getX() * sx, sketchChooser.getY() * sy, sketchChooser.getWidth() * sx,

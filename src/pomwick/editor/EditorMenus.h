@@ -48,6 +48,8 @@ public:
         std::function<void()> refreshControlOverlays;
         std::function<std::optional<PrimaryHeaderLayout>()> headerLayout;
         std::function<int()> stripHeight;
+        // The strip's sketch chooser, which the sketch menu opens from (null without the strip).
+        std::function<juce::Component*()> sketchChooser;
     };
 
     EditorMenus(PomwickProcessor& processor, juce::Component& editor, stage::PaperStageView& view,
@@ -97,7 +99,8 @@ public:
 
     // Where a menu tied to the stage opens: between two world points, on the screen.
     juce::Rectangle<int> stageSpanOnScreen(juce::Point<float> a, juce::Point<float> b) const;
-    // Where the sketch menu opens: over the strip's sketch chooser, in editor coordinates.
+    // Where the sketch menu opens: on the strip's sketch chooser wherever the strip lays it out, in
+    // editor coordinates (without the strip, the chooser's place on the design page).
     juce::Rectangle<int> sketchMenuArea() const;
 
 private:

@@ -28,6 +28,18 @@ void HeaderChipLook::drawButtonBackground(juce::Graphics& g, juce::Button& butto
     const float corner = 4.0f * scale;
     const bool enabled = button.isEnabled();
     const bool hover = enabled && (highlighted || down);
+    paintFace(g, button, r, corner, enabled, hover, down);
+    // The keyboard focus: the ring the scene's targets draw.
+    if (button.hasKeyboardFocus(false))
+    {
+        g.setColour(PaperStyle::focus);
+        g.drawRoundedRectangle(r.reduced(1.0f), corner, 1.5f);
+    }
+}
+
+void HeaderChipLook::paintFace(juce::Graphics& g, juce::Button& button, juce::Rectangle<float> r,
+                               float corner, bool enabled, bool hover, bool down)
+{
     if (isChip(button))
     {
         g.setColour(static_cast<bool>(button.getProperties()["chip"]) ? PaperStyle::controlSurface

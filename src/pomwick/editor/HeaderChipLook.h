@@ -21,5 +21,10 @@ public:
     static float textAlpha(bool enabled, bool on);
 
     float scale = 1.0f;
+
+private:
+    // The chip or toggle without the focus ring.
+    void paintFace(juce::Graphics& g, juce::Button& button, juce::Rectangle<float> r, float corner,
+                   bool enabled, bool hover, bool down);
 };
 } // namespace pomwick::ui

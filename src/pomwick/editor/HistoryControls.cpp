@@ -19,8 +19,6 @@ HistoryControls::HistoryControls(PomwickProcessor& p) : processor(p)
     {
         b->getProperties().set("chip", true);
         b->setLookAndFeel(&look);
-        b->setWantsKeyboardFocus(false);
-        b->setMouseClickGrabsKeyboardFocus(false);
         addAndMakeVisible(*b);
     }
     undo.onClick = [this]

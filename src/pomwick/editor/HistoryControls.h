@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/editor/ChipButton.h"
 #include "pomwick/editor/HeaderChipLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@ public:
     void refresh();
     void setScale(float s);
 
-    juce::TextButton undo, redo;
+    ChipButton undo, redo;
     HeaderChipLook look;
     float scale = 1.0f;
 

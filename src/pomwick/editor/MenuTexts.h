@@ -67,8 +67,6 @@ inline constexpr const char* manualAddress =
 
 // The scene action targets.
 inline constexpr const char* turnOnWaveLayer = "Turn on the wave layer";
-inline constexpr const char* balanceHelp =
-    ". Enter or double-click types a value, Option-click resets, left and right arrows move the knob.";
 inline constexpr const char* randomSoundHelp = "Randomizes every sound parameter";
 
 // The chips.

@@ -335,7 +335,8 @@ void PointerRouter::moveSketch(juce::Point<float> design)
 
 void PointerRouter::performPoint(juce::Point<float> design)
 {
-    const auto pad = padPosition(drawingPosition(design), sketchArea);
+    const auto pad =
+        padPosition(drawingPosition(design), padArea(boardOpening.isEmpty() ? sketchArea : boardOpening));
     setUiParameter("gestureX", pad.x);
     setUiParameter("gestureY", pad.y);
 }

@@ -50,15 +50,6 @@ public:
     virtual void showCursor(const juce::MouseCursor&) {}
 };
 
-// What the board and the balance knob tell a person about their gestures (the help texts show them).
-// Many Linux desktops keep Alt-drag and Alt-click for themselves, so every Alt gesture has a second way.
-inline constexpr const char* boardGestureHelp =
-    "Drag on the chalkboard to draw. To move the whole sketch, drag with Shift or Alt held, or with the "
-    "middle button.";
-inline constexpr const char* balanceGestureHelp =
-    "Drag the knob to blend the Object and the Wave. Double-click to type a value; Alt-click sets 35 Object "
-    "/ 65 Wave; the arrow keys step it.";
-
 // One pointer event as the router reads it.
 struct PointerEvent
 {
@@ -119,8 +110,9 @@ public:
 
     // State the header, the frame and the board read.
     juce::Rectangle<float> sketchArea{38.0f, 358.0f, 1104.0f, 224.0f}; // scene units
-    juce::Point<float> pointerPoint{-100.0f, -100.0f};                 // design units
-    juce::Point<float> hoverScenePoint{-100.0f, -100.0f};              // scene units
+    juce::Rectangle<float> boardOpening; // what the board's frame leaves open (empty: the whole board)
+    juce::Point<float> pointerPoint{-100.0f, -100.0f};    // design units
+    juce::Point<float> hoverScenePoint{-100.0f, -100.0f}; // scene units
     juce::Point<float> lookTarget;
     bool pointerDown = false;
     bool xyActive = false;

@@ -6,6 +6,7 @@
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
 #include "pomwick/editor/SceneActionPlacement.h"
+#include "pomwick/editor/SceneFocusOrder.h"
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
@@ -84,6 +85,8 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
 
     resized();
     setWantsKeyboardFocus(true);
+    // Tab stays inside the editor, in its own order.
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     restoreArtwork(openingSkin);
     advancePresentation(0.0f);
 
@@ -196,6 +199,8 @@ void PomwickEditor::connectMenus()
     menuHooks.showAbout = [this] { setAuthorAboutVisible(true); };
     menuHooks.headerLayout = [this] { return std::optional(scenery->header.layout); };
     menuHooks.stripHeight = [this] { return stripHeight; };
+    menuHooks.sketchChooser = [this]() -> juce::Component*
+    { return soundEditor != nullptr ? &soundEditor->chooser() : nullptr; };
     menuSet = std::make_unique<pomwick::ui::EditorMenus>(processor, *this, stageView, sceneController, frame,
                                                          preferences, std::move(menuHooks));
 
@@ -432,6 +437,21 @@ void PomwickEditor::focusLost(FocusChangeType)
 {
     if (!hasKeyboardFocus(true))
         keys.releaseAll();
+}
+
+std::unique_ptr<juce::ComponentTraverser> PomwickEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<pomwick::ui::SceneFocusOrder>(
+        [this]
+        {
+            if (history == nullptr || abChips == nullptr)
+                return std::vector<juce::Component*>();
+            // Left to right, as they sit in the header's row.
+            return std::vector<juce::Component*>{&abChips->slotA, &abChips->slotB, &abChips->copy,
+                                                 &history->undo, &history->redo};
+        },
+        [this]() -> juce::Component*
+        { return targets != nullptr ? &targets->target(pomwick::ui::SceneAction::settings) : nullptr; });
 }
 
 void PomwickEditor::focusOfChildComponentChanged(FocusChangeType cause)

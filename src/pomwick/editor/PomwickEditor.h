@@ -69,6 +69,8 @@ public:
     bool keyPressed(const juce::KeyPress& key, juce::Component*) override;
     bool keyStateChanged(bool isKeyDown, juce::Component*) override;
     void focusLost(FocusChangeType cause) override;
+    // Tab walks the scene's targets with the header's chips after "Settings" (SceneFocusOrder).
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
 
     // One presentation frame of `dt` seconds.

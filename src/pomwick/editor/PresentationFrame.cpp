@@ -121,12 +121,7 @@ bool PresentationFrame::advance(float dt, const View& view)
     frame = p.frame;
     slatePose = p.slate;
 
-    // A Wave choice the slate hands out lands only on the wave it started from, and never takes
-    // over the edit a pointer press holds open, even one that has not changed anything yet.
-    if (p.slateChoice && scene::SceneInteraction::waveMenuId(observation) == slatePose.fromWave &&
-        !(hooks.pressEditOpen && hooks.pressEditOpen()))
-        if (const auto choice = BodySourceChoice::forItem(*p.slateChoice))
-            applyBodySourceChoice(processor, *choice);
+    applyWaveChoice(p.slateChoice);
 
     importBusy = processor.importing();
     if (hooks.applied)
@@ -220,6 +215,23 @@ bool PresentationFrame::advance(float dt, const View& view)
     if (hooks.placeTargets)
         hooks.placeTargets();
     return changed || pictures;
+}
+
+// A Wave choice the slate hands out lands only on the wave it started from, and never takes over
+// the edit a pointer press holds open, even one that has not changed anything yet: it waits for the
+// press to end and lands then, as its own undo step.
+void PresentationFrame::applyWaveChoice(std::optional<int> handedOut)
+{
+    if (handedOut)
+        waitingChoice = WaveChoice{*handedOut, slatePose.fromWave};
+    if (!waitingChoice || (hooks.pressEditOpen && hooks.pressEditOpen()))
+        return;
+    const auto choice = *waitingChoice;
+    waitingChoice.reset();
+    if (scene::SceneInteraction::waveMenuId(observation) != choice.fromWave)
+        return;
+    if (const auto source = BodySourceChoice::forItem(choice.item))
+        applyBodySourceChoice(processor, *source);
 }
 
 int PresentationFrame::hoverFocus(const View& view) const

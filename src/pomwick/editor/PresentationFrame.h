@@ -58,7 +58,8 @@ public:
         // The header's cloud in editor pixels and the header's scale, when there is a header.
         std::function<std::optional<std::pair<juce::Rectangle<float>, float>>()> headerCloud;
         std::function<bool()> slateFocused;
-        // Whether a pointer press holds its own open UI edit, which a landing slate must not take.
+        // Whether a pointer press holds its own open UI edit, which a landing slate must not take:
+        // the slate's Wave choice then waits for the press to end.
         std::function<bool()> pressEditOpen;
         // Re-renders the header and sketch pictures when their keys changed; whether it did.
         std::function<bool()> refreshImages;
@@ -101,6 +102,13 @@ public:
     std::array<stage::Part, 10> remembered; // the sound object's part, kept per object
     int objectIndex = 0;
     int slateRenders = 0;
+    // A Wave choice the slate handed out while a press held its edit: applied once the press ends.
+    struct WaveChoice
+    {
+        int item = 0;     // the Wave-source menu id chosen
+        int fromWave = 0; // the menu id it replaces
+    };
+    std::optional<WaveChoice> waitingChoice;
 
     // The settings, input and framing last handed to the stage.
     const stage::Settings& shownSettings() const { return pushed.settings; }
@@ -118,6 +126,7 @@ private:
     stage::Settings decorate(const scene::SceneInteraction::Presentation& p, float dt, bool reduced);
     bool renderSlate();
     int hoverFocus(const View& view) const;
+    void applyWaveChoice(std::optional<int> handedOut);
 
     PomwickProcessor& processor;
     scene::SceneInteraction& scene;

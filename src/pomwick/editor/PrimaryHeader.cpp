@@ -1,6 +1,7 @@
 #include "pomwick/editor/PrimaryHeader.h"
 
 #include "pomwick/controls/PaperStyle.h"
+#include "pomwick/editor/SceneActions.h"
 
 namespace pomwick::ui
 {
@@ -54,6 +55,9 @@ void PrimaryHeader::paint(juce::Graphics& g) const
 
     g.setFont(PaperStyle::font(18.0f * s));
     paintCloudTicks(g, s);
+    // The cloud is the stage's picture; its target's feedback lies over it in the header.
+    if (!layout.cloud.isEmpty())
+        feedback(g, static_cast<int>(SceneAction::randomSound), layout.cloudTarget());
 
     const float h = pillHeight * s;
     if (!layout.preset.isEmpty())

@@ -52,6 +52,13 @@ PrimaryHeaderLayout resolvePrimaryHeaderLayout(int width, int height)
     return l;
 }
 
+juce::Rectangle<float> PrimaryHeaderLayout::cloudTarget() const
+{
+    const float s = scale;
+    return {cloud.getX() - 4.0f * s, cloud.getY() - 4.0f * s, std::max(0.0f, cloud.getWidth() + 8.0f * s),
+            std::max(0.0f, cloud.getHeight() + 8.0f * s)};
+}
+
 std::array<float, 2> cloudTicks(float seconds, bool reducedMotion)
 {
     const float duration = reducedMotion ? 0.15f : 0.45f;

@@ -28,6 +28,10 @@ struct PrimaryHeaderLayout
     juce::Rectangle<float> settings;  // "Settings"
     float rawScale = 0.0f;
     float scale = 0.0f;
+
+    // The "Random sound" target over the cloud: the cloud grown by four of the header's units on
+    // every side (its focus ring is drawn there too).
+    juce::Rectangle<float> cloudTarget() const;
 };
 
 PrimaryHeaderLayout resolvePrimaryHeaderLayout(int width, int height);

@@ -36,10 +36,7 @@ sceneActionAreas(const PrimaryHeaderLayout& layout,
     for (std::size_t i = 0; i < header.size(); ++i)
         areas[i] = whole(header[i]);
 
-    const auto c = layout.cloud;
-    const float s = layout.scale;
-    areas[10] = whole({c.getX() - 4.0f * s, c.getY() - 4.0f * s, std::max(0.0f, c.getWidth() + 8.0f * s),
-                       std::max(0.0f, c.getHeight() + 8.0f * s)});
+    areas[10] = whole(layout.cloudTarget());
     for (const auto a :
          {SceneAction::chooseObject, SceneAction::chooseWave, SceneAction::nextWave, SceneAction::objectWave})
         if (fromDesign)

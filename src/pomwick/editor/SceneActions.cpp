@@ -2,6 +2,7 @@
 
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/editor/MenuTexts.h"
+#include "pomwick/help/HelpTexts.h"
 
 namespace pomwick::ui
 {
@@ -150,7 +151,9 @@ void SceneActions::setSlateLayerOn(bool on)
 void SceneActions::setBalanceText(const juce::String& text)
 {
     auto& balance = target(SceneAction::objectWave);
-    if (const auto description = text + texts::balanceHelp; balance.getDescription() != description)
+    const auto description =
+        text + ". " + juce::String(help::balanceGestures.data(), help::balanceGestures.size());
+    if (balance.getDescription() != description)
         balance.setDescription(description);
 }
 

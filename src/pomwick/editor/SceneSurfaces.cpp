@@ -3,6 +3,7 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/PresentationFrame.h"
 #include "pomwick/editor/SceneBlend.h"
+#include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/WaveVoices.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/scene/SceneInteraction.h"
@@ -140,9 +141,15 @@ bool SceneSurfaces::refreshHeader(bool reducedMotion)
 bool SceneSurfaces::refreshBoard(bool reducedMotion)
 {
     router.sketchArea = frame.sketchArea;
+    const auto opening = view.boardOpening();
+    router.boardOpening = opening.isEmpty()
+                              ? juce::Rectangle<float>()
+                              : juce::Rectangle<float>(SceneUnits::fromWorld(opening.getTopLeft()),
+                                                       SceneUnits::fromWorld(opening.getBottomRight()));
     BoardPicture picture;
     picture.takeSound(frame.observation.snapshot);
     picture.area = frame.sketchArea;
+    picture.opening = router.boardOpening;
     picture.sketching = router.stroke.sketching;
     picture.sketch = picture.sketching ? &router.stroke.buffer : &frame.observation.snapshot.patch.sketch;
     picture.eraseMode = router.stroke.eraseMode;

@@ -119,11 +119,16 @@ void SketchStroke::abandon()
     end();
 }
 
-juce::Point<float> padPosition(juce::Point<float> d, juce::Rectangle<float> board)
+juce::Point<float> padPosition(juce::Point<float> d, juce::Rectangle<float> pad)
 {
-    const float x = (d.x - board.getX()) / board.getWidth();
-    const float y = (d.y - board.getY()) / board.getHeight();
+    const float x = (d.x - pad.getX()) / std::max(1.0f, pad.getWidth());
+    const float y = (d.y - pad.getY()) / std::max(1.0f, pad.getHeight());
     return {x < 0.0f ? 0.0f : std::min(1.0f, x) * 100.0f,
             y < 0.0f ? 100.0f : (1.0f - std::min(1.0f, y)) * 100.0f};
+}
+juce::Rectangle<float> padArea(juce::Rectangle<float> opening)
+{
+    return opening.reduced(std::min(puckReach, opening.getWidth() / 2.0f),
+                           std::min(puckReach, opening.getHeight() / 2.0f));
 }
 } // namespace pomwick::ui

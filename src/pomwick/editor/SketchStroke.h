@@ -36,9 +36,15 @@ struct SketchStroke
     void abandon();
 };
 
-// Where a point on the board puts the XY pad, in "gestureX" and "gestureY" units (0..100, up is high);
-// beyond the board the values stay at its edges.
-juce::Point<float> padPosition(juce::Point<float> d, juce::Rectangle<float> board);
+// Where a point on the board puts the XY pad, in "gestureX" and "gestureY" units (0..100, up is high),
+// `pad` being the pad's area (padArea); beyond it the values stay at its edges.
+juce::Point<float> padPosition(juce::Point<float> d, juce::Rectangle<float> pad);
+
+// The part of the board the XY pad's puck moves over: the frame's opening (scene units; the board
+// itself when there is no frame) less the puck's reach, so that the whole puck stays in view at the
+// pad's edges.
+juce::Rectangle<float> padArea(juce::Rectangle<float> opening);
+inline constexpr float puckReach = 15.0f; // the cross's arms (14) and the smoothing of their ends
 
 // Whether the sound's XY pad is played by hand, so that the board is the pad: an assignment or a
 // destination is set and the gesture input is "Play XY".

@@ -25,10 +25,18 @@ struct LabelHelp
     std::string_view text;
 };
 
+// How the chalkboard and the balance knob are played. Many Linux desktops keep Alt-drag and Alt-click
+// for themselves, so every Alt gesture has a second way, and the texts name both.
+inline constexpr std::string_view boardGestures =
+    "Chalk: draw on the board; drag with Shift or Alt held, or with the middle button, to move the drawing";
+inline constexpr std::string_view balanceGestures =
+    "Drag the knob to blend the Object and the Wave. Return or a double-click types a value; Alt-click sets "
+    "35 Object / 65 Wave; the arrow keys step it.";
+
 // Looked up by exact, case-sensitive ID, in this order.
 inline constexpr std::array<ControlHelp, 128> controls{{
     {"controls-disclosure", "Show or hide the sound controls under the scene"},
-    {"sketch-tool-0", "Chalk: draw on the board; Option-drag moves the drawing"},
+    {"sketch-tool-0", boardGestures},
     {"sketch-tool-1", "Eraser: rub out part of your drawing"},
     {"sketch-tool-2", "Loop: play your drawing twice on each pass"},
     {"sketch-tool-3", "Reverse: read your drawing backwards"},

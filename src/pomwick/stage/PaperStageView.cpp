@@ -1,5 +1,6 @@
 #include "pomwick/stage/PaperStageView.h"
 
+#include "pomwick/stage/BoardFrame.h"
 #include "pomwick/stage/DefaultScene.h"
 #include "pomwick/stage/DrawerGeometry.h"
 #include "pomwick/stage/DrawerPicture.h"
@@ -550,6 +551,21 @@ juce::Point<float> PaperStageView::drawingWorldPosition(juce::Point<float> local
     if (!DrawingSurface::applies(native->input()))
         return world;
     return DrawingSurface(native->settings(), native->input()).toFlat(world);
+}
+
+juce::Point<float> PaperStageView::drawingLocalPosition(juce::Point<float> drawing) const
+{
+    if (!DrawingSurface::applies(native->input()))
+        return localPosition(drawing);
+    return localPosition(DrawingSurface(native->settings(), native->input()).toScreen(drawing));
+}
+
+juce::Rectangle<float> PaperStageView::boardOpening() const
+{
+    if (!DrawingSurface::applies(native->input()))
+        return {};
+    const DrawingSurface surface(native->settings(), native->input());
+    return surface.onBoard() ? BoardFrame::opening(surface.boardArea()) : juce::Rectangle<float>();
 }
 
 juce::Rectangle<int> PaperStageView::sketchLocalBounds() const

@@ -70,6 +70,11 @@ public:
     juce::Point<float> worldPosition(juce::Point<float> local) const;
     juce::Point<float> localPosition(juce::Point<float> world) const;
     juce::Point<float> drawingWorldPosition(juce::Point<float> local) const;
+    // The view's point of a point of the drawing (the reverse of drawingWorldPosition).
+    juce::Point<float> drawingLocalPosition(juce::Point<float> drawing) const;
+    // What the chalkboard's frame leaves open of the board, in the drawing's world units; empty
+    // when the drawing lies on no board.
+    juce::Rectangle<float> boardOpening() const;
     juce::Rectangle<int> sketchLocalBounds() const;
     int targetAt(juce::Point<float> local) const;
 

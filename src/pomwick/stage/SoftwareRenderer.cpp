@@ -211,6 +211,31 @@ juce::AffineTransform stretching(const juce::Image& image, juce::Rectangle<float
         .translated(target.getX(), target.getY());
 }
 
+// The part `draw.area` of the picture mapped onto an affine quad's corners (the rest of the picture
+// lies outside the quad, where its outline clips it).
+juce::AffineTransform partOnQuad(const juce::Image& image, const StageDraw& draw)
+{
+    const float iw = static_cast<float>(image.getWidth()), ih = static_cast<float>(image.getHeight());
+    const auto& a = draw.area;
+    const auto& c = draw.corners;
+    const float u0 = a.u * iw, v0 = a.v * ih, u1 = (a.u + a.width) * iw, v1 = (a.v + a.height) * ih;
+    return juce::AffineTransform::fromTargetPoints(u0, v0, c[0].x, c[0].y, u1, v0, c[1].x, c[1].y, u0, v1,
+                                                   c[2].x, c[2].y);
+}
+
+// Part of a picture on an affine quad, clipped to the quad's outline.
+void paintPart(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
+{
+    const auto path = outline(draw);
+    const auto transform = partOnQuad(image, draw);
+    if (fillFast(canvas, image, transform, &path, draw.opacity))
+        return;
+    juce::Graphics::ScopedSaveState saved(canvas.g);
+    canvas.g.setOpacity(juce::jmin(1.0f, draw.opacity));
+    canvas.g.reduceClipRegion(path);
+    canvas.g.drawImageTransformed(image, transform);
+}
+
 // An affine quad (all weights equal) with the fast fill, clipped to its outline as paintQuad does.
 bool fillQuadFast(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
 {
@@ -417,6 +442,14 @@ void drawOne(const Canvas& canvas, const juce::Image& image, const StageDrawList
             juce::Graphics::ScopedSaveState saved(g);
             g.setOpacity(juce::jmin(1.0f, draw.opacity));
             drawStretched(g, image, image.getBounds(), target);
+        }
+        else if (!(draw.area == StageDraw::Area{}))
+        {
+            // A part of the picture (the board frame's slices): only the flat path reads the area.
+            if (hasEqualWeights(draw))
+                paintPart(canvas, image, draw);
+            else
+                SoftwareRenderer::paintQuad(g, image, draw, false);
         }
         else if (!(hasEqualWeights(draw) ? fillQuadFast(canvas, image, draw)
                                          : fillPerspectiveFast(canvas, image, draw)))

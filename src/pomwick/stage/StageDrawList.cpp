@@ -1,5 +1,6 @@
 #include "pomwick/stage/StageDrawList.h"
 
+#include "pomwick/stage/BoardFrame.h"
 #include "pomwick/stage/DrawingSurface.h"
 #include "pomwick/stage/GroundProfile.h"
 #include "pomwick/stage/Projection.h"
@@ -366,7 +367,11 @@ void StageDrawList::build(const StageFrame& frame, float width, float height)
     addQuad(chalkTexture, shadow, StageDraw::boardShadow, {}, frame);
     addQuad(chalkTexture, boardQuad, StageDraw::plain, {}, frame);
     addQuad(sketchTexture, placed(frame.sketchBounds, onBoard), StageDraw::plain, {}, frame);
-    boardQuad.opacity = board.frameOpacity;
-    addQuad(boardFrameTexture, boardQuad, StageDraw::plain, {}, frame);
+    for (const auto& slice : BoardFrame::slices(surface.boardArea()))
+    {
+        Quad frameQuad = placed(slice.flat, onBoard);
+        frameQuad.opacity = board.frameOpacity;
+        addQuad(boardFrameTexture, frameQuad, StageDraw::plain, slice.area, frame);
+    }
 }
 } // namespace pomwick::stage

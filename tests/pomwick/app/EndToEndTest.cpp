@@ -4,6 +4,7 @@
 // the application's output (jack_capture). Each step is checked by the window's pixels or by the
 // captured audio. The pictures of the steps are kept in the build folder (POMWICK_TEST_ROOT/e2e).
 #include "pomwick_test/FrequencyAnalysis.h"
+#include "pomwick_test/PictureChange.h"
 #include "pomwick_test/TestEnvironment.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -146,7 +147,7 @@ std::pair<std::size_t, std::size_t> soundingSpan(const std::vector<double>& leve
     return {first, last};
 }
 
-int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
+using pomwick::test::changedPixels;
 
 // A file of /proc, which reports a size of 0 (so JUCE's file reading finds it empty).
 juce::String procText(const juce::File& file)
@@ -543,23 +544,6 @@ private:
     juce::Point<int> origin;
 };
 
-int changedPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    int n = 0;
-    area = area.getIntersection(a.getBounds()).getIntersection(b.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            n += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                             std::abs(p.getBlue() - q.getBlue()) >
-                         60
-                     ? 1
-                     : 0;
-        }
-    return n;
-}
-
 constexpr juce::uint32 headerInk = 0xff334348; // the header's names' exact colour
 
 // The pixels of `area` that have the header's ink (its names' exact colour) in one picture and not
@@ -885,19 +869,29 @@ TEST(EndToEnd, APersonPlaysTheApplication)
               << " Hz); held A: loudest " << note.loudest << "; chord: loudest " << chordLevels.loudest
               << ", sounded for " << soundedFor << " s, 50 ms before the silence: " << beforeSilence << "\n";
 
-    // Drawer: Tab reaches the object's name (after the preset pill, its arrows and "Settings"),
-    // Return opens the drawer menu, Down and Return pick its first item, "Rummage". The mascot walks
-    // to the drawer and the new object's name shows when the hand-over is done, about 1.46 s later.
+    // Drawer: Tab reaches the object's name (after the preset pill, its arrows, "Settings" and the
+    // header's chips, of which undo and redo are stops only while they can act), Return opens the
+    // drawer menu, Down and Return pick its first item, "Rummage". The mascot walks to the drawer and
+    // the new object's name shows when the hand-over is done, about 1.46 s later.
     const auto objectName = juce::Rectangle<int>{170, 104, 140, 18};
     const auto chooseObject = [&](const juce::String& name)
     {
-        run.xdotool("key Tab Tab Tab Tab Tab");
-        pause(500ms);
-        const auto focused =
-            run.shotWhen(name + "-focused",
-                         [&](const juce::Image& image) {
-                             return changedPixels(redone, image, run.at({160, 96, 166, 30})) > 100;
-                         });
+        // The name's ring against the picture before the first Tab (the name itself may have changed
+        // since any earlier picture).
+        const auto unfocused = run.shot(name + "-unfocused");
+        run.xdotool("key Tab Tab Tab Tab");
+        const auto ringed = [&](const juce::Image& image) {
+            return changedPixels(unfocused, image, run.at({160, 96, 166, 30})) > 100;
+        };
+        // One Tab at a time, each given a few seconds to show its ring, until the name has it.
+        juce::Image focused;
+        for (int tab = 0; tab < 6 && !(focused.isValid() && ringed(focused)); ++tab)
+        {
+            run.xdotool("key Tab");
+            focused = pomwick::test::pollUntil(
+                [&] { return run.shot(name + "-focused"); },
+                [&](const juce::Image& image) { return image.isValid() && ringed(image); }, 3s, 100ms);
+        }
         run.xdotool("key Return");
         const auto menu = juce::Rectangle<int>{150, 130, 240, 60};
         run.shotWhen(name + "-menu", [&](const juce::Image& image)
@@ -1375,5 +1369,126 @@ TEST(EndToEnd, TheDockedPanelSitsOnTheBoardThroughKeysAndADockFromItsNarrowedWin
         << "\"Dock\", pressed in the narrowed window, did not dock the panel";
     expectSeated(run, "panel-8-docked", withKeys.first, withKeys.second, "docked again");
     EXPECT_TRUE(run.quit()) << "the application did not quit cleanly";
+}
+
+// The board's captions in a window's picture: the chalk of its letters (pale, grey-green) inside the
+// green board's opening, in its four corners' bands. Where the frame hid them the corners show only
+// wood or board.
+struct BoardCorners
+{
+    juce::Rectangle<int> opening; // the green board's extent (editor coordinates)
+    int topLeft = 0, bottomLeft = 0, bottomRight = 0;
+};
+
+bool boardGreen(juce::Colour c)
+{
+    return c.getGreen() > c.getRed() + 10 && c.getBrightness() < 0.5f && c.getSaturation() > 0.2f;
+}
+
+bool captionChalk(juce::Colour c)
+{
+    const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+    return std::min({r, g, b}) > 130 && std::abs(r - g) < 40 && std::abs(g - b) < 40;
+}
+
+BoardCorners boardCorners(const juce::Image& image, juce::Rectangle<int> search)
+{
+    search = search.getIntersection(image.getBounds());
+    // The opening: the rows and columns that are mostly board green.
+    int left = search.getRight(), right = search.getX(), top = search.getBottom(), bottom = search.getY();
+    for (int y = search.getY(); y < search.getBottom(); y += 2)
+    {
+        int first = -1, last = -1, n = 0;
+        for (int x = search.getX(); x < search.getRight(); ++x)
+            if (boardGreen(image.getPixelAt(x, y)))
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                ++n;
+            }
+        if (n > search.getWidth() / 2)
+        {
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    BoardCorners corners;
+    if (right <= left || bottom <= top)
+        return corners;
+    corners.opening = {left, top, right - left, bottom - top};
+    const int w = corners.opening.getWidth(), h = corners.opening.getHeight();
+    const int band = std::max(12, std::min(h / 8, 40));
+    const auto count = [&](juce::Rectangle<int> area)
+    { return pomwick::test::countPixels(image, area, captionChalk); };
+    corners.topLeft = count({left, top, w / 8, band});
+    corners.bottomLeft = count({left, bottom - band, w / 8, band});
+    corners.bottomRight = count({right - w / 8, bottom - band, w / 8, band});
+    return corners;
+}
+
+// Whether the board (editor coordinates) spans a window of the given size: the picture shows the
+// editor laid out at that size, not an earlier one.
+bool drawnAtSize(juce::Rectangle<int> board, int width, int height)
+{
+    // At every size the board's opening is about 0.83 of the editor's width, centred.
+    const double share = static_cast<double>(board.getWidth()) / width;
+    return !board.isEmpty() && std::abs(share - 0.83) < 0.03 &&
+           std::abs(board.getCentreX() - width / 2) < width / 20 && board.getBottom() > height / 2 &&
+           board.getBottom() < height;
+}
+
+// The window resized from outside (as a window manager does) to hold an editor of `size`: the board's
+// frame and the board picture inside it agree at every size the window allows, so the captions along
+// the board's edges ("Draw", "DARKER", "SAMPLE TIME >") show in the picture at each.
+TEST(EndToEnd, ATallWindowShowsTheBoardsCaptions)
+{
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    run.shotWhen("board-first-look",
+                 [](const juce::Image& image) { return image.isValid() && image.getWidth() >= editorWidth; });
+    // The window's frame: its border on three sides and the title bar above (from the first picture).
+    const auto origin = run.at({}).getPosition();
+    const int borderX = 2 * origin.x;
+    const int borderY = origin.y + origin.x;
+    // At the screen's corner, so that the largest window lies wholly on the screen to be pictured.
+    run.xdotool("windowmove --sync " + run.windowId() + " 0 0");
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{960, 640}, {1180, 718}, {1180, 866}, {1400, 860}, {1888, 1392}};
+    for (const auto& size : sizes)
+    {
+        const auto name = "board-" + juce::String(size.width) + "x" + juce::String(size.height);
+        run.xdotool("windowsize --sync " + run.windowId() + " " + juce::String(size.width + borderX) + " " +
+                    juce::String(size.height + borderY));
+        BoardCorners corners;
+        const auto image = run.shotWhen(
+            name,
+            [&](const juce::Image& picture)
+            {
+                if (run.editorSize() != juce::Rectangle<int>(0, 0, size.width, size.height))
+                    return false;
+                // Between the header and the keyboard row.
+                corners =
+                    boardCorners(picture, run.at({0, size.height / 3, size.width, size.height * 2 / 3 - 60}));
+                return drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height) &&
+                       corners.topLeft > 4 && corners.bottomLeft > 4 && corners.bottomRight > 4;
+            });
+        EXPECT_EQ(run.editorSize(), juce::Rectangle<int>(0, 0, size.width, size.height)) << name;
+        EXPECT_TRUE(drawnAtSize(corners.opening - run.at({}).getPosition(), size.width, size.height))
+            << name << ": the board is not drawn across the window (" << corners.opening.toString() << ")";
+        EXPECT_GT(corners.topLeft, 4)
+            << name << ": the status (\"Draw\") is hidden, board " << corners.opening.toString();
+        EXPECT_GT(corners.bottomLeft, 4)
+            << name << ": \"DARKER\" is hidden, board " << corners.opening.toString();
+        EXPECT_GT(corners.bottomRight, 4)
+            << name << ": \"SAMPLE TIME >\" is hidden, board " << corners.opening.toString();
+        (void)image;
+    }
+    EXPECT_TRUE(run.quit(sizes[std::size(sizes) - 1].width)) << "the application did not quit cleanly";
 }
 } // namespace

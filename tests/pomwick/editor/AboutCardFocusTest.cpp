@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/help/HelpHub.h"
+#include "pomwick/help/HelpTexts.h"
 #include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/SoundPanel.h"
 
@@ -159,7 +160,7 @@ TEST_F(AboutCardFocus, AHelpTipShowsAfterThePointerRestsOnAControl)
         chalk.getScreenBounds().getCentre().toFloat());
     ASSERT_TRUE(
         pumpMessagesUntil([&] { return hub->isVisible() && hub->getTipFor(chalk).isNotEmpty(); }, 3000));
-    EXPECT_EQ(hub->getTipFor(chalk), "Chalk: draw on the board; Option-drag moves the drawing");
+    EXPECT_EQ(hub->getTipFor(chalk), juce::String(pomwick::help::boardGestures.data()));
     pumpMessagesFor(800);
     keep(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f), "help-tip-strip.png");
     editor->removeChildComponent(&panel);

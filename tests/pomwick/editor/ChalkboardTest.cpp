@@ -1,6 +1,7 @@
 #include "pomwick/editor/Chalkboard.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/editor/ChalkInk.h"
+#include "pomwick/editor/SketchStroke.h"
 #include "pomwick/model/ControlHistory.h"
 #include "pomwick/sources/Source.h"
 
@@ -264,7 +265,11 @@ TEST_F(ChalkboardTest, ThePuckShowsWhereThePadIsHeld)
     picture.padX = 25.0f;
     picture.padY = 75.0f;
     const auto image = board.render(picture).image;
-    const juce::Point<float> puck{38.0f + 276.0f, 358.0f + 56.0f};
+    // The puck moves over the pad's area, the board less the puck's reach.
+    const auto pad = pomwick::ui::padArea(picture.area);
+    EXPECT_EQ(pad, picture.area.reduced(pomwick::ui::puckReach));
+    const juce::Point<float> puck{pad.getX() + pad.getWidth() * 0.25f,
+                                  pad.getBottom() - pad.getHeight() * 0.75f};
     EXPECT_GT(pixelAt(image, puck + juce::Point<float>(9.0f, 0.0f)).getAlpha(), 150);  // its ring
     EXPECT_GT(pixelAt(image, puck + juce::Point<float>(13.0f, 0.0f)).getAlpha(), 150); // its cross
     EXPECT_EQ(pixelAt(image, puck + juce::Point<float>(5.0f, 5.0f)).getAlpha(), 0);

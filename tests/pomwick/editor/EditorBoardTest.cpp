@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "pomwick/editor/SceneUnits.h"
+#include "pomwick_test/PictureChange.h"
 
 #include <cstdlib>
 
@@ -189,4 +190,180 @@ TEST_F(EditorBoard, EscapeDuringAPadDragPutsThePadBack)
     EXPECT_FLOAT_EQ(processor->parameter("gestureY"), y);
     editor->mouseUp(pointerAt(*editor, board.getCentre(), juce::ModifierKeys()));
     EXPECT_EQ(processor->canUndo(), couldUndo);
+}
+
+namespace
+{
+// A caption's box on the board (scene units) in the editor's pixels, through the stage's board.
+juce::Rectangle<int> onScreen(PomwickEditor& editor, juce::Rectangle<float> scene)
+{
+    auto& stage = editor.stage();
+    const auto a = stage.drawingLocalPosition(pomwick::ui::SceneUnits::toWorld(scene.getTopLeft()));
+    const auto b = stage.drawingLocalPosition(pomwick::ui::SceneUnits::toWorld(scene.getBottomRight()));
+    return juce::Rectangle<float>(a, b)
+        .translated(static_cast<float>(stage.getX()), static_cast<float>(stage.getY()))
+        .getSmallestIntegerContainer();
+}
+
+// The shares of a box's pixels in the captions' pale chalk and in the frame's brown wood (the green
+// board is neither).
+struct BoxColours
+{
+    float chalk = 0.0f, wood = 0.0f;
+};
+
+BoxColours coloursIn(const juce::Image& image, juce::Rectangle<int> box)
+{
+    box = box.getIntersection(image.getBounds());
+    if (box.isEmpty())
+        return {};
+    int chalk = 0, wood = 0;
+    for (int y = box.getY(); y < box.getBottom(); ++y)
+        for (int x = box.getX(); x < box.getRight(); ++x)
+        {
+            const auto c = image.getPixelAt(x, y);
+            const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+            chalk += std::min({r, g, b}) > 130 && std::abs(r - g) < 40 && std::abs(g - b) < 40 ? 1 : 0;
+            wood += r > g + 12 && g > b && r - b > 45 ? 1 : 0;
+        }
+    const auto n = static_cast<float>(box.getWidth() * box.getHeight());
+    return {static_cast<float>(chalk) / n, static_cast<float>(wood) / n};
+}
+
+struct BoardCaption
+{
+    const char* what;
+    juce::Rectangle<float> box; // scene units, y from the board's top (or bottom, when negative)
+};
+
+// Where the board's captions' letters are written: the status, the vertical axis, and the two bottom
+// ones (their boxes less the room above and below the letters).
+const BoardCaption boardCaptions[] = {
+    {"the status (\"Draw\")", {49.0f, 12.0f, 38.0f, 14.0f}},
+    {"the vertical axis's top word", {49.0f, 44.0f, 40.0f, 9.0f}},
+    {"the bottom-left axis word (\"DARKER\")", {49.0f, -19.0f, 35.0f, 9.0f}},
+    {"the bottom-right axis words (\"SAMPLE TIME >\")", {1065.0f, -19.0f, 52.0f, 9.0f}},
+};
+
+juce::Rectangle<float> captionBox(const BoardCaption& caption, juce::Rectangle<float> board)
+{
+    const float top = std::trunc(board.getY()), bottom = std::trunc(board.getBottom());
+    const auto& b = caption.box;
+    return b.withY(b.getY() >= 0.0f ? top + b.getY() : bottom + b.getY());
+}
+
+// The editor at a size, its pictures up to date.
+juce::Image pictureAt(PomwickEditor& editor, int width, int height)
+{
+    editor.setSize(width, height);
+    for (int i = 0; i < 3; ++i)
+        editor.advancePresentation(0.0f);
+    return editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+// In a window of any shape the board's frame and the grown board picture agree: every caption along
+// the board's edges lies inside the frame's opening and shows as much of its chalk as at the design's
+// size, with the keyboard shown and hidden.
+TEST_F(EditorBoard, TheBoardsCaptionsShowInsideItsFrameAtEverySize)
+{
+    auto editor = open();
+    auto* layer = editor->soundEditorLayer();
+    ASSERT_NE(layer, nullptr);
+    std::vector<float> design;
+    {
+        const auto image = pictureAt(*editor, 1180, 718);
+        for (const auto& caption : boardCaptions)
+            design.push_back(
+                coloursIn(image, onScreen(*editor, captionBox(caption, editor->presentation().sketchArea)))
+                    .chalk);
+    }
+    for (std::size_t i = 0; i < design.size(); ++i)
+        ASSERT_GT(design[i], 0.03f) << boardCaptions[i].what << " shows no chalk at the design's size";
+
+    struct Size
+    {
+        int width, height;
+    };
+    for (const bool keys : {true, false})
+        for (const auto size :
+             {Size{960, 640}, Size{1180, 718}, Size{1180, 866}, Size{1400, 860}, Size{1888, 1392}})
+        {
+            if (layer->keyboardShown() != keys)
+                layer->keys().onClick();
+            const auto image = pictureAt(*editor, size.width, size.height);
+            const auto name =
+                juce::String(size.width) + "x" + juce::String(size.height) + (keys ? "" : "-no-keys");
+            keepWindow(*editor, "editor-board-" + name + "@1x.png", 1.0f);
+            if (size.height >= 866)
+                keepWindow(*editor, "editor-board-" + name + "@2x.png", 2.0f);
+            const auto board = editor->presentation().sketchArea;
+            const auto opening = editor->stage().boardOpening();
+            ASSERT_FALSE(opening.isEmpty());
+            for (std::size_t i = 0; i < std::size(boardCaptions); ++i)
+            {
+                const auto box = captionBox(boardCaptions[i], board);
+                const auto world = pomwick::ui::SceneUnits::toWorld(box);
+                EXPECT_TRUE(opening.expanded(1.0f).contains(world))
+                    << name << ": " << boardCaptions[i].what << " at " << world.toString()
+                    << " outside the opening " << opening.toString();
+                const auto seen = coloursIn(image, onScreen(*editor, box));
+                EXPECT_LT(seen.wood, 0.05f) << name << ": the frame covers " << boardCaptions[i].what << " ("
+                                            << seen.wood << " of its letters' box in wood)";
+                EXPECT_GT(seen.chalk, 0.25f * design[i])
+                    << name << ": " << boardCaptions[i].what << " is hidden (" << seen.chalk
+                    << " of its letters' box in chalk, " << design[i] << " at the design's size)";
+            }
+        }
+}
+
+// The XY pad's puck stays whole inside the frame's opening at the pad's edges: as much of it shows in
+// a corner as in the middle of the board.
+TEST_F(EditorBoard, ThePucksWholeAtThePadsEdges)
+{
+    auto editor = open();
+    processor->parameter("gestureXTarget", 3.0f);
+    processor->parameter("gestureInput", 1.0f);
+    const auto at = [&](float x, float y)
+    {
+        processor->parameter("gestureX", x);
+        processor->parameter("gestureY", y);
+        for (int i = 0; i < 3; ++i)
+            editor->advancePresentation(0.0f);
+        return editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    };
+    const auto middle = at(50.0f, 50.0f);
+    const auto board = editor->stage().sketchLocalBounds() + editor->stage().getPosition();
+    const auto centre = board.withSizeKeepingCentre(board.getWidth() / 5, board.getHeight() / 2);
+    struct Corner
+    {
+        const char* what;
+        float x, y;
+        juce::Rectangle<int> area;
+    };
+    const Corner corners[] = {
+        {"X 0 %, Y 100 % (top left)", 0.0f, 100.0f,
+         board.withWidth(board.getWidth() / 4).withHeight(board.getHeight() / 2)},
+        {"X 0 %, Y 0 % (bottom left)", 0.0f, 0.0f,
+         board.withWidth(board.getWidth() / 4).withTrimmedTop(board.getHeight() / 2)},
+        {"X 100 %, Y 0 % (bottom right)", 100.0f, 0.0f,
+         board.withTrimmedLeft(3 * board.getWidth() / 4).withTrimmedTop(board.getHeight() / 2)},
+    };
+    for (const auto& corner : corners)
+    {
+        const auto edge = at(corner.x, corner.y);
+        keepWindow(*editor,
+                   juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
+                       "@1x.png",
+                   1.0f);
+        keepWindow(*editor,
+                   juce::String("editor-puck-") + juce::String(corner.x) + "-" + juce::String(corner.y) +
+                       "@2x.png",
+                   2.0f);
+        const int inMiddle = pomwick::test::changedPixels(middle, edge, centre);
+        const int inCorner = pomwick::test::changedPixels(middle, edge, corner.area);
+        ASSERT_GT(inMiddle, 40) << "the puck in the middle of the board";
+        EXPECT_GT(inCorner, 0.85 * inMiddle)
+            << corner.what << ": " << inCorner << " of the puck's " << inMiddle << " pixels show";
+    }
 }

@@ -2,10 +2,13 @@
 #include "EditorFixture.h"
 #include "pomwick/controls/PaperLook.h"
 #include "pomwick/help/HelpHub.h"
+#include "pomwick/help/HelpTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 TEST_F(EditorFixture, TheHelpHubSitsOverTheEditorInThePaperLook)
 {
@@ -49,4 +52,42 @@ TEST_F(EditorFixture, EveryIdTheEditorCreatesHasHelpOrIsKnownToHaveNone)
                            "author-about-support", "fxDelayTime", "ab-slot-a", "ab-copy"})
         ASSERT_TRUE(ids.contains(id)) << id;
     help_walk::expectHelp(ids, withoutHelp);
+}
+
+// The help names the keys and buttons that work here: Alt (which many Linux desktops keep for
+// themselves, so each Alt gesture also has a second way), Shift, the middle button and a double-click;
+// no text, tooltip or description names a key this keyboard does not have.
+TEST_F(EditorFixture, TheHelpNamesTheGesturesThatWorkHere)
+{
+    auto editor = open();
+    auto* layer = editor->soundEditorLayer();
+    ASSERT_NE(layer, nullptr);
+    editor->advancePresentation(0.0f);
+    std::vector<juce::String> texts;
+    const std::function<void(juce::Component&)> gather = [&](juce::Component& c)
+    {
+        texts.push_back(pomwick::ui::helpFor(c));
+        texts.push_back(c.getDescription());
+        if (auto* client = dynamic_cast<juce::TooltipClient*>(&c))
+            texts.push_back(client->getTooltip());
+        for (auto* child : c.getChildren())
+            gather(*child);
+    };
+    for (const auto tab : pomwick::ui::SoundPanel::headerOrder)
+    {
+        layer->soundPanel().select(tab);
+        gather(*editor);
+    }
+    for (const auto& row : pomwick::help::controls)
+        texts.push_back(juce::String(row.text.data(), row.text.size()));
+    for (const auto& text : texts)
+        for (const auto* key : {"Option", "Cmd-", "Command-"})
+            EXPECT_FALSE(text.contains(key)) << "\"" << text << "\" names " << key;
+
+    const auto chalk = pomwick::ui::helpFor(layer->tool(0));
+    for (const auto* way : {"Shift", "Alt", "middle button"})
+        EXPECT_TRUE(chalk.contains(way)) << chalk;
+    const auto balance = editor->sceneActions().target(pomwick::ui::SceneAction::objectWave).getDescription();
+    for (const auto* way : {"Alt-click", "double-click"})
+        EXPECT_TRUE(balance.contains(way)) << balance;
 }

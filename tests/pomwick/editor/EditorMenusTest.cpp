@@ -285,10 +285,33 @@ TEST_F(MenusOfTheEditor, TheSketchMenuDrawsClearsAndPicks)
     EXPECT_EQ(processor->patch().sketch.count, before.count);
 }
 
-TEST_F(MenusOfTheEditor, TheSketchMenuOpensOverTheStripsChooser)
+// The sketch menu opens on the chooser that opens it, beside the "Random sketch" tool, at every size
+// the window allows and with the keyboard shown or hidden: never over the keyboard.
+TEST_F(MenusOfTheEditor, TheSketchMenuOpensOverTheStripsChooserAtEverySize)
 {
-    ASSERT_EQ(editor->getWidth(), 1180);
-    ASSERT_EQ(editor->getHeight(), 718);
-    EXPECT_EQ(menus().sketchMenuArea(), juce::Rectangle<int>(724, 604, 148, 32));
+    auto* layer = editor->soundEditorLayer();
+    ASSERT_NE(layer, nullptr);
+    struct Size
+    {
+        int width, height;
+    };
+    for (const bool keys : {true, false})
+        for (const auto size :
+             {Size{960, 640}, Size{1180, 718}, Size{1180, 866}, Size{1400, 860}, Size{1888, 1392}})
+        {
+            editor->setSize(size.width, size.height);
+            if (layer->keyboardShown() != keys)
+                layer->keys().onClick();
+            const auto& chooser = layer->chooser();
+            const auto chooserArea = editor->getLocalArea(&chooser, chooser.getLocalBounds());
+            const auto area = menus().sketchMenuArea();
+            const auto where = juce::String(size.width) + " x " + juce::String(size.height) +
+                               (keys ? " with the keyboard" : " without the keyboard");
+            EXPECT_EQ(area, chooserArea) << where;
+            const auto tool = editor->getLocalArea(&layer->tool(7), layer->tool(7).getLocalBounds());
+            EXPECT_LE(std::abs(area.getX() - tool.getRight()), 2)
+                << where << ": " << area.toString() << " beside " << tool.toString();
+            EXPECT_EQ(area.getCentreY(), tool.getCentreY()) << where;
+        }
 }
 } // namespace

@@ -2,6 +2,7 @@
 // cache, odd time steps, notes reaching the mascot and a slate landing during a pointer press.
 #include "EditorFixture.h"
 
+#include "pomwick/controls/BodySourceEdit.h"
 #include "pomwick/controls/UiEditTransaction.h"
 
 #include <cmath>
@@ -220,7 +221,7 @@ int runSlate(PomwickEditor& editor, EditorFixture& f, int target)
     return SceneInteraction::waveMenuId(editor.presentation().observation);
 }
 
-TEST_F(PresentationFrame, ASlateLandingLeavesAPressItsOwnEdit)
+TEST_F(PresentationFrame, ASlateLandingLeavesAPressItsOwnEditAndLandsWhenThePressEnds)
 {
     auto patch = processor->patch();
     patch.waveLayer = true;
@@ -229,17 +230,41 @@ TEST_F(PresentationFrame, ASlateLandingLeavesAPressItsOwnEdit)
     const int from = SceneInteraction::waveMenuId(editor->presentation().observation);
     const int to = from == 13 ? 3 : 13;
 
-    // A press that has not moved yet holds an edit that has touched nothing.
+    // A press that has not moved yet holds an edit that has touched nothing: the slate lands without
+    // taking it, and its choice waits.
     editor->uiEdit = pomwick::ui::UiEditTransaction::begin(*processor);
     const auto press = editor->uiEdit->id;
     EXPECT_EQ(runSlate(*editor, *this, to), from);
     EXPECT_TRUE(processor->isUiEditCurrent(press));
     EXPECT_TRUE(editor->uiEdit->isCurrent());
+    editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_EQ(SceneInteraction::waveMenuId(editor->presentation().observation), from);
+
+    // The press ends: the next frame applies the choice, as an undo step of its own.
     editor->uiEdit->commit();
     editor->uiEdit.reset();
+    for (int i = 0; i < 3; ++i)
+        editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_EQ(SceneInteraction::waveMenuId(editor->presentation().observation), to);
+    EXPECT_TRUE(processor->canUndo());
+    processor->undo();
+    editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_EQ(SceneInteraction::waveMenuId(editor->presentation().observation), from);
 
-    // Without a press the slate writes its wave, as one undo step.
+    // Without a press the slate writes its wave at once, as one undo step.
     EXPECT_EQ(runSlate(*editor, *this, to), to);
     EXPECT_TRUE(processor->canUndo());
+
+    // A waiting choice only lands on the wave it started from: one the press itself changed drops it.
+    const int other = from == 14 || to == 14 ? 15 : 14;
+    editor->uiEdit = pomwick::ui::UiEditTransaction::begin(*processor);
+    EXPECT_EQ(runSlate(*editor, *this, from), to);
+    editor->uiEdit->commit();
+    editor->uiEdit.reset();
+    pomwick::ui::applyBodySourceChoice(*processor, *pomwick::BodySourceChoice::forItem(other));
+    for (int i = 0; i < 3; ++i)
+        editor->advancePresentation(1.0f / 60.0f);
+    EXPECT_EQ(SceneInteraction::waveMenuId(editor->presentation().observation), other);
 }
+
 } // namespace

@@ -16,7 +16,8 @@ TEST(HelpLookup, IdsFindTheirOwnRowBeforeTheEffectRules)
         std::string_view text;
     };
     const Case cases[] = {
-        {"sketch-tool-0", "Chalk: draw on the board; Option-drag moves the drawing"},
+        {"sketch-tool-0", "Chalk: draw on the board; drag with Shift or Alt held, or with the middle button, "
+                          "to move the drawing"},
         {"sound-placement", "Pop these controls out into their own window"},
         {"modRoute4Depth", "Route 4: how far it moves it"},
         {"fxLevel", "Level after the room effect"},

@@ -1,4 +1,5 @@
 #include "pomwick/stage/StageDrawList.h"
+#include "pomwick/stage/BoardFrame.h"
 #include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/Projection.h"
 
@@ -179,18 +180,58 @@ TEST(StageDrawList, BuildsTheCliffFromGroundPanelsAndTheFoldStrip)
     const float kF = (1800.0f + 326.270782f) / 1800.0f;
     EXPECT_NEAR(list[0].corners[2].y, 440.0f - 152.142578f / kF, 1.0e-3f);
 
-    // The board: shadow (surface 8) then board, sketch and frame.
+    // The board: shadow (surface 8) then board, sketch and the frame's three slices (top rail, sides,
+    // bottom rail), which together cover the board and the whole frame picture.
     frame.input.surface = 0;
     list.build(frame, 1200.0f, 680.0f);
     const auto n = list.size();
-    ASSERT_GE(n, 4u);
-    EXPECT_EQ((Entry{list[n - 4].texture, list[n - 4].copy, list[n - 4].surface}),
+    ASSERT_GE(n, 6u);
+    EXPECT_EQ((Entry{list[n - 6].texture, list[n - 6].copy, list[n - 6].surface}),
               (Entry{chalkTexture, image, StageDraw::boardShadow}));
-    EXPECT_EQ(list[n - 3].texture, chalkTexture);
-    EXPECT_EQ(list[n - 2].texture, sketchTexture);
-    EXPECT_EQ(list[n - 1].texture, boardFrameTexture);
-    EXPECT_NEAR(list[n - 4].corners[0].x - list[n - 3].corners[0].x, 5.5f, 1.0e-3f);
-    EXPECT_NEAR(list[n - 4].corners[0].y - list[n - 3].corners[0].y, 8.5f, 1.0e-3f);
+    EXPECT_EQ(list[n - 5].texture, chalkTexture);
+    EXPECT_EQ(list[n - 4].texture, sketchTexture);
+    for (std::size_t i = n - 3; i < n; ++i)
+        EXPECT_EQ(list[i].texture, boardFrameTexture);
+    EXPECT_EQ(list[n - 3].area.v, 0.0f);
+    EXPECT_NEAR(list[n - 1].area.v + list[n - 1].area.height, 1.0f, 1.0e-6f);
+    EXPECT_EQ(list[n - 3].corners[0], list[n - 5].corners[0]);
+    EXPECT_EQ(list[n - 1].corners[3], list[n - 5].corners[3]);
+    EXPECT_NEAR(list[n - 6].corners[0].x - list[n - 5].corners[0].x, 5.5f, 1.0e-3f);
+    EXPECT_NEAR(list[n - 6].corners[0].y - list[n - 5].corners[0].y, 8.5f, 1.0e-3f);
+}
+
+// The frame's rails keep the thickness they have on the board of the design's shape: on a taller
+// board only the sides grow, and the opening grows with the board; at the design's shape the three
+// slices draw the picture exactly as one stretched over the board would.
+TEST(BoardFrame, TheRailsKeepTheirThicknessOnATallerBoard)
+{
+    using pomwick::stage::BoardFrame;
+    const auto design = juce::Rectangle<float>(12.0f, 456.0f, 1176.0f, BoardFrame::designHeight);
+    const auto opening = BoardFrame::opening(design);
+    for (const float extra : {0.0f, 100.0f, 600.0f})
+    {
+        const auto board = design.withHeight(design.getHeight() + extra);
+        const auto slices = BoardFrame::slices(board);
+        const auto taller = BoardFrame::opening(board);
+        EXPECT_FLOAT_EQ(taller.getY(), opening.getY()) << extra;
+        EXPECT_NEAR(taller.getBottom(), opening.getBottom() + extra, 1.0e-3f) << extra;
+        EXPECT_FLOAT_EQ(taller.getX(), opening.getX());
+        EXPECT_FLOAT_EQ(taller.getWidth(), opening.getWidth());
+        EXPECT_FLOAT_EQ(slices[0].flat.getHeight(), slices[2].flat.getHeight());
+        EXPECT_NEAR(slices[0].flat.getHeight(), 0.1f * BoardFrame::designHeight, 1.0e-3f) << extra;
+        EXPECT_EQ(slices[0].flat.getY(), board.getY());
+        EXPECT_NEAR(slices[2].flat.getBottom(), board.getBottom(), 1.0e-3f);
+        // Each slice maps its rows of the picture at one scale: the middle one reaches over the
+        // rails' edges with the same rows there.
+        const float top = slices[0].flat.getHeight() / slices[0].area.height;
+        const float middle = slices[1].flat.getHeight() / slices[1].area.height;
+        const float railEdge = slices[1].flat.getY() + (0.1f - slices[1].area.v) * middle;
+        EXPECT_NEAR(railEdge, slices[0].flat.getBottom(), 1.0e-3f) << extra;
+        if (extra == 0.0f)
+        {
+            EXPECT_NEAR(top, middle, 1.0e-2f);
+        }
+    }
 }
 
 TEST(StageDrawList, PicksTheBandsPictureAndEnlargesTheTape)
