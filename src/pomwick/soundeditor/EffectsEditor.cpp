@@ -349,6 +349,24 @@ void EffectsEditor::refresh()
     const bool allowed = familyModule && (selectedKind != fx::Module::saturation || twoSaturation);
     duplicateButton.setEnabled(allowed && selectedCount < 2);
     removeButton.setEnabled(allowed);
+    // A button that cannot act says why in its tooltip (laid out by resized below).
+    const juce::String builtIn = "is built into the rack: it cannot be ";
+    const juce::String oneSaturation = "This sound's render profile has room for one saturation only.";
+    duplicateWhy = removeWhy = {};
+    if (!familyModule)
+    {
+        duplicateWhy = title(state.selected) + " " + builtIn + "duplicated.";
+        removeWhy = title(state.selected) + " " + builtIn + "removed.";
+    }
+    else if (!allowed)
+    {
+        duplicateWhy = removeWhy = oneSaturation;
+    }
+    else if (selectedCount >= 2)
+    {
+        duplicateWhy = juce::String("The rack holds two ") + fx::familyOf(selectedKind)->name +
+                       " effects already; each kind allows two.";
+    }
 
     statusText = familyModule ? juce::String(selectedCount) + " / 2 " + fx::familyOf(selectedKind)->name
                               : juce::String("Built in");
@@ -518,7 +536,10 @@ void EffectsEditor::resized()
                 full = "Back to rack", small = "Back";
             else
                 full = footerText, small = footerMain ? "Main" : "More";
-            button->setTooltip(full);
+            const juce::String& why = button == &duplicateButton ? duplicateWhy
+                                      : button == &removeButton  ? removeWhy
+                                                                 : juce::String();
+            button->setTooltip(button->isEnabled() || why.isEmpty() ? full : why);
             button->getProperties().set("fxCompact", compact);
             button->setButtonText(compact ? small : full);
         }

@@ -69,6 +69,7 @@ private:
     void cancelBoundaryDrag();
     void feedback(bool on);
     void createWindow();
+    void keepContentMinimum();
     bool windowInDropZone() const;
 
     SoundPanel& panel;
