@@ -217,6 +217,10 @@ TEST_F(PanelOnDisplay, ThePopOutsSmallestSizeLeavesThePanelItsOwnMinimum)
 
     // Made as small as the window lets it be, by its own limits.
     window->setBoundsConstrained(window->getBounds().withSize(100, 100));
+    const auto content = window->getContentComponentBorder().subtractedFrom(window->getLocalBounds());
+    // The window hands its content the new size at once or a moment later.
+    ASSERT_TRUE(pumpMessagesUntil([&] { return panel->getLocalBounds() == content.withZeroOrigin(); }, 2000))
+        << "the panel fills the window";
     EXPECT_GE(panel->getWidth(), pomwick::ui::SoundPanelDock::minimumWidth);
     EXPECT_GE(panel->getHeight(), pomwick::ui::SoundPanelDock::minimumHeight);
 
