@@ -722,7 +722,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         {"the label C4", {468, 702, 15, 12}, keyLabels, 15},
         {"the label C5", {697, 702, 15, 12}, keyLabels, 15},
         {"the label C6", {927, 702, 15, 12}, keyLabels, 15},
-        {"the label C7", {1157, 702, 15, 12}, keyLabels, 15},
+        {"the label C7", {1148, 702, 14, 12}, keyLabels, 15}, // left of the window's resize grip
     };
     // The first frames may come before the layout settles: the first look is a picture whose board
     // rests.
