@@ -146,11 +146,9 @@ EffectsEditor::EffectsEditor(PomwickProcessor& p) : processor(p)
     addAndMakeVisible(rightEdge);
     previousButton.setComponentID("fx-chain-previous");
     previousButton.setName("Previous effects");
-    previousButton.setTooltip("Scroll to earlier effects");
     previousButton.onClick = [this] { scrollBy(-(std::max(chainViewport.getWidth(), 200) - 100)); };
     nextButton.setComponentID("fx-chain-next");
     nextButton.setName("Next effects");
-    nextButton.setTooltip("Scroll to later effects");
     nextButton.onClick = [this] { scrollBy(std::max(chainViewport.getWidth(), 200) - 100); };
     addAndMakeVisible(previousButton);
     addAndMakeVisible(nextButton);
@@ -490,8 +488,12 @@ void EffectsEditor::layoutChain()
     rightEdge.toFront(false);
     previousButton.setBounds(0, 0, 27, strip);
     previousButton.setEnabled(scroll > 0);
+    previousButton.setTooltip(scroll > 0 ? "Scroll to earlier effects"
+                                         : "The chain shows its first effects already.");
     nextButton.setBounds(f + 2, 0, 27, strip);
     nextButton.setEnabled(scroll < maxScroll);
+    nextButton.setTooltip(scroll < maxScroll ? "Scroll to later effects"
+                                             : "The chain shows its last effects already.");
     previousButton.toFront(false);
     nextButton.toFront(false);
 

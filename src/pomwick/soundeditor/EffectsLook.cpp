@@ -19,7 +19,8 @@ void EffectsLook::drawButtonBackground(juce::Graphics& g, juce::Button& button, 
 {
     const bool on = button.getToggleState();
     const bool live = button.isEnabled();
-    const auto face = on ? PaperStyle::selected : (live && (highlighted || down) ? PaperStyle::hoverTint : PaperStyle::sage);
+    const auto face = on ? PaperStyle::selected
+                         : (live && (highlighted || down) ? PaperStyle::hoverTint : PaperStyle::sage);
     g.setColour(face.withMultipliedAlpha(live ? 1.0f : bypassedAlpha));
     g.fillRoundedRectangle(inner(button), 4.0f);
     if (on)

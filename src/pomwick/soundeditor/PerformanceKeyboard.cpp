@@ -142,7 +142,8 @@ void PerformanceKeyboard::drawWhiteNote(int note, juce::Graphics& g, juce::Recta
     g.drawText(label, labelArea(area, corner), juce::Justification::centred, true);
 }
 
-juce::Rectangle<float> PerformanceKeyboard::labelArea(juce::Rectangle<float> key, juce::Rectangle<float> corner)
+juce::Rectangle<float> PerformanceKeyboard::labelArea(juce::Rectangle<float> key,
+                                                      juce::Rectangle<float> corner)
 {
     const auto row = key.withTop(key.getBottom() - std::min(key.getHeight(), labelRowHeight));
     if (!row.intersects(corner))

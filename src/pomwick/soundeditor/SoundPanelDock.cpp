@@ -76,7 +76,8 @@ void SoundPanelDock::keepContentMinimum()
     if (auto* window = popOut != nullptr && isDetached() ? popOut->detachedWindow() : nullptr)
     {
         const auto border = window->getContentComponentBorder();
-        popOut->setMinimumSize(minimumWidth + border.getLeftAndRight(), minimumHeight + border.getTopAndBottom());
+        popOut->setMinimumSize(minimumWidth + border.getLeftAndRight(),
+                               minimumHeight + border.getTopAndBottom());
     }
 }
 

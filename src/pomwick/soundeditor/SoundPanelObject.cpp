@@ -2,8 +2,8 @@
 // and the sample view with its four boundary handles, its "More" menu and the region audition.
 
 #include "pomwick/controls/EnvelopeGraph.h"
-#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/Field.h"
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/SampleShapeGraph.h"
@@ -309,8 +309,9 @@ void SoundPanel::layoutObjectPage(juce::Rectangle<int> k)
     for (auto& b : objectSections)
         b.toFront(false);
     // The tuning graph covers the whole page, its top row too: "Gain" sits over it like its neighbours.
-    for (juce::Component* c : std::initializer_list<juce::Component*>{
-             &objectEnvelopeToggle, &loopToggle, &softCurveToggle, &rootKeyBox, &keyTrackingToggle, objectGain.get()})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&objectEnvelopeToggle, &loopToggle, &softCurveToggle,
+                                                 &rootKeyBox, &keyTrackingToggle, objectGain.get()})
         c->toFront(false);
 }
 

@@ -502,6 +502,8 @@ TEST_F(EffectsPage, TheWheelScrollsTheChainOnlyOverTheStrip)
     EXPECT_EQ(page->scroll, std::min(120, page->maxScroll)) << "below the strip the wheel is the parent's";
     page->previousButton.onClick();
     EXPECT_EQ(page->scroll, 0);
+    EXPECT_FALSE(page->previousButton.isEnabled());
+    EXPECT_EQ(page->previousButton.getTooltip(), "The chain shows its first effects already.") << "says why";
     page->nextButton.onClick();
     EXPECT_EQ(page->scroll, std::min(page->chainViewport.getWidth() - 100, page->maxScroll));
 }
@@ -534,7 +536,8 @@ TEST_F(EffectsPage, AButtonThatCannotActIsFadedAndSaysWhy)
     ASSERT_FALSE(page->duplicateButton.isEnabled());
     EXPECT_EQ(page->duplicateButton.getButtonText(), "Duplicate");
     EXPECT_LT(ink(page->duplicateButton), working / 4) << "it looks as it acts: faded";
-    EXPECT_EQ(page->duplicateButton.getTooltip(), "The rack holds two delay effects already; each kind allows two.");
+    EXPECT_EQ(page->duplicateButton.getTooltip(),
+              "The rack holds two delay effects already; each kind allows two.");
     EXPECT_EQ(page->removeButton.getTooltip(), "Remove") << "Remove still works";
 
     // A built-in module can be neither duplicated nor removed.

@@ -146,8 +146,10 @@ TEST_F(KeyboardTest, PaintsPaperKeysWithInkLabels)
     EXPECT_EQ(held, pomwick::ui::PaperStyle::controlSelected) << "held";
     const auto distance = [](juce::Colour a, juce::Colour b)
     {
-        const auto d = [](juce::uint8 x, juce::uint8 y) { return static_cast<float>(x) - static_cast<float>(y); };
-        return std::hypot(d(a.getRed(), b.getRed()), d(a.getGreen(), b.getGreen()), d(a.getBlue(), b.getBlue()));
+        const auto d = [](juce::uint8 x, juce::uint8 y)
+        { return static_cast<float>(x) - static_cast<float>(y); };
+        return std::hypot(d(a.getRed(), b.getRed()), d(a.getGreen(), b.getGreen()),
+                          d(a.getBlue(), b.getBlue()));
     };
     EXPECT_GE(distance(held, pomwick::ui::PaperStyle::paper),
               distance(pomwick::ui::PaperStyle::hoverTint, pomwick::ui::PaperStyle::paper));

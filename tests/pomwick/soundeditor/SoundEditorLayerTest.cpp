@@ -252,5 +252,6 @@ TEST_F(Layer, TheKeyLabelsKeepClearOfTheWindowsResizeGrip)
     EXPECT_EQ(under + keyboard.getPosition(), R(1180 - grip, 718 - grip, grip, grip));
     EXPECT_EQ(inked(under), 0) << "no label ink under the grip";
     const auto c7 = keyboard.getRectangleForKey(96).toNearestInt();
-    EXPECT_GT(inked(c7.withTop(keyboard.getHeight() - 19).withRight(under.getX())), 10) << "C7 shows beside it";
+    EXPECT_GT(inked(c7.withTop(keyboard.getHeight() - 19).withRight(under.getX())), 10)
+        << "C7 shows beside it";
 }

@@ -4,10 +4,10 @@
 #include "../../ovk/trevane/MessagePump.h"
 #include "SoundPanelFixture.h"
 
+#include "ovk/trevane/detachable/DetachableWindow.h"
 #include "pomwick/controls/EnvelopeGraph.h"
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/soundeditor/SoundPanelDock.h"
-#include "ovk/trevane/detachable/DetachableWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ protected:
     {
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent(i); c != panel.get() && c->isVisible() &&
-                                                   dynamic_cast<juce::TopLevelWindow*>(c) == nullptr)
+            if (auto* c = desktop.getComponent(i);
+                c != panel.get() && c->isVisible() && dynamic_cast<juce::TopLevelWindow*>(c) == nullptr)
                 return c;
         return nullptr;
     }

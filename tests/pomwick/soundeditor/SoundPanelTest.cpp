@@ -261,7 +261,8 @@ TEST_F(WavePage, PulseWidthShowsItsWholeTitleWhereThePanelHasRoom)
     EXPECT_GE(static_cast<float>(readout->getWidth()), whole);
     // The row's other readouts keep their places, none over another.
     std::vector<juce::Rectangle<int>> cells;
-    for (const char* id : {"readout-bodyOctave", "readout-bodyFine", "readout-bodyPulseWidth", "readout-bodyPulseEdge"})
+    for (const char* id :
+         {"readout-bodyOctave", "readout-bodyFine", "readout-bodyPulseWidth", "readout-bodyPulseEdge"})
         cells.push_back(find(id)->getParentComponent()->getBounds());
     for (std::size_t i = 1; i < cells.size(); ++i)
         EXPECT_LE(cells[i - 1].getRight(), cells[i].getX()) << i;
@@ -296,12 +297,18 @@ TEST_F(PanelReach, EveryReadoutTakesThePointerOnEveryPageAndView)
         bool tuning, xyMapping;
     };
     const View views[] = {
-        {"Wave oscillator", Tab::wave, 0, 0, false, true},   {"Wave envelope", Tab::wave, 1, 0, false, true},
-        {"Wave filter", Tab::wave, 2, 0, false, true},       {"Object region", Tab::object, 0, 0, false, true},
-        {"Object seam", Tab::object, 0, 1, false, true},     {"Object envelope", Tab::object, 0, 2, false, true},
-        {"Object tuning", Tab::object, 0, 0, true, true},    {"Sketch XY mapping", Tab::sketch, 0, 0, false, true},
-        {"Sketch texture", Tab::sketch, 0, 0, false, false}, {"Utility", Tab::utility, 0, 0, false, true},
-        {"Mod", Tab::mod, 0, 0, false, true},                {"Play", Tab::play, 0, 0, false, true},
+        {"Wave oscillator", Tab::wave, 0, 0, false, true},
+        {"Wave envelope", Tab::wave, 1, 0, false, true},
+        {"Wave filter", Tab::wave, 2, 0, false, true},
+        {"Object region", Tab::object, 0, 0, false, true},
+        {"Object seam", Tab::object, 0, 1, false, true},
+        {"Object envelope", Tab::object, 0, 2, false, true},
+        {"Object tuning", Tab::object, 0, 0, true, true},
+        {"Sketch XY mapping", Tab::sketch, 0, 0, false, true},
+        {"Sketch texture", Tab::sketch, 0, 0, false, false},
+        {"Utility", Tab::utility, 0, 0, false, true},
+        {"Mod", Tab::mod, 0, 0, false, true},
+        {"Play", Tab::play, 0, 0, false, true},
         {"Effects", Tab::effects, 0, 0, false, true},
     };
     chooseSource(14); // the Wave page's fullest row
@@ -320,7 +327,8 @@ TEST_F(PanelReach, EveryReadoutTakesThePointerOnEveryPageAndView)
             const auto centre = panel->getLocalPoint(r, r->getLocalBounds().getCentre());
             auto* hit = panel->getComponentAt(centre);
             EXPECT_TRUE(hit == r || r->isParentOf(hit))
-                << r->getComponentID() << " lies under " << (hit != nullptr ? hit->getComponentID() : "nothing");
+                << r->getComponentID() << " lies under "
+                << (hit != nullptr ? hit->getComponentID() : "nothing");
         }
     }
 }
