@@ -1216,3 +1216,55 @@ TEST(EndToEnd, DISABLED_AHeldChordHasNoDropout)
     EXPECT_TRUE(run.quit());
 }
 } // namespace
+
+namespace
+{
+// The sound panel's arrow keys after a Wave source is picked from its list by pointer: Right steps to
+// the Object page (the keys are the panel's, not the box's), and the source stays as picked.
+TEST(EndToEnd, AfterPickingAWaveSourceTheArrowKeysStepThePages)
+{
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+
+    const auto panel = juce::Rectangle<int>{90, 380, 1000, 220};
+    const auto pageArea = juce::Rectangle<int>{100, 420, 980, 170};
+    const auto plot = juce::Rectangle<int>{130, 450, 820, 120};
+    const auto sourceBox = juce::Rectangle<int>{965, 410, 122, 26};
+    const auto list = juce::Rectangle<int>{975, 450, 135, 130};
+    const auto before = run.shot("w1-before");
+    run.click({1078, 624});
+    const auto wavePage = run.shotWhen("w2-wave-page", [&](const juce::Image& image)
+                                       { return changedPixels(before, image, run.at(panel)) > 50000; });
+    ASSERT_GT(changedPixels(before, wavePage, run.at(panel)), 50000) << "\"Sound\" did not open the panel";
+
+    // The "Wave source" list opens over the plot; "Square" is picked from it.
+    run.click(sourceBox.getCentre());
+    const auto listed = run.shotWhen("w3-source-list", [&](const juce::Image& image)
+                                     { return changedPixels(wavePage, image, run.at(list)) > 8000; });
+    ASSERT_GT(changedPixels(wavePage, listed, run.at(list)), 8000) << "the Wave source list did not open";
+    run.click({1013, 554});
+    const auto picked = run.shotWhen("w4-square-picked",
+                                     [&](const juce::Image& image)
+                                     {
+                                         return changedPixels(listed, image, run.at(list)) > 8000 &&
+                                                changedPixels(wavePage, image, run.at(plot)) > 1000;
+                                     });
+    ASSERT_GT(changedPixels(wavePage, picked, run.at(plot)), 1000) << "the preview did not show the new source";
+
+    // (Without a window manager the closed list leaves the display's focus nowhere: it goes back to
+    // the window, as a window manager gives it back.)
+    run.xdotool("windowfocus --sync " + run.windowId());
+    run.xdotool("key Right");
+    const auto objectPage =
+        run.shotWhen("w5-object-page", [&](const juce::Image& image)
+                     { return changedPixels(picked, image, run.at(pageArea)) > 20000; });
+    EXPECT_GT(changedPixels(picked, objectPage, run.at(pageArea)), 20000) << "Right did not step the page";
+    run.xdotool("key Left");
+    const auto back = run.shotWhen("w6-wave-page-again", [&](const juce::Image& image)
+                                   { return changedPixels(picked, image, run.at(pageArea)) < 500; });
+    EXPECT_LT(changedPixels(picked, back, run.at(sourceBox)), 30) << "the keys changed the Wave source";
+    EXPECT_TRUE(run.quit());
+}
+} // namespace
