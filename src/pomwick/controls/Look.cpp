@@ -70,10 +70,15 @@ void Look::drawButtonBackground(juce::Graphics& g, juce::Button& button, const j
         return;
     }
 
+    // A button that cannot act is faded, its text too (LookAndFeel_V4 halves it).
+    const float alpha = button.isEnabled() ? 1.0f : 0.45f;
     const auto rect = button.getLocalBounds().toFloat().reduced(0.5f);
-    g.setColour(on ? PaperStyle::selected : (highlighted || down) ? PaperStyle::paper : PaperStyle::sage);
+    g.setColour((on                      ? PaperStyle::selected
+                 : (highlighted || down) ? PaperStyle::paper
+                                         : PaperStyle::sage)
+                    .withMultipliedAlpha(alpha));
     g.fillRoundedRectangle(rect, 4.0f);
-    g.setColour(PaperStyle::line);
+    g.setColour(PaperStyle::line.withMultipliedAlpha(alpha));
     g.drawRoundedRectangle(rect, 4.0f, 0.7f);
 }
 

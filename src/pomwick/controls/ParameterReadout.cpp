@@ -379,14 +379,13 @@ void ParameterReadout::paint(juce::Graphics& g)
     g.setColour(PaperStyle::frameWood.withAlpha(strong ? 1.0f : 0.5f));
     g.drawRoundedRectangle(box, 4.0f, 0.7f);
 
-    const auto font = PaperStyle::font(14.0f);
+    const auto font = PaperStyle::font(textHeight);
     g.setFont(font);
     g.setColour(PaperStyle::ink.withAlpha(enabled ? 1.0f : 0.45f));
-    const int w = std::max(0, getWidth() - 14);
+    const int w = std::max(0, getWidth() - 2 * textInset);
     const auto valueText = entryText() + unit;
-    const int measured = static_cast<int>(std::ceil(font.getStringWidthFloat(valueText)));
-    const int valueWidth = std::min({std::max(measured, 16) + 4, 2 * w / 3, w});
-    const juce::Rectangle<int> span(7, 0, w, getHeight());
+    const int valueWidth = std::min({valueSpan(font, valueText), 2 * w / 3, w});
+    const juce::Rectangle<int> span(textInset, 0, w, getHeight());
     g.drawText(valueText, span.withTrimmedLeft(w - valueWidth), juce::Justification::centredRight, true);
     g.drawText(titleText, span.withWidth(w - valueWidth), juce::Justification::centredLeft, true);
 
@@ -395,6 +394,18 @@ void ParameterReadout::paint(juce::Graphics& g)
         g.setColour(PaperStyle::chalkInk);
         g.drawRoundedRectangle(box.reduced(1.0f), 3.0f, 1.0f);
     }
+}
+
+int ParameterReadout::valueSpan(const juce::Font& font, const juce::String& valueText)
+{
+    return std::max(static_cast<int>(std::ceil(font.getStringWidthFloat(valueText))), 16) + 4;
+}
+
+int ParameterReadout::wantedWidth() const
+{
+    const auto font = PaperStyle::font(textHeight);
+    return 2 * textInset + static_cast<int>(std::ceil(font.getStringWidthFloat(titleText))) +
+           valueSpan(font, entryText() + unit);
 }
 
 void ParameterReadout::resized()

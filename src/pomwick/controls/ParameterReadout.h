@@ -42,6 +42,8 @@ public:
     const juce::String& title() const { return titleText; }
     const juce::String& unitText() const { return unit; }
     const char* parameterId() const { return value.parameterId; }
+    // The width that shows the whole title beside the value it shows now.
+    int wantedWidth() const;
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseExit(const juce::MouseEvent&) override;
@@ -73,6 +75,11 @@ private:
 
     void showMenu();
     bool emphasised() const;
+    // The value's part of the width: its text, at least 16 px, and a 4 px gap before it.
+    static int valueSpan(const juce::Font& font, const juce::String& valueText);
+
+    static constexpr float textHeight = 14.0f;
+    static constexpr int textInset = 7;
 
     TransactionValueParameter value;
     juce::String titleText;

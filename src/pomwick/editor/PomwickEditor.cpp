@@ -103,6 +103,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         soundHost.chalkboard = [this] { return getLocalArea(&stageView, stageView.sketchLocalBounds()); };
         soundHost.sketchTool = [this](int tool, bool alternate) { triggerSketchTool(tool, alternate); };
         soundHost.erasing = [this] { return scenery->router.stroke.eraseMode; };
+        soundHost.motionReduced = [this] { return reducedMotionOn; };
         soundHost.sketchMenu = [this] { menuSet->showSketches(); };
         soundHost.dropArmed = [this](bool on)
         {

@@ -56,4 +56,9 @@ void SoundEditorBridge::boardDropArmed(bool on)
     if (dropArmed)
         dropArmed(on);
 }
+
+bool SoundEditorBridge::reducedMotion() const
+{
+    return motionReduced && motionReduced();
+}
 } // namespace pomwick::ui

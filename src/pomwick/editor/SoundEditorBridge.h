@@ -26,6 +26,7 @@ public:
     void controlsCovered(const juce::Array<juce::Rectangle<int>>& rectangles) override;
     juce::Rectangle<int> chalkboardBounds() const override;
     void boardDropArmed(bool on) override;
+    bool reducedMotion() const override;
 
     // The rectangles the layer last reported, in editor coordinates.
     const juce::Array<juce::Rectangle<int>>& covered() const { return coveredAreas; }
@@ -37,6 +38,7 @@ public:
     std::function<void()> coveredChanged;             // refresh the stage's holes
     std::function<juce::Rectangle<int>()> chalkboard; // in editor coordinates
     std::function<void(bool on)> dropArmed;           // the board shows "Release to dock"
+    std::function<bool()> motionReduced;              // the reduced-motion preference
 
 private:
     juce::KeyListener& keys;

@@ -146,11 +146,9 @@ EffectsEditor::EffectsEditor(PomwickProcessor& p) : processor(p)
     addAndMakeVisible(rightEdge);
     previousButton.setComponentID("fx-chain-previous");
     previousButton.setName("Previous effects");
-    previousButton.setTooltip("Scroll to earlier effects");
     previousButton.onClick = [this] { scrollBy(-(std::max(chainViewport.getWidth(), 200) - 100)); };
     nextButton.setComponentID("fx-chain-next");
     nextButton.setName("Next effects");
-    nextButton.setTooltip("Scroll to later effects");
     nextButton.onClick = [this] { scrollBy(std::max(chainViewport.getWidth(), 200) - 100); };
     addAndMakeVisible(previousButton);
     addAndMakeVisible(nextButton);
@@ -349,6 +347,24 @@ void EffectsEditor::refresh()
     const bool allowed = familyModule && (selectedKind != fx::Module::saturation || twoSaturation);
     duplicateButton.setEnabled(allowed && selectedCount < 2);
     removeButton.setEnabled(allowed);
+    // A button that cannot act says why in its tooltip (laid out by resized below).
+    const juce::String builtIn = "is built into the rack: it cannot be ";
+    const juce::String oneSaturation = "This sound's render profile has room for one saturation only.";
+    duplicateWhy = removeWhy = {};
+    if (!familyModule)
+    {
+        duplicateWhy = title(state.selected) + " " + builtIn + "duplicated.";
+        removeWhy = title(state.selected) + " " + builtIn + "removed.";
+    }
+    else if (!allowed)
+    {
+        duplicateWhy = removeWhy = oneSaturation;
+    }
+    else if (selectedCount >= 2)
+    {
+        duplicateWhy = juce::String("The rack holds two ") + fx::familyOf(selectedKind)->name +
+                       " effects already; each kind allows two.";
+    }
 
     statusText = familyModule ? juce::String(selectedCount) + " / 2 " + fx::familyOf(selectedKind)->name
                               : juce::String("Built in");
@@ -472,8 +488,12 @@ void EffectsEditor::layoutChain()
     rightEdge.toFront(false);
     previousButton.setBounds(0, 0, 27, strip);
     previousButton.setEnabled(scroll > 0);
+    previousButton.setTooltip(scroll > 0 ? "Scroll to earlier effects"
+                                         : "The chain shows its first effects already.");
     nextButton.setBounds(f + 2, 0, 27, strip);
     nextButton.setEnabled(scroll < maxScroll);
+    nextButton.setTooltip(scroll < maxScroll ? "Scroll to later effects"
+                                             : "The chain shows its last effects already.");
     previousButton.toFront(false);
     nextButton.toFront(false);
 
@@ -518,7 +538,10 @@ void EffectsEditor::resized()
                 full = "Back to rack", small = "Back";
             else
                 full = footerText, small = footerMain ? "Main" : "More";
-            button->setTooltip(full);
+            const juce::String& why = button == &duplicateButton ? duplicateWhy
+                                      : button == &removeButton  ? removeWhy
+                                                                 : juce::String();
+            button->setTooltip(button->isEnabled() || why.isEmpty() ? full : why);
             button->getProperties().set("fxCompact", compact);
             button->setButtonText(compact ? small : full);
         }

@@ -139,6 +139,8 @@ private:
     juce::String statusText;
     // The footer-group button's full text.
     juce::String footerText;
+    // Why "Duplicate" and "Remove" cannot act on the selected module (empty when they can).
+    juce::String duplicateWhy, removeWhy;
     // A refused edit's message and until when it stays (ms); cleared by the page's next edit.
     juce::String refusal;
     double refusalUntil = 0.0;

@@ -18,7 +18,10 @@ void EffectsLook::drawButtonBackground(juce::Graphics& g, juce::Button& button, 
                                        bool highlighted, bool down)
 {
     const bool on = button.getToggleState();
-    g.setColour(on ? PaperStyle::selected : (highlighted || down ? PaperStyle::hoverTint : PaperStyle::sage));
+    const bool live = button.isEnabled();
+    const auto face = on ? PaperStyle::selected
+                         : (live && (highlighted || down) ? PaperStyle::hoverTint : PaperStyle::sage);
+    g.setColour(face.withMultipliedAlpha(live ? 1.0f : bypassedAlpha));
     g.fillRoundedRectangle(inner(button), 4.0f);
     if (on)
     {
@@ -45,7 +48,7 @@ void EffectsLook::drawButtonText(juce::Graphics& g, juce::TextButton& button, bo
         return;
     }
     const bool compact = static_cast<bool>(button.getProperties()["fxCompact"]);
-    g.setColour(PaperStyle::ink);
+    g.setColour(PaperStyle::ink.withAlpha(button.isEnabled() ? 1.0f : bypassedAlpha));
     g.setFont(PaperStyle::font(compact ? PaperMetrics::Text::value : PaperMetrics::Text::subheading));
     const int inset = compact ? 3 : 14;
     g.drawFittedText(button.getButtonText(), button.getLocalBounds().reduced(inset, 0),

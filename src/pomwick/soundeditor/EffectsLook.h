@@ -9,6 +9,9 @@ namespace pomwick::ui
 class EffectsLook : public PaperLook
 {
 public:
+    // How strongly a bypassed card's labels and a button that cannot act are drawn.
+    static constexpr float bypassedAlpha = 0.45f;
+
     EffectsLook() = default;
     ~EffectsLook() override;
 

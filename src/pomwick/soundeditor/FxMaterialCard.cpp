@@ -1,6 +1,7 @@
 #include "pomwick/soundeditor/FxMaterialCard.h"
 
 #include "pomwick/controls/PaperStyle.h"
+#include "pomwick/soundeditor/EffectsLook.h"
 #include "pomwick/soundeditor/MaterialFaces.h"
 
 #include <PomwickFxAssets.h>
@@ -94,7 +95,7 @@ void FxMaterialCard::draw(juce::Graphics& g, fx::Module kind, juce::Rectangle<fl
         return;
     }
 
-    const float a = enabled ? 1.0f : 0.45f;
+    const float a = enabled ? 1.0f : EffectsLook::bypassedAlpha;
     g.setOpacity(enabled ? 1.0f : 0.6f);
     g.drawImage(enabled ? res.images[index] : res.faded[index], sq);
     g.setOpacity(1.0f);

@@ -127,7 +127,8 @@ void PerformanceKeyboard::resized()
 void PerformanceKeyboard::drawWhiteNote(int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
                                         bool isOver, juce::Colour, juce::Colour)
 {
-    g.setColour(isDown ? PaperStyle::selected : isOver ? PaperStyle::hoverTint : PaperStyle::paper);
+    // A pressed key is lit as plainly as a selected control: the paper's own cream hardly showed.
+    g.setColour(isDown ? PaperStyle::controlSelected : isOver ? PaperStyle::hoverTint : PaperStyle::paper);
     g.fillRect(area);
     g.setColour(PaperStyle::ink.withAlpha(0.35f));
     g.fillRect(area.getRight() - 1.0f, area.getY(), 1.0f, area.getHeight());
@@ -137,8 +138,17 @@ void PerformanceKeyboard::drawWhiteNote(int note, juce::Graphics& g, juce::Recta
         return;
     g.setColour(PaperStyle::ink);
     g.setFont(PaperStyle::font(strip::buttonFontHeight));
-    const float rowHeight = std::min(area.getHeight(), labelRowHeight);
-    g.drawText(label, area.withTop(area.getBottom() - rowHeight), juce::Justification::centred, true);
+    const auto corner = getLocalBounds().removeFromBottom(cornerClear).removeFromRight(cornerClear).toFloat();
+    g.drawText(label, labelArea(area, corner), juce::Justification::centred, true);
+}
+
+juce::Rectangle<float> PerformanceKeyboard::labelArea(juce::Rectangle<float> key,
+                                                      juce::Rectangle<float> corner)
+{
+    const auto row = key.withTop(key.getBottom() - std::min(key.getHeight(), labelRowHeight));
+    if (!row.intersects(corner))
+        return row;
+    return row.withRight(std::max(row.getX(), corner.getX()));
 }
 
 void PerformanceKeyboard::drawBlackNote(int, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,

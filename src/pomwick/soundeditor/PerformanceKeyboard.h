@@ -47,6 +47,11 @@ public:
     static float velocityAt(float y, int height);
     // The label of a C key ("C2" for 36, "C4" for 60); empty for the other keys.
     static juce::String keyLabel(int note);
+    // Where a key's label goes: the bottom 19 px of the key, left of `corner` where they meet.
+    static juce::Rectangle<float> labelArea(juce::Rectangle<float> key, juce::Rectangle<float> corner);
+
+    // The square at the bottom-right corner that the window's resize grip covers, kept free of labels.
+    int cornerClear = 0;
 
 private:
     void play(PointerNotes::Change change, float velocity);

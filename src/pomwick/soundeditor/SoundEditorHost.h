@@ -31,5 +31,7 @@ public:
     // The popped-out sound window is dragged over the chalkboard (or leaves it): the board shows that a
     // release there docks it.
     virtual void boardDropArmed(bool) {}
+    // The editor's reduced-motion preference, which the scene follows too.
+    virtual bool reducedMotion() const { return false; }
 };
 } // namespace pomwick::ui

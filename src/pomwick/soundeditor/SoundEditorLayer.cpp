@@ -5,6 +5,7 @@
 #include "pomwick/controls/TypedNumber.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ParameterTables.h"
+#include "pomwick/soundeditor/EffectsEditor.h"
 #include "pomwick/soundeditor/SoundEditorHost.h"
 
 #include <cstdio>
@@ -54,6 +55,7 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
 {
     setInterceptsMouseClicks(false, true);
     panel.addKeyListener(&editor.keyListener());
+    giveReducedMotion(editor.reducedMotion());
     startTimerHz(refreshHz);
 
     for (int i = 0; i < strip::toolCount; ++i)
@@ -78,6 +80,8 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
     keysButton.setToggleState(true, juce::dontSendNotification);
     keysButton.onClick = [this] { toggleKeyboard(); };
     keyboardState.addListener(this);
+    // The keyboard row reaches the window's bottom-right corner, where the resize grip sits.
+    keyboard.cornerClear = StripLayout::resizeGrip;
     addAndMakeVisible(keyboard);
 
     chooserButton.setButtonText(strip::chooserText);
@@ -260,8 +264,18 @@ void SoundEditorLayer::refreshEditLabel()
     editButton.setTooltip(xyMode ? strip::editTipXy : strip::editTipDrawing);
 }
 
+void SoundEditorLayer::giveReducedMotion(bool reduced)
+{
+    motionReduced = reduced;
+    if (panel.effects != nullptr)
+        panel.effects->setReducedMotion(reduced);
+}
+
 void SoundEditorLayer::refresh()
 {
+    // The preference is followed as the scene follows it, at every tick: a change reaches the cards.
+    if (editor.reducedMotion() != motionReduced)
+        giveReducedMotion(!motionReduced);
     refreshEditLabel();
     const auto patch = processor.patch();
     const bool erase = editor.eraseMode();

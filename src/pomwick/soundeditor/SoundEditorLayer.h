@@ -77,6 +77,7 @@ private:
     void handleNoteOff(juce::MidiKeyboardState*, int midiChannel, int note, float velocity) override;
     void timerCallback() override;
 
+    void giveReducedMotion(bool reduced);
     void toggleKeyboard();
     void toggleEdit();
     void makeDock();
@@ -94,6 +95,8 @@ private:
     juce::MidiKeyboardState keyboardState;
     PerformanceKeyboard keyboard;
     bool keyboardVisible = true;
+    // The reduced-motion preference the Effects page was last given.
+    bool motionReduced = false;
     double sketchValue = 0.0;
     double masterValue = 0.0;
     Field sketchField, masterField;

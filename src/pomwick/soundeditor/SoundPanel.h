@@ -8,6 +8,7 @@
 #include "pomwick/soundeditor/BoundaryHandle.h"
 #include "pomwick/soundeditor/EditorHeaderLayout.h"
 #include "pomwick/soundeditor/Model.h"
+#include "pomwick/soundeditor/PanelClickFocus.h"
 #include "pomwick/soundeditor/SampleWaveform.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -194,6 +195,8 @@ private:
     Model& model;
     PomwickProcessor& processor;
     Look look;
+    // A press inside the panel leaves the arrow keys to the panel unless the control pressed keeps them.
+    PanelClickFocus clickFocus{*this};
     bool built = false;
     Field* expandedField = nullptr;
 

@@ -74,6 +74,17 @@ void SoundPanelDock::rememberSize()
     }
 }
 
+void SoundPanelDock::keepContentMinimum()
+{
+    // The minimum is the panel's: the window's border comes on top of it.
+    if (auto* window = popOut != nullptr && isDetached() ? popOut->detachedWindow() : nullptr)
+    {
+        const auto border = window->getContentComponentBorder();
+        popOut->setMinimumSize(minimumWidth + border.getLeftAndRight(),
+                               minimumHeight + border.getTopAndBottom());
+    }
+}
+
 bool SoundPanelDock::windowInDropZone() const
 {
     if (popOut == nullptr)
@@ -154,6 +165,7 @@ void SoundPanelDock::toggle()
             hooks.relayout();
     };
     ovk::trevane::toggleDetachablePanel(ovk::trevane::makeCanonicalDetachablePanelWorkflow(config));
+    keepContentMinimum();
 
     if (hooks.relayout)
         hooks.relayout();

@@ -71,6 +71,7 @@ private:
     void createWindow();
     // The window's drag area is the header's drag-area cell.
     void followHeader();
+    void keepContentMinimum();
     bool windowInDropZone() const;
 
     SoundPanel& panel;

@@ -3,6 +3,7 @@
 
 #include "pomwick/controls/EnvelopeGraph.h"
 #include "pomwick/controls/Field.h"
+#include "pomwick/controls/PaperLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/SampleShapeGraph.h"
@@ -307,8 +308,10 @@ void SoundPanel::layoutObjectPage(juce::Rectangle<int> k)
     }
     for (auto& b : objectSections)
         b.toFront(false);
-    for (juce::Component* c : std::initializer_list<juce::Component*>{
-             &objectEnvelopeToggle, &loopToggle, &softCurveToggle, &rootKeyBox, &keyTrackingToggle})
+    // The tuning graph covers the whole page, its top row too: "Gain" sits over it like its neighbours.
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&objectEnvelopeToggle, &loopToggle, &softCurveToggle,
+                                                 &rootKeyBox, &keyTrackingToggle, objectGain.get()})
         c->toFront(false);
 }
 
@@ -438,7 +441,7 @@ juce::PopupMenu SoundPanel::objectOptionsMenu() const
 {
     const bool looping = processor.parameter("objectLoop") > 0.5f;
     const float playback = processor.parameter("samplePlayback");
-    juce::PopupMenu menu;
+    auto menu = PaperLook::menu();
     menu.addItem(1, panelText::regionEnabled, true, processor.parameter("sampleRegion") > 0.5f);
     menu.addItem(2, panelText::flex, true, processor.parameter("sampleFlex") > 0.5f);
     menu.addSeparator();

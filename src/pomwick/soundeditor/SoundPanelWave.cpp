@@ -239,7 +239,10 @@ void SoundPanel::layoutWavePage(juce::Rectangle<int> k)
         int remaining = r;
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
         {
-            const int w = std::min({cell, remaining, 102});
+            // 102 px, or what the whole title and value want where the row has room for it.
+            const auto* readout = (*it)->readout();
+            const int wanted = std::max(102, readout != nullptr ? readout->wantedWidth() : 0);
+            const int w = std::min({cell, remaining, wanted});
             (*it)->setBounds(k.getX() + remaining - w, row.getY(), w, row.getHeight());
             remaining -= w + std::min(remaining, 3);
         }

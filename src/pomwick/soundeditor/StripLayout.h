@@ -28,6 +28,8 @@ struct StripLayout
 {
     static constexpr int keyboardHeight = 72;
     static constexpr int stripHeight = 44;
+    // The editor window's resize grip, a square at its bottom-right corner (JUCE's editor corner).
+    static constexpr int resizeGrip = 18;
 
     juce::Rectangle<int> strip;
     juce::Rectangle<int> keyboard;

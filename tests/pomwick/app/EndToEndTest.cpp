@@ -701,7 +701,7 @@ TEST(EndToEnd, APersonPlaysTheApplication)
         {"the label C4", {468, 702, 15, 12}, keyLabels, 15},
         {"the label C5", {697, 702, 15, 12}, keyLabels, 15},
         {"the label C6", {927, 702, 15, 12}, keyLabels, 15},
-        {"the label C7", {1157, 702, 15, 12}, keyLabels, 15},
+        {"the label C7", {1148, 702, 14, 12}, keyLabels, 15}, // left of the window's resize grip
     };
     // The first frames may come before the layout settles: the first look is a picture whose board
     // rests.
@@ -1490,5 +1490,59 @@ TEST(EndToEnd, ATallWindowShowsTheBoardsCaptions)
         (void)image;
     }
     EXPECT_TRUE(run.quit(sizes[std::size(sizes) - 1].width)) << "the application did not quit cleanly";
+}
+
+// The sound panel's arrow keys after a Wave source is picked from the list that a press on its box
+// opened: Right steps to the Object page (the keys are the panel's, not the box's), and the source
+// stays as picked.
+TEST(EndToEnd, AfterPickingAWaveSourceTheArrowKeysStepThePages)
+{
+    using pomwick::test::countPixels;
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+
+    const auto panel = juce::Rectangle<int>{90, 380, 1000, 220};
+    // The page left of where the list opened (a closed list may leave its picture there a while).
+    const auto pageArea = juce::Rectangle<int>{100, 420, 860, 170};
+    const auto plot = juce::Rectangle<int>{130, 450, 820, 120};
+    const auto sourceBox = juce::Rectangle<int>{965, 410, 122, 26};
+    const auto list = juce::Rectangle<int>{975, 450, 135, 130};
+    // Before the panel: the window drawn, its keyboard row's white keys showing.
+    const auto before =
+        run.shotWhen("w1-before",
+                     [&](const juce::Image& image) {
+                         return countPixels(image, run.at({0, 660, 1180, 50}), near(0xffe8e7df, 12)) > 25000;
+                     });
+    run.click({1078, 624});
+    const auto wavePage = run.shotWhen("w2-wave-page", [&](const juce::Image& image)
+                                       { return changedPixels(before, image, run.at(panel)) > 50000; });
+    ASSERT_GT(changedPixels(before, wavePage, run.at(panel)), 50000) << "\"Sound\" did not open the panel";
+
+    // A press on "Wave source" opens its list over the plot (a window of its own, which the window's
+    // picture shows as black or as the list); the next source is picked in it.
+    run.click(sourceBox.getCentre());
+    const auto listed = run.shotWhen("w3-source-list", [&](const juce::Image& image)
+                                     { return changedPixels(wavePage, image, run.at(list)) > 8000; });
+    ASSERT_GT(changedPixels(wavePage, listed, run.at(list)), 8000) << "the Wave source list did not open";
+    run.xdotool("key Down Return");
+    const auto picked = run.shotWhen("w4-source-picked", [&](const juce::Image& image)
+                                     { return changedPixels(wavePage, image, run.at(plot)) > 1000; });
+    ASSERT_GT(changedPixels(wavePage, picked, run.at(plot)), 1000)
+        << "the preview did not show the new source";
+
+    // (Without a window manager the closed list leaves the display's focus nowhere: it goes back to
+    // the window, as a window manager gives it back.)
+    run.xdotool("windowfocus --sync " + run.windowId());
+    run.xdotool("key Right");
+    const auto objectPage = run.shotWhen("w5-object-page", [&](const juce::Image& image)
+                                         { return changedPixels(picked, image, run.at(pageArea)) > 20000; });
+    EXPECT_GT(changedPixels(picked, objectPage, run.at(pageArea)), 20000) << "Right did not step the page";
+    run.xdotool("key Left");
+    const auto back = run.shotWhen("w6-wave-page-again", [&](const juce::Image& image)
+                                   { return changedPixels(picked, image, run.at(pageArea)) < 500; });
+    EXPECT_LT(changedPixels(picked, back, run.at(sourceBox)), 30) << "the keys changed the Wave source";
+    EXPECT_TRUE(run.quit());
 }
 } // namespace

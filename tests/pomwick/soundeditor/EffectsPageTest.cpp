@@ -1,5 +1,7 @@
 #include "EffectsPageFixture.h"
 
+#include "pomwick/controls/PaperStyle.h"
+
 #include "pomwick/fx/InstanceLayout.h"
 #include "pomwick/soundeditor/FxEditorState.h"
 
@@ -500,7 +502,48 @@ TEST_F(EffectsPage, TheWheelScrollsTheChainOnlyOverTheStrip)
     EXPECT_EQ(page->scroll, std::min(120, page->maxScroll)) << "below the strip the wheel is the parent's";
     page->previousButton.onClick();
     EXPECT_EQ(page->scroll, 0);
+    EXPECT_FALSE(page->previousButton.isEnabled());
+    EXPECT_EQ(page->previousButton.getTooltip(), "The chain shows its first effects already.") << "says why";
     page->nextButton.onClick();
     EXPECT_EQ(page->scroll, std::min(page->chainViewport.getWidth() - 100, page->maxScroll));
+}
+
+TEST_F(EffectsPage, AButtonThatCannotActIsFadedAndSaysWhy)
+{
+    // The ink of a button's text: dark pixels in its picture on the page's paper.
+    const auto ink = [](juce::Component& button)
+    {
+        juce::Image image(juce::Image::RGB, button.getWidth(), button.getHeight(), true);
+        {
+            juce::Graphics g(image);
+            g.fillAll(pomwick::ui::PaperStyle::paper);
+            button.paintEntireComponent(g, true);
+        }
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                count += image.getPixelAt(x, y).getBrightness() < 0.45f ? 1 : 0;
+        return count;
+    };
+    page->selectModule(5);
+    ASSERT_TRUE(page->duplicateButton.isEnabled());
+    const int working = ink(page->duplicateButton);
+    EXPECT_GT(working, 20);
+    EXPECT_EQ(page->duplicateButton.getTooltip(), "Duplicate");
+
+    // With a second delay there is no third to make.
+    page->addEffect.setSelectedId(1, juce::sendNotificationSync);
+    ASSERT_FALSE(page->duplicateButton.isEnabled());
+    EXPECT_EQ(page->duplicateButton.getButtonText(), "Duplicate");
+    EXPECT_LT(ink(page->duplicateButton), working / 4) << "it looks as it acts: faded";
+    EXPECT_EQ(page->duplicateButton.getTooltip(),
+              "The rack holds two delay effects already; each kind allows two.");
+    EXPECT_EQ(page->removeButton.getTooltip(), "Remove") << "Remove still works";
+
+    // A built-in module can be neither duplicated nor removed.
+    page->selectModule(EffectsEditor::limiter);
+    ASSERT_FALSE(page->removeButton.isEnabled());
+    EXPECT_EQ(page->removeButton.getTooltip(), "Limiter is built into the rack: it cannot be removed.");
+    EXPECT_EQ(page->duplicateButton.getTooltip(), "Limiter is built into the rack: it cannot be duplicated.");
 }
 } // namespace effects_page_test

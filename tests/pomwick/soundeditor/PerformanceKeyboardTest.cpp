@@ -3,6 +3,8 @@
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/soundeditor/PerformanceKeyboard.h"
 
+#include <cmath>
+
 using pomwick::ui::PerformanceKeyboard;
 
 namespace
@@ -139,7 +141,18 @@ TEST_F(KeyboardTest, PaintsPaperKeysWithInkLabels)
     }
     const auto key = [&](int note) { return keyboard.getRectangleForKey(note).toNearestInt(); };
     EXPECT_EQ(image.getPixelAt(key(40).getCentreX(), 66), pomwick::ui::PaperStyle::paper);
-    EXPECT_EQ(image.getPixelAt(key(38).getCentreX(), 66), pomwick::ui::PaperStyle::selected) << "held";
+    // A held key is lit at least as plainly as a hovered one (a faint cream on the paper hid it).
+    const auto held = image.getPixelAt(key(38).getCentreX(), 66);
+    EXPECT_EQ(held, pomwick::ui::PaperStyle::controlSelected) << "held";
+    const auto distance = [](juce::Colour a, juce::Colour b)
+    {
+        const auto d = [](juce::uint8 x, juce::uint8 y)
+        { return static_cast<float>(x) - static_cast<float>(y); };
+        return std::hypot(d(a.getRed(), b.getRed()), d(a.getGreen(), b.getGreen()),
+                          d(a.getBlue(), b.getBlue()));
+    };
+    EXPECT_GE(distance(held, pomwick::ui::PaperStyle::paper),
+              distance(pomwick::ui::PaperStyle::hoverTint, pomwick::ui::PaperStyle::paper));
     EXPECT_EQ(image.getPixelAt(key(37).getCentreX(), 2), pomwick::ui::PaperStyle::muted)
         << "a black key's face";
 

@@ -38,6 +38,7 @@ public:
     void keyboardRowChanged(int height) override { rows.push_back(height); }
     void controlsCovered(const juce::Array<juce::Rectangle<int>>& r) override { covered = r; }
     juce::Rectangle<int> chalkboardBounds() const override { return chalkboard; }
+    bool reducedMotion() const override { return reduced; }
 
     bool keyPressed(const juce::KeyPress&, juce::Component*) override { return false; }
 
@@ -51,6 +52,7 @@ public:
     std::vector<int> rows;
     juce::Array<juce::Rectangle<int>> covered;
     juce::Rectangle<int> chalkboard{38, 358, 1104, 224};
+    bool reduced = false;
 };
 
 class SoundEditorFixture : public ::testing::Test

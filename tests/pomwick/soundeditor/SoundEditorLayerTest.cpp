@@ -1,5 +1,6 @@
 #include "SoundEditorFixture.h"
 
+#include "pomwick/soundeditor/EffectsEditor.h"
 #include "pomwick/soundeditor/SoundEditorLayer.h"
 
 using pomwick::ui::SoundEditorLayer;
@@ -213,4 +214,44 @@ TEST_F(Layer, TheEditorsDisclosureStaysHidden)
     window.setBounds(0, 0, 1000, 700);
     layer.setBounds(window.getLocalBounds());
     EXPECT_FALSE(disclosure.isVisible());
+}
+
+TEST_F(Layer, TheEffectsCardsFollowTheReducedMotionPreferenceFromTheStartAndWhenItChanges)
+{
+    auto& card = layer.soundPanel().effects->cards[2];
+    EXPECT_FALSE(card.reducedMotion);
+    card.highlight = 0.5f;
+    editor.reduced = true;
+    layer.refresh();
+    EXPECT_TRUE(card.reducedMotion) << "the change reaches the cards";
+    EXPECT_EQ(card.highlight, 0.0f) << "the highlight snaps instead of easing";
+    editor.reduced = false;
+    layer.refresh();
+    EXPECT_FALSE(card.reducedMotion);
+
+    editor.reduced = true;
+    SoundEditorLayer opened{editor, *processor};
+    EXPECT_TRUE(opened.soundPanel().effects->cards[2].reducedMotion) << "a layer made with it on";
+}
+
+TEST_F(Layer, TheKeyLabelsKeepClearOfTheWindowsResizeGrip)
+{
+    auto& keyboard = layer.performanceKeyboard();
+    const auto image = keyboard.createComponentSnapshot(keyboard.getLocalBounds(), true, 1.0f);
+    const auto inked = [&image](R area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt(x, y).getBrightness() < 0.5f ? 1 : 0;
+        return count;
+    };
+    // The editor's grip covers its bottom-right corner, where the keyboard row ends.
+    const int grip = pomwick::ui::StripLayout::resizeGrip;
+    const auto under = R(keyboard.getWidth() - grip, keyboard.getHeight() - grip, grip, grip);
+    EXPECT_EQ(under + keyboard.getPosition(), R(1180 - grip, 718 - grip, grip, grip));
+    EXPECT_EQ(inked(under), 0) << "no label ink under the grip";
+    const auto c7 = keyboard.getRectangleForKey(96).toNearestInt();
+    EXPECT_GT(inked(c7.withTop(keyboard.getHeight() - 19).withRight(under.getX())), 10)
+        << "C7 shows beside it";
 }

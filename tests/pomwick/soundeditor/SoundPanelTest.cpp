@@ -2,6 +2,8 @@
 
 #include "pomwick/controls/EditorParameterFocus.h"
 #include "pomwick/controls/Field.h"
+#include "pomwick/controls/PaperStyle.h"
+#include "pomwick/controls/ParameterReadout.h"
 
 #include <algorithm>
 #include <map>
@@ -243,5 +245,111 @@ TEST_F(WavePage, CompactFieldsDoNotExpandAndHiddenFieldsFollowTheirParameters)
     EXPECT_DOUBLE_EQ(model.regionStart, 12.5);
     set("bodyAttack", 80);
     EXPECT_DOUBLE_EQ(model.waveAttack, 80.0);
+}
+
+TEST_F(WavePage, PulseWidthShowsItsWholeTitleWhereThePanelHasRoom)
+{
+    panel->setSize(1094, SoundPanel::height); // docked over the application's chalkboard
+    chooseSource(14);
+    auto* readout = dynamic_cast<pomwick::ui::ParameterReadout*>(find("readout-bodyPulseWidth"));
+    ASSERT_NE(readout, nullptr);
+    ASSERT_TRUE(readout->isVisible());
+    const auto font = pomwick::ui::PaperStyle::font(14.0f);
+    const auto widthOf = [&font](const juce::String& text) { return font.getStringWidthFloat(text); };
+    // The title beside its value, the readout's 7 px insets and the 4 px before the value.
+    const float whole = widthOf("Pulse width") + widthOf(readout->entryText() + "%") + 14.0f + 4.0f;
+    EXPECT_GE(static_cast<float>(readout->getWidth()), whole);
+    // The row's other readouts keep their places, none over another.
+    std::vector<juce::Rectangle<int>> cells;
+    for (const char* id :
+         {"readout-bodyOctave", "readout-bodyFine", "readout-bodyPulseWidth", "readout-bodyPulseEdge"})
+        cells.push_back(find(id)->getParentComponent()->getBounds());
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        EXPECT_LE(cells[i - 1].getRight(), cells[i].getX()) << i;
+}
+
+class PanelReach : public SoundPanelFixture
+{
+protected:
+    PanelReach() { panel->setVisible(true); }
+
+    // Every readout showing in the panel (it and its parents visible, with room to press).
+    void readouts(juce::Component& parent, std::vector<pomwick::ui::ParameterReadout*>& found)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (!child->isVisible() || child->getBounds().isEmpty())
+                continue;
+            if (auto* r = dynamic_cast<pomwick::ui::ParameterReadout*>(child))
+                found.push_back(r);
+            readouts(*child, found);
+        }
+    }
+};
+
+TEST_F(PanelReach, EveryReadoutTakesThePointerOnEveryPageAndView)
+{
+    struct View
+    {
+        const char* name;
+        Tab page;
+        int waveView, objectView;
+        bool tuning, xyMapping;
+    };
+    const View views[] = {
+        {"Wave oscillator", Tab::wave, 0, 0, false, true},
+        {"Wave envelope", Tab::wave, 1, 0, false, true},
+        {"Wave filter", Tab::wave, 2, 0, false, true},
+        {"Object region", Tab::object, 0, 0, false, true},
+        {"Object seam", Tab::object, 0, 1, false, true},
+        {"Object envelope", Tab::object, 0, 2, false, true},
+        {"Object tuning", Tab::object, 0, 0, true, true},
+        {"Sketch XY mapping", Tab::sketch, 0, 0, false, true},
+        {"Sketch texture", Tab::sketch, 0, 0, false, false},
+        {"Utility", Tab::utility, 0, 0, false, true},
+        {"Mod", Tab::mod, 0, 0, false, true},
+        {"Play", Tab::play, 0, 0, false, true},
+        {"Effects", Tab::effects, 0, 0, false, true},
+    };
+    chooseSource(14); // the Wave page's fullest row
+    for (const auto& v : views)
+    {
+        SCOPED_TRACE(v.name);
+        panel->waveView = v.waveView;
+        panel->objectView = v.objectView;
+        panel->tuningView = v.tuning;
+        panel->xyMapping = v.xyMapping;
+        panel->select(v.page);
+        std::vector<pomwick::ui::ParameterReadout*> shown;
+        readouts(*panel, shown);
+        for (auto* r : shown)
+        {
+            const auto centre = panel->getLocalPoint(r, r->getLocalBounds().getCentre());
+            auto* hit = panel->getComponentAt(centre);
+            EXPECT_TRUE(hit == r || r->isParentOf(hit))
+                << r->getComponentID() << " lies under "
+                << (hit != nullptr ? hit->getComponentID() : "nothing");
+        }
+    }
+}
+
+TEST_F(PanelReach, TheTuningGainTakesADragAndADoubleClick)
+{
+    panel->select(Tab::object);
+    find<juce::Button>("sample-tuning")->onClick();
+    ASSERT_TRUE(panel->tuningView);
+    auto* gain = dynamic_cast<pomwick::ui::ParameterReadout*>(find("readout-sampleGain"));
+    ASSERT_NE(gain, nullptr);
+    const auto centre = panel->getLocalPoint(gain, gain->getLocalBounds().getCentre());
+    ASSERT_EQ(panel->getComponentAt(centre), gain);
+
+    // A drag up raises the gain, one undo step.
+    drag(*gain, gain->getLocalBounds().getCentre().toFloat(), {{0.0f, -10.0f}, {0.0f, -30.0f}});
+    EXPECT_GT(value("sampleGain"), 0.0f);
+    // A double-click opens the typed entry.
+    const auto at = gain->getLocalBounds().getCentre().toFloat();
+    gain->mouseDoubleClick(event(*gain, at, at, juce::ModifierKeys::leftButtonModifier, 2));
+    EXPECT_TRUE(gain->exactEditor().isVisible());
+    gain->cancel();
 }
 } // namespace
