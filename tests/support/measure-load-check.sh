@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # measure-load against a process of known cost: a copy of the shell under a name with spaces and a
-# parenthesis (as /proc/PID/stat shows it, "(busy loop) 1 2)") runs a loop that keeps its own CPU
-# time, read through its own getrusage (the shell's `times`), at half of the wall time since it
-# started, part of it in the kernel (opening /dev/null). Whatever window the script measures, the
-# loop has used half of it, so the script must read about 50 % of one core. A parse that counted the
-# fields from the first space or the first ")" reads other fields; one that missed the system time
-# reads far less. The loop catches up when the machine keeps it waiting, so a busy machine moves
-# the figure by no more than the loop's lag at the window's two ends.
+# parenthesis (as /proc/PID/stat shows it, "(busy loop) 1 2)") waits until the script's window has
+# begun, then burns half a second of processor time, read through its own getrusage (the shell's
+# `times`), part of it in the kernel (opening /dev/null), and waits again. The script must read that
+# half second. A parse that counted the fields from the first space or the first ")" reads other
+# fields; one that missed the system time reads far less. The loop is idle at both ends of the
+# window, so a busy machine only makes it take longer: it needs an eighth of a core for the 4 s.
 set -euo pipefail
 measure_load=$1
 work=$(mktemp -d)
@@ -14,11 +13,11 @@ loop=
 trap '[[ -n "$loop" ]] && { kill "$loop" 2>/dev/null || true; wait "$loop" 2>/dev/null || true; }; rm -rf "$work"' EXIT
 shell="$work/busy loop) 1 2"
 cp "$(command -v bash)" "$shell"
-mkfifo "$work/pause"
+mkfifo "$work/go"
 "$shell" -c '
-    permille=$1 pause=$2 file=$3
-    exec 3<>"$pause"
-    cpu=0 wall=0
+    go=$1 file=$2 report=$3 budget=$4
+    exec 3<>"$go"
+    cpu=0
     read_cpu() {
         local user system
         times >"$file"
@@ -28,24 +27,31 @@ mkfifo "$work/pause"
         [[ $system =~ ^([0-9]+)m([0-9]+)\.([0-9]{3})s$ ]]
         cpu=$((cpu + BASH_REMATCH[1] * 60000 + BASH_REMATCH[2] * 1000 + 10#${BASH_REMATCH[3]}))
     }
-    read_wall() { local now=${EPOCHREALTIME/[.,]/}; wall=$((now / 1000)); }
-    read_cpu; read_wall
-    cpu0=$cpu wall0=$wall
-    while :; do
-        read_cpu; read_wall
-        if (((cpu - cpu0) * 1000 < permille * (wall - wall0))); then
-            for ((i = 0; i < 40; i++)); do : </dev/null; done
-        else
-            read -r -t 0.004 -u 3 || true
-        fi
+    read -r -u 3 _
+    read_cpu
+    start=$cpu
+    while ((cpu - start < budget)); do
+        for ((i = 0; i < 40; i++)); do : </dev/null; done
+        read_cpu
     done
-' burner 500 "$work/pause" "$work/times" &
+    echo $((cpu - start)) >"$report"
+    read -r -u 3 _
+' burner "$work/go" "$work/times" "$work/burned" 500 &
 loop=$!
-out=$(POMWICK_MEASURE_SECONDS=4 "$measure_load" --process "$loop")
+exec 4< <(POMWICK_MEASURE_SECONDS=4 "$measure_load" --process "$loop")
+read -r line <&4
+echo "$line"
+[[ $line == measuring* ]] || { echo "measure-load did not say when its window began." >&2; exit 1; }
+echo go >"$work/go"
+out=$(cat <&4)
 echo "$out"
-figure=$(sed -n 's/^process [0-9]*: \([0-9.]*\) % of one core over .*$/\1/p' <<<"$out")
-[[ -n "$figure" ]] || { echo "measure-load printed no figure." >&2; exit 1; }
-if ! awk -v f="$figure" 'BEGIN { exit !(f >= 44 && f <= 56) }'; then
-    echo "measure-load read $figure % for a loop that uses 50 % of one core." >&2
+[[ -s "$work/burned" ]] || { echo "the loop had not burned its half second when the window ended." >&2; exit 1; }
+burned=$(<"$work/burned")
+used=$(sed -n 's/^process [0-9]*: [0-9.]* % of one core over .* (\([0-9.]*\) s of processor time)$/\1/p' <<<"$out")
+[[ -n "$used" ]] || { echo "measure-load printed no processor time." >&2; exit 1; }
+echo "the loop counted $burned ms of its own processor time"
+# The script reads whole clock ticks (10 ms) at each end of the window.
+if ! awk -v u="$used" -v b="$burned" 'BEGIN { d = u * 1000 - b; exit !(d >= -40 && d <= 40) }'; then
+    echo "measure-load read $used s for a loop that used $burned ms." >&2
     exit 1
 fi
