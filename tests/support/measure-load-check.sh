@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # measure-load against a process of known cost: a copy of the shell under a name with spaces and a
 # parenthesis (as /proc/PID/stat shows it, "(busy loop) 1 2)") waits until the script's window has
-# begun, then burns half a second of processor time, read through its own getrusage (the shell's
+# begun, then burns a quarter of a second of processor time, read through its own getrusage (the shell's
 # `times`), part of it in the kernel (opening /dev/null), and waits again. The script must read that
-# half second. A parse that counted the fields from the first space or the first ")" reads other
+# quarter second. A parse that counted the fields from the first space or the first ")" reads other
 # fields; one that missed the system time reads far less. The loop is idle at both ends of the
-# window, so a busy machine only makes it take longer: it needs an eighth of a core for the 4 s.
+# window, so a busy machine only makes it take longer: it needs a thirtieth of a core over the 8 s.
 set -euo pipefail
 measure_load=$1
 work=$(mktemp -d)
@@ -36,16 +36,16 @@ mkfifo "$work/go"
     done
     echo $((cpu - start)) >"$report"
     read -r -u 3 _
-' burner "$work/go" "$work/times" "$work/burned" 500 &
+' burner "$work/go" "$work/times" "$work/burned" 250 &
 loop=$!
-exec 4< <(POMWICK_MEASURE_SECONDS=4 "$measure_load" --process "$loop")
+exec 4< <(POMWICK_MEASURE_SECONDS=8 "$measure_load" --process "$loop")
 read -r line <&4
 echo "$line"
 [[ $line == measuring* ]] || { echo "measure-load did not say when its window began." >&2; exit 1; }
 echo go >"$work/go"
 out=$(cat <&4)
 echo "$out"
-[[ -s "$work/burned" ]] || { echo "the loop had not burned its half second when the window ended." >&2; exit 1; }
+[[ -s "$work/burned" ]] || { echo "the loop had not burned its quarter second when the window ended." >&2; exit 1; }
 burned=$(<"$work/burned")
 used=$(sed -n 's/^process [0-9]*: [0-9.]* % of one core over .* (\([0-9.]*\) s of processor time)$/\1/p' <<<"$out")
 [[ -n "$used" ]] || { echo "measure-load printed no processor time." >&2; exit 1; }

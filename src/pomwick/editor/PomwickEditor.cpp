@@ -328,7 +328,13 @@ bool PomwickEditor::poll()
     const auto now = std::chrono::steady_clock::now();
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastFrameTime).count();
     lastFrameTime = now;
-    return advancePresentation(static_cast<float>(static_cast<double>(elapsed) / 1.0e9));
+    const bool changed = advancePresentation(static_cast<float>(static_cast<double>(elapsed) / 1.0e9));
+    // Left alone without reduced motion the scene drifts, redrawn a few times a second as a part
+    // moves a third of a pixel, which the slow polls show as well: only a change on two frames in a
+    // row is motion that needs every frame.
+    const bool moving = changed && (reducedMotionOn || changedBefore);
+    changedBefore = changed;
+    return moving;
 }
 
 void PomwickEditor::wakePolls()

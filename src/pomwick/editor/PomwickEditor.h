@@ -148,6 +148,7 @@ private:
     pomwick::ui::FirstFrameReport firstFrame;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
+    bool changedBefore = false; // whether the last polled frame changed the picture
     int stripHeight = 0;
     juce::Rectangle<float> stageFraming;
     std::unique_ptr<pomwick::ui::SceneSurfaces> scenery;
