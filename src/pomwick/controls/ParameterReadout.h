@@ -66,8 +66,10 @@ private:
     class ExactEditor : public juce::TextEditor
     {
     public:
-        explicit ExactEditor(ParameterReadout& owner) : readout(owner) {}
+        explicit ExactEditor(ParameterReadout& owner) : readout(owner) { setCaretVisible(false); }
         bool keyPressed(const juce::KeyPress& key) override;
+        // Only a shown entry has a caret: a hidden one's blink timer would fire for nothing.
+        void visibilityChanged() override { setCaretVisible(isVisible()); }
 
     private:
         ParameterReadout& readout;

@@ -6,7 +6,7 @@
 
 namespace pomwick::ui
 {
-AbControls::AbControls(PomwickProcessor& p) : processor(p)
+AbControls::AbControls(PomwickProcessor& p) : PollingTimer(15, 4), processor(p)
 {
     setComponentID("ab-slots");
     slotA.setComponentID("ab-slot-a");
@@ -30,12 +30,12 @@ AbControls::AbControls(PomwickProcessor& p) : processor(p)
     slotB.onClick = [switchTo] { switchTo(true); };
     copy.onClick = [this] { processor.abRequests().post(PomwickProcessor::AbRequest::copySlot, 0); };
     refresh();
-    startTimerHz(15);
+    startPolling();
 }
 
 AbControls::~AbControls()
 {
-    stopTimer();
+    stopPolling();
     for (auto* b : {&slotA, &slotB, &copy})
         b->setLookAndFeel(nullptr);
 }
@@ -46,6 +46,13 @@ void AbControls::setScale(float s)
     look.scale = s;
     resized();
     repaint();
+}
+
+bool AbControls::poll()
+{
+    const auto before = lastState;
+    refresh();
+    return lastState != before;
 }
 
 void AbControls::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/controls/PollingTimer.h"
 #include "pomwick/editor/ChipButton.h"
 #include "pomwick/editor/HeaderChipLook.h"
 
@@ -13,8 +14,8 @@ class PomwickProcessor;
 namespace pomwick::ui
 {
 // The A/B sound-slot chips in the header's preset row, following the processor's slots 15 times a
-// second.
-class AbControls : public juce::Component, private juce::Timer
+// second while they change (a few times a second while they do not).
+class AbControls : public juce::Component, private PollingTimer
 {
 public:
     explicit AbControls(PomwickProcessor& processor);
@@ -24,6 +25,8 @@ public:
     void resized() override;
     void refresh();
     void setScale(float s);
+    // A change is likely (the user acted): follow at the full rate again.
+    using PollingTimer::wake;
 
     ChipButton slotA, slotB, copy;
     HeaderChipLook look;
@@ -33,7 +36,7 @@ public:
     float scale = 1.0f;
 
 private:
-    void timerCallback() override { refresh(); }
+    bool poll() override;
 
     PomwickProcessor& processor;
 };

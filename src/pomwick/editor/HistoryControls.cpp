@@ -6,7 +6,7 @@
 
 namespace pomwick::ui
 {
-HistoryControls::HistoryControls(PomwickProcessor& p) : processor(p)
+HistoryControls::HistoryControls(PomwickProcessor& p) : PollingTimer(15, 4), processor(p)
 {
     setComponentID("preset-history");
     undo.setComponentID("history-undo");
@@ -32,12 +32,12 @@ HistoryControls::HistoryControls(PomwickProcessor& p) : processor(p)
         refresh();
     };
     refresh();
-    startTimerHz(15);
+    startPolling();
 }
 
 HistoryControls::~HistoryControls()
 {
-    stopTimer();
+    stopPolling();
     undo.setLookAndFeel(nullptr);
     redo.setLookAndFeel(nullptr);
 }
@@ -67,6 +67,13 @@ void HistoryControls::refresh()
         redo.setDescription(redoText);
         redo.setTooltip(redoText);
     }
+}
+
+bool HistoryControls::poll()
+{
+    const bool undoBefore = undo.isEnabled(), redoBefore = redo.isEnabled();
+    refresh();
+    return undo.isEnabled() != undoBefore || redo.isEnabled() != redoBefore;
 }
 
 void HistoryControls::resized()

@@ -38,6 +38,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
                              std::shared_ptr<ovk::ui::EditorPreferences> store,
                              const juce::String& openingSkin)
     : juce::AudioProcessorEditor(p),
+      PollingTimer(60, 10),
       processor(p),
       keyPoll(isKeyDown),
       stageWorkshop(workshop),
@@ -111,7 +112,7 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
                 return;
             scenery->boardDropArmed = on;
             frame.keys.sketch = 0;
-            advancePresentation(0.0f);
+            presentNow();
             repaint();
         };
         soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
@@ -125,12 +126,14 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     pomwick::ui::releaseClickFocus(*this);
     help = std::make_unique<pomwick::ui::HelpHub>(this);
     help->onGeometryChanged = [this] { refreshControlOverlays(); };
-    startTimerHz(60);
+    addMouseListener(&inputWake, true);
+    startPolling();
 }
 
 PomwickEditor::~PomwickEditor()
 {
-    stopTimer();
+    stopPolling();
+    removeMouseListener(&inputWake);
     help.reset();
     menuSet.reset();
     balance->onFinish = nullptr;
@@ -165,7 +168,7 @@ void PomwickEditor::connectFrame()
     requests.beginDrawer = [this](std::uint64_t token)
     { return sceneController.beginDrawer(token, reducedMotionOn); };
     requests.resetCallClock = [this] { sceneController.callSeconds = 0.0f; };
-    requests.advancePresentation = [this] { advancePresentation(0.0f); };
+    requests.advancePresentation = [this] { presentNow(); };
     requests.openBalanceEntry = [this] { openBalanceEntry(); };
     hooks.applied = [this](const pomwick::scene::SceneInteraction::Presentation&)
     {
@@ -191,7 +194,7 @@ void PomwickEditor::connectMenus()
     addAndMakeVisible(*abChips);
 
     pomwick::ui::EditorMenus::Hooks menuHooks;
-    menuHooks.advancePresentation = [this] { advancePresentation(0.0f); };
+    menuHooks.advancePresentation = [this] { presentNow(); };
     menuHooks.reducedMotion = [this] { return reducedMotionOn; };
     menuHooks.chooseReducedMotion = [this](bool on) { chooseReducedMotion(on); };
     menuHooks.chooseInterfaceSounds = [this](bool on) { chooseInterfaceSounds(on); };
@@ -328,15 +331,38 @@ void PomwickEditor::refreshControlOverlays()
     stageView.setControlOverlays(holes);
 }
 
-void PomwickEditor::timerCallback()
+bool PomwickEditor::poll()
 {
     const auto now = std::chrono::steady_clock::now();
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastFrameTime).count();
     lastFrameTime = now;
-    advancePresentation(static_cast<float>(static_cast<double>(elapsed) / 1.0e9));
+    const bool changed = advancePresentation(static_cast<float>(static_cast<double>(elapsed) / 1.0e9));
+    // Left alone without reduced motion the scene drifts, redrawn a few times a second as a part
+    // moves a third of a pixel, which the slow polls show as well: only a change on two frames in a
+    // row is motion that needs every frame.
+    const bool moving = changed && (reducedMotionOn || changedBefore);
+    changedBefore = changed;
+    return moving;
 }
 
-void PomwickEditor::advancePresentation(float dt)
+void PomwickEditor::wakePolls()
+{
+    wake();
+    if (history != nullptr)
+        history->wake();
+    if (abChips != nullptr)
+        abChips->wake();
+    if (soundEditor != nullptr)
+        soundEditor->wake();
+}
+
+void PomwickEditor::presentNow()
+{
+    wakePolls();
+    advancePresentation(0.0f);
+}
+
+bool PomwickEditor::advancePresentation(float dt)
 {
     pomwick::ui::PresentationFrame::View view;
     view.width = getWidth();
@@ -347,7 +373,7 @@ void PomwickEditor::advancePresentation(float dt)
     view.lookTarget = lookTarget;
     view.reducedMotion = reducedMotionOn;
     view.editing = balance->isVisible() || scenery->router.stroke.sketching;
-    frame.advance(dt, view);
+    return frame.advance(dt, view);
 }
 
 void PomwickEditor::setArtworkNotice(const juce::String& text)
@@ -360,7 +386,7 @@ void PomwickEditor::chooseReducedMotion(bool on)
 {
     reducedMotionOn = on;
     frame.keys.header.clear();
-    advancePresentation(0.0f);
+    presentNow();
     preferences.storeReducedMotion(on);
 }
 
@@ -424,11 +450,13 @@ void PomwickEditor::openBalanceEntry()
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key)
 {
+    wakePolls();
     return keys.keyPressed(key);
 }
 
 bool PomwickEditor::keyStateChanged(bool isKeyDown)
 {
+    wakePolls();
     return keys.keyStateChanged(isKeyDown);
 }
 

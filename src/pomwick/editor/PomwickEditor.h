@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/controls/ParameterReadout.h"
+#include "pomwick/controls/PollingTimer.h"
 #include "pomwick/controls/UiEditTransaction.h"
 #include "pomwick/editor/AbControls.h"
 #include "pomwick/editor/AboutCard.h"
@@ -8,6 +9,7 @@
 #include "pomwick/editor/EditorMenus.h"
 #include "pomwick/editor/FirstFrameReport.h"
 #include "pomwick/editor/HistoryControls.h"
+#include "pomwick/editor/InputWake.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
@@ -36,7 +38,7 @@ class EditorPreferences;
 // The instrument's window: the paper stage over the keyboard row, fed by the 60 Hz presentation
 // frame. A conductor: the frame, the layout maths, the preferences, the artwork and the notes each
 // live in a collaborator of their own.
-class PomwickEditor : public juce::AudioProcessorEditor, public juce::KeyListener, private juce::Timer
+class PomwickEditor : public juce::AudioProcessorEditor, public juce::KeyListener, private pomwick::ui::PollingTimer
 {
 public:
     using KeyPoll = bool (*)(int keyCode);
@@ -74,7 +76,10 @@ public:
     void focusOfChildComponentChanged(FocusChangeType cause) override;
 
     // One presentation frame of `dt` seconds.
-    void advancePresentation(float dt);
+    // One frame; whether anything the stage shows changed.
+    bool advancePresentation(float dt);
+    // The user acted: the frame and the controls that poll follow at their full rates again.
+    void wakePolls();
     void setArtworkNotice(const juce::String& text);
     void refreshControlOverlays();
     void chooseReducedMotion(bool on);
@@ -116,7 +121,9 @@ public:
     pomwick::ui::AboutCard& aboutCard() { return about; }
 
 private:
-    void timerCallback() override;
+    bool poll() override;
+    // A frame at once for a change the user made, and the full rates again.
+    void presentNow();
     void restoreArtwork(const juce::String& openingSkin);
     void connectFrame();
     void connectMenus();
@@ -143,6 +150,7 @@ private:
     pomwick::ui::FirstFrameReport firstFrame;
     bool soundEditorPresent = false;
     bool reducedMotionOn = false;
+    bool changedBefore = false; // whether the last polled frame changed the picture
     int stripHeight = 0;
     juce::Rectangle<float> stageFraming;
     std::unique_ptr<pomwick::ui::SceneSurfaces> scenery;
@@ -150,6 +158,7 @@ private:
     std::unique_ptr<pomwick::ui::HistoryControls> history;
     std::unique_ptr<pomwick::ui::AbControls> abChips;
     std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
+    pomwick::ui::InputWake inputWake{[this] { wakePolls(); }};
 
 public:
     // The pointer state the frame reads (the router's): the last position in design units, the look

@@ -45,7 +45,8 @@ std::optional<double> SoundEditorLayer::sketchFromText(const juce::String& text)
 }
 
 SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
-    : editor(host),
+    : PollingTimer(refreshHz, 4),
+      editor(host),
       processor(p),
       panel(model, p),
       keyboard(keyboardState, host.keyListener()),
@@ -56,7 +57,7 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
     setInterceptsMouseClicks(false, true);
     panel.addKeyListener(&editor.keyListener());
     giveReducedMotion(editor.reducedMotion());
-    startTimerHz(refreshHz);
+    startPolling();
 
     for (int i = 0; i < strip::toolCount; ++i)
     {
@@ -144,7 +145,7 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
 
 SoundEditorLayer::~SoundEditorLayer()
 {
-    stopTimer();
+    stopPolling();
     keyboard.releasePointerNotes();
     keyboardState.removeListener(this);
     panel.removeKeyListener(&editor.keyListener());
@@ -290,10 +291,22 @@ void SoundEditorLayer::refresh()
     tools[6].setEnabled(processor.canRedo());
 }
 
-void SoundEditorLayer::timerCallback()
+juce::String SoundEditorLayer::stripState()
 {
+    juce::String state = editButton.getButtonText() + "\n" + editButton.getTooltip() + "\n";
+    for (const auto& t : tools)
+        state << (t.getToggleState() ? "1" : "0") << (t.isEnabled() ? "1" : "0");
+    return state;
+}
+
+bool SoundEditorLayer::poll()
+{
+    const auto before = stripState();
     refresh();
     dock->tick();
+    // The popped-out sound window may be dragged over the board at any moment: its dock follows it
+    // at the full rate.
+    return stripState() != before || dock->isDetached();
 }
 
 void SoundEditorLayer::handleNoteOn(juce::MidiKeyboardState*, int, int note, float velocity)

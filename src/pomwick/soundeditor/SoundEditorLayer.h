@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pomwick/controls/Field.h"
+#include "pomwick/controls/PollingTimer.h"
 #include "pomwick/controls/SliderEditBinding.h"
 #include "pomwick/soundeditor/Model.h"
 #include "pomwick/soundeditor/PerformanceKeyboard.h"
@@ -25,10 +26,10 @@ class SoundEditorHost;
 // strip along the bottom (sketch tools, sketch chooser, Sketch and Master fields, edit button, "Keys"),
 // the keyboard row under it and the sound panel over the chalkboard. Only its children take
 // clicks. On-screen keyboard notes go through the editor's hold counts; the strip follows the
-// processor at 60 Hz; every layout tells the editor which rectangles the controls cover.
+// processor at 60 Hz while it changes (a few times a second while it does not); every layout tells the editor which rectangles the controls cover.
 class SoundEditorLayer : public juce::Component,
                          public juce::DragAndDropTarget,
-                         private juce::Timer,
+                         private PollingTimer,
                          private juce::MidiKeyboardState::Listener
 {
 public:
@@ -50,6 +51,8 @@ public:
     void refreshEditLabel();
     // One tick of the 60 Hz refresh (edit label, tool toggles, undo and redo).
     void refresh();
+    // A change is likely (the user acted): follow at the full rate again.
+    using PollingTimer::wake;
 
     bool keyboardShown() const { return keyboardVisible; }
     bool panelVisible() const { return panelShown; }
@@ -75,7 +78,9 @@ public:
 private:
     void handleNoteOn(juce::MidiKeyboardState*, int midiChannel, int note, float velocity) override;
     void handleNoteOff(juce::MidiKeyboardState*, int midiChannel, int note, float velocity) override;
-    void timerCallback() override;
+    bool poll() override;
+    // What the refresh sets, to tell whether a refresh changed anything.
+    juce::String stripState();
 
     void giveReducedMotion(bool reduced);
     void toggleKeyboard();

@@ -41,7 +41,7 @@ int panelTextWidth(const juce::Font& font, const juce::String& text)
 constexpr juce::uint32 headerBand = 0xffead7ad;
 } // namespace
 
-SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
+SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : PollingTimer(20, 4), model(m), processor(p)
 {
     setComponentID("native-sound-panel");
     setWantsKeyboardFocus(true);
@@ -99,12 +99,12 @@ SoundPanel::SoundPanel(Model& m, PomwickProcessor& p) : model(m), processor(p)
 
     built = true;
     select(Tab::wave);
-    startTimerHz(20);
+    startPolling();
 }
 
 SoundPanel::~SoundPanel()
 {
-    stopTimer();
+    stopPolling();
     focus.reset();
     outputReadout.reset();
     filterReadout.reset();
@@ -292,18 +292,23 @@ void SoundPanel::updateVisibility()
 void SoundPanel::visibilityChanged()
 {
     if (isVisible())
+    {
         updateVisibility();
+        wake();
+    }
 }
 
-void SoundPanel::timerCallback()
+bool SoundPanel::poll()
 {
-    // A hidden panel waits: laying it out again would repaint the editor under it and move its
-    // pages' children, which sends the editor a mouse move, twenty times a second.
+    // A hidden panel waits (and its looks slow down): laying it out again would repaint the editor
+    // under it and move its pages' children, which sends the editor a mouse move, twenty times a
+    // second.
     for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
         if (!c->isVisible())
-            return;
+            return false;
     updateVisibility();
     checkPreferredHeight();
+    return true;
 }
 
 bool SoundPanel::keyPressed(const juce::KeyPress& key)

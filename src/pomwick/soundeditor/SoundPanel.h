@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pomwick/controls/PollingTimer.h"
 #include "pomwick/controls/BodyFilterPlot.h"
 #include "pomwick/controls/Look.h"
 #include "pomwick/controls/UiEditTransaction.h"
@@ -58,7 +59,7 @@ class WorkshopHandles;
 // processor, and every change goes through the edit bindings and UI edits. The frame is in
 // SoundPanel.cpp, the Wave page in SoundPanelWave.cpp, the Object page and its sample view in
 // SoundPanelObject.cpp.
-class SoundPanel : public juce::Component, private juce::Timer
+class SoundPanel : public juce::Component, private PollingTimer
 {
 public:
     // Page numbers, which the arrow keys step through; the header shows Utility before Sketch.
@@ -154,7 +155,7 @@ public:
     std::unique_ptr<PerformanceEditor> performanceEditor;
 
 private:
-    void timerCallback() override;
+    bool poll() override;
     void checkPreferredHeight();
     void cancelSampleDrag();
     void collapseExpanded();

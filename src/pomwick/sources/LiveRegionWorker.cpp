@@ -4,6 +4,7 @@
 #include "pomwick/sources/SampleRegionPreparation.h"
 #include "pomwick/sources/SampleWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 
@@ -84,11 +85,15 @@ std::size_t LiveRegionWorker::flexNeed(std::uint64_t first, std::uint64_t last)
 
 void LiveRegionWorker::run()
 {
+    // Looks without work in a row: after a second of them the worker looks less often, so that a
+    // sound left alone does not wake it a hundred times a second.
+    int quiet = 0;
     while (!stop.load())
     {
-        advance();
+        quiet = advance() ? 0 : std::min(quiet + 1, 100);
+        const auto interval = std::chrono::milliseconds(quiet < 100 ? 10 : 50);
         std::unique_lock lock(wakeMutex);
-        wake.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop.load() || nudged; });
+        wake.wait_for(lock, interval, [this] { return stop.load() || nudged; });
         nudged = false;
     }
 }
@@ -156,7 +161,7 @@ bool LiveRegionWorker::requestChanged(const RegionRequest& request) const
     return !now.has_value() || !now->sameWork(request);
 }
 
-void LiveRegionWorker::advance()
+bool LiveRegionWorker::advance()
 {
     state.collect();
     auto request = state.regionRequest();
@@ -167,7 +172,7 @@ void LiveRegionWorker::advance()
         region.reset();
         flex.reset();
         report(RegionReadiness::ready, std::nullopt);
-        return;
+        return false;
     }
 
     if (!request->window.sampleFlex && request->flexBank != nullptr)
@@ -179,7 +184,7 @@ void LiveRegionWorker::advance()
             flex.reset();
             report(RegionReadiness::ready, request);
         }
-        return;
+        return true;
     }
 
     if (!current || !current->sameWork(*request))
@@ -205,13 +210,14 @@ void LiveRegionWorker::advance()
     }
 
     if (failed)
-        return;
+        return false;
     if (region == nullptr)
         prepareRegion(*request);
     else if (request->window.sampleFlex && flex == nullptr)
         prepareFlex(*request);
     else if (!stop.load())
         commit(*request);
+    return true;
 }
 
 void LiveRegionWorker::prepareRegion(const RegionRequest& request)

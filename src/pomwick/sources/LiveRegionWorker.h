@@ -45,7 +45,8 @@ public:
 
     // A copy of what readers see, taken under the status mutex.
     Status status() const;
-    // Looks for work now rather than at its next look (every 10 ms), for a caller about to wait on it.
+    // Looks for work now rather than at its next look (every 10 ms while there is work, every 50 ms
+    // once there has been none for a second), for a caller about to wait on it.
     // Never from the audio thread.
     void nudge();
     // How many region cuts and flex preparations the worker has started.
@@ -62,7 +63,8 @@ private:
     };
 
     void run();
-    void advance();
+    // One look; whether there was work to do (a request neither failed nor already handled).
+    bool advance();
     // Prepares what the current request still lacks, then commits; returns early when it must wait,
     // fails or is cancelled.
     void prepareRegion(const RegionRequest& request);

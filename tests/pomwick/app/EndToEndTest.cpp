@@ -1380,7 +1380,7 @@ struct BoardCorners
     int topLeft = 0, bottomLeft = 0, bottomRight = 0;
 };
 
-bool boardGreen(juce::Colour c)
+bool captionBoardGreen(juce::Colour c)
 {
     return c.getGreen() > c.getRed() + 10 && c.getBrightness() < 0.5f && c.getSaturation() > 0.2f;
 }
@@ -1400,7 +1400,7 @@ BoardCorners boardCorners(const juce::Image& image, juce::Rectangle<int> search)
     {
         int first = -1, last = -1, n = 0;
         for (int x = search.getX(); x < search.getRight(); ++x)
-            if (boardGreen(image.getPixelAt(x, y)))
+            if (captionBoardGreen(image.getPixelAt(x, y)))
             {
                 first = first < 0 ? x : first;
                 last = x;
