@@ -1,5 +1,5 @@
 // pomwick-pack-pictures DATA SOURCE: decodes the opening artwork's pictures (the scene pictures no
-// skin replaces and the built-in skin's) as the program would, packs their pixels into DATA and
+// skin replaces, the objects' and the built-in skin's) as the program would, packs their pixels into DATA and
 // writes SOURCE, which compiles the pack into the program as constant data. Run by the build, so
 // that a start decodes no PNG of the opening artwork.
 
@@ -20,12 +20,16 @@ namespace
 std::string packOpeningArtwork()
 {
     std::vector<std::pair<std::string, juce::Image>> pictures;
-    // The band, the chalk and the board frame: what SceneArtwork's fixed slots show.
-    for (const char* resource : {"band_png", "chalk_png", "boardframe_png"})
+    // The band, the chalk and the board frame (what SceneArtwork's fixed slots show) and the objects'
+    // pictures (the first frame shows the opening sound's).
+    for (int i = 0; i < PomwickSceneAssets::namedResourceListSize; ++i)
     {
+        const std::string resource = PomwickSceneAssets::namedResourceList[i];
+        const bool fixed = resource == "band_png" || resource == "chalk_png" || resource == "boardframe_png";
+        const bool object = resource.starts_with("source_") && resource.ends_with("_png");
         int size = 0;
-        const char* data = PomwickSceneAssets::getNamedResource(resource, size);
-        if (data != nullptr && size > 0)
+        const char* data = PomwickSceneAssets::getNamedResource(resource.c_str(), size);
+        if ((fixed || object) && data != nullptr && size > 0)
             pictures.emplace_back(resource, juce::ImageFileFormat::loadFrom(data, static_cast<std::size_t>(size)));
     }
     for (int i = 0; i < PomwickSkinThanksgiving::namedResourceListSize; ++i)

@@ -36,7 +36,9 @@ TEST(PicturePack, TheOpeningArtworkUnpacksAsItsPngsDecode)
 {
     const auto pack = pomwick::compiledPictures();
     int checked = 0;
-    for (const char* resource : {"band_png", "chalk_png", "boardframe_png"})
+    for (const char* resource : {"band_png", "chalk_png", "boardframe_png", "source_clip_png", "source_ruler_png",
+                                 "source_pencil_png", "source_coin_png", "source_pen_png", "source_string_png",
+                                 "source_receipt_png", "source_tape_png", "source_sample_png"})
     {
         int size = 0;
         const char* png = PomwickSceneAssets::getNamedResource(resource, size);
@@ -60,7 +62,7 @@ TEST(PicturePack, TheOpeningArtworkUnpacksAsItsPngsDecode)
             << file;
         ++checked;
     }
-    EXPECT_EQ(checked, 11);
+    EXPECT_EQ(checked, 20);
 }
 
 // Pictures of every pixel format and odd widths (rows that JUCE pads) come back whole; a name the
