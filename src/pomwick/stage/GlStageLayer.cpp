@@ -444,6 +444,12 @@ void GlStageLayer::prepare()
                           });
 }
 
+bool GlStageLayer::prepareStarted()
+{
+    const std::lock_guard lock(preparedMutex);
+    return preparing;
+}
+
 bool GlStageLayer::preparedReady()
 {
     const std::lock_guard lock(preparedMutex);

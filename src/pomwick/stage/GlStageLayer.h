@@ -30,6 +30,8 @@ public:
     // Whether `create` would now return without making a layer itself: the layer `prepare` started
     // is made (or failed). True when none is being made ahead, when `create` makes one here.
     static bool preparedReady();
+    // Whether `prepare` has been called in this process.
+    static bool prepareStarted();
     ~GlStageLayer();
 
     // Makes the slot's texture from the picture (an invalid picture leaves the slot empty). Returns

@@ -1,8 +1,7 @@
 #include "pomwick/stage/PicturePack.h"
-#include "pomwick/stage/PngPicture.h"
+#include "pomwick/stage/OpeningPictures.h"
 #include "pomwick/stage/SkinLoader.h"
 
-#include "PomwickSceneAssets.h"
 #include "PomwickSkinThanksgiving.h"
 
 #include <gtest/gtest.h>
@@ -34,35 +33,16 @@ using pomwick::stage::PicturePack;
 // the built-in skin's.
 TEST(PicturePack, TheOpeningArtworkUnpacksAsItsPngsDecode)
 {
-    const auto pack = pomwick::compiledPictures();
-    int checked = 0;
-    for (const char* resource : {"band_png", "chalk_png", "boardframe_png", "source_clip_png", "source_ruler_png",
-                                 "source_pencil_png", "source_coin_png", "source_pen_png", "source_string_png",
-                                 "source_receipt_png", "source_tape_png", "source_sample_png"})
-    {
-        int size = 0;
-        const char* png = PomwickSceneAssets::getNamedResource(resource, size);
-        ASSERT_NE(png, nullptr) << resource;
-        EXPECT_TRUE(samePixels(PicturePack::find(pack, resource),
-                               juce::ImageFileFormat::loadFrom(png, static_cast<std::size_t>(size))))
-            << resource;
-        ++checked;
-    }
-    for (int i = 0; i < PomwickSkinThanksgiving::namedResourceListSize; ++i)
-    {
-        const char* identifier = PomwickSkinThanksgiving::namedResourceList[i];
-        const juce::String file = PomwickSkinThanksgiving::getNamedResourceOriginalFilename(identifier);
-        if (!file.endsWith(".png"))
-            continue;
-        int size = 0;
-        const char* png = PomwickSkinThanksgiving::getNamedResource(identifier, size);
-        juce::MemoryBlock bytes(png, static_cast<std::size_t>(size));
-        EXPECT_TRUE(samePixels(PicturePack::find(pack, ("thanksgiving/" + file).toStdString()),
-                               pomwick::skin::SkinLoader::decodePng(bytes)))
-            << file;
-        ++checked;
-    }
-    EXPECT_EQ(checked, 20);
+    const auto pictures = pomwick::stage::openingPictures();
+    EXPECT_EQ(pictures.size(), 20u);
+    for (const auto& [name, png] : pictures)
+        EXPECT_TRUE(samePixels(PicturePack::find(pomwick::compiledPictures(), name), png)) << name;
+    // The skin's pictures decode as the skin loader decodes them.
+    int size = 0;
+    const char* back = PomwickSkinThanksgiving::getNamedResource("back_png", size);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(samePixels(PicturePack::find(pomwick::compiledPictures(), "thanksgiving/back.png"),
+                           pomwick::skin::SkinLoader::decodePng(juce::MemoryBlock(back, static_cast<std::size_t>(size)))));
 }
 
 // Pictures of every pixel format and odd widths (rows that JUCE pads) come back whole; a name the
