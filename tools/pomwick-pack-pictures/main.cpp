@@ -9,11 +9,12 @@
 
 int main(int argc, char** argv)
 {
-    return pomwick::tools::run(argc, argv,
-                               {.symbol = "pomwick_opening_pictures",
-                                .element = "char",
-                                .function = "compiledPictures",
-                                .header = "pomwick/stage/PicturePack.h",
-                                .tool = "pomwick-pack-pictures"},
-                               [] { return pomwick::stage::PicturePack::pack(pomwick::stage::openingPictures()); });
+    return pomwick::tools::run(
+        argc, argv,
+        {.symbol = "pomwick_opening_pictures",
+         .element = "char",
+         .function = "compiledPictures",
+         .header = "pomwick/stage/PicturePack.h",
+         .tool = "pomwick-pack-pictures"},
+        [] { return pomwick::stage::PicturePack::pack(pomwick::stage::openingPictures()); });
 }

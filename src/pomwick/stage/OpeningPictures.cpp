@@ -19,7 +19,8 @@ std::vector<std::pair<std::string, juce::Image>> openingPictures()
         int size = 0;
         const char* data = PomwickSceneAssets::getNamedResource(resource.c_str(), size);
         if ((fixed || object) && data != nullptr && size > 0)
-            pictures.emplace_back(resource, juce::ImageFileFormat::loadFrom(data, static_cast<std::size_t>(size)));
+            pictures.emplace_back(resource,
+                                  juce::ImageFileFormat::loadFrom(data, static_cast<std::size_t>(size)));
     }
     for (int i = 0; i < PomwickSkinThanksgiving::namedResourceListSize; ++i)
     {
@@ -29,8 +30,9 @@ std::vector<std::pair<std::string, juce::Image>> openingPictures()
             continue;
         int size = 0;
         const char* data = PomwickSkinThanksgiving::getNamedResource(identifier, size);
-        pictures.emplace_back(("thanksgiving/" + file).toStdString(),
-                              decodePngStrictly(data, static_cast<std::size_t>(size), skin::SkinLoader::sideLimit));
+        pictures.emplace_back(
+            ("thanksgiving/" + file).toStdString(),
+            decodePngStrictly(data, static_cast<std::size_t>(size), skin::SkinLoader::sideLimit));
     }
     return pictures;
 }

@@ -16,7 +16,7 @@ namespace
 // width x pixel size bytes, top to bottom. Numbers little-endian.
 constexpr char magic[8] = {'P', 'W', 'P', 'I', 'C', 'T', '1', '\n'};
 
-template <typename T>
+template<typename T>
 void put(std::string& out, T value)
 {
     char bytes[sizeof(T)];
@@ -25,7 +25,7 @@ void put(std::string& out, T value)
     out.append(bytes, sizeof(T));
 }
 
-template <typename T>
+template<typename T>
 bool take(std::span<const char>& in, T& value)
 {
     if (in.size() < sizeof(T))
@@ -130,7 +130,8 @@ std::string PicturePack::pack(const std::vector<std::pair<std::string, juce::Ima
             continue;
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 9);
         ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-        const auto written = ZSTD_compress2(context.get(), frame.data(), frame.size(), rows.data(), rows.size());
+        const auto written =
+            ZSTD_compress2(context.get(), frame.data(), frame.size(), rows.data(), rows.size());
         if (ZSTD_isError(written))
             continue;
         frame.resize(written);

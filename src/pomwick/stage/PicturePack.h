@@ -27,7 +27,7 @@ public:
 namespace pomwick
 {
 // The opening artwork's pictures, packed while the program is built (tools/pomwick-pack-pictures):
-// the scene pictures no skin replaces and the objects' under their resource names, and the built-in skin's under
-// "thanksgiving/" and their file names. Defined by the source that tool writes.
+// the scene pictures no skin replaces and the objects' under their resource names, and the built-in skin's
+// under "thanksgiving/" and their file names. Defined by the source that tool writes.
 std::span<const char> compiledPictures() noexcept;
 } // namespace pomwick

@@ -175,9 +175,9 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     std::vector<std::future<juce::Image>> decoding;
     decoding.reserve(read.size());
     for (const auto& picture : read)
-        decoding.push_back(
-            std::async(std::launch::async, [&picture, &decoder]
-                       { return decoder ? decoder(picture.name, picture.bytes) : decodePng(picture.bytes); }));
+        decoding.push_back(std::async(
+            std::launch::async, [&picture, &decoder]
+            { return decoder ? decoder(picture.name, picture.bytes) : decodePng(picture.bytes); }));
     std::vector<juce::Image> decoded;
     decoded.reserve(read.size());
     for (auto& running : decoding)
@@ -283,7 +283,8 @@ BuiltIn decodeThanksgiving()
     // Its pictures were decoded when the program was built; the files are still read and checked.
     const auto unpacked = [](const juce::String& name, const juce::MemoryBlock& bytes)
     {
-        auto picture = stage::PicturePack::find(pomwick::compiledPictures(), ("thanksgiving/" + name).toStdString());
+        auto picture =
+            stage::PicturePack::find(pomwick::compiledPictures(), ("thanksgiving/" + name).toStdString());
         return picture.isValid() ? picture : SkinLoader::decodePng(bytes);
     };
     BuiltIn result;

@@ -1,7 +1,7 @@
 // The OpenGL layer under a virtual display with Mesa's software OpenGL: frames read back from the
 // layer against the software renderer's, the layer's own extras, skins and texture failures.
-#include "ImageComparison.h"
 #include "../../ovk/trevane/MessagePump.h"
+#include "ImageComparison.h"
 
 #include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/NodeIds.h"

@@ -20,7 +20,8 @@ using pomwick::stage::PicturePack;
         return ::testing::AssertionFailure() << "a picture is invalid";
     if (a.getFormat() != b.getFormat() || a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
         return ::testing::AssertionFailure() << "format or size differs";
-    const juce::Image::BitmapData x(a, juce::Image::BitmapData::readOnly), y(b, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData x(a, juce::Image::BitmapData::readOnly),
+        y(b, juce::Image::BitmapData::readOnly);
     const auto row = static_cast<std::size_t>(x.width * x.pixelStride);
     for (int line = 0; line < x.height; ++line)
         if (std::memcmp(x.getLinePointer(line), y.getLinePointer(line), row) != 0)
@@ -41,8 +42,9 @@ TEST(PicturePack, TheOpeningArtworkUnpacksAsItsPngsDecode)
     int size = 0;
     const char* back = PomwickSkinThanksgiving::getNamedResource("back_png", size);
     ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(samePixels(PicturePack::find(pomwick::compiledPictures(), "thanksgiving/back.png"),
-                           pomwick::skin::SkinLoader::decodePng(juce::MemoryBlock(back, static_cast<std::size_t>(size)))));
+    EXPECT_TRUE(samePixels(
+        PicturePack::find(pomwick::compiledPictures(), "thanksgiving/back.png"),
+        pomwick::skin::SkinLoader::decodePng(juce::MemoryBlock(back, static_cast<std::size_t>(size)))));
 }
 
 // Pictures of every pixel format and odd widths (rows that JUCE pads) come back whole; a name the
