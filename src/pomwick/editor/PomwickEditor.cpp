@@ -10,7 +10,6 @@
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
 #include "pomwick/model/ValueTexts.h"
-#include "pomwick/stage/GlStageLayer.h"
 #include "pomwick/stage/SkinLoader.h"
 
 namespace
@@ -30,8 +29,6 @@ void PomwickEditor::prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreference
 {
     const pomwick::ui::InterfacePreferences saved(std::move(store));
     pomwick::ui::prepareArtwork(saved.artworkManifest(), pomwick::skin::SkinLoader::openingSkin);
-    // `forUser`'s stage asks for OpenGL on a graphics device.
-    pomwick::stage::GlStageLayer::prepare();
 }
 
 PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool workshop, KeyPoll isKeyDown,
@@ -45,7 +42,8 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
       lastFrameTime(std::chrono::steady_clock::now()),
       sceneController(p),
       preferences(std::move(store)),
-      stageView(useGpuStage),
+      stageView(useGpuStage ? pomwick::stage::PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame
+                            : pomwick::stage::PaperStageView::Renderer::software),
       frame(p, sceneController, stageView),
       holds(p, isKeyDown),
       keys(p, holds),

@@ -49,9 +49,9 @@ public:
     static std::unique_ptr<PomwickEditor> forUser(PomwickProcessor& processor,
                                                   std::shared_ptr<ovk::ui::EditorPreferences> preferences);
 
-    // Starts decoding, on other threads, the artwork `forUser` opens with, and making its stage's
-    // OpenGL layer, so that both are ready when the editor is made: the application calls it before
-    // it sets up its audio devices.
+    // Starts decoding, on other threads, the artwork `forUser` opens with, so that it is ready when
+    // the editor is made: the application calls it before it sets up its audio devices. (The stage's
+    // OpenGL layer is made only after the first frame.)
     static void prepareOpeningLook(std::shared_ptr<ovk::ui::EditorPreferences> preferences);
 
     PomwickEditor(PomwickProcessor& processor, bool useGpuStage, bool stageWorkshop, KeyPoll isKeyDown,

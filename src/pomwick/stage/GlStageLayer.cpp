@@ -444,6 +444,18 @@ void GlStageLayer::prepare()
                           });
 }
 
+bool GlStageLayer::prepareStarted()
+{
+    const std::lock_guard lock(preparedMutex);
+    return preparing;
+}
+
+bool GlStageLayer::preparedReady()
+{
+    const std::lock_guard lock(preparedMutex);
+    return !prepared.valid() || prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 std::unique_ptr<GlStageLayer> GlStageLayer::create(juce::String& reason)
 {
     {

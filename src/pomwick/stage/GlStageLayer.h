@@ -27,6 +27,11 @@ public:
     // took a large part of a start); the next `create` takes that layer, or its reason, instead of
     // making one. Once per process.
     static void prepare();
+    // Whether `create` would now return without making a layer itself: the layer `prepare` started
+    // is made (or failed). True when none is being made ahead, when `create` makes one here.
+    static bool preparedReady();
+    // Whether `prepare` has been called in this process.
+    static bool prepareStarted();
     ~GlStageLayer();
 
     // Makes the slot's texture from the picture (an invalid picture leaves the slot empty). Returns

@@ -81,6 +81,27 @@ struct PaperStageView::Native
     // Which renderer draws and why, as logged.
     juce::String path = "software: OpenGL was not asked for";
 
+    // Asks for the OpenGL layer once the first frame is painted, then looks for it until it is made.
+    struct LaterGpu final : juce::Timer
+    {
+        bool asked = false;
+        std::function<void()> made;
+        void ask()
+        {
+            asked = true;
+            GlStageLayer::prepare();
+            startTimer(50);
+        }
+        void timerCallback() override
+        {
+            if (!GlStageLayer::preparedReady())
+                return;
+            stopTimer();
+            made();
+        }
+    };
+    std::unique_ptr<LaterGpu> laterGpu;
+
     void startGpu(bool anyOpenGl)
     {
         juce::String reason;
@@ -241,8 +262,19 @@ bool openGlAskedFor()
 PaperStageView::PaperStageView(Renderer renderer) : native(std::make_unique<Native>())
 {
     setInterceptsMouseClicks(false, false);
-    if (renderer != Renderer::software)
-        native->startGpu(renderer == Renderer::openGl);
+    if (renderer == Renderer::openGlOnDeviceAfterFirstFrame && !openGlAskedFor())
+    {
+        native->path = "software: OpenGL is asked for once the first frame is painted";
+        native->laterGpu = std::make_unique<Native::LaterGpu>();
+        native->laterGpu->made = [this]
+        {
+            native->startGpu(false);
+            native->changed = true;
+            repaint();
+        };
+    }
+    else if (renderer != Renderer::software)
+        native->startGpu(renderer != Renderer::openGlOnDevice);
 }
 
 PaperStageView::PaperStageView(bool gpu)
@@ -505,6 +537,8 @@ void PaperStageView::paint(juce::Graphics& g)
         n.frame.present[i] = n.pictures.images[i].isValid();
     n.drawList.build(n.frame, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     n.renderer.paint(g, n.pictures, n.drawList, getWidth(), getHeight());
+    if (n.laterGpu != nullptr && !n.laterGpu->asked)
+        n.laterGpu->ask();
 }
 
 void PaperStageView::setControlOverlays(const juce::RectangleList<int>& rectangles)

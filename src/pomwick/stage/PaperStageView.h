@@ -31,11 +31,16 @@ public:
     // can be made on a graphics device; where the only OpenGL is a software rasteriser (llvmpipe),
     // or no context can be made, the software renderer draws. `openGl` keeps the layer on a software
     // rasteriser too (the OpenGL tests, benchmark and viewer). The choice is made once, here.
+    // `openGlOnDeviceAfterFirstFrame` makes the same choice, but only once the software renderer has
+    // painted the first frame: the layer is made on a thread of its own then (loading the OpenGL
+    // driver cost a tenth of the start), and taken when it is made. With POMWICK_STAGE_OPENGL=1 it
+    // is `openGl`.
     enum class Renderer
     {
         software,
         openGlOnDevice,
         openGl,
+        openGlOnDeviceAfterFirstFrame,
     };
     explicit PaperStageView(Renderer renderer);
     // `gpu` asks for `openGlOnDevice`, or for `openGl` when POMWICK_STAGE_OPENGL=1 is set.

@@ -1,6 +1,7 @@
 #include "pomwick/stage/SceneArtwork.h"
 
 #include "pomwick/stage/NodeIds.h"
+#include "pomwick/stage/PicturePack.h"
 
 #include "PomwickSceneAssets.h"
 
@@ -82,6 +83,9 @@ std::unique_ptr<juce::Drawable> tapePart(const juce::XmlElement& svg,
 
 juce::Image SceneArtwork::load(const char* resourceName)
 {
+    // The opening artwork's pictures were decoded when the program was built.
+    if (auto packed = PicturePack::find(pomwick::compiledPictures(), resourceName); packed.isValid())
+        return packed;
     int size = 0;
     const char* data = PomwickSceneAssets::getNamedResource(resourceName, size);
     if (data == nullptr || size <= 0)

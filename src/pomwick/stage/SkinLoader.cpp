@@ -1,11 +1,12 @@
 #include "pomwick/stage/SkinLoader.h"
 
 #include "ovk/json/BoundedJson.h"
+#include "pomwick/stage/PicturePack.h"
+#include "pomwick/stage/PngPicture.h"
 
 #include "PomwickSkinThanksgiving.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,7 +103,8 @@ bool SkinLoader::pngHeaderSize(const juce::MemoryBlock& bytes, int& width, int& 
     return true;
 }
 
-bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& out, juce::String& message)
+bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& out, juce::String& message,
+                        const Decoder& decoder)
 {
     const auto fail = [&message](const char* reason)
     {
@@ -146,6 +148,7 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     struct Picture
     {
         int index = -1, width = 0, height = 0;
+        juce::String name;
         juce::MemoryBlock bytes;
     };
     std::vector<Picture> read;
@@ -154,6 +157,7 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     {
         Picture picture;
         picture.index = slotIndex(member.name.toString());
+        picture.name = member.value.toString();
         if (picture.index < 0 || !member.value.isString() || !simplePng(member.value.toString()))
             return fail("unknown slot or unsafe PNG filename");
         if (!reader(member.value.toString(), pictureLimit, picture.bytes))
@@ -171,8 +175,9 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
     std::vector<std::future<juce::Image>> decoding;
     decoding.reserve(read.size());
     for (const auto& picture : read)
-        decoding.push_back(
-            std::async(std::launch::async, [&bytes = picture.bytes] { return decodePng(bytes); }));
+        decoding.push_back(std::async(
+            std::launch::async, [&picture, &decoder]
+            { return decoder ? decoder(picture.name, picture.bytes) : decodePng(picture.bytes); }));
     std::vector<juce::Image> decoded;
     decoded.reserve(read.size());
     for (auto& running : decoding)
@@ -196,38 +201,7 @@ bool SkinLoader::decode(const Reader& reader, const Snapshot& base, Snapshot& ou
 
 juce::Image SkinLoader::decodePng(const juce::MemoryBlock& bytes)
 {
-    // libpng's own reader reports broken data as a failed call. (The JUCE decoder built against
-    // the system libpng crashes on a chunk with a bad checksum, so it never sees outside files.)
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.getData(), bytes.getSize()))
-        return {};
-    png.format = PNG_FORMAT_BGRA;
-    if (png.width < 1 || png.height < 1 || png.width > static_cast<unsigned>(sideLimit) ||
-        png.height > static_cast<unsigned>(sideLimit))
-    {
-        png_image_free(&png);
-        return {};
-    }
-    juce::Image image(juce::Image::ARGB, static_cast<int>(png.width), static_cast<int>(png.height), false);
-    {
-        juce::Image::BitmapData data(image, juce::Image::BitmapData::readWrite);
-        if (data.pixelStride != 4 ||
-            !png_image_finish_read(&png, nullptr, data.data, static_cast<png_int_32>(data.lineStride),
-                                   nullptr))
-        {
-            png_image_free(&png);
-            return {};
-        }
-        // JUCE keeps its pixels premultiplied.
-        for (int y = 0; y < data.height; ++y)
-        {
-            auto* pixel = reinterpret_cast<juce::PixelARGB*>(data.getLinePointer(y));
-            for (int x = 0; x < data.width; ++x)
-                pixel[x].premultiply();
-        }
-    }
-    return image;
+    return stage::decodePngStrictly(bytes.getData(), bytes.getSize(), sideLimit);
 }
 
 bool SkinLoader::readBounded(int folder, const char* name, std::size_t limit, juce::MemoryBlock& bytes)
@@ -306,8 +280,15 @@ BuiltIn decodeThanksgiving()
         }
         return false;
     };
+    // Its pictures were decoded when the program was built; the files are still read and checked.
+    const auto unpacked = [](const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        auto picture =
+            stage::PicturePack::find(pomwick::compiledPictures(), ("thanksgiving/" + name).toStdString());
+        return picture.isValid() ? picture : SkinLoader::decodePng(bytes);
+    };
     BuiltIn result;
-    result.decoded = SkinLoader::decode(reader, {}, result.snapshot, result.message);
+    result.decoded = SkinLoader::decode(reader, {}, result.snapshot, result.message, unpacked);
     result.snapshot.builtInId = "thanksgiving";
     return result;
 }

@@ -24,7 +24,12 @@ public:
     static constexpr std::int64_t pixelBudget = 16777216;
     static constexpr int sideLimit = 4096;
 
-    static bool decode(const Reader& reader, const Snapshot& base, Snapshot& out, juce::String& message);
+    // Turns a picture file's bytes, checked to be a PNG of a size within the limits, into the
+    // premultiplied picture; invalid when it cannot. `decodePng` when none is given.
+    using Decoder = std::function<juce::Image(const juce::String& fileName, const juce::MemoryBlock& bytes)>;
+
+    static bool decode(const Reader& reader, const Snapshot& base, Snapshot& out, juce::String& message,
+                       const Decoder& decoder = {});
     static bool stage(const juce::File& manifest, const Snapshot& base, Snapshot& out, juce::String& message);
     static bool stageBuiltIn(const juce::String& id, const Snapshot& base, Snapshot& out,
                              juce::String& message);

@@ -17,8 +17,10 @@ void StagePictures::cutQuarters()
 {
     groundRightQuarter = quarter(images[groundTexture], true);
     groundLeftQuarter = quarter(images[groundTexture], false);
-    foldRightQuarter = quarter(images[foldTexture], true);
-    foldLeftQuarter = quarter(images[foldTexture], false);
+    // A skin's floor picture dresses both: its quarters are cut once.
+    const bool same = images[foldTexture] == images[groundTexture];
+    foldRightQuarter = same ? groundRightQuarter : quarter(images[foldTexture], true);
+    foldLeftQuarter = same ? groundLeftQuarter : quarter(images[foldTexture], false);
 }
 
 const juce::Image& StagePictures::forDraw(const StageDraw& draw) const

@@ -1,5 +1,6 @@
 // The OpenGL layer under a virtual display with Mesa's software OpenGL: frames read back from the
 // layer against the software renderer's, the layer's own extras, skins and texture failures.
+#include "../../ovk/trevane/MessagePump.h"
 #include "ImageComparison.h"
 
 #include "pomwick/stage/GlStageLayer.h"
@@ -322,6 +323,36 @@ TEST(GlStageChoice, ALayerMadeAheadOnAnotherThreadDrawsOnTheMessageThread)
     }
     // The OpenGL frame, shadows and paper edges included, as from a layer made here.
     EXPECT_EQ(ImageDifference::between(paint(ahead), paint(here), 0).differingShare, 0.0);
+}
+
+// The application's stage asks for the OpenGL layer only once it has painted its first frame in
+// software (loading the driver took a tenth of the start); then it takes the layer as it is made and
+// chooses as a stage that asked at once would.
+TEST(GlStageChoice, AStageAskingAfterItsFirstFrameMakesNoLayerBeforeIt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    unsetenv("POMWICK_STAGE_OPENGL");
+    if (GlStageLayer::prepareStarted())
+        GTEST_SKIP() << "a layer was made ahead earlier in this process";
+    PaperStageView later(PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame);
+    later.setSize(600, 340);
+    later.update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    EXPECT_FALSE(GlStageLayer::prepareStarted());
+    EXPECT_FALSE(later.drawsWithGpu());
+    EXPECT_EQ(later.drawingPath(), "software: OpenGL is asked for once the first frame is painted");
+
+    PaperStageView software(false);
+    software.setSize(600, 340);
+    software.update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    EXPECT_EQ(ImageDifference::between(paint(later), paint(software), 0).differingShare, 0.0);
+    EXPECT_TRUE(GlStageLayer::prepareStarted());
+
+    const auto renderer = [] { return GlStageLayer::create()->rendererName(); };
+    const auto chosen = [&later] { return !later.drawingPath().startsWith("software: OpenGL is asked for"); };
+    ASSERT_TRUE(pumpMessagesUntil(chosen, 60000)) << later.drawingPath();
+    const auto name = renderer();
+    EXPECT_EQ(later.drawingPath(), RendererChoice::forRenderer(name, false).path);
+    EXPECT_EQ(later.drawsWithGpu(), !RendererChoice::isSoftwareRasteriser(name));
 }
 } // namespace
 } // namespace pomwick::stage
