@@ -53,6 +53,7 @@ void StateFiles::restoreFromHost(const void* data, std::size_t size)
         adopted();
     else if (const auto kept = keepRefusedState(data, size); kept.isNotEmpty())
         result.message << " The session it could not open was kept as \"" << kept << "\".";
+    lastHostRefusal = result.succeeded() ? juce::String() : result.message;
     control.report(result);
 }
 

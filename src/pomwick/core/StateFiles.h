@@ -33,6 +33,7 @@ public:
     control::Result savePatchFile(const juce::File& file);
     control::Result loadPatchFile(const juce::File& file);
     void setRefusedStateFolder(const juce::File& folder) { refusedStateFolder = folder; }
+    const juce::String& hostStateRefusal() const { return lastHostRefusal; }
 
 private:
     // Code 2 when the sound needs an effect profile this processor was not built with.
@@ -46,5 +47,6 @@ private:
     const FxRenderContext& profile;
     std::atomic<std::uint64_t>& stateGeneration;
     juce::File refusedStateFolder;
+    juce::String lastHostRefusal;
 };
 } // namespace pomwick

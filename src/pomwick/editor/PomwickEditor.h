@@ -74,6 +74,8 @@ public:
     // One presentation frame of `dt` seconds.
     void advancePresentation(float dt);
     void setArtworkNotice(const juce::String& text);
+    // A sentence from outside the editor (what the application refused at start) in the header notice.
+    void showNotice(const juce::String& text) { setArtworkNotice(text); }
     void refreshControlOverlays();
     void chooseReducedMotion(bool on);
     void chooseInterfaceSounds(bool on);
