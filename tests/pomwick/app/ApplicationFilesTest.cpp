@@ -52,16 +52,16 @@ std::string shellOutput(const std::string& command)
     return out;
 }
 
-// Polls `done` every 50 ms until it holds or `limit` has passed.
+// Polls `done` every `step` until it holds or `limit` has passed.
 template<typename Condition>
-bool waitFor(Condition&& done, std::chrono::milliseconds limit)
+bool waitFor(Condition&& done, std::chrono::milliseconds limit, std::chrono::milliseconds step = 50ms)
 {
     const auto end = Clock::now() + limit;
     while (!done())
     {
         if (Clock::now() > end)
             return false;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(step);
     }
     return true;
 }
@@ -419,19 +419,35 @@ std::vector<fs::path> temporaryFiles(const fs::path& settings)
 }
 } // namespace
 
-// Rounds of change, quit and a kill at a random moment during the save that follows. The rounds
-// are POMWICK_KILL_ROUNDS (100 for a thorough run by hand), 8 by default.
+// Rounds of change, quit and a kill at a random moment during the save that follows (a save is
+// seen by its temporary file). The rounds are POMWICK_KILL_ROUNDS (100 for a thorough run by hand),
+// 4 by default.
 TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileOutlivesTheNextStart)
 {
     pomwick::test::TemporaryHome home;
     const char* asked = std::getenv("POMWICK_KILL_ROUNDS");
-    const int rounds = asked != nullptr ? std::max(1, std::atoi(asked)) : 8;
+    const int rounds = asked != nullptr ? std::max(1, std::atoi(asked)) : 4;
     const auto session = aLargeSession(home.root());
     ASSERT_GT(session.getSize(), 10u * 1000 * 1000);
     const auto text = session.toBase64Encoding();
     pomwick::test::writeBytes(settingsPath(), propertiesText({{"filterState", text}}));
     std::cout << "stored sound: " << session.getSize() << " bytes, settings file: "
               << fs::file_size(settingsPath()) << " bytes\n";
+    const auto saving = [] { return !temporaryFiles(settingsPath()).empty(); };
+
+    // How long a save takes here: from its temporary file's making to its renaming.
+    std::chrono::microseconds saveTime{};
+    {
+        Application app(testFolder());
+        ASSERT_TRUE(app.window(30000ms).has_value()) << app.output();
+        app.moveWindow(60, 60);
+        ASSERT_TRUE(waitFor(saving, 10000ms, 1ms)) << "no save after the window moved";
+        const auto began = Clock::now();
+        ASSERT_TRUE(waitFor([&] { return !saving(); }, 10000ms, 1ms));
+        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+        app.end(SIGKILL);
+    }
+    std::cout << "a save takes about " << saveTime.count() / 1000 << " ms\n";
 
     std::mt19937 random(62);
     int leftBehind = 0;
@@ -445,16 +461,22 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
         for (const auto& leftover : leftovers)
             EXPECT_FALSE(fs::exists(leftover)) << leftover << " outlived the start";
 
-        // The change: the window moves (saved soon after), then every other round a quit (saved again).
+        // The change: the window moves, saved soon after; every other round a quit saves it at once.
         app.moveWindow(100 + round % 7 * 40, 80 + round % 5 * 30);
         if (round % 2 == 0)
             app.signal(SIGTERM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1200)(random)));
+        EXPECT_TRUE(waitFor(saving, 10000ms, 1ms)) << "no save after the change";
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<std::int64_t>(0, saveTime.count())(random)));
         app.end(SIGKILL);
 
         const auto stored = storedSound(settingsPath());
         ASSERT_TRUE(pomwick::state::StoredSessionText::isWhole(stored)) << "the settings file does not read back whole";
         ASSERT_EQ(stored, text) << "the stored sound changed";
     }
-    std::cout << rounds << " rounds, " << leftBehind << " temporary files left by kills and removed at the next start\n";
+    Application last(testFolder());
+    ASSERT_TRUE(last.window(30000ms).has_value()) << last.output();
+    const auto leftovers = temporaryFiles(settingsPath());
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front() << " outlived the start";
+    std::cout << rounds << " rounds, " << leftBehind << " temporary files left by kills, each removed at the next start\n";
 }
