@@ -36,6 +36,8 @@ public:
     const juce::String& hostStateRefusal() const { return lastHostRefusal; }
 
 private:
+    // Reads, checks and adopts a blob (the readers' own sentences on failure).
+    control::Result adopt(const void* data, std::size_t size, bool fromHost);
     // Code 2 when the sound needs an effect profile this processor was not built with.
     control::Result checkProfile(const ControlHistory::Snapshot& sound) const;
     juce::String keepRefusedState(const void* data, std::size_t size) const;
