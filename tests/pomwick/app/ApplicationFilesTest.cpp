@@ -119,7 +119,7 @@ public:
         if (::waitpid(pid, &status, WNOHANG) == pid)
         {
             ended = true;
-            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : killedBy(WTERMSIG(status));
         }
         return !ended;
     }
@@ -137,7 +137,10 @@ public:
 
     void signal(int number) const { ::kill(pid, number); }
 
-    // The exit status (128 + the signal for a process a signal ended), or -1 when it did not end.
+    // What a process ended by a signal it did not answer gives.
+    static constexpr int killedBy(int signal) { return 1000 + signal; }
+
+    // The exit status (`killedBy` for a process the signal ended), or -1 when it did not end.
     int end(int number, std::chrono::milliseconds limit = 30000ms)
     {
         signal(number);
@@ -147,8 +150,8 @@ public:
 
     std::string output() const { return pomwick::test::fileBytes(log); }
 
-    // A drag across the chalkboard with the first button: a new sketch, a change of the sound.
-    void drawOnTheBoard() const
+    // Where the editor's top-left corner lies in the window (below the title bar, inside the frame).
+    std::pair<int, int> editorOrigin() const
     {
         const auto geometry = shellOutput("xdotool getwindowgeometry --shell " + windowId);
         const auto value = [&](const std::string& key)
@@ -157,11 +160,17 @@ public:
             return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + key.size() + 1);
         };
         const int border = (value("WIDTH") - editorWidth) / 2;
-        const int top = value("HEIGHT") - border - editorHeight;
+        return {border, value("HEIGHT") - border - editorHeight};
+    }
+
+    // A drag across the chalkboard with the first button: a new sketch, a change of the sound.
+    void drawOnTheBoard() const
+    {
+        const auto [left, top] = editorOrigin();
         std::string command = "xdotool";
         for (int i = 0; i <= 24; ++i)
         {
-            const int x = border + 200 + i * 25;
+            const int x = left + 200 + i * 25;
             const int y = top + 470 + static_cast<int>(50.0 * std::sin(i * 0.5));
             command += " mousemove --window " + windowId + " " + std::to_string(x) + " " + std::to_string(y) +
                        (i == 0 ? " mousedown 1" : "") + " sleep 0.02";
@@ -281,6 +290,21 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
                          { pomwick::test::writeBytes(at, propertiesText({{"filterState", size}})); },
                          true});
 
+    // A start is allowed 5 s, or on a machine so busy that a start with good files takes longer, that
+    // time and 2.5 s more: the faults this guards kept the window away for 40 s or for ever.
+    const auto limit = [&]
+    {
+        pomwick::test::TemporaryHome home;
+        for (const auto& file : files)
+            pomwick::test::writeBytes(file.path(), file.good);
+        Application app(testFolder());
+        const auto shown = app.window(60000ms);
+        EXPECT_TRUE(shown.has_value()) << app.output();
+        app.end(SIGTERM);
+        std::cout << "with good files: window after " << shown.value_or(0ms).count() << " ms\n";
+        return std::max<std::chrono::milliseconds>(5000ms, shown.value_or(0ms) + 2500ms);
+    }();
+
     for (const auto& file : files)
         for (const auto& c : cases)
         {
@@ -293,8 +317,8 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
             const auto before = pomwick::test::fileBytes(path);
 
             Application app(testFolder());
-            const auto shown = app.window();
-            ASSERT_TRUE(shown.has_value()) << "no window within 5 s\n" << app.output();
+            const auto shown = app.window(limit);
+            ASSERT_TRUE(shown.has_value()) << "no window within " << limit.count() << " ms\n" << app.output();
             const auto peak = app.peakMegabytes();
             EXPECT_LT(peak, 400);
             const auto quitting = Clock::now();
@@ -348,16 +372,9 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
 TEST(ApplicationFiles, AChangeIsStoredWhenAQuitSignalEndsTheApplicationAndSoonAfterItIsMade)
 {
     pomwick::test::TemporaryHome home;
-    const auto opening = [&]
-    {
-        Application app(testFolder());
-        EXPECT_TRUE(app.window().has_value()) << app.output();
-        EXPECT_EQ(app.end(SIGTERM), 128 + SIGTERM) << app.output();
-        return storedSound(settingsPath());
-    }();
+    const auto opening = aSession().toBase64Encoding();
     ASSERT_TRUE(opening.isNotEmpty());
 
-    // A kill cannot be answered: the change must be on disk before it, saved soon after it was made.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL})
     {
         SCOPED_TRACE(strsignal(signal));
@@ -365,15 +382,16 @@ TEST(ApplicationFiles, AChangeIsStoredWhenAQuitSignalEndsTheApplicationAndSoonAf
         Application app(testFolder());
         ASSERT_TRUE(app.window().has_value()) << app.output();
         app.drawOnTheBoard();
-        if (signal == SIGKILL)
-        {
-            EXPECT_TRUE(waitFor([&] { return storedSound(settingsPath()) != opening; }, 10000ms))
-                << "the change was not saved on its own";
-        }
-        EXPECT_EQ(app.end(signal), 128 + signal) << app.output();
+        // Saved soon after the change, so that even a kill keeps it.
+        ASSERT_TRUE(waitFor([&] { return storedSound(settingsPath()) != opening; }, 10000ms))
+            << "the change was not saved on its own";
+        const auto drawn = storedSound(settingsPath());
+        EXPECT_EQ(app.end(signal), signal == SIGKILL ? Application::killedBy(SIGKILL) : 128 + signal)
+            << app.output();
+        // A quit saves the sound once more on the way out: the same drawing, whole.
         const auto stored = storedSound(settingsPath());
         EXPECT_TRUE(pomwick::state::StoredSessionText::isWhole(stored));
-        EXPECT_NE(stored, opening) << "the drawing was lost";
+        EXPECT_TRUE(stored == drawn) << "the drawing was lost";
     }
 }
 
@@ -472,7 +490,7 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
 
         const auto stored = storedSound(settingsPath());
         ASSERT_TRUE(pomwick::state::StoredSessionText::isWhole(stored)) << "the settings file does not read back whole";
-        ASSERT_EQ(stored, text) << "the stored sound changed";
+        ASSERT_TRUE(stored == text) << "the stored sound changed";
     }
     Application last(testFolder());
     ASSERT_TRUE(last.window(30000ms).has_value()) << last.output();
