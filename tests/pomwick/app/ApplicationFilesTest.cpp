@@ -469,6 +469,7 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
 
     std::mt19937 random(62);
     int leftBehind = 0;
+    int killedSaves = 0;
     for (int round = 0; round < rounds; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -479,11 +480,19 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
         for (const auto& leftover : leftovers)
             EXPECT_FALSE(fs::exists(leftover)) << leftover << " outlived the start";
 
-        // The change: the window moves, saved soon after; every other round a quit saves it at once.
-        app.moveWindow(100 + round % 7 * 40, 80 + round % 5 * 30);
-        if (round % 2 == 0)
+        // The change: the window moves away from its stored place, saved soon after; every other round
+        // a quit saves it at once.
+        const auto storedX = ovk::files::SettingsFile(juce::File(juce::String(settingsPath().string())),
+                                                      "settings file", false, true)
+                                 .getIntValue("windowX");
+        app.moveWindow(storedX == 100 ? 300 : 100, 80 + round % 5 * 30);
+        // A quit may come before the move has reached the application: then it has nothing to save.
+        const bool quitting = round % 2 == 0;
+        if (quitting)
             app.signal(SIGTERM);
-        EXPECT_TRUE(waitFor(saving, 10000ms, 1ms)) << "no save after the change";
+        EXPECT_TRUE(waitFor([&] { return saving() || (quitting && !app.running()); }, 10000ms, 1ms))
+            << "no save after the change";
+        killedSaves += saving() ? 1 : 0;
         std::this_thread::sleep_for(std::chrono::microseconds(
             std::uniform_int_distribution<std::int64_t>(0, saveTime.count())(random)));
         app.end(SIGKILL);
@@ -496,5 +505,6 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
     ASSERT_TRUE(last.window(30000ms).has_value()) << last.output();
     const auto leftovers = temporaryFiles(settingsPath());
     EXPECT_TRUE(leftovers.empty()) << leftovers.front() << " outlived the start";
-    std::cout << rounds << " rounds, " << leftBehind << " temporary files left by kills, each removed at the next start\n";
+    std::cout << rounds << " rounds, " << killedSaves << " kills during a save, " << leftBehind
+              << " temporary files left by kills, each removed at the next start\n";
 }
