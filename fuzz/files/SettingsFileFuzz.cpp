@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         juce::MemoryBlock sound;
         if (!sound.fromBase64Encoding(stored) ||
-            sound.getSize() != static_cast<std::size_t>(stored.upToFirstOccurrenceOf(".", false, false).getIntValue()))
+            sound.getSize() !=
+                static_cast<std::size_t>(stored.upToFirstOccurrenceOf(".", false, false).getIntValue()))
             std::abort();
     }
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!settings.save())
         std::abort();
     ovk::files::SettingsFile again(file, "settings file");
-    if (again.opening().kind != Kind::read || again.getAllProperties().getAllKeys() != settings.getAllProperties().getAllKeys())
+    if (again.opening().kind != Kind::read ||
+        again.getAllProperties().getAllKeys() != settings.getAllProperties().getAllKeys())
         std::abort();
     return 0;
 }

@@ -41,7 +41,8 @@ using Make = std::function<void(const std::filesystem::path&, const std::string&
 
 Make writing(std::function<std::string(const std::string&)> damage)
 {
-    return [damage](const std::filesystem::path& at, const std::string& good) { writeBytes(at, damage(good)); };
+    return [damage](const std::filesystem::path& at, const std::string& good)
+    { writeBytes(at, damage(good)); };
 }
 } // namespace
 
@@ -60,7 +61,8 @@ std::vector<DamagedFile> damagedFiles()
 {
     using Kind = DamagedFile::Kind;
     return {
-        {"garbage", Kind::unreadable, writing([](const std::string&) { return std::string("not settings at all {"); })},
+        {"garbage", Kind::unreadable,
+         writing([](const std::string&) { return std::string("not settings at all {"); })},
         {"cut at 90 %", Kind::unreadable, writing([](const std::string& good) { return cut(good, 90); })},
         {"cut at 50 %", Kind::unreadable, writing([](const std::string& good) { return cut(good, 50); })},
         {"NUL bytes inside", Kind::unreadable, writing(withNulsInside)},

@@ -61,8 +61,9 @@ bool readValues(const juce::MemoryBlock& bytes, juce::StringPairArray& values)
 juce::File keptName(const juce::File& file)
 {
     const auto stamp = juce::Time::getCurrentTime().formatted("%Y-%m-%d %H.%M.%S");
-    return file.getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable " + stamp + ")" +
-                               file.getFileExtension())
+    return file
+        .getSiblingFile(file.getFileNameWithoutExtension() + " (unreadable " + stamp + ")" +
+                        file.getFileExtension())
         .getNonexistentSibling();
 }
 } // namespace
@@ -106,7 +107,8 @@ void SettingsFile::open(const juce::String& description)
     if (readOnly)
     {
         openingResult = {Kind::leftAlone, targetFile,
-                         "Your " + description + " \"" + path + "\" could not be read; it was left as it is."};
+                         "Your " + description + " \"" + path +
+                             "\" could not be read; it was left as it is."};
         return;
     }
     // Renamed, not copied: the kept file is the user's own, byte for byte, whatever its size.
@@ -120,7 +122,8 @@ void SettingsFile::open(const juce::String& description)
         return;
     }
     openingResult = {Kind::kept, kept,
-                     "Your " + description + " could not be read, so the defaults are used; it was kept as \"" +
+                     "Your " + description +
+                         " could not be read, so the defaults are used; it was kept as \"" +
                          kept.getFullPathName() + "\"."};
 }
 
@@ -186,11 +189,11 @@ void SettingsFile::removeLeftoverTemporaryFiles(const juce::File& settings, juce
     const auto name = target.getFileName();
     // The atomic writer's ".NAME.PID-N-RANDOM.tmp", and JUCE's "STEM_tempXXXXXXXX.EXT" of earlier
     // versions of this program.
-    const juce::StringArray patterns{"." + name + ".*.tmp",
-                                     target.getFileNameWithoutExtension() + "_temp*" + target.getFileExtension()};
+    const juce::StringArray patterns{"." + name + ".*.tmp", target.getFileNameWithoutExtension() + "_temp*" +
+                                                                target.getFileExtension()};
     for (const auto& pattern : patterns)
-        for (const auto& leftover :
-             target.getParentDirectory().findChildFiles(juce::File::findFiles, false, pattern, juce::File::FollowSymlinks::no))
+        for (const auto& leftover : target.getParentDirectory().findChildFiles(
+                 juce::File::findFiles, false, pattern, juce::File::FollowSymlinks::no))
             if (!leftover.isSymbolicLink() && leftover.getLastModificationTime() < before)
                 leftover.deleteFile();
 }

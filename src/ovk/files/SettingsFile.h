@@ -20,10 +20,10 @@ public:
     {
         enum class Kind
         {
-            absent,     // no file yet: the values start empty
-            read,       // read whole
-            kept,       // unreadable: kept beside itself as `kept`
-            leftAlone,  // not a regular file, or could not be moved aside: never written
+            absent,    // no file yet: the values start empty
+            read,      // read whole
+            kept,      // unreadable: kept beside itself as `kept`
+            leftAlone, // not a regular file, or could not be moved aside: never written
         };
         Kind kind = Kind::absent;
         juce::File kept;

@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "pomwick/app/QuitSignals.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,14 +1,14 @@
-#include "SessionKeeper.h"
+#include "pomwick/app/SessionKeeper.h"
 
-#include "QuitSignals.h"
+#include "pomwick/app/QuitSignals.h"
 
 namespace pomwick::app
 {
 namespace
 {
-constexpr int tickMs = 100;          // how soon a quit signal is seen
-constexpr int ticksPerCheck = 4;     // a change is looked for every 400 ms
-constexpr int checksWhileBusy = 12;  // a sound that never stays still is still saved every ~5 s
+constexpr int tickMs = 100;         // how soon a quit signal is seen
+constexpr int ticksPerCheck = 4;    // a change is looked for every 400 ms
+constexpr int checksWhileBusy = 12; // a sound that never stays still is still saved every ~5 s
 constexpr auto stateKey = "filterState";
 } // namespace
 
@@ -56,7 +56,8 @@ void SessionKeeper::timerCallback()
 bool SessionKeeper::takeChanges()
 {
     bool changed = false;
-    for (const auto& [key, value] : {std::pair{"windowX", window.getX()}, std::pair{"windowY", window.getY()}})
+    for (const auto& [key, value] :
+         {std::pair{"windowX", window.getX()}, std::pair{"windowY", window.getY()}})
         if (settings.getIntValue(key, value - 1) != value)
         {
             settings.setValue(key, value);

@@ -16,8 +16,8 @@ namespace pomwick::app
 class SessionKeeper : private juce::Timer
 {
 public:
-    SessionKeeper(ovk::files::SettingsFile& settings, juce::AudioProcessor& processor, juce::Component& window,
-                  std::function<void(int signal)> quitAsCloseButton);
+    SessionKeeper(ovk::files::SettingsFile& settings, juce::AudioProcessor& processor,
+                  juce::Component& window, std::function<void(int signal)> quitAsCloseButton);
     ~SessionKeeper() override;
 
 private:

@@ -4,12 +4,12 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
-#include "QuitSignals.h"
-#include "SessionKeeper.h"
-#include "StoredSoundCheck.h"
 #include "ovk/files/SettingsFile.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/app/QuitSignals.h"
+#include "pomwick/app/SessionKeeper.h"
+#include "pomwick/app/StoredSoundCheck.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/PomwickEditor.h"
 
@@ -34,7 +34,8 @@ public:
         pomwick::app::QuitSignals::install();
         const auto folder = ovk::ui::Locations::applicationSupportFolder();
         const auto settingsFile = folder.getChildFile(getApplicationName() + ".settings");
-        for (const auto& file : {settingsFile, ovk::ui::EditorPreferences::defaultSettingsFile(getApplicationName())})
+        for (const auto& file :
+             {settingsFile, ovk::ui::EditorPreferences::defaultSettingsFile(getApplicationName())})
             ovk::files::SettingsFile::removeLeftoverTemporaryFiles(file, started);
 
         settings = std::make_unique<ovk::files::SettingsFile>(settingsFile, "settings file");

@@ -1,4 +1,4 @@
-#include "StoredSoundCheck.h"
+#include "pomwick/app/StoredSoundCheck.h"
 
 #include "ovk/files/AtomicFileWriter.h"
 #include "pomwick/state/StoredSessionText.h"
@@ -17,7 +17,8 @@ juce::String refuseDamagedStoredSound(ovk::files::SettingsFile& settings, const 
     const auto kept = folder.getChildFile("Refused session " + stamp + ".txt").getNonexistentSibling();
     if (!folder.createDirectory() ||
         !ovk::files::AtomicFileWriter::replace(kept, text.toRawUTF8(), text.getNumBytesAsUTF8()).succeeded())
-        return "The sound stored at the last quit was damaged and could not be kept, so the opening sound is used.";
+        return "The sound stored at the last quit was damaged and could not be kept, so the opening sound is "
+               "used.";
     return "The sound stored at the last quit was damaged, so the opening sound is used; it was kept as \"" +
            kept.getFullPathName() + "\".";
 }

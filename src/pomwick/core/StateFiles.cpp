@@ -24,7 +24,8 @@ constexpr const char* savingFailed = "Saving failed. Choose a writable folder an
 constexpr const char* patchSaved = "Sketch saved with its sound.";
 constexpr const char* openingFailed = "Opening failed. Check that the patch is available and try again.";
 constexpr const char* readingFailed = "Reading failed. Check that the patch is available and try again.";
-constexpr const char* patchCannotOpen = "This patch file could not be opened. Your current sound is unchanged.";
+constexpr const char* patchCannotOpen =
+    "This patch file could not be opened. Your current sound is unchanged.";
 constexpr const char* patchLargerThanLimit = "This patch is larger than 16 MiB. Choose another patch.";
 constexpr const char* needsDynamicsProfile =
     "This sound needs the native dynamics profile. Open Velmora Rack192.";

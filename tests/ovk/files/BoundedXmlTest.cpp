@@ -51,8 +51,9 @@ TEST(BoundedXml, RefusesTextsDeeperThanTheLimitWithoutReadingThem)
     const auto read = BoundedXml::parse(juce::String(shallow));
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->hasTagName("PROPERTIES"));
-    EXPECT_EQ(BoundedXml::parse(juce::String(pomwick::test::deeplyNestedProperties(BoundedXml::defaultDepth - 1))),
-              nullptr);
+    EXPECT_EQ(
+        BoundedXml::parse(juce::String(pomwick::test::deeplyNestedProperties(BoundedXml::defaultDepth - 1))),
+        nullptr);
 }
 
 TEST(BoundedXml, ReadsWhatJuceWrites)

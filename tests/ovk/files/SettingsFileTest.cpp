@@ -35,8 +35,9 @@ protected:
     std::vector<juce::File> keptFiles() const
     {
         juce::Array<juce::File> found;
-        for (const auto& f : juce::File(juce::String(home.config().string()))
-                                 .findChildFiles(juce::File::findFiles, false, "Some App (unreadable *).settings"))
+        for (const auto& f :
+             juce::File(juce::String(home.config().string()))
+                 .findChildFiles(juce::File::findFiles, false, "Some App (unreadable *).settings"))
             found.add(f);
         return {found.begin(), found.end()};
     }
@@ -86,7 +87,8 @@ TEST_F(SettingsFileTest, NoDamagedFileStopsTheOpeningOrIsLost)
         case pomwick::test::DamagedFile::Kind::special:
         {
             EXPECT_EQ(settings.opening().kind, Kind::leftAlone);
-            EXPECT_TRUE(settings.opening().sentence.contains("is not a regular file")) << settings.opening().sentence;
+            EXPECT_TRUE(settings.opening().sentence.contains("is not a regular file"))
+                << settings.opening().sentence;
             EXPECT_FALSE(settings.save());
             struct stat info
             {
@@ -145,6 +147,7 @@ TEST_F(SettingsFileTest, LeftoverTemporaryFilesOfKilledSavesGoAtTheNextStart)
 
     const auto newer = folder / ".Some App.settings.4343-0-1a2b3c.tmp";
     pomwick::test::writeBytes(newer, "being written");
-    SettingsFile::removeLeftoverTemporaryFiles(file, juce::Time::getCurrentTime() - juce::RelativeTime::seconds(60));
+    SettingsFile::removeLeftoverTemporaryFiles(file, juce::Time::getCurrentTime() -
+                                                         juce::RelativeTime::seconds(60));
     EXPECT_TRUE(std::filesystem::exists(newer));
 }

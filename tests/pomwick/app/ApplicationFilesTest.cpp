@@ -70,7 +70,8 @@ bool waitFor(Condition&& done, std::chrono::milliseconds limit, std::chrono::mil
 class Application
 {
 public:
-    explicit Application(const fs::path& folder) : log(folder / ("application-" + std::to_string(++runs) + ".log"))
+    explicit Application(const fs::path& folder)
+        : log(folder / ("application-" + std::to_string(++runs) + ".log"))
     {
         fs::create_directories(folder);
         posix_spawn_file_actions_t actions;
@@ -264,7 +265,12 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
         {"settings", settingsPath,
          propertiesText({{"filterState", session}, {"windowX", "100"}, {"windowY", "90"}}), false},
         {"editor preferences",
-         [] { return fs::path(ovk::ui::EditorPreferences::defaultSettingsFile("Pomwick Tumblet").getFullPathName().toStdString()); },
+         []
+         {
+             return fs::path(ovk::ui::EditorPreferences::defaultSettingsFile("Pomwick Tumblet")
+                                 .getFullPathName()
+                                 .toStdString());
+         },
          propertiesText({{"reducedMotion", "1"}}), false},
         {"legacy scale file",
          []
@@ -286,8 +292,9 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
         cases.push_back({damaged.name, damaged.kind, damaged.make, false});
     for (const char* size : {"-1.AAAA", "2147483647.AAAA", "99999999999999.AAAA"})
         cases.push_back({std::string("stored sound ") + size, pomwick::test::DamagedFile::Kind::unreadable,
-                         [size](const fs::path& at, const std::string&)
-                         { pomwick::test::writeBytes(at, propertiesText({{"filterState", size}})); },
+                         [size](const fs::path& at, const std::string&) {
+                             pomwick::test::writeBytes(at, propertiesText({{"filterState", size}}));
+                         },
                          true});
 
     // A start is allowed 5 s, or on a machine so busy that a start with good files takes longer, that
@@ -323,10 +330,11 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
             EXPECT_LT(peak, 400);
             const auto quitting = Clock::now();
             EXPECT_EQ(app.end(SIGTERM), 128 + SIGTERM) << app.output();
-            std::cout << file.name << ", " << c.name << ": window after " << shown->count() << " ms, "
-                      << peak << " MB at most, ended "
-                      << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quitting).count()
-                      << " ms after the signal\n";
+            std::cout
+                << file.name << ", " << c.name << ": window after " << shown->count() << " ms, " << peak
+                << " MB at most, ended "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - quitting).count()
+                << " ms after the signal\n";
             const auto said = app.output();
 
             if (c.storedSound)
@@ -449,8 +457,8 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
     ASSERT_GT(session.getSize(), 10u * 1000 * 1000);
     const auto text = session.toBase64Encoding();
     pomwick::test::writeBytes(settingsPath(), propertiesText({{"filterState", text}}));
-    std::cout << "stored sound: " << session.getSize() << " bytes, settings file: "
-              << fs::file_size(settingsPath()) << " bytes\n";
+    std::cout << "stored sound: " << session.getSize()
+              << " bytes, settings file: " << fs::file_size(settingsPath()) << " bytes\n";
     const auto saving = [] { return !temporaryFiles(settingsPath()).empty(); };
 
     // How long a save takes here: from its temporary file's making to its renaming.
@@ -498,7 +506,8 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
         app.end(SIGKILL);
 
         const auto stored = storedSound(settingsPath());
-        ASSERT_TRUE(pomwick::state::StoredSessionText::isWhole(stored)) << "the settings file does not read back whole";
+        ASSERT_TRUE(pomwick::state::StoredSessionText::isWhole(stored))
+            << "the settings file does not read back whole";
         ASSERT_TRUE(stored == text) << "the stored sound changed";
     }
     Application last(testFolder());

@@ -20,7 +20,8 @@ using pomwick::control::Result;
 using pomwick::sound::Id;
 
 constexpr const char* cannotOpen = "This sound could not be opened. Your current sound is unchanged.";
-constexpr const char* patchCannotOpen = "This patch file could not be opened. Your current sound is unchanged.";
+constexpr const char* patchCannotOpen =
+    "This patch file could not be opened. Your current sound is unchanged.";
 
 juce::File folderOf(const pomwick::test::TemporaryHome& home)
 {

@@ -58,8 +58,8 @@ namespace
 // One store per settings file for the whole process. The registry never owns a store: when the last
 // holder lets go the file object is destroyed, and the next opening reads the file afresh.
 std::shared_ptr<EditorPreferences::Store> acquireStore(const juce::String& applicationName,
-                                                   const EditorPreferences::Locations& locations,
-                                                   const juce::String& legacyPrefix)
+                                                       const EditorPreferences::Locations& locations,
+                                                       const juce::String& legacyPrefix)
 {
     static std::mutex registryMutex;
     static std::map<juce::String, std::weak_ptr<EditorPreferences::Store>> registry;

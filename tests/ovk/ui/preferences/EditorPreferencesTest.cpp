@@ -486,8 +486,8 @@ TEST_F(EditorPreferencesTest, DamagedSettingsAreKeptAsTheyWereAndSaidOnce)
             EXPECT_FALSE(std::filesystem::is_regular_file(path));
             continue;
         }
-        const auto kept = settingsFile().getParentDirectory().findChildFiles(juce::File::findFiles, false,
-                                                                              "Pomwick Tumblet (unreadable *).settings");
+        const auto kept = settingsFile().getParentDirectory().findChildFiles(
+            juce::File::findFiles, false, "Pomwick Tumblet (unreadable *).settings");
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(notices[0].contains(kept[0].getFullPathName())) << notices[0];
         EXPECT_EQ(pomwick::test::fileBytes(kept[0].getFullPathName().toStdString()), before);
@@ -524,8 +524,8 @@ TEST_F(EditorPreferencesTest, ALegacyScaleDoesNotWriteOverDamagedSettings)
 
     const auto notices = EditorPreferences(appName).openingNotices();
     ASSERT_EQ(notices.size(), 1);
-    const auto kept = settingsFile().getParentDirectory().findChildFiles(juce::File::findFiles, false,
-                                                                          "Pomwick Tumblet (unreadable *).settings");
+    const auto kept = settingsFile().getParentDirectory().findChildFiles(
+        juce::File::findFiles, false, "Pomwick Tumblet (unreadable *).settings");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].loadFileAsString(), damaged);
     EXPECT_EQ(readBack(settingsFile())->at("editorScale"), "1.5");
