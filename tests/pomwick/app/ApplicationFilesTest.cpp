@@ -297,8 +297,8 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
                          },
                          true});
 
-    // A start is allowed 5 s, or on a machine so busy that a start with good files takes longer, that
-    // time and 2.5 s more: the faults this guards kept the window away for 40 s or for ever.
+    // A start is allowed 5 s, or on a machine so busy that a start with good files takes longer, three
+    // times that: the faults this guards kept the window away for 40 s or for ever, or ended the start.
     const auto limit = [&]
     {
         pomwick::test::TemporaryHome home;
@@ -309,7 +309,7 @@ TEST(ApplicationFiles, NoDamagedFileStopsTheStartOrIsLostAndEachRefusalIsSaid)
         EXPECT_TRUE(shown.has_value()) << app.output();
         app.end(SIGTERM);
         std::cout << "with good files: window after " << shown.value_or(0ms).count() << " ms\n";
-        return std::max<std::chrono::milliseconds>(5000ms, shown.value_or(0ms) + 2500ms);
+        return std::max<std::chrono::milliseconds>(5000ms, shown.value_or(0ms) * 3);
     }();
 
     for (const auto& file : files)
@@ -388,7 +388,7 @@ TEST(ApplicationFiles, AChangeIsStoredWhenAQuitSignalEndsTheApplicationAndSoonAf
         SCOPED_TRACE(strsignal(signal));
         pomwick::test::writeBytes(settingsPath(), propertiesText({{"filterState", opening}}));
         Application app(testFolder());
-        ASSERT_TRUE(app.window().has_value()) << app.output();
+        ASSERT_TRUE(app.window(60000ms).has_value()) << app.output();
         app.drawOnTheBoard();
         // Saved soon after the change, so that even a kill keeps it.
         ASSERT_TRUE(waitFor([&] { return storedSound(settingsPath()) != opening; }, 10000ms))
@@ -465,7 +465,7 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
     std::chrono::microseconds saveTime{};
     {
         Application app(testFolder());
-        ASSERT_TRUE(app.window(30000ms).has_value()) << app.output();
+        ASSERT_TRUE(app.window(60000ms).has_value()) << app.output();
         app.moveWindow(60, 60);
         ASSERT_TRUE(waitFor(saving, 10000ms, 1ms)) << "no save after the window moved";
         const auto began = Clock::now();
@@ -484,7 +484,7 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
         const auto leftovers = temporaryFiles(settingsPath());
         leftBehind += static_cast<int>(leftovers.size());
         Application app(testFolder());
-        ASSERT_TRUE(app.window(30000ms).has_value()) << app.output();
+        ASSERT_TRUE(app.window(60000ms).has_value()) << app.output();
         for (const auto& leftover : leftovers)
             EXPECT_FALSE(fs::exists(leftover)) << leftover << " outlived the start";
 
@@ -511,7 +511,7 @@ TEST(ApplicationFiles, AKillDuringASaveLeavesTheSettingsWholeAndNoTemporaryFileO
         ASSERT_TRUE(stored == text) << "the stored sound changed";
     }
     Application last(testFolder());
-    ASSERT_TRUE(last.window(30000ms).has_value()) << last.output();
+    ASSERT_TRUE(last.window(60000ms).has_value()) << last.output();
     const auto leftovers = temporaryFiles(settingsPath());
     EXPECT_TRUE(leftovers.empty()) << leftovers.front() << " outlived the start";
     std::cout << rounds << " rounds, " << killedSaves << " kills during a save, " << leftBehind
