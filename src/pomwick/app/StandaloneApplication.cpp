@@ -4,28 +4,26 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "ovk/files/SettingsFile.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
+#include "pomwick/app/QuitSignals.h"
+#include "pomwick/app/SessionKeeper.h"
+#include "pomwick/app/StoredSoundCheck.h"
+#include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/PomwickEditor.h"
+
+#include <iostream>
 
 namespace
 {
-// JUCE's own standalone application, with two differences: the MIDI inputs are opened at start
-// (so a keyboard plugged in before start plays without a visit to the settings), and the settings
-// file lives in the XDG configuration folder.
+// JUCE's own standalone application, with these differences: the MIDI inputs are opened at start
+// (so a keyboard plugged in before start plays without a visit to the settings); the settings file
+// lives in the XDG configuration folder, is read with care (no damaged file stops a start or is lost)
+// and is saved soon after each change; a quit signal quits as the close button does.
 class StandaloneApplication final : public juce::JUCEApplication
 {
 public:
-    StandaloneApplication()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-        options.folderName = ovk::ui::Locations::applicationSupportFolder().getFullPathName();
-        properties.setStorageParameters(options);
-    }
-
     const juce::String getApplicationName() override { return JucePlugin_Name; }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
@@ -33,13 +31,26 @@ public:
 
     void initialise(const juce::String& commandLine) override
     {
+        pomwick::app::QuitSignals::install();
+        const auto folder = ovk::ui::Locations::applicationSupportFolder();
+        const auto settingsFile = folder.getChildFile(getApplicationName() + ".settings");
+        for (const auto& file :
+             {settingsFile, ovk::ui::EditorPreferences::defaultSettingsFile(getApplicationName())})
+            ovk::files::SettingsFile::removeLeftoverTemporaryFiles(file, started);
+
+        settings = std::make_unique<ovk::files::SettingsFile>(settingsFile, "settings file");
+        juce::StringArray notices{settings->opening().sentence,
+                                  pomwick::app::refuseDamagedStoredSound(*settings, folder)};
+
         // The opening artwork is decoded on other threads while the audio devices are set up.
-        PomwickEditor::prepareOpeningLook(std::make_shared<ovk::ui::EditorPreferences>(getApplicationName()));
+        auto preferences = std::make_shared<ovk::ui::EditorPreferences>(getApplicationName());
+        notices.addArray(preferences->openingNotices());
+        PomwickEditor::prepareOpeningLook(std::move(preferences));
         juce::StandalonePluginHolder::PluginInOuts channels[] = {{0, 2}};
         window = std::make_unique<juce::StandaloneFilterWindow>(
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-            properties.getUserSettings(), false, juce::String(), nullptr,
+            settings.get(), false, juce::String(), nullptr,
             juce::Array<juce::StandalonePluginHolder::PluginInOuts>(channels, 1), true);
         window->setVisible(true);
         // The window, and after it the title bar's "Options" button, would take the keyboard focus
@@ -50,6 +61,13 @@ public:
             if (auto* button = dynamic_cast<juce::Button*>(child))
                 button->setWantsKeyboardFocus(false);
 
+        auto& processor = *window->pluginHolder->processor;
+        if (auto* pomwick = dynamic_cast<PomwickProcessor*>(&processor))
+            notices.add(pomwick->hostStateRefusal());
+        say(notices);
+        keeper = std::make_unique<pomwick::app::SessionKeeper>(*settings, processor, *window,
+                                                               [this](int signal) { quitFor(signal); });
+
         // "--quit-after-ms N" lets the smoke test start the application and quit it cleanly.
         const auto args = juce::StringArray::fromTokens(commandLine, true);
         if (const auto at = args.indexOf("--quit-after-ms"); at >= 0 && at + 1 < args.size())
@@ -58,8 +76,9 @@ public:
 
     void shutdown() override
     {
+        keeper = nullptr;
         window = nullptr;
-        properties.saveIfNeeded();
+        settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
@@ -70,8 +89,29 @@ public:
     }
 
 private:
-    juce::ApplicationProperties properties;
+    // What was refused at start, said once in the window (and on the standard error).
+    void say(juce::StringArray notices)
+    {
+        notices.removeEmptyStrings();
+        if (notices.isEmpty())
+            return;
+        const auto text = notices.joinIntoString(" ");
+        std::cerr << text << std::endl;
+        if (auto* editor = dynamic_cast<PomwickEditor*>(window->pluginHolder->processor->getActiveEditor()))
+            editor->showNotice(text);
+    }
+
+    // A quit signal ends the application as the close button does, with the status the shell expects.
+    void quitFor(int signal)
+    {
+        setApplicationReturnValue(128 + signal);
+        systemRequestedQuit();
+    }
+
+    const juce::Time started = juce::Time::getCurrentTime();
+    std::unique_ptr<ovk::files::SettingsFile> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
+    std::unique_ptr<pomwick::app::SessionKeeper> keeper;
 };
 } // namespace
 

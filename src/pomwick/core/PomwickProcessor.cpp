@@ -337,6 +337,11 @@ void PomwickProcessor::setRefusedStateFolder(const juce::File& folder)
     stateFiles->setRefusedStateFolder(folder);
 }
 
+juce::String PomwickProcessor::hostStateRefusal() const
+{
+    return stateFiles->hostStateRefusal();
+}
+
 void PomwickProcessor::resetPatch()
 {
     {

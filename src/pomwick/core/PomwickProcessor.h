@@ -204,6 +204,9 @@ public:
     // Where a refused host state is kept (a dated patch file), so that saving over it at quit does not
     // lose the user's session; none by default, the application's settings folder in the application.
     void setRefusedStateFolder(const juce::File& folder);
+    // The sentence said when the last host state was refused, naming its kept copy; empty after one
+    // that was adopted.
+    juce::String hostStateRefusal() const;
 
     // A/B slots: bit 0 the current sound is B, bit 8 the other slot exists. The editor posts its
     // requests to `abRequests()`.

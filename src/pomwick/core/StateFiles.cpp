@@ -24,6 +24,8 @@ constexpr const char* savingFailed = "Saving failed. Choose a writable folder an
 constexpr const char* patchSaved = "Sketch saved with its sound.";
 constexpr const char* openingFailed = "Opening failed. Check that the patch is available and try again.";
 constexpr const char* readingFailed = "Reading failed. Check that the patch is available and try again.";
+constexpr const char* patchCannotOpen =
+    "This patch file could not be opened. Your current sound is unchanged.";
 constexpr const char* patchLargerThanLimit = "This patch is larger than 16 MiB. Choose another patch.";
 constexpr const char* needsDynamicsProfile =
     "This sound needs the native dynamics profile. Open Velmora Rack192.";
@@ -53,6 +55,7 @@ void StateFiles::restoreFromHost(const void* data, std::size_t size)
         adopted();
     else if (const auto kept = keepRefusedState(data, size); kept.isNotEmpty())
         result.message << " The session it could not open was kept as \"" << kept << "\".";
+    lastHostRefusal = result.succeeded() ? juce::String() : result.message;
     control.report(result);
 }
 
@@ -77,6 +80,15 @@ control::Result StateFiles::encodeSound(juce::MemoryBlock& out) const
 }
 
 control::Result StateFiles::restore(const void* data, std::size_t size, bool fromHost)
+{
+    auto result = adopt(data, size, fromHost);
+    // The readers speak of the sound a blob holds; a patch file is named as what the user opened.
+    if (!fromHost && result.code == Result::cannotOpen)
+        result.message = patchCannotOpen;
+    return result;
+}
+
+control::Result StateFiles::adopt(const void* data, std::size_t size, bool fromHost)
 {
     // Everything is read and checked before anything changes; the change itself is one epoch
     // section, so the audio thread never mixes the old sound with the new values.

@@ -33,8 +33,11 @@ public:
     control::Result savePatchFile(const juce::File& file);
     control::Result loadPatchFile(const juce::File& file);
     void setRefusedStateFolder(const juce::File& folder) { refusedStateFolder = folder; }
+    const juce::String& hostStateRefusal() const { return lastHostRefusal; }
 
 private:
+    // Reads, checks and adopts a blob (the readers' own sentences on failure).
+    control::Result adopt(const void* data, std::size_t size, bool fromHost);
     // Code 2 when the sound needs an effect profile this processor was not built with.
     control::Result checkProfile(const ControlHistory::Snapshot& sound) const;
     juce::String keepRefusedState(const void* data, std::size_t size) const;
@@ -46,5 +49,6 @@ private:
     const FxRenderContext& profile;
     std::atomic<std::uint64_t>& stateGeneration;
     juce::File refusedStateFolder;
+    juce::String lastHostRefusal;
 };
 } // namespace pomwick

@@ -81,6 +81,8 @@ public:
     // The user acted: the frame and the controls that poll follow at their full rates again.
     void wakePolls();
     void setArtworkNotice(const juce::String& text);
+    // A sentence from outside the editor (what the application refused at start) in the header notice.
+    void showNotice(const juce::String& text) { setArtworkNotice(text); }
     void refreshControlOverlays();
     void chooseReducedMotion(bool on);
     void chooseInterfaceSounds(bool on);

@@ -32,7 +32,7 @@ constexpr std::size_t pairOverhead = 49880;
 constexpr std::int32_t referenceInline = -1;
 constexpr std::int32_t referenceTable = -2;
 
-constexpr const char* cannotOpenMessage = "This sketch could not be opened. Your current sound is unchanged.";
+constexpr const char* cannotOpenMessage = "This sound could not be opened. Your current sound is unchanged.";
 constexpr const char* unavailableMessage = "Sound unavailable. Choose another drawer item.";
 constexpr const char* pairTooLargeMessage = "These two sounds are too large to save together.";
 

@@ -19,7 +19,9 @@ namespace
 using pomwick::control::Result;
 using pomwick::sound::Id;
 
-constexpr const char* cannotOpen = "This sketch could not be opened. Your current sound is unchanged.";
+constexpr const char* cannotOpen = "This sound could not be opened. Your current sound is unchanged.";
+constexpr const char* patchCannotOpen =
+    "This patch file could not be opened. Your current sound is unchanged.";
 
 juce::File folderOf(const pomwick::test::TemporaryHome& home)
 {
@@ -355,9 +357,9 @@ TEST_F(WholeState, PatchFileFailures)
         const char* message;
     };
     const Case cases[] = {
-        {"truncated", write("truncated.pomwicktumblet", truncated), Result::cannotOpen, cannotOpen},
+        {"truncated", write("truncated.pomwicktumblet", truncated), Result::cannotOpen, patchCannotOpen},
         {"exactly 16 MiB is read (and refused as a blob)", write("limit.pomwicktumblet", exactLimit),
-         Result::cannotOpen, cannotOpen},
+         Result::cannotOpen, patchCannotOpen},
         {"16 MiB + 1", write("over.pomwicktumblet", overLimit), Result::tooLarge,
          "This patch is larger than 16 MiB. Choose another patch."},
         {"a folder", folder, Result::failed,

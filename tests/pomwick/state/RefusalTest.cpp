@@ -30,7 +30,7 @@ state::Prepared untouched()
 void expectRefused(const control::Result& result)
 {
     EXPECT_EQ(result.code, control::Result::cannotOpen);
-    EXPECT_EQ(result.message, "This sketch could not be opened. Your current sound is unchanged.");
+    EXPECT_EQ(result.message, "This sound could not be opened. Your current sound is unchanged.");
 }
 
 void expectRefusedRecord(const std::vector<std::uint8_t>& bytes, const state::SourceTable* table = nullptr)

@@ -251,7 +251,7 @@ TEST_F(RenderTool, SavedStateRestoresTheValues)
     const auto refused = runTool({"--state", damaged.getFullPathName(), "--out", out.getFullPathName()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(lines(refused.errors).size(), 1) << refused.errors;
-    EXPECT_TRUE(refused.errors.contains("This sketch could not be opened.")) << refused.errors;
+    EXPECT_TRUE(refused.errors.contains("This sound could not be opened.")) << refused.errors;
     EXPECT_FALSE(out.exists());
 }
 

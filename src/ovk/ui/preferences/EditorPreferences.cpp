@@ -24,28 +24,45 @@ juce::PropertiesFile::Options legacyOptions()
     return options;
 }
 
-void migrateLegacyScale(juce::PropertiesFile& store, const juce::File& legacyFile,
-                        const juce::String& legacyKey)
+// The sentence for an unreadable legacy file, else empty.
+juce::String migrateLegacyScale(ovk::files::SettingsFile& store, const juce::File& legacyFile,
+                                const juce::String& legacyKey)
 {
-    if (store.containsKey(scaleKey) || !legacyFile.existsAsFile())
-        return;
+    if (store.containsKey(scaleKey) || !legacyFile.exists())
+        return {};
 
-    const juce::PropertiesFile legacy(legacyFile, legacyOptions());
+    const auto options = legacyOptions();
+    const ovk::files::SettingsFile legacy(legacyFile, "earlier plug-ins' settings file",
+                                          options.ignoreCaseOfKeyNames, options.doNotSave);
     if (!legacy.containsKey(legacyKey))
-        return;
+        return legacy.opening().sentence;
 
     store.setValue(scaleKey, legacy.getDoubleValue(legacyKey, 0.0));
     store.saveIfNeeded();
+    return {};
 }
 
+} // namespace
+
+struct EditorPreferences::Store
+{
+    Store(const juce::File& file) : values(file, "editor preferences file") {}
+
+    ovk::files::SettingsFile values;
+    // Said by the instance that opened the store, then never again.
+    juce::StringArray unsaid;
+};
+
+namespace
+{
 // One store per settings file for the whole process. The registry never owns a store: when the last
 // holder lets go the file object is destroyed, and the next opening reads the file afresh.
-std::shared_ptr<juce::PropertiesFile> acquireStore(const juce::String& applicationName,
-                                                   const EditorPreferences::Locations& locations,
-                                                   const juce::String& legacyPrefix)
+std::shared_ptr<EditorPreferences::Store> acquireStore(const juce::String& applicationName,
+                                                       const EditorPreferences::Locations& locations,
+                                                       const juce::String& legacyPrefix)
 {
     static std::mutex registryMutex;
-    static std::map<juce::String, std::weak_ptr<juce::PropertiesFile>> registry;
+    static std::map<juce::String, std::weak_ptr<EditorPreferences::Store>> registry;
 
     // Opening and migrating are one critical section, so racing openers share one store and the
     // migration runs at most once for it.
@@ -56,11 +73,12 @@ std::shared_ptr<juce::PropertiesFile> acquireStore(const juce::String& applicati
 
     // A folder that cannot be made leaves an empty store whose reads give their defaults.
     locations.settingsFile.getParentDirectory().createDirectory();
-    auto store = std::make_shared<juce::PropertiesFile>(
-        locations.settingsFile, EditorPreferences::makeCanonicalOptions(applicationName));
+    auto store = std::make_shared<EditorPreferences::Store>(locations.settingsFile);
+    store->unsaid.add(store->values.opening().sentence);
 
     const auto& prefix = legacyPrefix.isNotEmpty() ? legacyPrefix : applicationName;
-    migrateLegacyScale(*store, locations.legacyScaleFile, prefix + "_scale");
+    store->unsaid.add(migrateLegacyScale(store->values, locations.legacyScaleFile, prefix + "_scale"));
+    store->unsaid.removeEmptyStrings();
 
     entry = store;
     return store;
@@ -83,28 +101,36 @@ EditorPreferences::EditorPreferences(const juce::String& applicationName, const 
                                      const juce::String& legacyPrefix)
     : store_(acquireStore(applicationName, locations, legacyPrefix))
 {
+    static std::mutex noticesMutex;
+    const std::lock_guard lock(noticesMutex);
+    notices_.swapWith(store_->unsaid);
+}
+
+juce::StringArray EditorPreferences::openingNotices() const
+{
+    return notices_;
 }
 
 bool EditorPreferences::getBool(const juce::String& key, bool defaultValue) const
 {
-    return store_->getBoolValue(key, defaultValue);
+    return store_->values.getBoolValue(key, defaultValue);
 }
 
 juce::String EditorPreferences::getString(const juce::String& key, const juce::String& defaultValue) const
 {
-    return store_->getValue(key, defaultValue);
+    return store_->values.getValue(key, defaultValue);
 }
 
 void EditorPreferences::setBool(const juce::String& key, bool value)
 {
-    store_->setValue(key, value);
-    store_->saveIfNeeded();
+    store_->values.setValue(key, value);
+    store_->values.saveIfNeeded();
 }
 
 juce::Result EditorPreferences::saveString(const juce::String& key, const juce::String& value)
 {
-    store_->setValue(key, value);
-    if (store_->saveIfNeeded())
+    store_->values.setValue(key, value);
+    if (store_->values.saveIfNeeded())
         return juce::Result::ok();
     return juce::Result::fail("Could not save editor preference '" + key +
                               "'. Check available disk space and folder permissions, then retry.");

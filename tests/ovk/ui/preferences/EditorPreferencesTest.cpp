@@ -1,11 +1,13 @@
 #include "ovk/ui/preferences/EditorPreferences.h"
 
 #include "../JucePrinters.h"
+#include "pomwick_test/DamagedFiles.h"
 #include "pomwick_test/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <latch>
 #include <map>
 #include <memory>
@@ -451,4 +453,80 @@ TEST_F(EditorPreferencesTest, StoresOpenedFromManyThreadsAtOnceAreOne)
         ASSERT_TRUE(onDisk.has_value());
         EXPECT_EQ(onDisk->size(), static_cast<size_t>(threadCount + 2));
     }
+}
+
+TEST_F(EditorPreferencesTest, DamagedSettingsAreKeptAsTheyWereAndSaidOnce)
+{
+    using Kind = pomwick::test::DamagedFile::Kind;
+    const auto path = std::filesystem::path(settingsFile().getFullPathName().toStdString());
+    for (const auto& damaged : pomwick::test::damagedFiles())
+    {
+        SCOPED_TRACE(damaged.name);
+        std::filesystem::remove_all(home.config());
+        damaged.make(path, propertiesXml({{"reducedMotion", "1"}}).toStdString());
+        const auto before = pomwick::test::fileBytes(path);
+
+        EditorPreferences preferences(appName);
+        const auto notices = preferences.openingNotices();
+        EXPECT_TRUE(EditorPreferences(appName).openingNotices().isEmpty()) << "said once";
+        preferences.setBool("interfaceSounds", false);
+        if (damaged.kind == Kind::readable)
+        {
+            EXPECT_TRUE(notices.isEmpty()) << notices.joinIntoString(" ");
+            EXPECT_TRUE(preferences.getBool("reducedMotion", false));
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+            EXPECT_EQ(readBack(settingsFile())->at("interfaceSounds"), "0");
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_FALSE(preferences.getBool("reducedMotion", false));
+        if (damaged.kind == Kind::special)
+        {
+            EXPECT_TRUE(notices[0].contains("is not a regular file")) << notices[0];
+            EXPECT_FALSE(std::filesystem::is_regular_file(path));
+            continue;
+        }
+        const auto kept = settingsFile().getParentDirectory().findChildFiles(
+            juce::File::findFiles, false, "Pomwick Tumblet (unreadable *).settings");
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(notices[0].contains(kept[0].getFullPathName())) << notices[0];
+        EXPECT_EQ(pomwick::test::fileBytes(kept[0].getFullPathName().toStdString()), before);
+        EXPECT_EQ(readBack(settingsFile())->at("interfaceSounds"), "0");
+    }
+}
+
+TEST_F(EditorPreferencesTest, ADamagedLegacyFileIsSaidAndLeftAsItIs)
+{
+    const auto path = std::filesystem::path(legacyFile().getFullPathName().toStdString());
+    for (const auto& damaged : pomwick::test::damagedFiles())
+    {
+        if (damaged.kind == pomwick::test::DamagedFile::Kind::readable)
+            continue;
+        SCOPED_TRACE(damaged.name);
+        std::filesystem::remove_all(home.config());
+        std::filesystem::remove_all(home.data());
+        damaged.make(path, propertiesXml({{"Pomwick Tumblet_scale", "1.5"}}).toStdString());
+        const auto before = pomwick::test::fileBytes(path);
+
+        const auto notices = EditorPreferences(appName).openingNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(legacyFile().getFullPathName())) << notices[0];
+        EXPECT_EQ(pomwick::test::fileBytes(path), before);
+        EXPECT_FALSE(settingsFile().exists()) << "nothing was migrated";
+    }
+}
+
+TEST_F(EditorPreferencesTest, ALegacyScaleDoesNotWriteOverDamagedSettings)
+{
+    writeFile(legacyFile(), propertiesXml({{"Pomwick Tumblet_scale", "1.5"}}));
+    const auto damaged = propertiesXml({{"reducedMotion", "1"}}).dropLastCharacters(9);
+    writeFile(settingsFile(), damaged);
+
+    const auto notices = EditorPreferences(appName).openingNotices();
+    ASSERT_EQ(notices.size(), 1);
+    const auto kept = settingsFile().getParentDirectory().findChildFiles(
+        juce::File::findFiles, false, "Pomwick Tumblet (unreadable *).settings");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].loadFileAsString(), damaged);
+    EXPECT_EQ(readBack(settingsFile())->at("editorScale"), "1.5");
 }
