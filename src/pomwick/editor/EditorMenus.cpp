@@ -40,7 +40,8 @@ juce::Rectangle<int> rounded(juce::Rectangle<float> r)
 EditorMenus::EditorMenus(PomwickProcessor& p, juce::Component& e, stage::PaperStageView& v,
                          scene::SceneInteraction& s, PresentationFrame& f, InterfacePreferences& preferences,
                          Hooks h)
-    : files(p, {[this](const juce::String& text) { notice(text); },
+    : files(p, preferences,
+            {[this](const juce::String& text) { notice(text); },
                 [this](const juce::File& file, std::function<void()> replace)
                 { askReplaceFile(file, std::move(replace)); }}),
       artwork(v, preferences, [this](const juce::String& text) { notice(text); }),
@@ -336,6 +337,8 @@ void EditorMenus::askInWindow(std::unique_ptr<juce::AlertWindow> window,
                                         onResult(result, text);
                                 }),
                             false);
+    if (auto* question = dynamic_cast<PresetQuestion*>(dialog))
+        question->takeFocus();
 }
 
 void EditorMenus::askPresetName()

@@ -5,6 +5,7 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/HeaderFeedback.h"
 #include "pomwick/editor/MenuRows.h"
 #include "pomwick/editor/SceneActionPlacement.h"
 #include "pomwick/editor/SceneUnits.h"
@@ -237,17 +238,28 @@ void PomwickEditor::projectSceneActions()
     targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
     targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
     targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout,
+                                                   [this](juce::Rectangle<float> r) { return sceneAreaInEditor(r); }));
+}
+
+juce::Rectangle<int> PomwickEditor::sceneAreaInEditor(juce::Rectangle<float> sceneArea) const
+{
     const auto toEditor = [this](juce::Point<float> design)
     {
         const auto world = pomwick::ui::SceneUnits::toWorld(design);
         return stageView.localPosition(world) + stageView.getPosition().toFloat();
     };
-    const auto fromDesign = [&toEditor](juce::Rectangle<float> r)
-    {
-        const auto a = toEditor(r.getTopLeft()), b = toEditor(r.getBottomRight());
-        return juce::Rectangle<float>(a, b).toNearestInt();
-    };
-    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, fromDesign));
+    return juce::Rectangle<float>(toEditor(sceneArea.getTopLeft()), toEditor(sceneArea.getBottomRight()))
+        .toNearestInt();
+}
+
+juce::String PomwickEditor::getTooltip()
+{
+    const auto& notice = frame.notice;
+    if (frame.noticeLeft <= 0.0f || !pomwick::ui::HeaderFeedback::cut(notice))
+        return {};
+    const auto line = sceneAreaInEditor(pomwick::ui::HeaderFeedback::backing(notice));
+    return line.contains(getMouseXYRelative()) ? notice : juce::String();
 }
 
 void PomwickEditor::restoreArtwork(const juce::String& openingSkin)

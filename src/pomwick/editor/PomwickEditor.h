@@ -36,7 +36,10 @@ class EditorPreferences;
 // The instrument's window: the paper stage over the keyboard row, fed by the 60 Hz presentation
 // frame. A conductor: the frame, the layout maths, the preferences, the artwork and the notes each
 // live in a collaborator of their own.
-class PomwickEditor : public juce::AudioProcessorEditor, public juce::KeyListener, private juce::Timer
+class PomwickEditor : public juce::AudioProcessorEditor,
+                      public juce::KeyListener,
+                      public juce::TooltipClient,
+                      private juce::Timer
 {
 public:
     using KeyPoll = bool (*)(int keyCode);
@@ -70,6 +73,8 @@ public:
     bool keyStateChanged(bool isKeyDown, juce::Component*) override;
     void focusLost(FocusChangeType cause) override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
+    // Over a notice cut short in the header: the whole notice, for as long as it shows.
+    juce::String getTooltip() override;
 
     // One presentation frame of `dt` seconds.
     void advancePresentation(float dt);
@@ -110,6 +115,8 @@ public:
     }
     // Moves the scene action targets onto their hotspots (every frame and layout).
     void projectSceneActions();
+    // A rectangle of the 1180 x 640 scene layout, where the stage shows it in the editor.
+    juce::Rectangle<int> sceneAreaInEditor(juce::Rectangle<float> sceneArea) const;
     pomwick::ui::HelpHub* helpHub() { return help.get(); }
     pomwick::ui::AboutCard& aboutCard() { return about; }
 
