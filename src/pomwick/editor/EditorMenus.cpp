@@ -1,6 +1,7 @@
 #include "pomwick/editor/EditorMenus.h"
 
 #include "pomwick/controls/BodySourceEdit.h"
+#include "pomwick/controls/PaperDialogLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/PomwickProcessor.h"
@@ -307,6 +308,8 @@ void EditorMenus::askInWindow(std::unique_ptr<juce::AlertWindow> window,
         }
         else if (auto* button = dynamic_cast<juce::TextButton*>(child))
         {
+            // Paper buttons that show the keyboard focus, which Tab moves onto them.
+            button->setLookAndFeel(&PaperDialogLook::shared());
             button->setColour(juce::TextButton::buttonColourId, PaperStyle::controlSurface);
             button->setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
             button->setColour(juce::TextButton::textColourOnId, PaperStyle::ink);

@@ -1,6 +1,6 @@
 #include "pomwick/editor/PaperFileChooser.h"
 
-#include "pomwick/controls/PaperChooserLook.h"
+#include "pomwick/controls/PaperDialogLook.h"
 #include "pomwick/controls/PaperStyle.h"
 
 namespace pomwick::ui
@@ -22,7 +22,7 @@ PaperFileChooser::PaperFileChooser(const juce::String& title, bool save, const j
       box(title, {}, files, false, PaperStyle::paper),
       done(std::move(onDone))
 {
-    box.setLookAndFeel(&PaperChooserLook::shared());
+    box.setLookAndFeel(&PaperDialogLook::shared());
     box.setName(title);
 }
 

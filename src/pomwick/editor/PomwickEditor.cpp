@@ -7,6 +7,7 @@
 #include "pomwick/editor/ClickFocus.h"
 #include "pomwick/editor/HeaderFeedback.h"
 #include "pomwick/editor/MenuRows.h"
+#include "pomwick/editor/PresetQuestion.h"
 #include "pomwick/editor/SceneActionPlacement.h"
 #include "pomwick/editor/SceneUnits.h"
 #include "pomwick/editor/StageViewport.h"
@@ -212,6 +213,7 @@ void PomwickEditor::connectMenus()
     balance->onFinish = [this]
     {
         balance->setVisible(false);
+        refreshControlOverlays();
         targets->target(pomwick::ui::SceneAction::objectWave).grabKeyboardFocus();
     };
 }
@@ -320,9 +322,11 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundHost.covered())
             holes.add(stageView.getLocalArea(this, r));
+    // (The balance entry too: a stage drawn by the graphics card would cover it.)
     for (const juce::Component* c :
          {static_cast<juce::Component*>(history.get()), static_cast<juce::Component*>(abChips.get()),
-          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr)})
+          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr),
+          static_cast<juce::Component*>(balance.get())})
         if (c != nullptr && c->isVisible())
             holes.add(stageView.getLocalArea(this, c->getBoundsInParent()));
     for (const auto& r : about.cutout())
@@ -423,6 +427,7 @@ void PomwickEditor::openBalanceEntry()
         getLocalArea(nullptr, menuSet->stageSpanOnScreen({445.2962f, 185.9930f}, {884.3206f, 235.1219f})));
     balance->setVisible(true);
     balance->toFront(false);
+    refreshControlOverlays();
     balance->beginText();
 }
 
@@ -447,6 +452,14 @@ void PomwickEditor::focusLost(FocusChangeType)
 void PomwickEditor::focusOfChildComponentChanged(FocusChangeType cause)
 {
     focusLost(cause);
+}
+
+void PomwickEditor::keepFocusInOverlay()
+{
+    about.keepFocus();
+    if (menuSet != nullptr)
+        if (auto* dialog = dynamic_cast<pomwick::ui::PresetQuestion*>(menuSet->questionWindow.get()))
+            dialog->keepFocus();
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -11,6 +11,7 @@
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
+#include "pomwick/editor/OverlayFocus.h"
 #include "pomwick/editor/PresentationFrame.h"
 #include "pomwick/editor/SceneActions.h"
 #include "pomwick/editor/SceneSurfaces.h"
@@ -127,6 +128,8 @@ private:
     void connectMenus();
     void placeChips();
     void aboutChanged();
+    // While the About card or a dialog shows, the keyboard focus stays inside it.
+    void keepFocusInOverlay();
 
     PomwickProcessor& processor;
     KeyPoll keyPoll;
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<pomwick::ui::HistoryControls> history;
     std::unique_ptr<pomwick::ui::AbControls> abChips;
     std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
+    pomwick::ui::OverlayFocus overlayFocus{*this, [this] { keepFocusInOverlay(); }};
 
 public:
     // The pointer state the frame reads (the router's): the last position in design units, the look

@@ -46,12 +46,22 @@ void PresetQuestion::takeFocus()
             if (first == nullptr)
                 first = field;
         }
-        else if (auto* b = dynamic_cast<juce::Button*>(child); b != nullptr && button == nullptr)
+        else if (auto* b = dynamic_cast<juce::Button*>(child))
             button = b;
     }
     if (first != nullptr)
         first->grabKeyboardFocus();
     else if (button != nullptr)
         button->grabKeyboardFocus();
+}
+} // namespace pomwick::ui
+
+namespace pomwick::ui
+{
+void PresetQuestion::keepFocus()
+{
+    const auto* focused = getCurrentlyFocusedComponent();
+    if (isVisible() && focused != nullptr && !isParentOf(focused))
+        takeFocus();
 }
 } // namespace pomwick::ui

@@ -19,9 +19,13 @@ public:
     void moved() override;
     bool keyPressed(const juce::KeyPress& key) override;
 
-    // Gives the keyboard focus to the first text field (its text selected, the caret shown), or to the
-    // first button when there is none. Fields come before the buttons in the Tab order.
+    // Gives the keyboard focus to the first text field (its text selected, the caret shown), or, in a
+    // question without a field, to its last button (Cancel in the editor's questions, so that Return
+    // never replaces anything by itself). Fields come before the buttons in the Tab order.
     void takeFocus();
+    // While it shows, takes the focus back when it went to another component (the window got the
+    // focus back from a menu and gave it to the control that had it before).
+    void keepFocus();
 
     std::function<void()> onMoved;
 };

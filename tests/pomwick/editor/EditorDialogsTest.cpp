@@ -206,6 +206,22 @@ protected:
 
     pomwick::ui::EditorMenus& menus() const { return editor->menus(); }
 
+    // The editor's picture at 1x and 2x, kept under POMWICK_SCREENSHOT_DIR when it is set.
+    void keep(const juce::String& name) const
+    {
+        const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR");
+        if (folder == nullptr)
+            return;
+        for (const float scale : {1.0f, 2.0f})
+        {
+            const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, scale);
+            auto file = juce::File(folder).getChildFile(name + "-" + juce::String(static_cast<int>(scale)) + "x.png");
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            juce::PNGImageFormat().writeImageToStream(image, stream);
+        }
+    }
+
     bool closed() const
     {
         return pumpMessagesUntil([this] { return !menus().questionWindow->isVisible(); }, 2000);
@@ -225,6 +241,7 @@ TEST_F(EditorOnScreen, TheNameDialogOpensWithTheCaretInItsFieldAndReturnSavesThe
 
     type("night owl");
     EXPECT_EQ(field->getText(), "night owl") << "the typed letters did not reach the field";
+    keep("save-preset-typed");
     // The playing keys start no note while the dialog takes the keys.
     EXPECT_EQ(editor->noteHolds().count(editor->noteHolds().keyNote(0)), 0u);
 
@@ -232,6 +249,21 @@ TEST_F(EditorOnScreen, TheNameDialogOpensWithTheCaretInItsFieldAndReturnSavesThe
     ASSERT_TRUE(closed());
     EXPECT_TRUE(userFolder().getChildFile("My sounds/night owl.ovpreset.json").existsAsFile());
     EXPECT_EQ(notice(), "Preset saved: night owl");
+}
+
+// "Save preset..." is chosen in the presets menu, whose window has the keyboard while the dialog
+// opens; the editor's window, given the focus back, hands it to the control that had it before the
+// menu. The dialog takes it back: the typed name still goes to its field.
+TEST_F(EditorOnScreen, TheFieldKeepsTheCaretWhenTheWindowGetsTheFocusBackFromTheMenu)
+{
+    auto* peer = editor->getPeer();
+    peer->handleFocusLoss();
+    menus().askPresetName();
+    peer->handleFocusGain();
+    auto* field = menus().questionWindow->getTextEditor("name");
+    EXPECT_TRUE(pumpMessagesUntil([&] { return field->hasKeyboardFocus(false); }, 2000));
+    type("owl");
+    EXPECT_EQ(field->getText(), "owl");
 }
 
 TEST_F(EditorOnScreen, TabMovesBetweenTheFieldAndTheButtonsAndEscapeCancels)
@@ -245,17 +277,63 @@ TEST_F(EditorOnScreen, TabMovesBetweenTheFieldAndTheButtonsAndEscapeCancels)
     const std::vector<std::pair<juce::KeyPress, juce::Component*>> steps{
         {tabKey, save}, {tabKey, cancel}, {tabKey, field}, {shiftTabKey, cancel}, {shiftTabKey, save},
         {shiftTabKey, field}};
+    const auto unfocused = save->createComponentSnapshot(save->getLocalBounds());
     for (const auto& [key, focused] : steps)
     {
         EXPECT_TRUE(press(key));
         EXPECT_TRUE(focused->hasKeyboardFocus(false))
             << "after " << key.getTextDescription() << " the focus is not on " << focused->getName();
+        if (focused == save)
+        {
+            keep("save-preset-tab-on-save");
+            int changed = 0;
+            const auto ringed = save->createComponentSnapshot(save->getLocalBounds());
+            for (int y = 0; y < ringed.getHeight(); ++y)
+                for (int x = 0; x < ringed.getWidth(); ++x)
+                    changed += ringed.getPixelAt(x, y) != unfocused.getPixelAt(x, y) ? 1 : 0;
+            EXPECT_GT(changed, ringed.getWidth()) << "the focused button looks as it did without the focus";
+        }
     }
     type("gone");
     EXPECT_TRUE(press(juce::KeyPress(juce::KeyPress::escapeKey)));
     ASSERT_TRUE(closed());
     EXPECT_FALSE(userFolder().getChildFile("My sounds/gone.ovpreset.json").exists());
     EXPECT_TRUE(editor->hasKeyboardFocus(true)) << "the keys go back to the editor";
+}
+
+// The balance's typed entry, the other text field of the editor: the caret in it at once, typed
+// digits there, Return commits and Escape cancels; the stage leaves its place to it.
+TEST_F(EditorOnScreen, TheBalanceEntryTakesTheKeysAndTheStageLeavesItUncovered)
+{
+    setWaveLayer(true);
+    auto& readout = editor->balanceReadout();
+    auto& entry = readout.exactEditor();
+    const auto uncovered = [&]
+    {
+        return editor->stage().controlOverlays().containsRectangle(
+            editor->stage().getLocalArea(editor.get(), readout.getBounds()));
+    };
+    const float before = processor->parameter("balance");
+
+    editor->performSceneAction(pomwick::ui::SceneAction::objectWave);
+    ASSERT_TRUE(readout.isVisible());
+    EXPECT_TRUE(entry.hasKeyboardFocus(false));
+    EXPECT_TRUE(uncovered()) << "the stage covers the entry";
+    type("30");
+    keep("balance-entry-typed");
+    EXPECT_TRUE(press(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_FALSE(readout.isVisible());
+    EXPECT_NEAR(processor->parameter("balance"), 0.30f, 0.005f);
+    EXPECT_FALSE(editor->stage().controlOverlays().intersectsRectangle(
+        editor->stage().getLocalArea(editor.get(), readout.getBounds())))
+        << "the hole stays after the entry closed";
+
+    editor->performSceneAction(pomwick::ui::SceneAction::objectWave);
+    type("90");
+    EXPECT_TRUE(press(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(readout.isVisible());
+    EXPECT_NEAR(processor->parameter("balance"), 0.30f, 0.005f);
+    EXPECT_NE(before, processor->parameter("balance"));
 }
 
 TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
@@ -270,6 +348,7 @@ TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
     const auto tip = [this] { return editor->helpHub()->getTipFor(*editor); };
 
     editor->setArtworkNotice(whole);
+    keep("notice-cut");
     pointAt(line.getCentre());
     ASSERT_TRUE(pumpMessagesUntil([&] { return editor->getMouseXYRelative() == line.getCentre(); }, 2000))
         << "the pointer cannot be moved on this display";

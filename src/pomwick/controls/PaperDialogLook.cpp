@@ -1,4 +1,4 @@
-#include "pomwick/controls/PaperChooserLook.h"
+#include "pomwick/controls/PaperDialogLook.h"
 
 #include "pomwick/controls/PaperStyle.h"
 
@@ -8,14 +8,14 @@ namespace pomwick::ui
 {
 namespace
 {
-constexpr float chooserButtonCorner = 4.0f;
-constexpr float chooserHoverMix = 0.35f;
-constexpr float chooserOutlineAlpha = 0.24f;
-constexpr float chooserTitleHeight = 24.0f;
-constexpr float chooserTextHeight = 17.0f;
+constexpr float dialogButtonCorner = 4.0f;
+constexpr float dialogHoverMix = 0.35f;
+constexpr float dialogOutlineAlpha = 0.24f;
+constexpr float dialogTitleHeight = 24.0f;
+constexpr float dialogTextHeight = 17.0f;
 } // namespace
 
-PaperChooserLook::PaperChooserLook()
+PaperDialogLook::PaperDialogLook()
 {
     using Files = juce::FileBrowserComponent;
     using List = juce::DirectoryContentsDisplayComponent;
@@ -57,14 +57,14 @@ PaperChooserLook::PaperChooserLook()
         setColour(id, colour);
 }
 
-PaperChooserLook& PaperChooserLook::shared()
+PaperDialogLook& PaperDialogLook::shared()
 {
-    // Kept to the program's end: a chooser window may still point at it during shut-down.
-    static auto* look = new PaperChooserLook();
+    // Kept to the program's end: a dialog or chooser window may still point at it during shut-down.
+    static auto* look = new PaperDialogLook();
     return *look;
 }
 
-void PaperChooserLook::drawButtonBackground(juce::Graphics& g, juce::Button& button,
+void PaperDialogLook::drawButtonBackground(juce::Graphics& g, juce::Button& button,
                                             const juce::Colour& background, bool highlighted, bool down)
 {
     const auto box = button.getLocalBounds().toFloat().reduced(1.0f);
@@ -72,46 +72,46 @@ void PaperChooserLook::drawButtonBackground(juce::Graphics& g, juce::Button& but
     if (down)
         fill = PaperStyle::hoverTint;
     else if (highlighted && button.isEnabled())
-        fill = fill.interpolatedWith(PaperStyle::hoverTint, chooserHoverMix);
+        fill = fill.interpolatedWith(PaperStyle::hoverTint, dialogHoverMix);
     if (!down)
     {
         g.setColour(PaperStyle::ink.withAlpha(0.09f));
-        g.fillRoundedRectangle(box.translated(0.0f, 2.0f), chooserButtonCorner);
+        g.fillRoundedRectangle(box.translated(0.0f, 2.0f), dialogButtonCorner);
     }
     g.setColour(fill);
-    g.fillRoundedRectangle(box, chooserButtonCorner);
+    g.fillRoundedRectangle(box, dialogButtonCorner);
     const bool focused = button.hasKeyboardFocus(false);
-    g.setColour(focused ? PaperStyle::focus : PaperStyle::ink.withAlpha(chooserOutlineAlpha));
-    g.drawRoundedRectangle(box.reduced(0.5f), chooserButtonCorner, focused ? 1.5f : 1.0f);
+    g.setColour(focused ? PaperStyle::focus : PaperStyle::ink.withAlpha(dialogOutlineAlpha));
+    g.drawRoundedRectangle(box.reduced(0.5f), dialogButtonCorner, focused ? 1.5f : 1.0f);
 }
 
-juce::Font PaperChooserLook::getTextButtonFont(juce::TextButton&, int buttonHeight)
+juce::Font PaperDialogLook::getTextButtonFont(juce::TextButton&, int buttonHeight)
 {
-    return PaperStyle::font(std::min(chooserTextHeight + 1.0f, static_cast<float>(buttonHeight) * 0.7f));
+    return PaperStyle::font(std::min(dialogTextHeight + 1.0f, static_cast<float>(buttonHeight) * 0.7f));
 }
 
-juce::Font PaperChooserLook::getComboBoxFont(juce::ComboBox& box)
+juce::Font PaperDialogLook::getComboBoxFont(juce::ComboBox& box)
 {
-    return PaperStyle::font(std::min(chooserTextHeight, static_cast<float>(box.getHeight()) * 0.8f));
+    return PaperStyle::font(std::min(dialogTextHeight, static_cast<float>(box.getHeight()) * 0.8f));
 }
 
-juce::Font PaperChooserLook::getLabelFont(juce::Label&)
+juce::Font PaperDialogLook::getLabelFont(juce::Label&)
 {
-    return PaperStyle::font(chooserTextHeight);
+    return PaperStyle::font(dialogTextHeight);
 }
 
-juce::AttributedString PaperChooserLook::createFileChooserHeaderText(const juce::String& title,
+juce::AttributedString PaperDialogLook::createFileChooserHeaderText(const juce::String& title,
                                                                       const juce::String& instructions)
 {
     juce::AttributedString text;
     text.setJustification(juce::Justification::topLeft);
-    text.append(title, PaperStyle::font(chooserTitleHeight), PaperStyle::ink);
+    text.append(title, PaperStyle::font(dialogTitleHeight), PaperStyle::ink);
     if (instructions.isNotEmpty())
-        text.append("\n" + instructions, PaperStyle::font(chooserTextHeight), PaperStyle::muted);
+        text.append("\n" + instructions, PaperStyle::font(dialogTextHeight), PaperStyle::muted);
     return text;
 }
 
-void PaperChooserLook::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&,
+void PaperDialogLook::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&,
                                           const juce::String& filename, juce::Image* icon,
                                           const juce::String& fileSizeDescription,
                                           const juce::String& fileTimeDescription, bool isDirectory,
@@ -143,7 +143,7 @@ void PaperChooserLook::drawFileBrowserRow(juce::Graphics& g, int width, int heig
                      1);
 }
 
-juce::Button* PaperChooserLook::createFileBrowserGoUpButton()
+juce::Button* PaperDialogLook::createFileBrowserGoUpButton()
 {
     auto* button = new juce::DrawableButton("up", juce::DrawableButton::ImageOnButtonBackground);
     juce::Path arrow;

@@ -4,15 +4,15 @@
 
 namespace pomwick::ui
 {
-// The file chooser on paper: the kit's colours and faces for the file list, the path and name
-// boxes and the title, and paper buttons.
-class PaperChooserLook : public PaperLook
+// The editor's dialogs and file chooser on paper: the kit's colours and faces for the file list, the
+// path and name boxes and the title, and paper buttons that show when they have the keyboard focus.
+class PaperDialogLook : public PaperLook
 {
 public:
-    PaperChooserLook();
+    PaperDialogLook();
 
     // The shared instance, made on first use and kept for the program's life.
-    static PaperChooserLook& shared();
+    static PaperDialogLook& shared();
 
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background,
                               bool highlighted, bool down) override;
