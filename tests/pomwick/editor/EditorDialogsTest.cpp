@@ -248,7 +248,9 @@ TEST_F(EditorOnScreen, TheNameDialogOpensWithTheCaretInItsFieldAndReturnSavesThe
     EXPECT_TRUE(press(juce::KeyPress(juce::KeyPress::returnKey)));
     ASSERT_TRUE(closed());
     EXPECT_TRUE(userFolder().getChildFile("My sounds/night owl.ovpreset.json").existsAsFile());
-    EXPECT_EQ(notice(), "Preset saved: night owl");
+    // (What the notice then shows is the status tests' concern: here the editor's timer, held up
+    // while the test ran, may have ended it by the first frame the messages let through.)
+    EXPECT_EQ(processor->observation().status, "Preset saved: night owl");
 }
 
 // "Save preset..." is chosen in the presets menu, whose window has the keyboard while the dialog
@@ -347,17 +349,21 @@ TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
     editor->helpHub()->isForeground = [] { return true; };
     const auto tip = [this] { return editor->helpHub()->getTipFor(*editor); };
 
-    editor->setArtworkNotice(whole);
-    keep("notice-cut");
+    // (The notice is set after each wait for the pointer: the frames that the waits let through
+    // count the time the test held them up, which may end a notice set before.)
     pointAt(line.getCentre());
     ASSERT_TRUE(pumpMessagesUntil([&] { return editor->getMouseXYRelative() == line.getCentre(); }, 2000))
         << "the pointer cannot be moved on this display";
+    editor->setArtworkNotice(whole);
+    keep("notice-cut");
     EXPECT_EQ(tip(), whole);
     pointAt(line.getTopLeft() + juce::Point<int>(0, -12));
     pumpMessagesUntil([&] { return !line.contains(editor->getMouseXYRelative()); }, 2000);
+    editor->setArtworkNotice(whole);
     EXPECT_NE(tip(), whole) << "only over the notice";
     pointAt(line.getCentre());
     pumpMessagesUntil([&] { return line.contains(editor->getMouseXYRelative()); }, 2000);
+    editor->setArtworkNotice(whole);
     editor->advancePresentation(7.0f);
     EXPECT_EQ(tip(), whole) << "still showing";
     editor->advancePresentation(1.5f);
