@@ -105,6 +105,7 @@ TEST_F(AboutCardFocus, TheFirstTabAfterTheMenuMovesTheFocus)
     EXPECT_TRUE(pumpMessagesUntil([&] { return card().closeButton().hasKeyboardFocus(false); }, 2000));
     EXPECT_TRUE(press(tab));
     EXPECT_TRUE(card().panel().supportButton().hasKeyboardFocus(false)) << "the first Tab did nothing";
+    keepPictures(*editor, "about-first-tab");
 }
 
 TEST_F(AboutCardFocus, EscapeClosesAndTheEditorTakesTheFocusWhenTheControlIsGone)

@@ -5,8 +5,6 @@
 
 #include "pomwick/editor/HeaderFeedback.h"
 
-#include <cstdlib>
-
 namespace
 {
 using EditorDialogs = MenusFixture;
@@ -155,14 +153,8 @@ TEST_F(EditorDialogs, TheFileChooserIsOnPaperInItsFolder)
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->getRoot(), music);
 
+    keepPictures(*box, "file-chooser");
     const auto picture = box->createComponentSnapshot(box->getLocalBounds(), true, 1.0f);
-    if (const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR"))
-    {
-        auto file = juce::File(folder).getChildFile("file-chooser.png");
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(picture, stream);
-    }
     // Paper around the list and on the buttons, ink for the text: no stock dark grey.
     const auto paperish = [](juce::Colour c) { return c.getBrightness() > 0.85f; };
     int light = 0, dark = 0;
@@ -206,21 +198,7 @@ protected:
 
     pomwick::ui::EditorMenus& menus() const { return editor->menus(); }
 
-    // The editor's picture at 1x and 2x, kept under POMWICK_SCREENSHOT_DIR when it is set.
-    void keep(const juce::String& name) const
-    {
-        const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR");
-        if (folder == nullptr)
-            return;
-        for (const float scale : {1.0f, 2.0f})
-        {
-            const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, scale);
-            auto file = juce::File(folder).getChildFile(name + "-" + juce::String(static_cast<int>(scale)) + "x.png");
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            juce::PNGImageFormat().writeImageToStream(image, stream);
-        }
-    }
+    void keep(const juce::String& name) const { keepPictures(*editor, name); }
 
     bool closed() const
     {
@@ -355,7 +333,7 @@ TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
     ASSERT_TRUE(pumpMessagesUntil([&] { return editor->getMouseXYRelative() == line.getCentre(); }, 2000))
         << "the pointer cannot be moved on this display";
     editor->setArtworkNotice(whole);
-    keep("notice-cut");
+    keep("notice-cut-editor");
     EXPECT_EQ(tip(), whole);
     pointAt(line.getTopLeft() + juce::Point<int>(0, -12));
     pumpMessagesUntil([&] { return !line.contains(editor->getMouseXYRelative()); }, 2000);

@@ -351,6 +351,8 @@ TEST_F(MenusOfTheEditor, EveryStatusSentenceShowsInTheNoticeAndARepeatedOneShows
             EXPECT_EQ(shown, c.sentence);
         else
             refusals.add(shown);
+        if (refusals.size() == 1 && c.sentence.isEmpty())
+            keepPictures(*editor, "status-refusal");
         // It lasts as long as any notice.
         editor->advancePresentation(7.5f);
         EXPECT_EQ(notice(), shown);
