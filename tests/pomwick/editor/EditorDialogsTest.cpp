@@ -333,6 +333,7 @@ TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
     ASSERT_TRUE(pumpMessagesUntil([&] { return editor->getMouseXYRelative() == line.getCentre(); }, 2000))
         << "the pointer cannot be moved on this display";
     editor->setArtworkNotice(whole);
+    editor->advancePresentation(0.0f); // the header's picture with the notice
     keep("notice-cut-editor");
     EXPECT_EQ(tip(), whole);
     pointAt(line.getTopLeft() + juce::Point<int>(0, -12));
