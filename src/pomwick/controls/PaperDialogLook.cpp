@@ -65,7 +65,7 @@ PaperDialogLook& PaperDialogLook::shared()
 }
 
 void PaperDialogLook::drawButtonBackground(juce::Graphics& g, juce::Button& button,
-                                            const juce::Colour& background, bool highlighted, bool down)
+                                           const juce::Colour& background, bool highlighted, bool down)
 {
     const auto box = button.getLocalBounds().toFloat().reduced(1.0f);
     auto fill = background;
@@ -101,7 +101,7 @@ juce::Font PaperDialogLook::getLabelFont(juce::Label&)
 }
 
 juce::AttributedString PaperDialogLook::createFileChooserHeaderText(const juce::String& title,
-                                                                      const juce::String& instructions)
+                                                                    const juce::String& instructions)
 {
     juce::AttributedString text;
     text.setJustification(juce::Justification::topLeft);
@@ -112,10 +112,10 @@ juce::AttributedString PaperDialogLook::createFileChooserHeaderText(const juce::
 }
 
 void PaperDialogLook::drawFileBrowserRow(juce::Graphics& g, int width, int height, const juce::File&,
-                                          const juce::String& filename, juce::Image* icon,
-                                          const juce::String& fileSizeDescription,
-                                          const juce::String& fileTimeDescription, bool isDirectory,
-                                          bool isItemSelected, int, juce::DirectoryContentsDisplayComponent&)
+                                         const juce::String& filename, juce::Image* icon,
+                                         const juce::String& fileSizeDescription,
+                                         const juce::String& fileTimeDescription, bool isDirectory,
+                                         bool isItemSelected, int, juce::DirectoryContentsDisplayComponent&)
 {
     if (isItemSelected)
         g.fillAll(PaperStyle::hoverTint);
@@ -131,7 +131,8 @@ void PaperDialogLook::drawFileBrowserRow(juce::Graphics& g, int width, int heigh
     g.setFont(PaperStyle::font(static_cast<float>(height) * 0.75f));
     const bool columns = width > 450 && !isDirectory;
     const int nameRight = columns ? juce::roundToInt(static_cast<float>(width) * 0.7f) : width - 4;
-    g.drawFittedText(filename, iconWidth, 0, nameRight - iconWidth, height, juce::Justification::centredLeft, 1);
+    g.drawFittedText(filename, iconWidth, 0, nameRight - iconWidth, height, juce::Justification::centredLeft,
+                     1);
     if (!columns)
         return;
     const int dateX = juce::roundToInt(static_cast<float>(width) * 0.8f);
@@ -139,8 +140,8 @@ void PaperDialogLook::drawFileBrowserRow(juce::Graphics& g, int width, int heigh
     g.setFont(PaperStyle::font(PaperMetrics::Text::notePrint));
     g.drawFittedText(fileSizeDescription, nameRight, 0, dateX - nameRight - 8, height,
                      juce::Justification::centredRight, 1);
-    g.drawFittedText(fileTimeDescription, dateX, 0, width - 8 - dateX, height, juce::Justification::centredRight,
-                     1);
+    g.drawFittedText(fileTimeDescription, dateX, 0, width - 8 - dateX, height,
+                     juce::Justification::centredRight, 1);
 }
 
 juce::Button* PaperDialogLook::createFileBrowserGoUpButton()

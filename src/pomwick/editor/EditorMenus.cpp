@@ -43,8 +43,8 @@ EditorMenus::EditorMenus(PomwickProcessor& p, juce::Component& e, stage::PaperSt
                          Hooks h)
     : files(p, preferences,
             {[this](const juce::String& text) { notice(text); },
-                [this](const juce::File& file, std::function<void()> replace)
-                { askReplaceFile(file, std::move(replace)); }}),
+             [this](const juce::File& file, std::function<void()> replace)
+             { askReplaceFile(file, std::move(replace)); }}),
       artwork(v, preferences, [this](const juce::String& text) { notice(text); }),
       processor(p),
       editor(e),

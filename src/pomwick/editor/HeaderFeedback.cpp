@@ -33,7 +33,8 @@ juce::Rectangle<float> HeaderFeedback::backing(const juce::String& text)
 {
     if (text.isEmpty())
         return {};
-    return {area.getX() - noticeMargin, area.getY(), noticePrintedWidth(text) + 2.0f * noticeMargin, area.getHeight()};
+    return {area.getX() - noticeMargin, area.getY(), noticePrintedWidth(text) + 2.0f * noticeMargin,
+            area.getHeight()};
 }
 
 void HeaderFeedback::paint(juce::Graphics& g) const

@@ -16,7 +16,8 @@ int chooserFlags(bool save)
 } // namespace
 
 PaperFileChooser::PaperFileChooser(const juce::String& title, bool save, const juce::File& folder,
-                                   const juce::String& patterns, std::function<void(const juce::File&)> onDone)
+                                   const juce::String& patterns,
+                                   std::function<void(const juce::File&)> onDone)
     : filter(patterns, {}, title),
       files(chooserFlags(save), folder, &filter, nullptr),
       box(title, {}, files, false, PaperStyle::paper),
@@ -51,7 +52,8 @@ void PaperFileChooser::launch()
 void PaperFileChooser::finished(int result)
 {
     box.setVisible(false);
-    const auto chosen = result != 0 && files.getNumSelectedFiles() > 0 ? files.getSelectedFile(0) : juce::File();
+    const auto chosen =
+        result != 0 && files.getNumSelectedFiles() > 0 ? files.getSelectedFile(0) : juce::File();
     if (auto call = std::exchange(done, nullptr))
         call(chosen);
 }

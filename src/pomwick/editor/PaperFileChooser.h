@@ -12,8 +12,8 @@ namespace pomwick::ui
 class PaperFileChooser
 {
 public:
-    PaperFileChooser(const juce::String& title, bool save, const juce::File& folder, const juce::String& patterns,
-                     std::function<void(const juce::File&)> done);
+    PaperFileChooser(const juce::String& title, bool save, const juce::File& folder,
+                     const juce::String& patterns, std::function<void(const juce::File&)> done);
     ~PaperFileChooser();
 
     // Shows the window, centred on the main display, as a modal window.

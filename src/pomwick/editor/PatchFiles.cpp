@@ -79,7 +79,8 @@ void FileFlows::choose(bool save, bool patch)
         return;
     }
     std::weak_ptr<bool> living = alive;
-    chooser = std::make_unique<PaperFileChooser>(title(save, patch), save, startFolder(patch), chooserPatterns(patch),
+    chooser = std::make_unique<PaperFileChooser>(title(save, patch), save, startFolder(patch),
+                                                 chooserPatterns(patch),
                                                  [this, living, save, patch](const juce::File& file)
                                                  {
                                                      if (!living.expired())

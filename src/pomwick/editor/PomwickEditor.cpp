@@ -240,8 +240,8 @@ void PomwickEditor::projectSceneActions()
     targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
     targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
     targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
-    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout,
-                                                   [this](juce::Rectangle<float> r) { return sceneAreaInEditor(r); }));
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, [this](juce::Rectangle<float> r)
+                                                   { return sceneAreaInEditor(r); }));
 }
 
 juce::Rectangle<int> PomwickEditor::sceneAreaInEditor(juce::Rectangle<float> sceneArea) const

@@ -1223,9 +1223,11 @@ namespace
 // from it).
 juce::Image openedWindow(PlayedApplication& run, const juce::String& name)
 {
-    return run.shotWhen(name, [&](const juce::Image& image)
-                        { return pomwick::test::countPixels(image, run.at({520, 36, 236, 20}),
-                                                            near(0xffe8e7df, 6)) > 3000; });
+    return run.shotWhen(
+        name,
+        [&](const juce::Image& image) {
+            return pomwick::test::countPixels(image, run.at({520, 36, 236, 20}), near(0xffe8e7df, 6)) > 3000;
+        });
 }
 
 // A top-level window shown now, found by its name (0 when none is).
@@ -1264,31 +1266,41 @@ TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
     run.drag(stroke);
     // (The pill names the changed sound with a "*".)
     const auto firstName = presetNameExtent(first, run);
-    const auto drawn = run.shotWhen("preset-2-drawn", [&](const juce::Image& image)
-                                    { return changedPixels(first, image, run.at(board)) > 1000 &&
-                                             presetNameExtent(image, run).getWidth() != firstName.getWidth(); });
+    const auto drawn =
+        run.shotWhen("preset-2-drawn",
+                     [&](const juce::Image& image)
+                     {
+                         return changedPixels(first, image, run.at(board)) > 1000 &&
+                                presetNameExtent(image, run).getWidth() != firstName.getWidth();
+                     });
 
     // The presets menu; "Save preset..." is the fourth item from its end.
     const auto menuArea = juce::Rectangle<int>{560, 70, 270, 300};
-    run.clickUntil({642, 46}, "preset-3-menu", [&](const juce::Image& image)
+    run.clickUntil({642, 46}, "preset-3-menu",
+                   [&](const juce::Image& image)
                    { return changedPixels(drawn, image, run.at(menuArea)) > 8000; });
     run.xdotool("key Up Up Up Up Return");
     // The dialog: paper in the middle of the window, with the caret in its field.
     const auto dialogArea = juce::Rectangle<int>{440, 300, 300, 160};
-    const auto asking = run.shotWhen("preset-4-dialog", [&](const juce::Image& image)
-                                     { return countPixels(image, run.at(dialogArea), near(0xffe8e7df, 8)) > 20000; });
+    const auto asking =
+        run.shotWhen("preset-4-dialog", [&](const juce::Image& image)
+                     { return countPixels(image, run.at(dialogArea), near(0xffe8e7df, 8)) > 20000; });
     ASSERT_GT(countPixels(asking, run.at(dialogArea), near(0xffe8e7df, 8)), 20000) << "no dialog";
     run.xdotool("type --delay 60 'Night Owl'");
     const auto typed = run.shotWhen("preset-5-typed", [&](const juce::Image& image)
                                     { return changedPixels(asking, image, run.at(dialogArea)) > 100; });
-    EXPECT_GT(changedPixels(asking, typed, run.at(dialogArea)), 100) << "the typed name did not show in the field";
+    EXPECT_GT(changedPixels(asking, typed, run.at(dialogArea)), 100)
+        << "the typed name did not show in the field";
     run.xdotool("key Return");
 
-    const auto preset = juce::File(home.data().string())
-                            .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User/My sounds/Night Owl.ovpreset.json");
-    EXPECT_TRUE(PlayedApplication::poll([&] { return preset.existsAsFile(); })) << "no preset saved as \"Night Owl\"";
+    const auto preset =
+        juce::File(home.data().string())
+            .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User/My sounds/Night Owl.ovpreset.json");
+    EXPECT_TRUE(PlayedApplication::poll([&] { return preset.existsAsFile(); }))
+        << "no preset saved as \"Night Owl\"";
     const auto drawnName = presetNameExtent(drawn, run);
-    const auto named = run.shotWhen("preset-6-named", [&](const juce::Image& image)
+    const auto named = run.shotWhen("preset-6-named",
+                                    [&](const juce::Image& image)
                                     {
                                         const auto width = presetNameExtent(image, run).getWidth();
                                         return width != drawnName.getWidth() && width != firstName.getWidth();
@@ -1302,17 +1314,24 @@ TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
     // from its end is the "My sounds" submenu).
     ASSERT_TRUE(run.start(600000)) << "the second start showed no window";
     openedWindow(run, "preset-7-again");
-    const auto stepped = run.clickUntil({757, 46}, "preset-8-stepped", [&](const juce::Image& image)
-                                        { return presetNameExtent(image, run).getWidth() != savedName.getWidth(); });
+    const auto stepped =
+        run.clickUntil({757, 46}, "preset-8-stepped",
+                       [&](const juce::Image& image)
+                       { return presetNameExtent(image, run).getWidth() != savedName.getWidth(); });
     ASSERT_NE(presetNameExtent(stepped, run).getWidth(), savedName.getWidth()) << "\">\" did not step";
-    run.clickUntil({642, 46}, "preset-9-menu", [&](const juce::Image& image)
+    run.clickUntil({642, 46}, "preset-9-menu",
+                   [&](const juce::Image& image)
                    { return changedPixels(stepped, image, run.at(menuArea)) > 8000; });
     run.xdotool("key Up Up Up Up Up Right");
     pause(500ms);
     run.xdotool("key Return");
-    const auto chosen = run.shotWhen("preset-10-chosen", [&](const juce::Image& image)
-                                     { return std::abs(presetNameExtent(image, run).getWidth() - savedName.getWidth()) <= 2 &&
-                                              inkChanged(named, image, run.at({545, 38, 195, 16})) < 40; });
+    const auto chosen = run.shotWhen("preset-10-chosen",
+                                     [&](const juce::Image& image)
+                                     {
+                                         return std::abs(presetNameExtent(image, run).getWidth() -
+                                                         savedName.getWidth()) <= 2 &&
+                                                inkChanged(named, image, run.at({545, 38, 195, 16})) < 40;
+                                     });
     EXPECT_LE(std::abs(presetNameExtent(chosen, run).getWidth() - savedName.getWidth()), 2)
         << "\"Night Owl\" was not in the presets menu after the restart";
     EXPECT_TRUE(run.quit());
@@ -1336,7 +1355,8 @@ TEST(EndToEnd, ADamagedSoundAddedThroughTheObjectMenuSaysWhyInTheWindow)
     const auto first = openedWindow(run, "import-1-first-look");
     const juce::String chooserName = "Add a sound to the drawer";
     const auto menuArea = juce::Rectangle<int>{150, 130, 240, 60};
-    run.clickUntil({240, 113}, "import-2-menu", [&](const juce::Image& image)
+    run.clickUntil({240, 113}, "import-2-menu",
+                   [&](const juce::Image& image)
                    { return changedPixels(first, image, run.at(menuArea)) > 3000; });
     run.xdotool("key Up Return");
     juce::Rectangle<int> chooser;
@@ -1369,12 +1389,18 @@ TEST(EndToEnd, ADamagedSoundAddedThroughTheObjectMenuSaysWhyInTheWindow)
     { return c.getSaturation() < 0.2f && c.getBrightness() > 0.3f && c.getBrightness() < 0.7f; };
     const auto noticePaper = near(0xffe8e7df, 24);
     const int inkBefore = countPixels(first, run.at(notice), noticeInk);
-    run.xdotool("mousemove " + juce::String(row.x) + " " + juce::String(row.y) + " click --repeat 2 --delay 80 1");
-    EXPECT_TRUE(PlayedApplication::poll([&] { return PlayedApplication::screenBounds(run.display, chooserName).isEmpty(); }))
+    run.xdotool("mousemove " + juce::String(row.x) + " " + juce::String(row.y) +
+                " click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(PlayedApplication::poll(
+        [&] { return PlayedApplication::screenBounds(run.display, chooserName).isEmpty(); }))
         << "the chooser did not take the file";
-    const auto refused = run.shotWhen("import-4-refused", [&](const juce::Image& image)
-                                      { return countPixels(image, run.at(notice), noticeInk) > inkBefore + 150 &&
-                                               countPixels(image, run.at(notice), noticePaper) > 1500; });
+    const auto refused =
+        run.shotWhen("import-4-refused",
+                     [&](const juce::Image& image)
+                     {
+                         return countPixels(image, run.at(notice), noticeInk) > inkBefore + 150 &&
+                                countPixels(image, run.at(notice), noticePaper) > 1500;
+                     });
     EXPECT_GT(countPixels(refused, run.at(notice), noticeInk), inkBefore + 150)
         << "the refusal of bad.wav does not show in the window";
     EXPECT_GT(countPixels(refused, run.at(notice), noticePaper), 1500) << "the notice has no paper under it";

@@ -459,7 +459,8 @@ TEST(ColdControlStateStatus, EveryReportCountsASentenceSaidAgainToo)
 {
     ControlStateFixture f;
     const auto before = f.s().observe().statusReports;
-    const Result refusal{Result::unavailable, "Could not read that sound. Try a mono or stereo WAV or AIFF.", 0};
+    const Result refusal{Result::unavailable, "Could not read that sound. Try a mono or stereo WAV or AIFF.",
+                         0};
     f.s().report(refusal);
     const auto once = f.s().observe();
     EXPECT_EQ(once.status, refusal.message);

@@ -93,9 +93,8 @@ TEST_F(EditorDialogs, PatchFilesKeepTheirDotsAndAskBeforeReplacing)
     EXPECT_EQ(again, replaced);
 }
 
-
 // The first component of type T in `root`'s tree.
-template <typename T>
+template<typename T>
 T* findIn(juce::Component& root)
 {
     if (auto* found = dynamic_cast<T*>(&root))
@@ -255,8 +254,8 @@ TEST_F(EditorOnScreen, TabMovesBetweenTheFieldAndTheButtonsAndEscapeCancels)
     ASSERT_TRUE(field != nullptr && save != nullptr && cancel != nullptr);
 
     const std::vector<std::pair<juce::KeyPress, juce::Component*>> steps{
-        {tabKey, save}, {tabKey, cancel}, {tabKey, field}, {shiftTabKey, cancel}, {shiftTabKey, save},
-        {shiftTabKey, field}};
+        {tabKey, save},        {tabKey, cancel},    {tabKey, field},
+        {shiftTabKey, cancel}, {shiftTabKey, save}, {shiftTabKey, field}};
     const auto unfocused = save->createComponentSnapshot(save->getLocalBounds());
     for (const auto& [key, focused] : steps)
     {
@@ -318,8 +317,9 @@ TEST_F(EditorOnScreen, TheBalanceEntryTakesTheKeysAndTheStageLeavesItUncovered)
 
 TEST_F(EditorOnScreen, ANoticeCutShortShowsWholeInItsTooltipForAsLongAsItShows)
 {
-    const juce::String whole = "Saved artwork unavailable. Bundled artwork is active. Choose artwork in Settings. "
-                               "The folder /home/someone/artwork/leaves has no manifest.json in it.";
+    const juce::String whole =
+        "Saved artwork unavailable. Bundled artwork is active. Choose artwork in Settings. "
+        "The folder /home/someone/artwork/leaves has no manifest.json in it.";
     ASSERT_TRUE(pomwick::ui::HeaderFeedback::cut(whole));
     const auto line = editor->sceneAreaInEditor(pomwick::ui::HeaderFeedback::backing(whole));
     const auto pointAt = [this](juce::Point<int> p)

@@ -67,8 +67,8 @@ public:
             return;
         for (const int scale : {1, 2})
         {
-            const auto image =
-                component.createComponentSnapshot(component.getLocalBounds(), true, static_cast<float>(scale));
+            const auto image = component.createComponentSnapshot(component.getLocalBounds(), true,
+                                                                 static_cast<float>(scale));
             auto file = juce::File(folder).getChildFile(name + "-" + juce::String(scale) + "x.png");
             file.deleteFile();
             juce::FileOutputStream stream(file);

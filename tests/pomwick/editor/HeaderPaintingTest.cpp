@@ -164,7 +164,8 @@ TEST_F(HeaderPaintingTest, TheNoticeReadsOnItsPaperBackingOverBusyArtwork)
             // Leaves: dark green and brown strokes every few pixels.
             for (float x = canvas.getX(); x < canvas.getRight(); x += 5.0f)
             {
-                g.setColour(static_cast<int>(x) % 2 == 0 ? juce::Colour(0xff2f5a2e) : juce::Colour(0xff744523));
+                g.setColour(static_cast<int>(x) % 2 == 0 ? juce::Colour(0xff2f5a2e)
+                                                         : juce::Colour(0xff744523));
                 g.drawLine(x, canvas.getY(), x + 9.0f, canvas.getBottom(), 3.0f);
             }
             HeaderFeedback{c.text, 8.0f}.paint(g);
@@ -172,8 +173,9 @@ TEST_F(HeaderPaintingTest, TheNoticeReadsOnItsPaperBackingOverBusyArtwork)
                                 juce::String(static_cast<int>(scale)) + "x.png");
 
             // Inside the backing, away from the text's middle band: paper, not leaves.
-            const auto inside = (backing.reduced(3.0f, 2.0f).translated(-canvas.getX(), -canvas.getY()) * scale)
-                                    .getSmallestIntegerContainer();
+            const auto inside =
+                (backing.reduced(3.0f, 2.0f).translated(-canvas.getX(), -canvas.getY()) * scale)
+                    .getSmallestIntegerContainer();
             int paper = 0, total = 0;
             for (int y = inside.getY(); y < inside.getBottom(); ++y)
                 for (int x = inside.getX(); x < inside.getRight(); ++x, ++total)
