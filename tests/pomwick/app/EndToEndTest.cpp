@@ -1241,12 +1241,6 @@ Window shownWindow(const juce::String& name)
     return static_cast<Window>(output.trim().upToFirstOccurrenceOf("\n", false, false).getLargeIntValue());
 }
 
-// The columns of the preset pill that hold its name.
-juce::Rectangle<int> presetNameExtent(const juce::Image& image, const PlayedApplication& run)
-{
-    return inkExtent(image, run.at({545, 38, 195, 16}), near(0xff7a8484, 30));
-}
-
 // Save a preset by typing its name into the dialog that "Save preset..." opens (the presets menu, as
 // a person uses it with the keys), and find it in the presets menu after a restart.
 TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
@@ -1264,15 +1258,13 @@ TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
     for (int i = 0; i <= 16; ++i)
         stroke.push_back({250 + i * 30, 450 + static_cast<int>(40.0 * std::cos(i * 0.7))});
     run.drag(stroke);
-    // (The pill names the changed sound with a "*".)
-    const auto firstName = presetNameExtent(first, run);
-    const auto drawn =
-        run.shotWhen("preset-2-drawn",
-                     [&](const juce::Image& image)
-                     {
-                         return changedPixels(first, image, run.at(board)) > 1000 &&
-                                presetNameExtent(image, run).getWidth() != firstName.getWidth();
-                     });
+    // (The pill then names the changed sound with a "*".)
+    const auto pill = run.at({545, 38, 195, 16});
+    const auto drawn = run.shotWhen("preset-2-drawn",
+                                    [&](const juce::Image& image) {
+                                        return changedPixels(first, image, run.at(board)) > 1000 &&
+                                               changedPixels(first, image, pill) > 40;
+                                    });
 
     // The presets menu; "Save preset..." is the fourth item from its end.
     const auto menuArea = juce::Rectangle<int>{560, 70, 270, 300};
@@ -1298,41 +1290,30 @@ TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
             .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User/My sounds/Night Owl.ovpreset.json");
     EXPECT_TRUE(PlayedApplication::poll([&] { return preset.existsAsFile(); }))
         << "no preset saved as \"Night Owl\"";
-    const auto drawnName = presetNameExtent(drawn, run);
-    const auto named = run.shotWhen("preset-6-named",
-                                    [&](const juce::Image& image)
-                                    {
-                                        const auto width = presetNameExtent(image, run).getWidth();
-                                        return width != drawnName.getWidth() && width != firstName.getWidth();
-                                    });
-    const auto savedName = presetNameExtent(named, run);
-    EXPECT_NE(savedName.getWidth(), drawnName.getWidth()) << "the pill does not name the saved preset";
-    EXPECT_NE(savedName.getWidth(), firstName.getWidth()) << "the pill does not name the saved preset";
+    // The pill names the saved preset.
+    const auto named = run.shotWhen(
+        "preset-6-named", [&](const juce::Image& image)
+        { return changedPixels(drawn, image, pill) > 40 && changedPixels(first, image, pill) > 40; });
+    EXPECT_GT(changedPixels(drawn, named, pill), 40) << "the pill does not name the saved preset";
     ASSERT_TRUE(run.quit());
 
-    // Again: step to the next preset, then pick "My sounds" > "Night Owl" in the menu (the fifth item
-    // from its end is the "My sounds" submenu).
+    // Again: step to the next preset, then pick "My sounds" > "Night Owl" in the menu (the fifth
+    // item from its end is the "My sounds" submenu): the pill names it as after the save.
     ASSERT_TRUE(run.start(600000)) << "the second start showed no window";
-    openedWindow(run, "preset-7-again");
+    const auto again = openedWindow(run, "preset-7-again");
     const auto stepped =
         run.clickUntil({757, 46}, "preset-8-stepped",
-                       [&](const juce::Image& image)
-                       { return presetNameExtent(image, run).getWidth() != savedName.getWidth(); });
-    ASSERT_NE(presetNameExtent(stepped, run).getWidth(), savedName.getWidth()) << "\">\" did not step";
+                       [&](const juce::Image& image) { return changedPixels(again, image, pill) > 40; });
+    ASSERT_GT(changedPixels(again, stepped, pill), 40) << "\">\" did not step";
     run.clickUntil({642, 46}, "preset-9-menu",
                    [&](const juce::Image& image)
                    { return changedPixels(stepped, image, run.at(menuArea)) > 8000; });
     run.xdotool("key Up Up Up Up Up Right");
     pause(500ms);
     run.xdotool("key Return");
-    const auto chosen = run.shotWhen("preset-10-chosen",
-                                     [&](const juce::Image& image)
-                                     {
-                                         return std::abs(presetNameExtent(image, run).getWidth() -
-                                                         savedName.getWidth()) <= 2 &&
-                                                inkChanged(named, image, run.at({545, 38, 195, 16})) < 40;
-                                     });
-    EXPECT_LE(std::abs(presetNameExtent(chosen, run).getWidth() - savedName.getWidth()), 2)
+    const auto chosen = run.shotWhen("preset-10-chosen", [&](const juce::Image& image)
+                                     { return changedPixels(named, image, pill) < 10; });
+    EXPECT_LT(changedPixels(named, chosen, pill), 10)
         << "\"Night Owl\" was not in the presets menu after the restart";
     EXPECT_TRUE(run.quit());
 }
