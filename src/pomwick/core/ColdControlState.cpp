@@ -170,6 +170,7 @@ void ColdControlState::setStatus(const juce::String& text)
 {
     std::lock_guard lock(stateLock);
     statusLine = text;
+    ++statusReports;
 }
 
 juce::String ColdControlState::status() const
@@ -712,6 +713,7 @@ control::Observation ColdControlState::observe() const
     o.snapshot = editStateLocked();
     o.label = labelLocked(o.snapshot);
     o.status = statusLine;
+    o.statusReports = statusReports;
     o.canUndo = history.canUndo();
     o.canRedo = history.canRedo();
     return o;

@@ -277,6 +277,7 @@ private:
     bool abBusy = false; // an A/B switch is being carried out
     std::int32_t savedSoundIndex = -1;
     juce::String statusLine{"Draw a sound. Play your sketch."};
+    std::uint64_t statusReports = 0; // grows with every report, so a repeated sentence is news too
     std::atomic<bool> liveRegions{false};
     std::function<RegionReadiness()> regionReadiness;
 };

@@ -61,6 +61,13 @@ void AboutCard::layout()
         overlay->toFront(false);
 }
 
+void AboutCard::keepFocus()
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (isVisible() && focused != nullptr && !overlay->isParentOf(focused))
+        overlay->closeButton().grabKeyboardFocus();
+}
+
 juce::RectangleList<int> AboutCard::cutout() const
 {
     if (!isVisible())

@@ -23,6 +23,10 @@ public:
 
     // Keeps the card over the whole editor (and in front while shown).
     void layout();
+    // While shown, takes the focus back to its Close button when the focus is outside the card (the
+    // window got the focus back from the menu that opened the card, and gave it to the control that
+    // had it before).
+    void keepFocus();
     // The card's outline in editor coordinates while it shows.
     juce::RectangleList<int> cutout() const;
 

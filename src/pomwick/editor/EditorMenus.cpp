@@ -1,6 +1,7 @@
 #include "pomwick/editor/EditorMenus.h"
 
 #include "pomwick/controls/BodySourceEdit.h"
+#include "pomwick/controls/PaperDialogLook.h"
 #include "pomwick/controls/PaperStyle.h"
 #include "pomwick/core/AbRequest.h"
 #include "pomwick/core/PomwickProcessor.h"
@@ -40,9 +41,10 @@ juce::Rectangle<int> rounded(juce::Rectangle<float> r)
 EditorMenus::EditorMenus(PomwickProcessor& p, juce::Component& e, stage::PaperStageView& v,
                          scene::SceneInteraction& s, PresentationFrame& f, InterfacePreferences& preferences,
                          Hooks h)
-    : files(p, {[this](const juce::String& text) { notice(text); },
-                [this](const juce::File& file, std::function<void()> replace)
-                { askReplaceFile(file, std::move(replace)); }}),
+    : files(p, preferences,
+            {[this](const juce::String& text) { notice(text); },
+             [this](const juce::File& file, std::function<void()> replace)
+             { askReplaceFile(file, std::move(replace)); }}),
       artwork(v, preferences, [this](const juce::String& text) { notice(text); }),
       processor(p),
       editor(e),
@@ -306,6 +308,8 @@ void EditorMenus::askInWindow(std::unique_ptr<juce::AlertWindow> window,
         }
         else if (auto* button = dynamic_cast<juce::TextButton*>(child))
         {
+            // Paper buttons that show the keyboard focus, which Tab moves onto them.
+            button->setLookAndFeel(&PaperDialogLook::shared());
             button->setColour(juce::TextButton::buttonColourId, PaperStyle::controlSurface);
             button->setColour(juce::TextButton::textColourOffId, PaperStyle::ink);
             button->setColour(juce::TextButton::textColourOnId, PaperStyle::ink);
@@ -336,6 +340,8 @@ void EditorMenus::askInWindow(std::unique_ptr<juce::AlertWindow> window,
                                         onResult(result, text);
                                 }),
                             false);
+    if (auto* question = dynamic_cast<PresetQuestion*>(dialog))
+        question->takeFocus();
 }
 
 void EditorMenus::askPresetName()

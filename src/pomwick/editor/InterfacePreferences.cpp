@@ -4,6 +4,14 @@
 
 namespace pomwick::ui
 {
+namespace
+{
+const char* folderKey(bool patch)
+{
+    return patch ? "lastPatchFolder" : "lastSoundFolder";
+}
+} // namespace
+
 InterfacePreferences::InterfacePreferences(std::shared_ptr<ovk::ui::EditorPreferences> s)
     : store(std::move(s))
 {
@@ -39,5 +47,21 @@ void InterfacePreferences::storeInterfaceSounds(bool on)
 bool InterfacePreferences::storeArtworkManifest(const juce::String& manifest)
 {
     return store == nullptr || store->saveString("artworkSkinManifest", manifest).wasOk();
+}
+} // namespace pomwick::ui
+
+namespace pomwick::ui
+{
+juce::File InterfacePreferences::fileFolder(bool patch) const
+{
+    const auto path = store != nullptr ? store->getString(folderKey(patch), {}) : juce::String();
+    return juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+}
+
+void InterfacePreferences::storeFileFolder(bool patch, const juce::File& folder)
+{
+    // A folder that cannot be remembered only means the next chooser opens in the usual place.
+    if (store != nullptr && folder != juce::File())
+        store->saveString(folderKey(patch), folder.getFullPathName());
 }
 } // namespace pomwick::ui

@@ -11,8 +11,9 @@ class EditorPreferences;
 
 namespace pomwick::ui
 {
-// The editor's own preferences: "reducedMotion", "interfaceSounds" and the saved artwork. Without a
-// store every read gives its default and nothing is written.
+// The editor's own preferences: "reducedMotion", "interfaceSounds", the saved artwork and the folders
+// the file chooser last took a patch and a sound from. Without a store every read gives its default
+// and nothing is written.
 class InterfacePreferences
 {
 public:
@@ -29,6 +30,10 @@ public:
     void storeInterfaceSounds(bool on);
     // Whether the artwork choice was written (true without a store).
     bool storeArtworkManifest(const juce::String& manifest);
+
+    // The folder a patch (or sound) file was last chosen from; none when never, or without a store.
+    juce::File fileFolder(bool patch) const;
+    void storeFileFolder(bool patch, const juce::File& folder);
 
 private:
     std::shared_ptr<ovk::ui::EditorPreferences> store;

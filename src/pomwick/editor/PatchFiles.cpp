@@ -1,7 +1,9 @@
 #include "pomwick/editor/PatchFiles.h"
 
 #include "pomwick/core/PomwickProcessor.h"
+#include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MenuTexts.h"
+#include "pomwick/editor/PaperFileChooser.h"
 
 namespace pomwick::ui
 {
@@ -40,7 +42,29 @@ bool isDrawerSound(const juce::File& file)
     return false;
 }
 
-FileFlows::FileFlows(PomwickProcessor& p, Hooks h) : processor(p), hooks(std::move(h)) {}
+FileFlows::FileFlows(PomwickProcessor& p, InterfacePreferences& prefs, Hooks h)
+    : processor(p),
+      preferences(prefs),
+      hooks(std::move(h))
+{
+}
+
+FileFlows::~FileFlows()
+{
+    alive.reset();
+    chooser.reset();
+}
+
+juce::File FileFlows::startFolder(bool patch) const
+{
+    if (const auto remembered = preferences.fileFolder(patch); remembered.isDirectory())
+        return remembered;
+    const auto usual = juce::File::getSpecialLocation(patch ? juce::File::userDocumentsDirectory
+                                                            : juce::File::userMusicDirectory);
+    if (usual.isDirectory())
+        return usual;
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
 
 juce::String FileFlows::title(bool save, bool patch)
 {
@@ -54,26 +78,22 @@ void FileFlows::choose(bool save, bool patch)
         showChooser(save, patch);
         return;
     }
-    chooser = std::make_unique<juce::FileChooser>(title(save, patch), juce::File(), chooserPatterns(patch),
-                                                  true, false, nullptr);
-    // The overwrite question is asked by `complete`, about the file that will really be written.
-    const int flags = save
-                          ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                          : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     std::weak_ptr<bool> living = alive;
-    chooser->launchAsync(flags,
-                         [this, living, save, patch](const juce::FileChooser& c)
-                         {
-                             if (living.expired())
-                                 return;
-                             complete(save, patch, c.getResult());
-                         });
+    chooser = std::make_unique<PaperFileChooser>(title(save, patch), save, startFolder(patch),
+                                                 chooserPatterns(patch),
+                                                 [this, living, save, patch](const juce::File& file)
+                                                 {
+                                                     if (!living.expired())
+                                                         complete(save, patch, file);
+                                                 });
+    chooser->launch();
 }
 
 void FileFlows::complete(bool save, bool patch, const juce::File& file)
 {
     if (file == juce::File())
         return;
+    preferences.storeFileFolder(patch, file.getParentDirectory());
     if (!patch)
     {
         processor.importFile(file, {});

@@ -5,6 +5,9 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/ArtworkRestore.h"
 #include "pomwick/editor/ClickFocus.h"
+#include "pomwick/editor/HeaderFeedback.h"
+#include "pomwick/editor/MenuRows.h"
+#include "pomwick/editor/PresetQuestion.h"
 #include "pomwick/editor/SceneActionPlacement.h"
 #include "pomwick/editor/SceneFocusOrder.h"
 #include "pomwick/editor/SceneUnits.h"
@@ -216,6 +219,7 @@ void PomwickEditor::connectMenus()
     balance->onFinish = [this]
     {
         balance->setVisible(false);
+        refreshControlOverlays();
         targets->target(pomwick::ui::SceneAction::objectWave).grabKeyboardFocus();
     };
 }
@@ -242,17 +246,28 @@ void PomwickEditor::projectSceneActions()
     targets->setSlateLayerOn(o.snapshot.patch.waveLayer);
     targets->setBalanceText(pomwick::objectwave::text(processor.parameter("balance")));
     targets->setNotice(frame.noticeLeft > 0.0f ? frame.notice : juce::String());
+    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, [this](juce::Rectangle<float> r)
+                                                   { return sceneAreaInEditor(r); }));
+}
+
+juce::Rectangle<int> PomwickEditor::sceneAreaInEditor(juce::Rectangle<float> sceneArea) const
+{
     const auto toEditor = [this](juce::Point<float> design)
     {
         const auto world = pomwick::ui::SceneUnits::toWorld(design);
         return stageView.localPosition(world) + stageView.getPosition().toFloat();
     };
-    const auto fromDesign = [&toEditor](juce::Rectangle<float> r)
-    {
-        const auto a = toEditor(r.getTopLeft()), b = toEditor(r.getBottomRight());
-        return juce::Rectangle<float>(a, b).toNearestInt();
-    };
-    targets->project(pomwick::ui::sceneActionAreas(scenery->header.layout, fromDesign));
+    return juce::Rectangle<float>(toEditor(sceneArea.getTopLeft()), toEditor(sceneArea.getBottomRight()))
+        .toNearestInt();
+}
+
+juce::String PomwickEditor::getTooltip()
+{
+    const auto& notice = frame.notice;
+    if (frame.noticeLeft <= 0.0f || !pomwick::ui::HeaderFeedback::cut(notice))
+        return {};
+    const auto line = sceneAreaInEditor(pomwick::ui::HeaderFeedback::backing(notice));
+    return line.contains(getMouseXYRelative()) ? notice : juce::String();
 }
 
 void PomwickEditor::restoreArtwork(const juce::String& openingSkin)
@@ -317,9 +332,11 @@ void PomwickEditor::refreshControlOverlays()
     if (soundEditor != nullptr)
         for (const auto& r : soundHost.covered())
             holes.add(stageView.getLocalArea(this, r));
+    // (The balance entry too: a stage drawn by the graphics card would cover it.)
     for (const juce::Component* c :
          {static_cast<juce::Component*>(history.get()), static_cast<juce::Component*>(abChips.get()),
-          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr)})
+          static_cast<juce::Component*>(menuSet ? menuSet->questionWindow.get() : nullptr),
+          static_cast<juce::Component*>(balance.get())})
         if (c != nullptr && c->isVisible())
             holes.add(stageView.getLocalArea(this, c->getBoundsInParent()));
     for (const auto& r : about.cutout())
@@ -443,6 +460,7 @@ void PomwickEditor::openBalanceEntry()
         getLocalArea(nullptr, menuSet->stageSpanOnScreen({445.2962f, 185.9930f}, {884.3206f, 235.1219f})));
     balance->setVisible(true);
     balance->toFront(false);
+    refreshControlOverlays();
     balance->beginText();
 }
 
@@ -484,6 +502,14 @@ std::unique_ptr<juce::ComponentTraverser> PomwickEditor::createKeyboardFocusTrav
 void PomwickEditor::focusOfChildComponentChanged(FocusChangeType cause)
 {
     focusLost(cause);
+}
+
+void PomwickEditor::keepFocusInOverlay()
+{
+    about.keepFocus();
+    if (menuSet != nullptr)
+        if (auto* dialog = dynamic_cast<pomwick::ui::PresetQuestion*>(menuSet->questionWindow.get()))
+            dialog->keepFocus();
 }
 
 bool PomwickEditor::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -13,6 +13,7 @@
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
+#include "pomwick/editor/OverlayFocus.h"
 #include "pomwick/editor/PresentationFrame.h"
 #include "pomwick/editor/SceneActions.h"
 #include "pomwick/editor/SceneSurfaces.h"
@@ -38,7 +39,10 @@ class EditorPreferences;
 // The instrument's window: the paper stage over the keyboard row, fed by the 60 Hz presentation
 // frame. A conductor: the frame, the layout maths, the preferences, the artwork and the notes each
 // live in a collaborator of their own.
-class PomwickEditor : public juce::AudioProcessorEditor, public juce::KeyListener, private pomwick::ui::PollingTimer
+class PomwickEditor : public juce::AudioProcessorEditor,
+                      public juce::KeyListener,
+                      public juce::TooltipClient,
+                      private pomwick::ui::PollingTimer
 {
 public:
     using KeyPoll = bool (*)(int keyCode);
@@ -74,6 +78,8 @@ public:
     // Tab walks the scene's targets with the header's chips after "Settings" (SceneFocusOrder).
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
+    // Over a notice cut short in the header: the whole notice, for as long as it shows.
+    juce::String getTooltip() override;
 
     // One presentation frame of `dt` seconds.
     // One frame; whether anything the stage shows changed.
@@ -119,6 +125,8 @@ public:
     }
     // Moves the scene action targets onto their hotspots (every frame and layout).
     void projectSceneActions();
+    // A rectangle of the 1180 x 640 scene layout, where the stage shows it in the editor.
+    juce::Rectangle<int> sceneAreaInEditor(juce::Rectangle<float> sceneArea) const;
     pomwick::ui::HelpHub* helpHub() { return help.get(); }
     pomwick::ui::AboutCard& aboutCard() { return about; }
 
@@ -131,6 +139,8 @@ private:
     void connectMenus();
     void placeChips();
     void aboutChanged();
+    // While the About card or a dialog shows, the keyboard focus stays inside it.
+    void keepFocusInOverlay();
 
     PomwickProcessor& processor;
     KeyPoll keyPoll;
@@ -161,6 +171,7 @@ private:
     std::unique_ptr<pomwick::ui::AbControls> abChips;
     std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
     pomwick::ui::InputWake inputWake{[this] { wakePolls(); }};
+    pomwick::ui::OverlayFocus overlayFocus{*this, [this] { keepFocusInOverlay(); }};
 
 public:
     // The pointer state the frame reads (the router's): the last position in design units, the look

@@ -80,7 +80,8 @@ PresentationFrame::PresentationFrame(PomwickProcessor& p, scene::SceneInteractio
       remembered(copies(rest.parts[bandPart])),
       processor(p),
       scene(s),
-      stageView(view)
+      stageView(view),
+      statusShown(p.observation().statusReports)
 {
 }
 
@@ -120,6 +121,14 @@ bool PresentationFrame::advance(float dt, const View& view)
     observation = std::move(p.observation);
     frame = p.frame;
     slatePose = p.slate;
+    // Every sentence the control state reports shows in the notice, a repeated one too, so that no
+    // failure passes silently and no success unseen.
+    if (observation.statusReports != statusShown)
+    {
+        statusShown = observation.statusReports;
+        if (observation.status.isNotEmpty())
+            setNotice(observation.status);
+    }
 
     applyWaveChoice(p.slateChoice);
 

@@ -79,7 +79,8 @@ public:
 
     // One frame of `dt` seconds. Returns whether anything the stage shows changed.
     bool advance(float dt, const View& view);
-    // Shows a notice about the artwork for 8 seconds (none for an empty text).
+    // Shows a notice for 8 seconds (none for an empty text): about the artwork, a menu's outcome or
+    // the control state's status sentence.
     void setNotice(const juce::String& text);
 
     Hooks hooks;
@@ -133,5 +134,7 @@ private:
     stage::PaperStageView& stageView;
     scene::Motion motion;
     Pushed pushed;
+    // The status reports already shown (those made before the frame existed count as shown).
+    std::uint64_t statusShown = 0;
 };
 } // namespace pomwick::ui

@@ -1545,4 +1545,173 @@ TEST(EndToEnd, AfterPickingAWaveSourceTheArrowKeysStepThePages)
     EXPECT_LT(changedPixels(picked, back, run.at(sourceBox)), 30) << "the keys changed the Wave source";
     EXPECT_TRUE(run.quit());
 }
+
+// The window's first picture with the preset pill drawn (the editor's place in the window is taken
+// from it).
+juce::Image openedWindow(PlayedApplication& run, const juce::String& name)
+{
+    return run.shotWhen(
+        name,
+        [&](const juce::Image& image) {
+            return pomwick::test::countPixels(image, run.at({520, 36, 236, 20}), near(0xffe8e7df, 6)) > 3000;
+        });
+}
+
+// A top-level window shown now, found by its name (0 when none is).
+Window shownWindow(const juce::String& name)
+{
+    juce::ChildProcess search;
+    if (!search.start(juce::StringArray{"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}))
+        return 0;
+    const auto output = search.readAllProcessOutput();
+    search.waitForProcessToFinish(10000);
+    return static_cast<Window>(output.trim().upToFirstOccurrenceOf("\n", false, false).getLargeIntValue());
+}
+
+// Save a preset by typing its name into the dialog that "Save preset..." opens (the presets menu, as
+// a person uses it with the keys), and find it in the presets menu after a restart.
+TEST(EndToEnd, APresetSavedByTypingItsNameIsInThePresetMenuAfterARestart)
+{
+    using pomwick::test::countPixels;
+    pomwick::test::TemporaryHome home;
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    const auto first = openedWindow(run, "preset-1-first-look");
+
+    // A sound of its own (a stroke on the board), so that the pill can name the preset.
+    const auto board = juce::Rectangle<int>{110, 385, 960, 180};
+    std::vector<juce::Point<int>> stroke;
+    for (int i = 0; i <= 16; ++i)
+        stroke.push_back({250 + i * 30, 450 + static_cast<int>(40.0 * std::cos(i * 0.7))});
+    run.drag(stroke);
+    // (The pill then names the changed sound with a "*".)
+    const auto pill = run.at({545, 38, 195, 16});
+    const auto drawn = run.shotWhen("preset-2-drawn",
+                                    [&](const juce::Image& image) {
+                                        return changedPixels(first, image, run.at(board)) > 1000 &&
+                                               changedPixels(first, image, pill) > 40;
+                                    });
+
+    // The presets menu; "Save preset..." is the fourth item from its end.
+    const auto menuArea = juce::Rectangle<int>{560, 70, 270, 300};
+    run.clickUntil({642, 46}, "preset-3-menu",
+                   [&](const juce::Image& image)
+                   { return changedPixels(drawn, image, run.at(menuArea)) > 8000; });
+    run.xdotool("key Up Up Up Up Return");
+    // The dialog: paper in the middle of the window, with the caret in its field.
+    const auto dialogArea = juce::Rectangle<int>{440, 300, 300, 160};
+    const auto asking =
+        run.shotWhen("preset-4-dialog", [&](const juce::Image& image)
+                     { return countPixels(image, run.at(dialogArea), near(0xffe8e7df, 8)) > 20000; });
+    ASSERT_GT(countPixels(asking, run.at(dialogArea), near(0xffe8e7df, 8)), 20000) << "no dialog";
+    run.xdotool("type --delay 60 'Night Owl'");
+    const auto typed = run.shotWhen("preset-5-typed", [&](const juce::Image& image)
+                                    { return changedPixels(asking, image, run.at(dialogArea)) > 100; });
+    EXPECT_GT(changedPixels(asking, typed, run.at(dialogArea)), 100)
+        << "the typed name did not show in the field";
+    run.xdotool("key Return");
+
+    const auto preset =
+        juce::File(home.data().string())
+            .getChildFile("OvelkinStudios/OvkPomwickTumblet/Presets/User/My sounds/Night Owl.ovpreset.json");
+    EXPECT_TRUE(PlayedApplication::poll([&] { return preset.existsAsFile(); }))
+        << "no preset saved as \"Night Owl\"";
+    // The pill names the saved preset.
+    const auto named = run.shotWhen(
+        "preset-6-named", [&](const juce::Image& image)
+        { return changedPixels(drawn, image, pill) > 40 && changedPixels(first, image, pill) > 40; });
+    EXPECT_GT(changedPixels(drawn, named, pill), 40) << "the pill does not name the saved preset";
+    ASSERT_TRUE(run.quit());
+
+    // Again: step to the next preset, then pick "My sounds" > "Night Owl" in the menu (the fifth
+    // item from its end is the "My sounds" submenu): the pill names it as after the save.
+    ASSERT_TRUE(run.start(600000)) << "the second start showed no window";
+    const auto again = openedWindow(run, "preset-7-again");
+    const auto stepped =
+        run.clickUntil({757, 46}, "preset-8-stepped",
+                       [&](const juce::Image& image) { return changedPixels(again, image, pill) > 40; });
+    ASSERT_GT(changedPixels(again, stepped, pill), 40) << "\">\" did not step";
+    run.clickUntil({642, 46}, "preset-9-menu",
+                   [&](const juce::Image& image)
+                   { return changedPixels(stepped, image, run.at(menuArea)) > 8000; });
+    run.xdotool("key Up Up Up Up Up Right");
+    pause(500ms);
+    run.xdotool("key Return");
+    const auto chosen = run.shotWhen("preset-10-chosen", [&](const juce::Image& image)
+                                     { return changedPixels(named, image, pill) < 10; });
+    EXPECT_LT(changedPixels(named, chosen, pill), 10)
+        << "\"Night Owl\" was not in the presets menu after the restart";
+    EXPECT_TRUE(run.quit());
+}
+
+// Add a damaged sound through "Add sound..." (the object menu's last item) in the paper chooser,
+// which opens in the Music folder: the refusal shows in the header's notice.
+TEST(EndToEnd, ADamagedSoundAddedThroughTheObjectMenuSaysWhyInTheWindow)
+{
+    using pomwick::test::countPixels;
+    pomwick::test::TemporaryHome home;
+    const auto music = juce::File(home.root().string()).getChildFile("Music");
+    ASSERT_TRUE(music.createDirectory());
+    juce::MemoryBlock noise(100 * 1024);
+    juce::Random(11).fillBitsRandomly(noise.getData(), noise.getSize());
+    ASSERT_TRUE(music.getChildFile("bad.wav").replaceWithData(noise.getData(), noise.getSize()));
+
+    PlayedApplication run;
+    ASSERT_NE(run.display, nullptr) << "no display";
+    ASSERT_TRUE(run.start(600000)) << "the JACK server did not start or the window never appeared";
+    const auto first = openedWindow(run, "import-1-first-look");
+    const juce::String chooserName = "Add a sound to the drawer";
+    const auto menuArea = juce::Rectangle<int>{150, 130, 240, 60};
+    run.clickUntil({240, 113}, "import-2-menu",
+                   [&](const juce::Image& image)
+                   { return changedPixels(first, image, run.at(menuArea)) > 3000; });
+    run.xdotool("key Up Return");
+    juce::Rectangle<int> chooser;
+    PlayedApplication::poll(
+        [&]
+        {
+            chooser = PlayedApplication::screenBounds(run.display, chooserName);
+            return !chooser.isEmpty();
+        });
+    ASSERT_FALSE(chooser.isEmpty()) << "\"Add sound...\" opened no chooser";
+    // The file list's first row, bad.wav (the only file in the folder it opens in), once it shows:
+    // ink on the list's paper (the chooser lies over the window, so the window's picture shows it).
+    const auto row = chooser.getPosition() + juce::Point<int>{76, 83};
+    const auto rowArea = juce::Rectangle<int>{40, 74, 120, 18};
+    const auto chooserWindow = shownWindow(chooserName);
+    juce::Image listed;
+    PlayedApplication::poll(
+        [&]
+        {
+            listed = pomwick::test::grabWindow(run.display, chooserWindow);
+            return listed.isValid() && countPixels(listed, rowArea, near(0xff334348, 60)) > 20 &&
+                   countPixels(listed, rowArea, near(0xfffffdf5, 12)) > 500;
+        });
+    ASSERT_TRUE(listed.isValid()) << "no picture of the chooser";
+    pomwick::test::savePicture(listed, run.folder.getChildFile("import-3-chooser.png"));
+    ASSERT_GT(countPixels(listed, rowArea, near(0xff334348, 60)), 20) << "the chooser does not list bad.wav";
+    // The notice's line: its grey small print on its paper, where the artwork has neither.
+    const auto notice = juce::Rectangle<int>{365, 76, 440, 20};
+    const auto noticeInk = [](juce::Colour c)
+    { return c.getSaturation() < 0.2f && c.getBrightness() > 0.3f && c.getBrightness() < 0.7f; };
+    const auto noticePaper = near(0xffe8e7df, 24);
+    const int inkBefore = countPixels(first, run.at(notice), noticeInk);
+    run.xdotool("mousemove " + juce::String(row.x) + " " + juce::String(row.y) +
+                " click --repeat 2 --delay 80 1");
+    EXPECT_TRUE(PlayedApplication::poll(
+        [&] { return PlayedApplication::screenBounds(run.display, chooserName).isEmpty(); }))
+        << "the chooser did not take the file";
+    const auto refused =
+        run.shotWhen("import-4-refused",
+                     [&](const juce::Image& image)
+                     {
+                         return countPixels(image, run.at(notice), noticeInk) > inkBefore + 150 &&
+                                countPixels(image, run.at(notice), noticePaper) > 1500;
+                     });
+    EXPECT_GT(countPixels(refused, run.at(notice), noticeInk), inkBefore + 150)
+        << "the refusal of bad.wav does not show in the window";
+    EXPECT_GT(countPixels(refused, run.at(notice), noticePaper), 1500) << "the notice has no paper under it";
+    EXPECT_TRUE(run.quit());
+}
 } // namespace

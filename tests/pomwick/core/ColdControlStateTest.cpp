@@ -452,3 +452,22 @@ TEST(ColdControlStateStartingPoints, TheLabelFollowsTheValuesWithinTheirToleranc
     EXPECT_EQ(f.s().observe().label, "Pocket Pluck");
     EXPECT_EQ(f.s().observe().status, openingDescription);
 }
+
+// Every report counts, so that a reader of the observation can tell a sentence said again (the same
+// refusal twice) from one it has already seen.
+TEST(ColdControlStateStatus, EveryReportCountsASentenceSaidAgainToo)
+{
+    ControlStateFixture f;
+    const auto before = f.s().observe().statusReports;
+    const Result refusal{Result::unavailable, "Could not read that sound. Try a mono or stereo WAV or AIFF.",
+                         0};
+    f.s().report(refusal);
+    const auto once = f.s().observe();
+    EXPECT_EQ(once.status, refusal.message);
+    EXPECT_EQ(once.statusReports, before + 1);
+    f.s().report(refusal);
+    const auto twice = f.s().observe();
+    EXPECT_EQ(twice.status, once.status);
+    EXPECT_EQ(twice.statusReports, before + 2);
+    EXPECT_EQ(f.s().observe().statusReports, before + 2) << "observing counts nothing";
+}

@@ -94,6 +94,21 @@ TEST_F(AboutCardFocus, TabCyclesTheCardsTwoButtonsAndNoKeyReachesTheEditor)
     EXPECT_TRUE(control->hasKeyboardFocus(false));
 }
 
+// Opened from the settings menu: the menu's window has the keyboard while the card opens, and the
+// editor's window, given the focus back, hands it to the control that had it before the menu. The
+// card takes it back at once, so that the first Tab moves on from Close.
+TEST_F(AboutCardFocus, TheFirstTabAfterTheMenuMovesTheFocus)
+{
+    auto* peer = editor->getPeer();
+    peer->handleFocusLoss();
+    editor->setAuthorAboutVisible(true);
+    peer->handleFocusGain();
+    EXPECT_TRUE(pumpMessagesUntil([&] { return card().closeButton().hasKeyboardFocus(false); }, 2000));
+    EXPECT_TRUE(press(tab));
+    EXPECT_TRUE(card().panel().supportButton().hasKeyboardFocus(false)) << "the first Tab did nothing";
+    keepPictures(*editor, "about-first-tab");
+}
+
 TEST_F(AboutCardFocus, EscapeClosesAndTheEditorTakesTheFocusWhenTheControlIsGone)
 {
     editor->setAuthorAboutVisible(true);

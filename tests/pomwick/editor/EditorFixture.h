@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 // The real processor in a temporary home with JUCE's message manager up, an editor over it whose
@@ -57,6 +58,24 @@ protected:
     }
 
 public:
+    // The component's picture at 1x and 2x, kept as NAME-1x.png and NAME-2x.png under
+    // POMWICK_SCREENSHOT_DIR when it is set.
+    static void keepPictures(juce::Component& component, const juce::String& name)
+    {
+        const char* folder = std::getenv("POMWICK_SCREENSHOT_DIR");
+        if (folder == nullptr)
+            return;
+        for (const int scale : {1, 2})
+        {
+            const auto image = component.createComponentSnapshot(component.getLocalBounds(), true,
+                                                                 static_cast<float>(scale));
+            auto file = juce::File(folder).getChildFile(name + "-" + juce::String(scale) + "x.png");
+            file.deleteFile();
+            juce::FileOutputStream stream(file);
+            juce::PNGImageFormat().writeImageToStream(image, stream);
+        }
+    }
+
     // The audio thread's blocks of `seconds` (the cues' clocks follow them).
     void pumpFor(double seconds) { pump(static_cast<int>(std::ceil(seconds * 48000.0 / 512.0))); }
 

@@ -315,3 +315,72 @@ TEST_F(MenusOfTheEditor, TheSketchMenuOpensOverTheStripsChooserAtEverySize)
         }
 }
 } // namespace
+
+namespace
+{
+// What the header's notice shows once the processor has finished with a file: frames run while the
+// import works on its own thread, as the editor's timer runs them.
+juce::String noticeAfter(PomwickEditor& editor, PomwickProcessor& processor)
+{
+    for (int i = 0; i < 20000 && processor.importing(); ++i)
+        juce::Thread::sleep(1);
+    editor.advancePresentation(1.0f / 60.0f);
+    return editor.presentation().notice;
+}
+} // namespace
+
+TEST_F(MenusOfTheEditor, EveryStatusSentenceShowsInTheNoticeAndARepeatedOneShowsAgain)
+{
+    const juce::File dir(juce::String(home.root().string()));
+    const auto bad = dir.getChildFile("bad.wav");
+    juce::MemoryBlock noise(100 * 1024);
+    juce::Random random(7);
+    random.fillBitsRandomly(noise.getData(), noise.getSize());
+    ASSERT_TRUE(bad.replaceWithData(noise.getData(), noise.getSize()));
+    const auto longSound = dir.getChildFile("long.wav");
+    ASSERT_TRUE(pomwick::test::writeAudioFile(
+        longSound, {pomwick::test::AudioFileSpec::Format::wav, 44100, 1, 16, false, 40 * 44100, {}}));
+    const auto shortSound = dir.getChildFile("short.wav");
+    ASSERT_TRUE(pomwick::test::writeAudioFile(
+        shortSound, {pomwick::test::AudioFileSpec::Format::wav, 44100, 1, 16, false, 4800, {}}));
+
+    struct Case
+    {
+        const char* what;
+        bool save, patch;
+        juce::File file;
+        juce::String sentence; // empty: the control state's own refusal, whatever its words
+    };
+    const std::vector<Case> cases{
+        {"100 KB of random bytes named bad.wav", false, false, bad, {}},
+        {"a 40-second sound", false, false, longSound, {}},
+        {"a short sound", false, false, shortSound,
+         "Sound added to the drawer. Set Original note in Details if needed."},
+        {"a saved patch", true, true, dir.getChildFile("Kept"), "Sketch saved with its sound."},
+        // The same refusal a second time, after the first has gone: shown again.
+        {"bad.wav again", false, false, bad, {}},
+    };
+    juce::StringArray refusals;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        editor->advancePresentation(9.0f); // the notice before has gone
+        ASSERT_TRUE(notice().isEmpty());
+        menus().files.complete(c.save, c.patch, c.file);
+        const auto shown = noticeAfter(*editor, *processor);
+        EXPECT_FALSE(shown.isEmpty()) << "nothing shown";
+        EXPECT_EQ(shown, processor->observation().status);
+        if (c.sentence.isNotEmpty())
+            EXPECT_EQ(shown, c.sentence);
+        else
+            refusals.add(shown);
+        if (refusals.size() == 1 && c.sentence.isEmpty())
+            keepPictures(*editor, "status-refusal");
+        // It lasts as long as any notice.
+        editor->advancePresentation(7.5f);
+        EXPECT_EQ(notice(), shown);
+    }
+    ASSERT_EQ(refusals.size(), 3);
+    EXPECT_NE(refusals[0], refusals[1]) << "a damaged file and a long one are refused for their own reasons";
+    EXPECT_EQ(refusals[2], refusals[0]);
+}

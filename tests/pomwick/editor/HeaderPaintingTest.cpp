@@ -1,4 +1,5 @@
 #include "pomwick/controls/PaperStyle.h"
+#include "pomwick/editor/HeaderFeedback.h"
 #include "pomwick/editor/PaperButton.h"
 #include "pomwick/editor/PrimaryHeader.h"
 
@@ -123,4 +124,64 @@ TEST(PaperButtonStyle, UnderlinedOnTheHeaderAndTheToolRowButNotTheRandomOrResetB
     }
     EXPECT_TRUE(pomwick::ui::PaperButton::over({0.0f, 0.0f, 10.0f, 10.0f}, {0.0f, 0.0f}));
     EXPECT_FALSE(pomwick::ui::PaperButton::over({0.0f, 0.0f, 10.0f, 10.0f}, {10.0f, 5.0f}));
+}
+
+// The notice over busy artwork (dark leaves across the line), at 1x and 2x: on its paper backing it
+// reads; the backing is as wide as the text, and a notice too long for the line is cut there.
+TEST_F(HeaderPaintingTest, TheNoticeReadsOnItsPaperBackingOverBusyArtwork)
+{
+    using pomwick::ui::HeaderFeedback;
+    struct Case
+    {
+        const char* text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Sketch saved with its sound.", false},
+        {"Saved artwork unavailable. Bundled artwork is active. Choose artwork in Settings. The folder "
+         "/home/someone/artwork/leaves has no manifest.json in it.",
+         true},
+    };
+    const auto area = HeaderFeedback::area;
+    for (const auto& c : cases)
+        for (const float scale : {1.0f, 2.0f})
+        {
+            SCOPED_TRACE(juce::String(c.text) + " at " + juce::String(scale) + "x");
+            EXPECT_EQ(HeaderFeedback::cut(c.text), c.cut);
+            const auto backing = HeaderFeedback::backing(c.text);
+            EXPECT_TRUE(backing.contains(area.withWidth(1.0f)));
+            EXPECT_LE(backing.getWidth(), area.getWidth() + 12.0f);
+            if (c.cut)
+                EXPECT_GT(backing.getRight(), area.getRight());
+            else
+                EXPECT_LT(backing.getRight(), area.getCentreX());
+
+            const auto canvas = area.expanded(20.0f);
+            juce::Image image(juce::Image::RGB, juce::roundToInt(canvas.getWidth() * scale),
+                              juce::roundToInt(canvas.getHeight() * scale), true);
+            juce::Graphics g(image);
+            g.addTransform(juce::AffineTransform::translation(-canvas.getX(), -canvas.getY()).scaled(scale));
+            // Leaves: dark green and brown strokes every few pixels.
+            for (float x = canvas.getX(); x < canvas.getRight(); x += 5.0f)
+            {
+                g.setColour(static_cast<int>(x) % 2 == 0 ? juce::Colour(0xff2f5a2e)
+                                                         : juce::Colour(0xff744523));
+                g.drawLine(x, canvas.getY(), x + 9.0f, canvas.getBottom(), 3.0f);
+            }
+            HeaderFeedback{c.text, 8.0f}.paint(g);
+            keepShot(image, juce::String("notice-") + (c.cut ? "cut" : "short") + "-" +
+                                juce::String(static_cast<int>(scale)) + "x.png");
+
+            // Inside the backing, away from the text's middle band: paper, not leaves.
+            const auto inside =
+                (backing.reduced(3.0f, 2.0f).translated(-canvas.getX(), -canvas.getY()) * scale)
+                    .getSmallestIntegerContainer();
+            int paper = 0, total = 0;
+            for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                for (int x = inside.getX(); x < inside.getRight(); ++x, ++total)
+                    paper += image.getPixelAt(x, y).getBrightness() > 0.75f ? 1 : 0;
+            EXPECT_GT(paper, total / 2) << "the leaves show through the notice";
+            // Ink on it: the text itself.
+            EXPECT_GT(total - paper, total / 40) << "no text";
+        }
 }
