@@ -456,6 +456,17 @@ bool GlStageLayer::preparedReady()
     return !prepared.valid() || prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+void GlStageLayer::dropPrepared()
+{
+    std::future<Prepared> pending;
+    {
+        const std::lock_guard lock(preparedMutex);
+        pending = std::move(prepared);
+    }
+    if (pending.valid())
+        pending.get();
+}
+
 std::unique_ptr<GlStageLayer> GlStageLayer::create(juce::String& reason)
 {
     {

@@ -32,6 +32,9 @@ public:
     static bool preparedReady();
     // Whether `prepare` has been called in this process.
     static bool prepareStarted();
+    // Waits for a layer `prepare` started and drops it: no thread is left inside the driver when the
+    // one who asked is gone (a quit tore the driver down under it).
+    static void dropPrepared();
     ~GlStageLayer();
 
     // Makes the slot's texture from the picture (an invalid picture leaves the slot empty). Returns

@@ -86,6 +86,11 @@ struct PaperStageView::Native
     {
         bool asked = false;
         std::function<void()> made;
+        ~LaterGpu() override
+        {
+            if (asked)
+                GlStageLayer::dropPrepared();
+        }
         void ask()
         {
             asked = true;

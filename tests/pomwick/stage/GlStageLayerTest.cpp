@@ -354,5 +354,23 @@ TEST(GlStageChoice, AStageAskingAfterItsFirstFrameMakesNoLayerBeforeIt)
     EXPECT_EQ(later.drawingPath(), RendererChoice::forRenderer(name, false).path);
     EXPECT_EQ(later.drawsWithGpu(), !RendererChoice::isSoftwareRasteriser(name));
 }
+
+// A stage gone while the layer it asked for is still being made (a quit right after the first frame)
+// leaves no thread inside the driver: the quit tears the driver down, under that thread.
+TEST(GlStageChoice, AStageGoneWhileItsLayerIsMadeLeavesNoThreadMakingIt)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    unsetenv("POMWICK_STAGE_OPENGL");
+    if (GlStageLayer::prepareStarted())
+        GTEST_SKIP() << "a layer was made ahead earlier in this process";
+    {
+        PaperStageView later(PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame);
+        later.setSize(600, 340);
+        later.update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+        paint(later);
+        ASSERT_TRUE(GlStageLayer::prepareStarted());
+    }
+    EXPECT_TRUE(GlStageLayer::preparedReady()) << "a layer is still being made for a stage that is gone";
+}
 } // namespace
 } // namespace pomwick::stage
