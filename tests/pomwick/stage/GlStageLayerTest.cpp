@@ -325,6 +325,15 @@ TEST(GlStageChoice, ALayerMadeAheadOnAnotherThreadDrawsOnTheMessageThread)
     EXPECT_EQ(ImageDifference::between(paint(ahead), paint(here), 0).differingShare, 0.0);
 }
 
+// A stage of the application's kind, which asks for the OpenGL layer once it has painted a frame.
+std::unique_ptr<PaperStageView> stageAskingAfterItsFirstFrame()
+{
+    auto view = std::make_unique<PaperStageView>(PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame);
+    view->setSize(600, 340);
+    view->update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    return view;
+}
+
 // The application's stage asks for the OpenGL layer only once it has painted its first frame in
 // software (loading the driver took a tenth of the start); then it takes the layer as it is made and
 // chooses as a stage that asked at once would.
@@ -334,9 +343,8 @@ TEST(GlStageChoice, AStageAskingAfterItsFirstFrameMakesNoLayerBeforeIt)
     unsetenv("POMWICK_STAGE_OPENGL");
     if (GlStageLayer::prepareStarted())
         GTEST_SKIP() << "a layer was made ahead earlier in this process";
-    PaperStageView later(PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame);
-    later.setSize(600, 340);
-    later.update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
+    const auto stage = stageAskingAfterItsFirstFrame();
+    auto& later = *stage;
     EXPECT_FALSE(GlStageLayer::prepareStarted());
     EXPECT_FALSE(later.drawsWithGpu());
     EXPECT_EQ(later.drawingPath(), "software: OpenGL is asked for once the first frame is painted");
@@ -363,13 +371,8 @@ TEST(GlStageChoice, AStageGoneWhileItsLayerIsMadeLeavesNoThreadMakingIt)
     unsetenv("POMWICK_STAGE_OPENGL");
     if (GlStageLayer::prepareStarted())
         GTEST_SKIP() << "a layer was made ahead earlier in this process";
-    {
-        PaperStageView later(PaperStageView::Renderer::openGlOnDeviceAfterFirstFrame);
-        later.setSize(600, 340);
-        later.update(PaperStageView::defaults(), Input{}, {0.0f, 0.0f, 1200.0f, 680.0f});
-        paint(later);
-        ASSERT_TRUE(GlStageLayer::prepareStarted());
-    }
+    paint(*stageAskingAfterItsFirstFrame());
+    ASSERT_TRUE(GlStageLayer::prepareStarted());
     EXPECT_TRUE(GlStageLayer::preparedReady()) << "a layer is still being made for a stage that is gone";
 }
 } // namespace
