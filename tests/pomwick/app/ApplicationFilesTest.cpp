@@ -71,7 +71,9 @@ class Application
 {
 public:
     explicit Application(const fs::path& folder)
-        : log(folder / ("application-" + std::to_string(++runs) + ".log"))
+        // The process's own number in the name: the suite runs this file's tests side by side, in
+        // processes of their own, and each counts its runs from one.
+        : log(folder / ("application-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".log"))
     {
         fs::create_directories(folder);
         posix_spawn_file_actions_t actions;
