@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -341,10 +342,21 @@ Failure patchOf(PomwickProcessor& processor, juce::MemoryBlock& patch)
     return std::nullopt;
 }
 
+// The thread that writes the output: the one where the cleanup runs.
+pthread_t writingThread;
+
 // A catchable end (Ctrl-C, kill, a closed terminal) removes the run's temporary files first, then
 // ends the process by the same signal, so the caller sees the usual status. Async-signal-safe.
+// The signal is sent to the process and may land on any of its threads (the processor's workers),
+// so it is handed to the writing thread: the writer keeps signals blocked there between making a
+// temporary file and listing it, and a cleanup on another thread could run inside that gap.
 extern "C" void endOnSignal(int signal)
 {
+    if (!pthread_equal(pthread_self(), writingThread))
+    {
+        pthread_kill(writingThread, signal);
+        return;
+    }
     ovk::files::TemporaryFiles::removeAll();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -352,6 +364,7 @@ extern "C" void endOnSignal(int signal)
 
 void removeTemporaryFilesOnSignals()
 {
+    writingThread = pthread_self();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
     {
         struct sigaction action
