@@ -415,12 +415,12 @@ juce::MemoryBlock aLargeSession(const fs::path& folder)
     for (int n = 0; n < 2; ++n)
     {
         const auto wav = juce::File(juce::String((folder / ("long-" + std::to_string(n) + ".wav")).string()));
-        pomwick::test::AudioFileSpec spec;
-        spec.channels = 2;
-        spec.frames = 1440000;
-        spec.sample = [n](int c, juce::int64 i)
+        pomwick::test::AudioFileSpec format;
+        format.channels = 2;
+        format.frames = 1440000;
+        format.sample = [n](int c, juce::int64 i)
         { return pomwick::test::sineSample(220.0 * (n + 1) + c * 3.0, 48000.0, i, 0.4f); };
-        EXPECT_TRUE(pomwick::test::writeAudioFile(wav, spec));
+        EXPECT_TRUE(pomwick::test::writeAudioFile(wav, format));
         if (n == 1)
         {
             EXPECT_TRUE(processor->controlState().copyAb().succeeded());
