@@ -95,23 +95,90 @@ struct ThemedTooltipWindow::Impl
         float scale_ = 1.0f;
     };
 
-    explicit Impl(const UiThemeResolved& theme) : look(theme) {}
+    // Starts the window's looks at each pointer event in the parent and stops them a while after
+    // the last.
+    class Waker : public juce::MouseListener, private juce::Timer
+    {
+    public:
+        Waker(juce::Timer& looks, int delayMs) : looks_(looks), sleepAfterMs_(delayMs + 1000) {}
+        ~Waker() override { stopTimer(); }
+
+        void mouseMove(const juce::MouseEvent&) override { wake(); }
+        void mouseEnter(const juce::MouseEvent&) override { wake(); }
+        void mouseExit(const juce::MouseEvent&) override { wake(); }
+        void mouseDown(const juce::MouseEvent&) override { wake(); }
+        void mouseDrag(const juce::MouseEvent&) override { wake(); }
+        void mouseUp(const juce::MouseEvent&) override { wake(); }
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { wake(); }
+
+    private:
+        void wake()
+        {
+            // A running look keeps its pace: restarting it at every move would hold it off.
+            if (!looks_.isTimerRunning())
+                looks_.startTimer(lookMs);
+            startTimer(sleepAfterMs_);
+        }
+        void timerCallback() override
+        {
+            stopTimer();
+            looks_.stopTimer();
+        }
+
+        static constexpr int lookMs = 123; // JUCE's pace
+        juce::Timer& looks_;
+        const int sleepAfterMs_;
+    };
+
+    Impl(const UiThemeResolved& theme, juce::Timer& looks, int delayMs) : look(theme), waker(looks, delayMs) {}
 
     LookAndFeel look;
+    Waker waker;
+    juce::Component::SafePointer<juce::Component> parent;
 };
+
+namespace
+{
+// JUCE's tooltip window looks for a tip from a timer that is a private base of it: only a C-style
+// cast reaches it.
+juce::Timer& looksOf(juce::TooltipWindow& window)
+{
+    return (juce::Timer&)window; // NOLINT
+}
+} // namespace
 
 ThemedTooltipWindow::ThemedTooltipWindow(juce::Component* parent, const UiThemeResolved& theme, int delayMs)
     : juce::TooltipWindow(parent, delayMs),
-      impl_(std::make_unique<Impl>(theme))
+      impl_(std::make_unique<Impl>(theme, looksOf(*this), delayMs))
 {
     setOpaque(false);
     setLookAndFeel(&impl_->look);
+    if (parent != nullptr && looksOf(*this).isTimerRunning())
+    {
+        // The parent's events replace the global ones: JUCE's own handlers (a press or the wheel
+        // dismisses the tip) hear them, and the waker starts the looks.
+        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        looksOf(*this).stopTimer();
+        impl_->parent = parent;
+        parent->addMouseListener(this, true);
+        parent->addMouseListener(&impl_->waker, true);
+    }
 }
 
 ThemedTooltipWindow::~ThemedTooltipWindow()
 {
+    if (auto* parent = impl_->parent.getComponent())
+    {
+        parent->removeMouseListener(&impl_->waker);
+        parent->removeMouseListener(this);
+    }
     setLookAndFeel(nullptr);
     impl_.reset();
+}
+
+bool ThemedTooltipWindow::looking()
+{
+    return looksOf(*this).isTimerRunning();
 }
 
 juce::LookAndFeel& ThemedTooltipWindow::themedLook()

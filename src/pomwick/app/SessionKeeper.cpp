@@ -6,9 +6,8 @@ namespace pomwick::app
 {
 namespace
 {
-constexpr int tickMs = 100;         // how soon a quit signal is seen
-constexpr int ticksPerCheck = 4;    // a change is looked for every 400 ms
-constexpr int checksWhileBusy = 12; // a sound that never stays still is still saved every ~5 s
+constexpr int checkMs = 1000;      // a change is looked for every second
+constexpr int checksWhileBusy = 5; // a sound that never stays still is still saved every ~5 s
 constexpr auto stateKey = "filterState";
 } // namespace
 
@@ -20,23 +19,42 @@ SessionKeeper::SessionKeeper(ovk::files::SettingsFile& s, juce::AudioProcessor& 
       quit(std::move(quitAsCloseButton))
 {
     processor.getStateInformation(stored);
-    startTimer(tickMs);
+    // A quit signal is seen as soon as it comes: the message loop watches the signals' pipe.
+    if (const int fd = QuitSignals::readable(); fd >= 0)
+    {
+        juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { quitIfSignalled(); });
+        watchedFd = fd;
+    }
+    startTimer(checkMs);
 }
 
 SessionKeeper::~SessionKeeper()
 {
+    if (watchedFd >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback(watchedFd);
     stopTimer();
+}
+
+bool SessionKeeper::quitIfSignalled()
+{
+    const int signal = QuitSignals::received();
+    if (signal == 0 || quitting)
+        return signal != 0;
+    quitting = true;
+    stopTimer();
+    if (watchedFd >= 0)
+    {
+        // Nothing more to read: the pipe would stay readable and the loop would call again.
+        juce::LinuxEventLoop::unregisterFdCallback(watchedFd);
+        watchedFd = -1;
+    }
+    quit(signal);
+    return true;
 }
 
 void SessionKeeper::timerCallback()
 {
-    if (const int signal = QuitSignals::received(); signal != 0)
-    {
-        stopTimer();
-        quit(signal);
-        return;
-    }
-    if (++ticks % ticksPerCheck != 0)
+    if (quitIfSignalled())
         return;
 
     if (takeChanges())

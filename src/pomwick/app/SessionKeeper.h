@@ -11,8 +11,8 @@ namespace pomwick::app
 {
 // Keeps the session in the settings file while the application runs, not only at quit: soon after
 // the sound or the window's place changes (once it has been still for a moment), the settings file
-// is saved (atomically; the message thread encodes, the audio thread is not involved). It also
-// notices a quit signal and calls `quitAsCloseButton` with it.
+// is saved (atomically; the message thread encodes, the audio thread is not involved), looking once
+// a second. It also notices a quit signal as it comes and calls `quitAsCloseButton` with it.
 class SessionKeeper : private juce::Timer
 {
 public:
@@ -22,6 +22,8 @@ public:
 
 private:
     void timerCallback() override;
+    // Quits once when a quit signal has come; whether one has.
+    bool quitIfSignalled();
     // Puts the current sound and place into the settings; true when either differs from before.
     bool takeChanges();
 
@@ -30,7 +32,8 @@ private:
     juce::Component& window;
     std::function<void(int)> quit;
     juce::MemoryBlock stored;
-    int ticks = 0;
+    int watchedFd = -1;
+    bool quitting = false;
     int stillChecks = 0;
     int changedChecks = 0;
 };

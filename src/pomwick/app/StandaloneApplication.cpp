@@ -5,6 +5,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "ovk/files/SettingsFile.h"
+#include "ovk/ui/DisplayRates.h"
 #include "ovk/ui/Locations.h"
 #include "ovk/ui/preferences/EditorPreferences.h"
 #include "pomwick/app/QuitSignals.h"
@@ -32,6 +33,7 @@ public:
     void initialise(const juce::String& commandLine) override
     {
         pomwick::app::QuitSignals::install();
+        ovk::ui::assumeRefreshRateWhereUnknown();
         const auto folder = ovk::ui::Locations::applicationSupportFolder();
         const auto settingsFile = folder.getChildFile(getApplicationName() + ".settings");
         for (const auto& file :

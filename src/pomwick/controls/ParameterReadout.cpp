@@ -70,19 +70,6 @@ ParameterReadout::ParameterReadout(PomwickProcessor& processor, const char* para
     setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     setTooltip(readoutTip);
 
-    editor.setComponentID(juce::String("entry-") + parameterId);
-    editor.setName(titleText + " exact value");
-    editor.setFont(PaperStyle::font(15.0f));
-    editor.setColour(juce::TextEditor::backgroundColourId, PaperStyle::selected);
-    editor.setColour(juce::TextEditor::textColourId, PaperStyle::ink);
-    editor.onFocusLost = [this]
-    {
-        // A commit or Escape hides the editor before the focus moves; only a real loss cancels here.
-        if (editor.isVisible() && !editor.hasKeyboardFocus(true))
-            cancel();
-    };
-    addChildComponent(editor);
-
     attachment = std::make_unique<juce::ParameterAttachment>(*value.parameter, [this](float) { repaint(); });
     attachment->sendInitialUpdate();
 }
@@ -95,12 +82,33 @@ ParameterReadout::~ParameterReadout()
 
 juce::TextEditor& ParameterReadout::exactEditor()
 {
-    return editor;
+    return entry();
+}
+
+ParameterReadout::ExactEditor& ParameterReadout::entry()
+{
+    if (editor != nullptr)
+        return *editor;
+    editor = std::make_unique<ExactEditor>(*this);
+    editor->setComponentID(juce::String("entry-") + value.parameter->paramID);
+    editor->setName(titleText + " exact value");
+    editor->setFont(PaperStyle::font(15.0f));
+    editor->setColour(juce::TextEditor::backgroundColourId, PaperStyle::selected);
+    editor->setColour(juce::TextEditor::textColourId, PaperStyle::ink);
+    editor->onFocusLost = [this]
+    {
+        // A commit or Escape hides the editor before the focus moves; only a real loss cancels here.
+        if (editor->isVisible() && !editor->hasKeyboardFocus(true))
+            cancel();
+    };
+    editor->setBounds(getLocalBounds().reduced(2));
+    addChildComponent(*editor);
+    return *editor;
 }
 
 bool ParameterReadout::isBusy() const
 {
-    return pressed || dragging || editor.isVisible();
+    return pressed || dragging || entryShown();
 }
 
 juce::String ParameterReadout::entryText() const
@@ -117,7 +125,8 @@ juce::String ParameterReadout::entryText() const
 
 void ParameterReadout::cancel()
 {
-    editor.setVisible(false);
+    if (editor != nullptr)
+        editor->setVisible(false);
     value.cancel();
     interaction.pointerUp();
     pressed = false;
@@ -145,6 +154,7 @@ void ParameterReadout::beginText()
     cancel();
     opening = false;
     value.ensureEdit();
+    auto& editor = entry();
     editor.setColour(juce::TextEditor::outlineColourId, PaperStyle::frameWood);
     editor.setColour(juce::TextEditor::focusedOutlineColourId, PaperStyle::frameWood);
     openedText = entryText();
@@ -162,8 +172,9 @@ void ParameterReadout::commitText()
         return;
     }
 
+    auto& editor = entry();
     const auto text = editor.getText();
-    const auto refuse = [this]
+    const auto refuse = [&editor]
     {
         editor.setColour(juce::TextEditor::outlineColourId, PaperStyle::accent);
         editor.setColour(juce::TextEditor::focusedOutlineColourId, PaperStyle::accent);
@@ -299,7 +310,7 @@ void ParameterReadout::focusGained(FocusChangeType)
 
 void ParameterReadout::focusLost(FocusChangeType)
 {
-    if (!editor.isVisible() && !hasKeyboardFocus(true))
+    if (!entryShown() && !hasKeyboardFocus(true))
         cancel();
 }
 
@@ -366,7 +377,7 @@ bool ParameterReadout::ExactEditor::keyPressed(const juce::KeyPress& key)
 
 bool ParameterReadout::emphasised() const
 {
-    return dragging || isMouseOver(true) || hasKeyboardFocus(true) || editor.isVisible();
+    return dragging || isMouseOver(true) || hasKeyboardFocus(true) || entryShown();
 }
 
 void ParameterReadout::paint(juce::Graphics& g)
@@ -410,6 +421,7 @@ int ParameterReadout::wantedWidth() const
 
 void ParameterReadout::resized()
 {
-    editor.setBounds(getLocalBounds().reduced(2));
+    if (editor != nullptr)
+        editor->setBounds(getLocalBounds().reduced(2));
 }
 } // namespace pomwick::ui

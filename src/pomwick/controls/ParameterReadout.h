@@ -75,6 +75,11 @@ private:
         ParameterReadout& readout;
     };
 
+    // The exact-value entry, made when first asked for: every JUCE text editor listens to the pointer
+    // over the whole desktop from birth, which keeps the desktop polling the pointer ten times a
+    // second, so a readout whose entry was never opened holds none.
+    ExactEditor& entry();
+    bool entryShown() const { return editor != nullptr && editor->isVisible(); }
     void showMenu();
     bool emphasised() const;
     // The value's part of the width: its text, at least 16 px, and a 4 px gap before it.
@@ -91,7 +96,7 @@ private:
     bool opening = false;
     ovk::ui::interaction::ValueInteraction interaction;
     std::unique_ptr<juce::ParameterAttachment> attachment;
-    ExactEditor editor{*this};
+    std::unique_ptr<ExactEditor> editor;
     juce::Point<float> last;
     float accumulated = 0.0f;
     float pressValue = 0.0f;

@@ -28,12 +28,28 @@ PerformanceKeyboard::PerformanceKeyboard(juce::MidiKeyboardState& s, juce::KeyLi
     setScrollButtonsVisible(false);
     setColour(whiteNoteColourId, PaperStyle::paper);
     setColour(blackNoteColourId, PaperStyle::ink);
+    redrawTimer().stopTimer();
+    state.addListener(&noteWatch);
 }
 
 PerformanceKeyboard::~PerformanceKeyboard()
 {
     releasePointerNotes();
+    state.removeListener(&noteWatch);
+    cancelPendingUpdate();
     removeKeyListener(&keys);
+}
+
+juce::Timer& PerformanceKeyboard::redrawTimer()
+{
+    // The timer is a private base of JUCE's keyboard: only a C-style cast reaches it.
+    return (juce::Timer&)(juce::MidiKeyboardComponent&)*this; // NOLINT
+}
+
+void PerformanceKeyboard::handleAsyncUpdate()
+{
+    // JUCE's redraw: the keys whose drawn state differs from the state's are repainted.
+    redrawTimer().timerCallback();
 }
 
 float PerformanceKeyboard::velocityAt(float y, int height)

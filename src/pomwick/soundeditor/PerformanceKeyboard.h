@@ -10,7 +10,10 @@ namespace pomwick::ui
 // at most one note, the press height sets the velocity (louder lower on the key) and sliding moves the
 // note. It plays into a keyboard state that the sound editor layer listens to; the computer keys keep
 // playing through the key listener it is given while it has the focus.
-class PerformanceKeyboard : public juce::MidiKeyboardComponent
+// JUCE's keyboard redraws the keys its state holds down from a timer of its own, twenty times a
+// second for as long as it lives; here the state changes only on the message thread, so that timer
+// is stopped and the same redraw runs once soon after each change.
+class PerformanceKeyboard : public juce::MidiKeyboardComponent, private juce::AsyncUpdater
 {
 public:
     static constexpr int lowestNote = 36;
@@ -55,9 +58,22 @@ public:
 
 private:
     void play(PointerNotes::Change change, float velocity);
+    void handleAsyncUpdate() override;
+    // The keyboard's own redraw timer (a private base of JUCE's keyboard).
+    juce::Timer& redrawTimer();
+
+    // Asks for a redraw on every note the state turns on or off.
+    struct NoteWatch : juce::MidiKeyboardState::Listener
+    {
+        explicit NoteWatch(juce::AsyncUpdater& r) : redraw(r) {}
+        void handleNoteOn(juce::MidiKeyboardState*, int, int, float) override { redraw.triggerAsyncUpdate(); }
+        void handleNoteOff(juce::MidiKeyboardState*, int, int, float) override { redraw.triggerAsyncUpdate(); }
+        juce::AsyncUpdater& redraw;
+    };
 
     juce::MidiKeyboardState& state;
     juce::KeyListener& keys;
     PointerNotes pointers;
+    NoteWatch noteWatch{*this};
 };
 } // namespace pomwick::ui
