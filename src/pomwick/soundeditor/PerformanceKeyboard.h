@@ -53,6 +53,9 @@ public:
     // Where a key's label goes: the bottom 19 px of the key, left of `corner` where they meet.
     static juce::Rectangle<float> labelArea(juce::Rectangle<float> key, juce::Rectangle<float> corner);
 
+    // Whether JUCE's redraw timer runs (it should not).
+    bool redrawsOnATimer() { return redrawTimer().isTimerRunning(); }
+
     // The square at the bottom-right corner that the window's resize grip covers, kept free of labels.
     int cornerClear = 0;
 
