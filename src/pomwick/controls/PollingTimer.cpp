@@ -9,6 +9,9 @@ namespace
 {
 // A tick this early still polls: the shared timer counts whole milliseconds.
 constexpr double earlyMs = 2.0;
+// Frames this recent are the clock; the JUCE timer then only watches, once a second, for them to stop.
+constexpr double framesLiveMs = 250.0;
+constexpr int watchHz = 1;
 std::atomic<std::uint64_t> ticks{0};
 
 double nowMs()
@@ -22,19 +25,29 @@ int periodMs(int hz)
 }
 } // namespace
 
-// The shared timer: ticks at the fastest running rate and lets each running polling timer look.
-// Polls may start, stop, create and delete polling timers (the shared timer itself too, when the
-// last one goes) while it walks them.
+// The shared clock: window frames while they come, else a JUCE timer at the fastest running rate;
+// each tick lets each running polling timer look. Polls may start, stop, create and delete polling
+// timers (the shared clock itself too, when the last one goes) while it walks them.
 class PollingTimer::Driver final : public juce::Timer, public std::enable_shared_from_this<Driver>
 {
 public:
-    static std::shared_ptr<Driver> shared()
+    static std::shared_ptr<Driver> shared(bool make = true)
     {
         static std::weak_ptr<Driver> current;
         auto driver = current.lock();
-        if (driver == nullptr)
+        if (driver == nullptr && make)
             current = driver = std::make_shared<Driver>();
         return driver;
+    }
+
+    void frame()
+    {
+        const double now = nowMs();
+        const bool wereLive = framesLive(now);
+        lastFrameMs = now;
+        if (!wereLive)
+            retune(true);
+        walk(now);
     }
 
     ~Driver() override { stopTimer(); }
@@ -58,27 +71,39 @@ public:
         retune();
     }
 
-    void retune()
+    void retune(bool force = false)
     {
         int fastest = 0;
         for (const auto* t : running)
             if (t != nullptr)
                 fastest = std::max(fastest, t->hz);
-        if (fastest == rate)
+        const int wanted = fastest == 0 ? 0 : framesLive(nowMs()) ? watchHz : fastest;
+        if (wanted == timerHz && !force)
             return;
-        rate = fastest;
-        if (rate > 0)
-            startTimerHz(rate);
+        timerHz = wanted;
+        if (timerHz > 0)
+            startTimerHz(timerHz);
         else
             stopTimer();
     }
 
 private:
+    bool framesLive(double now) const { return now - lastFrameMs < framesLiveMs; }
+
     void timerCallback() override
     {
-        const auto keep = shared_from_this();
         ticks.fetch_add(1, std::memory_order_relaxed);
         const double now = nowMs();
+        if (framesLive(now))
+            return; // watching: the frames poll
+        if (timerHz == watchHz)
+            retune(true); // the frames stopped: the timer takes over at the polls' rate
+        walk(now);
+    }
+
+    void walk(double now)
+    {
+        const auto keep = shared_from_this();
         ++walking;
         // Timers started by a poll join from the next tick on.
         const auto count = running.size();
@@ -90,8 +115,9 @@ private:
     }
 
     std::vector<PollingTimer*> running;
-    int rate = 0;
+    int timerHz = 0;
     int walking = 0;
+    double lastFrameMs = -1.0e9;
 };
 
 std::atomic<std::uint64_t> PollingTimer::polls{0};
@@ -106,6 +132,12 @@ PollingTimer::~PollingTimer()
 std::uint64_t PollingTimer::ticksSoFar()
 {
     return ticks.load(std::memory_order_relaxed);
+}
+
+void PollingTimer::frameArrived()
+{
+    if (const auto driver = Driver::shared(false))
+        driver->frame();
 }
 
 void PollingTimer::startPolling()

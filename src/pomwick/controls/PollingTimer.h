@@ -12,9 +12,11 @@ namespace pomwick::ui
 // after a second in which none did, only a few times a second, until a poll finds one or `wake`
 // reports one (an input event, a request) and the full rate comes back at once. A window left
 // alone is then looked at a few times a second instead of sixty.
-// All polling timers run from one shared JUCE timer at the fastest rate any of them needs now, each
-// polling on the ticks its own rate asks for: a window full of them wakes the message thread as
-// often as the fastest one alone.
+// All polling timers run from one shared clock, each polling on the ticks its own rate asks for: a
+// window full of them wakes the message thread as often as the fastest one alone. While a window
+// reports its frames (`frameArrived`, from its vertical blank, which JUCE's windows run anyway),
+// those are the clock and the polls cost no wake of their own; otherwise a JUCE timer at the
+// fastest rate any of them needs now.
 class PollingTimer
 {
 public:
@@ -33,8 +35,11 @@ public:
     int pollingHz() const { return hz; }
     // Every poll of every polling timer in the process so far (how often they fire is measured).
     static std::uint64_t pollsSoFar() { return polls.load(std::memory_order_relaxed); }
-    // Every tick of the shared timer so far: how often the polls woke the message thread.
+    // Every tick of the shared JUCE timer so far (once a second while frames are the clock): how
+    // often the polls woke the message thread.
     static std::uint64_t ticksSoFar();
+    // A frame of a window began (its vertical blank, on the message thread): the polls due run now.
+    static void frameArrived();
 
 protected:
     // One look; whether it found anything changed.

@@ -172,6 +172,9 @@ private:
     std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
     pomwick::ui::InputWake inputWake{[this] { wakePolls(); }};
     pomwick::ui::OverlayFocus overlayFocus{*this, [this] { keepFocusInOverlay(); }};
+    // The window's frames are the polls' clock: a poll's repaint is painted in the same frame, and
+    // the polls wake the message thread no more than the window itself does.
+    juce::VBlankAttachment frames{this, [] { pomwick::ui::PollingTimer::frameArrived(); }};
 
 public:
     // The pointer state the frame reads (the router's): the last position in design units, the look

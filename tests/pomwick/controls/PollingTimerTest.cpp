@@ -131,3 +131,37 @@ TEST_F(PollingTimerTest, PollsMayStopAndDeleteTimersWhileTheyAreWalked)
     ASSERT_TRUE(pumpMessagesUntil([&] { return third == nullptr; }, 5000));
     EXPECT_EQ(run(200).first, 0u);
 }
+
+TEST_F(PollingTimerTest, WindowFramesAreTheClockWhileTheyCome)
+{
+    Poller fast(60, 10), slow(15, 4);
+    fast.changing = slow.changing = true; // both stay at their full rates
+    fast.startPolling();
+    slow.startPolling();
+
+    // Frames at 60 Hz for a second: the polls ride them, and the shared timer does not tick.
+    pumpMessagesFor(100);
+    fast.polls = slow.polls = 0;
+    const auto ticks = pomwick::ui::PollingTimer::ticksSoFar();
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    double nextFrame = start;
+    while (juce::Time::getMillisecondCounterHiRes() < start + 1000.0)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= nextFrame)
+        {
+            pomwick::ui::PollingTimer::frameArrived();
+            nextFrame += 1000.0 / 60.0;
+        }
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+    }
+    const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    // (Once a second it looks whether the frames still come.)
+    EXPECT_LE(pomwick::ui::PollingTimer::ticksSoFar() - ticks, 2u) << "the shared timer woke beside the frames";
+    EXPECT_NEAR(fast.polls / seconds, 60.0, 8.0);
+    EXPECT_NEAR(slow.polls / seconds, 15.0, 3.0);
+
+    // The frames stop (the window went): within a second the shared timer polls again.
+    slow.polls = 0;
+    EXPECT_TRUE(pumpMessagesUntil([&] { return slow.polls >= 3; }, 2500));
+}

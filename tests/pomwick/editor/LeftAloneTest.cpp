@@ -1,6 +1,7 @@
 // The editor in a window of its own, left alone with reduced motion: once the opening frames are
-// painted and its polls have slowed, five seconds pass without a paint, and its polling timers fire
-// no more than 60 times a second all together.
+// painted and its polls have slowed, five seconds pass without a paint, its polling timers fire
+// no more than 60 times a second all together and wake the message thread no more than the window's
+// own frames do, and nothing keeps the desktop polling the pointer.
 #include "../../ovk/trevane/MessagePump.h"
 #include "EditorFixture.h"
 
@@ -23,6 +24,13 @@ public:
     int paints = 0;
     double lastPaint = 0.0;
 };
+
+// The desktop polls the pointer ten times a second from a timer of its own (a private base) while
+// any global mouse listener exists: every JUCE text editor and JUCE's tooltip window are one.
+bool desktopPollsThePointer()
+{
+    return ((juce::Timer&)juce::Desktop::getInstance()).isTimerRunning(); // NOLINT
+}
 
 using LeftAlone = EditorFixture;
 
@@ -61,12 +69,18 @@ TEST_F(LeftAlone, WithReducedMotionNothingIsPaintedAndThePollsSlowDown)
 
     const int paintsBefore = window.paints;
     pollsBefore = polls();
+    const auto ticksBefore = pomwick::ui::PollingTimer::ticksSoFar();
     const double start = juce::Time::getMillisecondCounterHiRes();
     pumpMessagesFor(5000);
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     EXPECT_EQ(window.paints, paintsBefore) << "painted while nothing changed";
     EXPECT_LE(static_cast<double>(polls() - pollsBefore), 60.0 * seconds)
         << "the polling timers fired " << (polls() - pollsBefore) << " times in " << seconds << " s";
+    EXPECT_GT(polls(), pollsBefore) << "the polls stopped";
+    // (It looks once a second whether the frames still come.)
+    EXPECT_LE(static_cast<double>(pomwick::ui::PollingTimer::ticksSoFar() - ticksBefore), seconds + 1.0)
+        << "the polls woke the message thread by a timer of their own beside the window's frames";
+    EXPECT_FALSE(desktopPollsThePointer());
 
     window.removeFromDesktop();
     window.removeChildComponent(editor.get());
