@@ -1,5 +1,6 @@
 #include "ovk/ui/ThemedTooltipWindow.h"
 
+#include "ovk/ui/InputWake.h"
 #include "ovk/ui/adapters/UiThemeKernelAdapter.h"
 
 #include <algorithm>
@@ -97,19 +98,13 @@ struct ThemedTooltipWindow::Impl
 
     // Starts the window's looks at each pointer event in the parent and stops them a while after
     // the last.
-    class Waker : public juce::MouseListener, private juce::Timer
+    class Waker : private juce::Timer
     {
     public:
         Waker(juce::Timer& looks, int delayMs) : looks_(looks), sleepAfterMs_(delayMs + 1000) {}
         ~Waker() override { stopTimer(); }
 
-        void mouseMove(const juce::MouseEvent&) override { wake(); }
-        void mouseEnter(const juce::MouseEvent&) override { wake(); }
-        void mouseExit(const juce::MouseEvent&) override { wake(); }
-        void mouseDown(const juce::MouseEvent&) override { wake(); }
-        void mouseDrag(const juce::MouseEvent&) override { wake(); }
-        void mouseUp(const juce::MouseEvent&) override { wake(); }
-        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { wake(); }
+        InputWake pointer{[this] { wake(); }};
 
     private:
         void wake()
@@ -130,7 +125,9 @@ struct ThemedTooltipWindow::Impl
         const int sleepAfterMs_;
     };
 
-    Impl(const UiThemeResolved& theme, juce::Timer& looks, int delayMs) : look(theme), waker(looks, delayMs) {}
+    Impl(const UiThemeResolved& theme, juce::Timer& looks, int delayMs) : look(theme), waker(looks, delayMs)
+    {
+    }
 
     LookAndFeel look;
     Waker waker;
@@ -161,7 +158,7 @@ ThemedTooltipWindow::ThemedTooltipWindow(juce::Component* parent, const UiThemeR
         looksOf(*this).stopTimer();
         impl_->parent = parent;
         parent->addMouseListener(this, true);
-        parent->addMouseListener(&impl_->waker, true);
+        parent->addMouseListener(&impl_->waker.pointer, true);
     }
 }
 
@@ -169,7 +166,7 @@ ThemedTooltipWindow::~ThemedTooltipWindow()
 {
     if (auto* parent = impl_->parent.getComponent())
     {
-        parent->removeMouseListener(&impl_->waker);
+        parent->removeMouseListener(&impl_->waker.pointer);
         parent->removeMouseListener(this);
     }
     setLookAndFeel(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovk/ui/InputWake.h"
 #include "pomwick/controls/ParameterReadout.h"
 #include "pomwick/controls/PollingTimer.h"
 #include "pomwick/controls/UiEditTransaction.h"
@@ -9,7 +10,6 @@
 #include "pomwick/editor/EditorMenus.h"
 #include "pomwick/editor/FirstFrameReport.h"
 #include "pomwick/editor/HistoryControls.h"
-#include "pomwick/editor/InputWake.h"
 #include "pomwick/editor/InterfacePreferences.h"
 #include "pomwick/editor/MainResizePolicy.h"
 #include "pomwick/editor/NoteHolds.h"
@@ -170,7 +170,7 @@ private:
     std::unique_ptr<pomwick::ui::HistoryControls> history;
     std::unique_ptr<pomwick::ui::AbControls> abChips;
     std::unique_ptr<pomwick::ui::EditorMenus> menuSet;
-    pomwick::ui::InputWake inputWake{[this] { wakePolls(); }};
+    ovk::ui::InputWake inputWake{[this] { wakePolls(); }};
     pomwick::ui::OverlayFocus overlayFocus{*this, [this] { keepFocusInOverlay(); }};
     // The window's frames are the polls' clock: a poll's repaint is painted in the same frame, and
     // the polls wake the message thread no more than the window itself does.

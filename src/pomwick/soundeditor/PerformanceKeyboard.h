@@ -70,7 +70,10 @@ private:
     {
         explicit NoteWatch(juce::AsyncUpdater& r) : redraw(r) {}
         void handleNoteOn(juce::MidiKeyboardState*, int, int, float) override { redraw.triggerAsyncUpdate(); }
-        void handleNoteOff(juce::MidiKeyboardState*, int, int, float) override { redraw.triggerAsyncUpdate(); }
+        void handleNoteOff(juce::MidiKeyboardState*, int, int, float) override
+        {
+            redraw.triggerAsyncUpdate();
+        }
         juce::AsyncUpdater& redraw;
     };
 

@@ -5,8 +5,8 @@
 
 #include "ovk/ui/ThemedTooltipWindow.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace themed_tooltip_on_display_test
 {
@@ -48,7 +48,8 @@ protected:
         const auto onScreen = window.localPointToGlobal(at);
         const auto command = "xdotool mousemove " + juce::String(onScreen.x) + " " + juce::String(onScreen.y);
         ASSERT_EQ(std::system(command.toRawUTF8()), 0);
-        ASSERT_TRUE(pumpMessagesUntil([&] { return heard.last == onScreen; }, 5000)) << "no pointer event came";
+        ASSERT_TRUE(pumpMessagesUntil([&] { return heard.last == onScreen; }, 5000))
+            << "no pointer event came";
     }
 
     // The pointer events the window hears.
@@ -63,7 +64,8 @@ protected:
     Heard heard;
     juce::Component window;
     juce::TextButton button;
-    ovk::ui::ThemedTooltipWindow tip{&window, ovk::ui::resolveTheme(ovk::ui::defaultUiThemeBase(), {}), delayMs};
+    ovk::ui::ThemedTooltipWindow tip{&window, ovk::ui::resolveTheme(ovk::ui::defaultUiThemeBase(), {}),
+                                     delayMs};
 };
 
 TEST_F(TooltipOnDisplay, LooksForATipOnlyWhileThePointerMoves)

@@ -157,7 +157,8 @@ TEST_F(PollingTimerTest, WindowFramesAreTheClockWhileTheyCome)
     }
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     // (Once a second it looks whether the frames still come.)
-    EXPECT_LE(pomwick::ui::PollingTimer::ticksSoFar() - ticks, 2u) << "the shared timer woke beside the frames";
+    EXPECT_LE(pomwick::ui::PollingTimer::ticksSoFar() - ticks, 2u)
+        << "the shared timer woke beside the frames";
     EXPECT_NEAR(fast.polls / seconds, 60.0, 8.0);
     EXPECT_NEAR(slow.polls / seconds, 15.0, 3.0);
 

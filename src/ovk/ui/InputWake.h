@@ -4,10 +4,10 @@
 
 #include <functional>
 
-namespace pomwick::ui
+namespace ovk::ui
 {
 // Listens to the pointer over a component and everything in it and calls `woken` on every event:
-// the editor's polls, slowed while nothing changes, follow the user again at once.
+// what rests while nothing happens (slowed polls, a tooltip's looks) follows the user again at once.
 class InputWake : public juce::MouseListener
 {
 public:
@@ -26,4 +26,4 @@ public:
 private:
     std::function<void()> woken;
 };
-} // namespace pomwick::ui
+} // namespace ovk::ui
