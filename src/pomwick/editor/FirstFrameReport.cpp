@@ -16,14 +16,14 @@ const juce::int64 programStart = juce::Time::currentTimeMillis();
 
 void FirstFrameReport::afterwards(std::function<void()> work)
 {
-    waiting = std::move(work);
+    waiting.push_back(std::move(work));
     if (told)
         triggerAsyncUpdate();
 }
 
 void FirstFrameReport::handleAsyncUpdate()
 {
-    if (auto work = std::exchange(waiting, nullptr))
+    for (auto& work : std::exchange(waiting, {}))
         work();
 }
 
@@ -33,7 +33,7 @@ void FirstFrameReport::painted()
         return;
     told = true;
     // (The frame reaches the screen when this paint returns; the waiting work comes after.)
-    if (waiting)
+    if (!waiting.empty())
         triggerAsyncUpdate();
     if (juce::SystemStats::getEnvironmentVariable("POMWICK_REPORT_FIRST_FRAME", {}).isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <functional>
+#include <vector>
 
 namespace pomwick::ui
 {
@@ -10,8 +11,8 @@ namespace pomwick::ui
 // POMWICK_REPORT_FIRST_FRAME is set, one line on the standard error with the wall-clock time in
 // milliseconds since 1970 (the start time measurement compares it with the launch's) and the
 // processor time the process had spent. Work that can wait for the first frame (`afterwards`) runs
-// on the message thread once the frame is on the screen, after the messages already waiting; the
-// work runs at once (as a message) when the frame was painted before it was given.
+// on the message thread once the frame is on the screen, after the messages already waiting, in the
+// order given; work given after the frame runs at once (as a message).
 class FirstFrameReport : private juce::AsyncUpdater
 {
 public:
@@ -23,6 +24,6 @@ private:
     void handleAsyncUpdate() override;
 
     bool told = false;
-    std::function<void()> waiting;
+    std::vector<std::function<void()>> waiting;
 };
 } // namespace pomwick::ui

@@ -1,6 +1,6 @@
 // Work that waits for the editor's first frame runs once, on the message thread, after the paint
 // that made the frame has returned (never inside it: the frame would reach the screen only after the
-// work), and at once when the frame came before the work was given.
+// work), each piece in the order given, and at once when the frame came before the work was given.
 #include "pomwick/editor/FirstFrameReport.h"
 
 #include "../../ovk/trevane/MessagePump.h"
@@ -22,25 +22,30 @@ TEST(FirstFrameReport, WorkWaitsForTheFirstFrameAndRunsOnceAfterItsPaint)
     {
         SCOPED_TRACE(c.name);
         pomwick::ui::FirstFrameReport report;
-        int runs = 0;
+        juce::String runs;
+        const auto give = [&]
+        {
+            report.afterwards([&] { runs << "a"; });
+            report.afterwards([&] { runs << "b"; });
+        };
         if (c.paintedBeforeTheWorkWasGiven)
         {
             report.painted();
-            report.afterwards([&] { ++runs; });
-            EXPECT_EQ(runs, 0) << "the work ran inside the call that gave it";
+            give();
+            EXPECT_EQ(runs, "") << "the work ran inside the call that gave it";
         }
         else
         {
-            report.afterwards([&] { ++runs; });
+            give();
             pumpMessagesFor(30);
-            EXPECT_EQ(runs, 0) << "the work ran before any frame";
+            EXPECT_EQ(runs, "") << "the work ran before any frame";
             report.painted();
-            EXPECT_EQ(runs, 0) << "the work ran inside the frame's paint";
+            EXPECT_EQ(runs, "") << "the work ran inside the frame's paint";
         }
-        EXPECT_TRUE(pumpMessagesUntil([&] { return runs > 0; }, 2000));
+        EXPECT_TRUE(pumpMessagesUntil([&] { return runs.isNotEmpty(); }, 2000));
         report.painted();
         pumpMessagesFor(30);
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(runs, "ab");
     }
 }
 } // namespace
