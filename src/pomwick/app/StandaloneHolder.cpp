@@ -134,43 +134,49 @@ juce::File StandaloneHolder::lastStateFile() const
 
 void StandaloneHolder::askToSaveState()
 {
-    chooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), lastStateFile());
-    chooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                             juce::FileBrowserComponent::warnAboutOverwriting,
-                         [this](const juce::FileChooser& chosen)
+    askForFile(
+        TRANS("Save current state"),
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+        [this](const juce::File& file)
+        {
+            juce::MemoryBlock sound;
+            plugin->getStateInformation(sound);
+            return file.replaceWithData(sound.getData(), sound.getSize());
+        },
+        TRANS("Error whilst saving"), TRANS("The state could not be written to the file chosen."));
+}
+
+void StandaloneHolder::askToLoadState()
+{
+    askForFile(
+        TRANS("Load a saved state"), juce::FileBrowserComponent::openMode,
+        [this](const juce::File& file)
+        {
+            juce::MemoryBlock sound;
+            if (!file.loadFileAsData(sound))
+                return false;
+            plugin->setStateInformation(sound.getData(), static_cast<int>(sound.getSize()));
+            return true;
+        },
+        TRANS("Error whilst loading"), TRANS("The file chosen could not be read."));
+}
+
+void StandaloneHolder::askForFile(const juce::String& title, int mode,
+                                  std::function<bool(const juce::File&)> use,
+                                  const juce::String& failureTitle, const juce::String& failure)
+{
+    chooser = std::make_unique<juce::FileChooser>(title, lastStateFile());
+    chooser->launchAsync(mode | juce::FileBrowserComponent::canSelectFiles,
+                         [this, use = std::move(use), failureTitle, failure](const juce::FileChooser& chosen)
                          {
                              const auto file = chosen.getResult();
                              if (file == juce::File())
                                  return;
                              settings.setValue(lastFileKey, file.getFullPathName());
-                             juce::MemoryBlock sound;
-                             plugin->getStateInformation(sound);
-                             if (!file.replaceWithData(sound.getData(), sound.getSize()))
-                                 juce::AlertWindow::showMessageBoxAsync(
-                                     juce::MessageBoxIconType::WarningIcon, TRANS("Error whilst saving"),
-                                     TRANS("The state could not be written to the file chosen."));
+                             if (!use(file))
+                                 juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
+                                                                        failureTitle, failure);
                          });
-}
-
-void StandaloneHolder::askToLoadState()
-{
-    chooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), lastStateFile());
-    chooser->launchAsync(
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [this](const juce::FileChooser& chosen)
-        {
-            const auto file = chosen.getResult();
-            if (file == juce::File())
-                return;
-            settings.setValue(lastFileKey, file.getFullPathName());
-            juce::MemoryBlock sound;
-            if (file.loadFileAsData(sound))
-                plugin->setStateInformation(sound.getData(), static_cast<int>(sound.getSize()));
-            else
-                juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon,
-                                                       TRANS("Error whilst loading"),
-                                                       TRANS("The file chosen could not be read."));
-        });
 }
 
 void StandaloneHolder::BlockLimit::audioDeviceAboutToStart(juce::AudioIODevice* device)

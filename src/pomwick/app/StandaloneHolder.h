@@ -50,6 +50,9 @@ private:
     void makeProcessor();
     void saveDeviceState();
     juce::File lastStateFile() const;
+    // Asks for a file (remembered for the next question) and hands it to `use`; a failure is said.
+    void askForFile(const juce::String& title, int mode, std::function<bool(const juce::File&)> use,
+                    const juce::String& failureTitle, const juce::String& failure);
 
     // Hands the processor blocks no longer than the device's buffer size, which it was prepared for.
     class BlockLimit final : public juce::AudioIODeviceCallback

@@ -6,6 +6,7 @@
 #include "pomwick/app/StandaloneHolder.h"
 
 #include "../../ovk/trevane/MessagePump.h"
+#include "../core/TreeHost.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -108,16 +109,10 @@ private:
 };
 
 // Writes the block's length into each of its samples; keeps the longest block and its preparation.
-class LengthProcessor final : public juce::AudioProcessor
+class LengthProcessor final : public TreeHost
 {
 public:
-    LengthProcessor()
-        : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
-    {
-    }
-    const juce::String getName() const override { return "length"; }
     void prepareToPlay(double, int size) override { prepared = size; }
-    void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& audio, juce::MidiBuffer&) override
     {
         longest = std::max(longest, audio.getNumSamples());
@@ -125,16 +120,6 @@ public:
             juce::FloatVectorOperations::fill(
                 audio.getWritePointer(c), static_cast<float>(audio.getNumSamples()), audio.getNumSamples());
     }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& data) override
     {
         data.append(sound.toRawUTF8(), sound.getNumBytesAsUTF8());
