@@ -20,20 +20,26 @@ StandaloneWindow::StandaloneWindow(const juce::String& title, juce::Colour backg
     optionsButton.onClick = [this] { showOptions(); };
     showEditor();
 
-    // Where the window last was, kept on the screen; else the middle of the main screen.
+    // Where the window last was, kept on the screen; else the middle of the main screen. (Without a
+    // screen, as without a display, where it is.)
     const auto& displays = juce::Desktop::getInstance().getDisplays();
     const int x = settings.getIntValue("windowX", unplaced);
     const int y = settings.getIntValue("windowY", unplaced);
     auto bounds = getBounds();
     if (x != unplaced && y != unplaced)
     {
-        const auto screen = displays.getDisplayForRect(bounds.withPosition(x, y))->userArea;
-        bounds.setPosition(
-            juce::jlimit(screen.getX(), std::max(screen.getX(), screen.getRight() - bounds.getWidth()), x),
-            juce::jlimit(screen.getY(), std::max(screen.getY(), screen.getBottom() - bounds.getHeight()), y));
+        if (const auto* display = displays.getDisplayForRect(bounds.withPosition(x, y)))
+        {
+            const auto screen = display->userArea;
+            bounds.setPosition(
+                juce::jlimit(screen.getX(), std::max(screen.getX(), screen.getRight() - bounds.getWidth()),
+                             x),
+                juce::jlimit(screen.getY(), std::max(screen.getY(), screen.getBottom() - bounds.getHeight()),
+                             y));
+        }
     }
-    else
-        bounds.setCentre(displays.getPrimaryDisplay()->userArea.getCentre());
+    else if (const auto* display = displays.getPrimaryDisplay())
+        bounds.setCentre(display->userArea.getCentre());
     setBoundsConstrained(bounds);
 }
 
