@@ -35,6 +35,9 @@ public:
     void initialise(const juce::String& commandLine) override
     {
         pomwick::app::QuitSignals::install();
+        // The desktop first: making it starts a helper process (JUCE asks the desktop's settings
+        // whether dark mode is on), whose fork copies the memory map, the smaller the earlier.
+        juce::Desktop::getInstance();
         const auto folder = ovk::ui::Locations::applicationSupportFolder();
         const auto settingsFile = folder.getChildFile(getApplicationName() + ".settings");
         for (const auto& file :
