@@ -2,7 +2,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include <juce_audio_plugin_client/utility/juce_CreatePluginFilter.h>
 
 #include "ovk/files/SettingsFile.h"
 #include "ovk/ui/DisplayRates.h"
@@ -10,6 +10,8 @@
 #include "ovk/ui/preferences/EditorPreferences.h"
 #include "pomwick/app/QuitSignals.h"
 #include "pomwick/app/SessionKeeper.h"
+#include "pomwick/app/StandaloneHolder.h"
+#include "pomwick/app/StandaloneWindow.h"
 #include "pomwick/app/StoredSoundCheck.h"
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/editor/PomwickEditor.h"
@@ -18,10 +20,11 @@
 
 namespace
 {
-// JUCE's own standalone application, with these differences: the MIDI inputs are opened at start
-// (so a keyboard plugged in before start plays without a visit to the settings); the settings file
-// lives in the XDG configuration folder, is read with care (no damaged file stops a start or is lost)
-// and is saved soon after each change; a quit signal quits as the close button does.
+// The standalone application, like JUCE's own with these differences: the audio devices are opened
+// once the window's first frame is painted (the window shows sooner); the MIDI inputs are opened
+// with them (so a keyboard plugged in before start plays without a visit to the settings); the
+// settings file lives in the XDG configuration folder, is read with care (no damaged file stops a
+// start or is lost) and is saved soon after each change; a quit signal quits as the close button does.
 class StandaloneApplication final : public juce::JUCEApplication
 {
 public:
@@ -33,6 +36,9 @@ public:
     void initialise(const juce::String& commandLine) override
     {
         pomwick::app::QuitSignals::install();
+        // The desktop first: making it starts a helper process (JUCE asks the desktop's settings
+        // whether dark mode is on), whose fork copies the memory map, the smaller the earlier.
+        juce::Desktop::getInstance();
         ovk::ui::assumeRefreshRateWhereUnknown();
         const auto folder = ovk::ui::Locations::applicationSupportFolder();
         const auto settingsFile = folder.getChildFile(getApplicationName() + ".settings");
@@ -44,16 +50,17 @@ public:
         juce::StringArray notices{settings->opening().sentence,
                                   pomwick::app::refuseDamagedStoredSound(*settings, folder)};
 
-        // The opening artwork is decoded on other threads while the audio devices are set up.
+        // The opening artwork is decoded on other threads while the processor and the editor are made.
         auto preferences = std::make_shared<ovk::ui::EditorPreferences>(getApplicationName());
         notices.addArray(preferences->openingNotices());
         PomwickEditor::prepareOpeningLook(std::move(preferences));
-        juce::StandalonePluginHolder::PluginInOuts channels[] = {{0, 2}};
-        window = std::make_unique<juce::StandaloneFilterWindow>(
+        holder = std::make_unique<pomwick::app::StandaloneHolder>(
+            *settings,
+            [] { return juce::createPluginFilterOfType(juce::AudioProcessor::wrapperType_Standalone); }, 2);
+        window = std::make_unique<pomwick::app::StandaloneWindow>(
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-            settings.get(), false, juce::String(), nullptr,
-            juce::Array<juce::StandalonePluginHolder::PluginInOuts>(channels, 1), true);
+            *holder, *settings);
         window->setVisible(true);
         // The window, and after it the title bar's "Options" button, would take the keyboard focus
         // when the window gains it, and the computer keys would not reach the editor until the
@@ -62,13 +69,14 @@ public:
         for (auto* child : window->getChildren())
             if (auto* button = dynamic_cast<juce::Button*>(child))
                 button->setWantsKeyboardFocus(false);
+        openDevicesAfterFirstFrame();
+        window->beforeReset = [this] { keeper = nullptr; };
+        window->afterReset = [this] { keepSession(); };
 
-        auto& processor = *window->pluginHolder->processor;
-        if (auto* pomwick = dynamic_cast<PomwickProcessor*>(&processor))
+        if (auto* pomwick = dynamic_cast<PomwickProcessor*>(&holder->processor()))
             notices.add(pomwick->hostStateRefusal());
         say(notices);
-        keeper = std::make_unique<pomwick::app::SessionKeeper>(*settings, processor, *window,
-                                                               [this](int signal) { quitFor(signal); });
+        keepSession();
 
         // "--quit-after-ms N" lets the smoke test start the application and quit it cleanly.
         const auto args = juce::StringArray::fromTokens(commandLine, true);
@@ -80,13 +88,14 @@ public:
     {
         keeper = nullptr;
         window = nullptr;
+        holder = nullptr;
         settings->saveIfNeeded();
     }
 
     void systemRequestedQuit() override
     {
-        if (window != nullptr)
-            window->pluginHolder->savePluginState();
+        if (holder != nullptr)
+            holder->saveProcessorState();
         quit();
     }
 
@@ -99,8 +108,23 @@ private:
             return;
         const auto text = notices.joinIntoString(" ");
         std::cerr << text << std::endl;
-        if (auto* editor = dynamic_cast<PomwickEditor*>(window->pluginHolder->processor->getActiveEditor()))
+        if (auto* editor = dynamic_cast<PomwickEditor*>(window->editor()))
             editor->showNotice(text);
+    }
+
+    // The audio devices wait for the editor's first frame (another editor opens them at once).
+    void openDevicesAfterFirstFrame()
+    {
+        if (auto* editor = dynamic_cast<PomwickEditor*>(window->editor()))
+            editor->afterFirstFrame([this] { holder->openDevicesSoon(); });
+        else
+            holder->openDevicesSoon();
+    }
+
+    void keepSession()
+    {
+        keeper = std::make_unique<pomwick::app::SessionKeeper>(*settings, holder->processor(), *window,
+                                                               [this](int signal) { quitFor(signal); });
     }
 
     // A quit signal ends the application as the close button does, with the status the shell expects.
@@ -112,7 +136,8 @@ private:
 
     const juce::Time started = juce::Time::getCurrentTime();
     std::unique_ptr<ovk::files::SettingsFile> settings;
-    std::unique_ptr<juce::StandaloneFilterWindow> window;
+    std::unique_ptr<pomwick::app::StandaloneHolder> holder;
+    std::unique_ptr<pomwick::app::StandaloneWindow> window;
     std::unique_ptr<pomwick::app::SessionKeeper> keeper;
 };
 } // namespace

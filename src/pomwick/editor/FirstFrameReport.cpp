@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace pomwick::ui
 {
@@ -13,11 +14,27 @@ namespace
 const juce::int64 programStart = juce::Time::currentTimeMillis();
 } // namespace
 
+void FirstFrameReport::afterwards(std::function<void()> work)
+{
+    waiting.push_back(std::move(work));
+    if (told)
+        triggerAsyncUpdate();
+}
+
+void FirstFrameReport::handleAsyncUpdate()
+{
+    for (auto& work : std::exchange(waiting, {}))
+        work();
+}
+
 void FirstFrameReport::painted()
 {
     if (told)
         return;
     told = true;
+    // (The frame reaches the screen when this paint returns; the waiting work comes after.)
+    if (!waiting.empty())
+        triggerAsyncUpdate();
     if (juce::SystemStats::getEnvironmentVariable("POMWICK_REPORT_FIRST_FRAME", {}).isEmpty())
         return;
     // The processor time the process spent so far, all threads, tells the start's own work apart

@@ -90,7 +90,10 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
     // Tab stays inside the editor, in its own order.
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     restoreArtwork(openingSkin);
-    advancePresentation(0.0f);
+    // The editor with the sound panel takes its first frame at its opening size, below; each frame
+    // taken at a size it then left drew the board and the header again (tens of ms at start).
+    if (stageWorkshop)
+        advancePresentation(0.0f);
 
     if (!stageWorkshop)
     {
@@ -118,11 +121,10 @@ PomwickEditor::PomwickEditor(PomwickProcessor& p, bool useGpuStage, bool worksho
         };
         soundEditor = std::make_unique<pomwick::ui::SoundEditorLayer>(soundHost, processor);
         addAndMakeVisible(*soundEditor);
+        firstFrame.afterwards([] { pomwick::ui::SoundEditorLayer::preparePictures(); });
         stripHeight = pomwick::ui::StripLayout::keyboardHeight;
-        resized();
-        repaint();
+        // (From 640 high: the new size lays the editor out and takes the frame, once.)
         setSize(designWidth, 718);
-        resized();
     }
     pomwick::ui::releaseClickFocus(*this);
     help = std::make_unique<pomwick::ui::HelpHub>(this);

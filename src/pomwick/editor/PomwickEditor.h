@@ -89,6 +89,8 @@ public:
     void setArtworkNotice(const juce::String& text);
     // A sentence from outside the editor (what the application refused at start) in the header notice.
     void showNotice(const juce::String& text) { setArtworkNotice(text); }
+    // Runs `work` on the message thread once the editor's first frame is on the screen.
+    void afterFirstFrame(std::function<void()> work) { firstFrame.afterwards(std::move(work)); }
     void refreshControlOverlays();
     void chooseReducedMotion(bool on);
     void chooseInterfaceSounds(bool on);

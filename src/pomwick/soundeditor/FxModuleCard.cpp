@@ -12,7 +12,6 @@ FxModuleCard::FxModuleCard()
     addAndMakeVisible(enableSwitch);
     addAndMakeVisible(disclosure);
     disclosure.isActive = [this] { return enableSwitch.getToggleState(); };
-    FxMaterialCard::resources();
     setMouseClickGrabsKeyboardFocus(true);
     setWantsKeyboardFocus(true);
 }

@@ -6,6 +6,7 @@
 #include "pomwick/core/PomwickProcessor.h"
 #include "pomwick/model/ParameterTables.h"
 #include "pomwick/soundeditor/EffectsEditor.h"
+#include "pomwick/soundeditor/FxMaterialCard.h"
 #include "pomwick/soundeditor/SoundEditorHost.h"
 
 #include <cstdio>
@@ -141,6 +142,11 @@ SoundEditorLayer::SoundEditorLayer(SoundEditorHost& host, PomwickProcessor& p)
         addAndMakeVisible(*field);
     }
     refresh();
+}
+
+void SoundEditorLayer::preparePictures()
+{
+    FxMaterialCard::resources();
 }
 
 SoundEditorLayer::~SoundEditorLayer()

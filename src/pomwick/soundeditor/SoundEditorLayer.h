@@ -26,7 +26,8 @@ class SoundEditorHost;
 // strip along the bottom (sketch tools, sketch chooser, Sketch and Master fields, edit button, "Keys"),
 // the keyboard row under it and the sound panel over the chalkboard. Only its children take
 // clicks. On-screen keyboard notes go through the editor's hold counts; the strip follows the
-// processor at 60 Hz while it changes (a few times a second while it does not); every layout tells the editor which rectangles the controls cover.
+// processor at 60 Hz while it changes (a few times a second while it does not); every layout tells the editor
+// which rectangles the controls cover.
 class SoundEditorLayer : public juce::Component,
                          public juce::DragAndDropTarget,
                          private PollingTimer,
@@ -35,6 +36,8 @@ class SoundEditorLayer : public juce::Component,
 public:
     SoundEditorLayer(SoundEditorHost& editor, PomwickProcessor& processor);
     ~SoundEditorLayer() override;
+    // Decodes the pictures of the pages not shown at start (the effects cards'), for their first showing.
+    static void preparePictures();
 
     void paint(juce::Graphics& g) override;
     void paintOverChildren(juce::Graphics& g) override;

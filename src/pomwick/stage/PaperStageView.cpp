@@ -135,15 +135,19 @@ struct PaperStageView::Native
     // Decodes the object pictures the frame shows, the first time it shows them.
     void takeObjectPictures()
     {
-        for (const int object : {frame.input.object, frame.outgoingMaterial})
-        {
-            const int texture = objectPicture(object);
-            const auto slot = static_cast<std::size_t>(texture);
-            if (texture <= objectTexture || texture >= objectTexture + 10 || objectsTaken[slot])
-                continue;
-            objectsTaken[slot] = true;
-            setPicture(texture, SceneArtwork::objectPicture(texture - objectTexture));
-        }
+        takeObjectPicture(frame.input.object);
+        // (The outgoing object's slot names an object even when none leaves: the sample's, at start.)
+        if (frame.outgoingShown())
+            takeObjectPicture(frame.outgoingMaterial);
+    }
+    void takeObjectPicture(int object)
+    {
+        const int texture = objectPicture(object);
+        const auto slot = static_cast<std::size_t>(texture);
+        if (texture <= objectTexture || texture >= objectTexture + 10 || objectsTaken[slot])
+            return;
+        objectsTaken[slot] = true;
+        setPicture(texture, SceneArtwork::objectPicture(texture - objectTexture));
     }
     std::array<bool, textureCount> objectsTaken{};
 

@@ -67,6 +67,19 @@ std::array<DecodedSlot, textureCount>& decodedSlots()
     return slots;
 }
 
+// The object pictures, decoded on the message thread as frames first show them.
+struct DecodedObject
+{
+    bool tried = false;
+    juce::Image image;
+};
+
+std::array<DecodedObject, 9>& decodedObjects()
+{
+    static std::array<DecodedObject, 9> objects;
+    return objects;
+}
+
 // Keeps the children of the drawing's top-level group that `keep` accepts (visited from last to
 // first, as removing changes the later indices only).
 std::unique_ptr<juce::Drawable> tapePart(const juce::XmlElement& svg,
@@ -150,6 +163,8 @@ std::vector<int> SceneArtwork::skinSlots()
 
 bool SceneArtwork::decoded(int texture)
 {
+    if (texture > objectTexture && texture <= objectTexture + 9)
+        return decodedObjects()[static_cast<std::size_t>(texture - objectTexture - 1)].tried;
     if (resourceFor(texture) == nullptr)
         return false;
     auto& slot = decodedSlots()[static_cast<std::size_t>(texture)];
@@ -159,6 +174,7 @@ bool SceneArtwork::decoded(int texture)
 
 void SceneArtwork::forgetDecoded()
 {
+    decodedObjects().fill({});
     for (auto& slot : decodedSlots())
     {
         const std::lock_guard lock(slot.mutex);
@@ -195,17 +211,15 @@ juce::Image SceneArtwork::objectPicture(int number)
 {
     // Nine pictures of 1320 x 660: most sounds show one of them, and decoding them all took a
     // tenth of a second of every start.
-    static std::array<juce::Image, 9> objects;
-    static std::array<bool, 9> tried{};
     if (number < 1 || number > 9)
         return {};
-    const auto i = static_cast<std::size_t>(number - 1);
-    if (!tried[i])
+    auto& slot = decodedObjects()[static_cast<std::size_t>(number - 1)];
+    if (!slot.tried)
     {
-        tried[i] = true;
-        objects[i] = load(objectResources[i]);
+        slot.tried = true;
+        slot.image = load(objectResources[static_cast<std::size_t>(number - 1)]);
     }
-    return objects[i];
+    return slot.image;
 }
 
 skin::Snapshot SceneArtwork::bundledSkin()

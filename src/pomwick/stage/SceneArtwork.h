@@ -29,7 +29,8 @@ public:
     static std::vector<int> fixedSlots();
     // The slots a skin's pictures are drawn from.
     static std::vector<int> skinSlots();
-    // Whether the slot's picture has been decoded since the start (or since `forgetDecoded`).
+    // Whether the slot's picture (an object's too) has been decoded since the start (or since
+    // `forgetDecoded`).
     static bool decoded(int texture);
     // Drops every decoded scene picture, so a test can see what a start decodes. Not while another
     // thread asks for pictures.

@@ -240,8 +240,7 @@ void StageDrawList::build(const StageFrame& frame, float width, float height)
                     StageDraw::cliffFace, rightQuarter, frame);
         }
 
-        const bool outgoingPass =
-            p == Node::band && frame.outgoing.width > 0.0f && frame.outgoing.opacity > 0.0f;
+        const bool outgoingPass = p == Node::band && frame.outgoingShown();
         for (int pass = outgoingPass ? 0 : 1; pass < 2; ++pass)
         {
             const bool current = pass == 1;

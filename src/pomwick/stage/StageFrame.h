@@ -24,6 +24,8 @@ struct StageFrame
         return part;
     }();
     int outgoingMaterial = -1;
+    // The outgoing object is drawn (beside the band's current one) only while it leaves.
+    bool outgoingShown() const { return outgoing.width > 0.0f && outgoing.opacity > 0.0f; }
     juce::Rectangle<float> headerBounds, sketchBounds, slateBounds;
     // Which picture slots hold a picture; a draw from an empty slot is left out.
     std::array<bool, textureCount> present{};

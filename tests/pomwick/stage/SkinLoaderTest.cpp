@@ -475,6 +475,30 @@ TEST_F(OpeningStage, NeverDecodesTheBundledPicturesTheSkinReplaces)
         EXPECT_TRUE(SceneArtwork::decoded(kept)) << "slot " << kept;
 }
 
+TEST_F(OpeningStage, DecodesAnObjectPictureOnlyWhenAFrameShowsIt)
+{
+    using namespace stage;
+    const auto decodedObjects = []
+    {
+        juce::String numbers;
+        for (int number = 1; number <= 9; ++number)
+            if (SceneArtwork::decoded(objectTexture + number))
+                numbers << number << " ";
+        return numbers.trim().toStdString();
+    };
+    // The band alone: no object leaves, whatever object the leaving slot names.
+    frame(*opening, false);
+    frame(*opening, true);
+    EXPECT_EQ(decodedObjects(), "");
+    // A hand-over: the ruler leaves beside the band.
+    auto leaving = PaperStageView::defaults().parts[Node::band];
+    leaving.opacity = 1.0f;
+    ASSERT_GT(leaving.width, 0.0f);
+    opening->updateOutgoing(leaving, 2);
+    frame(*opening, true);
+    EXPECT_EQ(decodedObjects(), "2");
+}
+
 TEST_F(OpeningStage, ShowsEveryBundledPictureOnceItsArtworkIsChosen)
 {
     juce::String message;
