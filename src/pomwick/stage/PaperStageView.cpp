@@ -267,6 +267,9 @@ bool openGlAskedFor()
 PaperStageView::PaperStageView(Renderer renderer) : native(std::make_unique<Native>())
 {
     setInterceptsMouseClicks(false, false);
+    // Every pixel is painted (the paper under the scene too), so the window and the editor behind
+    // it are not painted again under each change.
+    setOpaque(true);
     if (renderer == Renderer::openGlOnDeviceAfterFirstFrame && !openGlAskedFor())
     {
         native->path = "software: OpenGL is asked for once the first frame is painted";

@@ -369,6 +369,38 @@ void copyArea(const juce::Image& from, juce::Image& to, juce::Rectangle<int> are
         std::memcpy(target.getLinePointer(y), source.getLinePointer(y), bytes);
 }
 
+// Copies the frame into the graphics' clip, a square of the view at a time. JUCE copies a whole
+// picture into a clip of a few rectangles through an edge table of the whole target, each of its
+// rows cut by every gap between the rectangles: for a frame's few small changes far apart (a cloud
+// at the top, a marker on the board below) that cost more than the copy itself. A square's piece
+// of the frame (with two pixels more around it for the smoothing of a scaled copy) is copied into
+// that square alone.
+void showFrame(juce::Graphics& g, const juce::Image& frame, float scale)
+{
+    constexpr int tile = 128;
+    const auto bounds = g.getClipBounds();
+    for (int y = bounds.getY(); y < bounds.getBottom(); y += tile)
+        for (int x = bounds.getX(); x < bounds.getRight(); x += tile)
+        {
+            const auto square = juce::Rectangle<int>(x, y, tile, tile).getIntersection(bounds);
+            if (!g.clipRegionIntersects(square))
+                continue;
+            const auto pixels = square.toFloat()
+                                    .transformedBy(juce::AffineTransform::scale(scale))
+                                    .getSmallestIntegerContainer()
+                                    .expanded(scale == 1.0f ? 0 : 2)
+                                    .getIntersection(frame.getBounds());
+            if (pixels.isEmpty())
+                continue;
+            juce::Graphics::ScopedSaveState saved(g);
+            g.reduceClipRegion(square);
+            g.drawImageTransformed(frame.getClippedImage(pixels),
+                                   juce::AffineTransform::translation(static_cast<float>(pixels.getX()),
+                                                                      static_cast<float>(pixels.getY()))
+                                       .scaled(1.0f / scale));
+        }
+}
+
 // Whether the software path paints a draw at all.
 bool painted(const StageDraw& draw)
 {
@@ -721,8 +753,13 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
             showLayer(image, clip, list, p);
             continue;
         }
-        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
         moved[placed.index] = false;
+        // A picture drawn at once under opaque layers that hide all of it here (the board's shadow
+        // under the board while a note's marker moves over it) would only be painted over.
+        if (hiddenAbove(p, deviceBounds(list[placed.index], list, device).getIntersection(clip)))
+            continue;
+        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
+        atOnce.push_back(placed.index);
     }
 }
 
@@ -833,6 +870,24 @@ void SoftwareRenderer::coversOn(int y)
         }
 }
 
+bool SoftwareRenderer::hiddenAbove(std::size_t place, juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return true;
+    gatherHiding(place + 1, area);
+    if (hiding.empty())
+        return false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        coversOn(y);
+        bool shows = false;
+        LayerRows::uncovered({area.getX(), area.getRight()}, covers, [&shows](juce::Range<int>) { shows = true; });
+        if (shows)
+            return false;
+    }
+    return true;
+}
+
 void SoftwareRenderer::clearUncovered(juce::Image& image, juce::Rectangle<int> clip)
 {
     clip = clip.getIntersection(image.getBounds());
@@ -917,6 +972,7 @@ void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
                              int width, int height)
 {
+    atOnce.clear();
     // How many leading draws are the same as in the last frame.
     const bool sameFit =
         havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
@@ -991,7 +1047,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
                              image != pictures.groundRightQuarter && image != pictures.groundLeftQuarter &&
                              image != pictures.foldRightQuarter && image != pictures.foldLeftQuarter;
                   });
-    g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
+    showFrame(g, frame, scale);
     previous = list;
     havePrevious = true;
     frameValid = true;

@@ -53,6 +53,8 @@ public:
     std::size_t keptDraws() const { return cachedCount; }
     // The device pixels drawn again in the last paint.
     const juce::RectangleList<int>& redrawnArea() const { return redrawn; }
+    // The draws (by their place in the list) the last paint drew at once rather than from a layer.
+    const std::vector<std::size_t>& drawnAtOnce() const { return atOnce; }
 
 private:
     // One draw's picture at device resolution, premultiplied.
@@ -88,6 +90,8 @@ private:
     void gatherHiding(std::size_t first, juce::Rectangle<int> area);
     // The spans of row `y` the layers in `hiding` cover, into `covers`.
     void coversOn(int y);
+    // Whether the opaque layers placed after placement `place` hide every pixel of `area`.
+    bool hiddenAbove(std::size_t place, juce::Rectangle<int> area);
     // Paper where no opaque layer of this paint will cover it.
     void clearUncovered(juce::Image& image, juce::Rectangle<int> clip);
     // Blends a placed layer, but for what the opaque layers placed after it hide.
@@ -118,6 +122,7 @@ private:
     // The part of each replaced picture painted again, 0..1 of the picture each way.
     std::array<juce::Rectangle<float>, textureCount> replacedParts{};
     juce::RectangleList<int> redrawn;
+    std::vector<std::size_t> atOnce;
     // The visible blocks of the pictures drawn by the fast fill, while they are in use.
     std::vector<std::pair<juce::Image, VisibleBlocks>> visibleBlocks;
     // The draws' layers, by their place in the list.
