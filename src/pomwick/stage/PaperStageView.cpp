@@ -358,12 +358,13 @@ void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<floa
     native->frame.sketchBounds = bounds;
 }
 
-void PaperStageView::sketchPainted(juce::Rectangle<int> pixels)
+void PaperStageView::sketchPainted(const juce::RectangleList<int>& pixels)
 {
     auto& n = *native;
     const auto& image = n.pictures.images[sketchTexture];
     n.changed = true;
-    n.renderer.picturePainted(sketchTexture, image, pixels);
+    for (const auto& part : pixels)
+        n.renderer.picturePainted(sketchTexture, image, part);
     if (n.gpu != nullptr)
         n.gpu->setPicture(sketchTexture, image);
 }

@@ -634,26 +634,36 @@ void SoftwareRenderer::replace(int texture, juce::Rectangle<float> part)
     if (texture < 0 || texture >= textureCount)
         return;
     const auto slot = static_cast<std::size_t>(texture);
-    replacedParts[slot] = replaced[slot] ? replacedParts[slot].getUnion(part) : part;
+    if (!replaced[slot])
+        replacedParts[slot].clear();
+    replacedParts[slot].push_back(part);
     replaced[slot] = true;
 }
 
-juce::Rectangle<int> SoftwareRenderer::replacedBounds(const StageDraw& draw, const StageDrawList& list) const
+void SoftwareRenderer::addReplaced(juce::RectangleList<int>& area, const StageDraw& draw,
+                                   const StageDrawList& list) const
 {
-    const auto part = replacedParts[static_cast<std::size_t>(draw.texture)];
+    const auto& parts = replacedParts[static_cast<std::size_t>(draw.texture)];
     // Only a whole picture mapped affinely onto its quad tells where a part of it lands.
-    if (part == juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f) || !hasEqualWeights(draw) ||
-        !(draw.area == StageDraw::Area{}) || draw.surface != StageDraw::plain)
-        return deviceBounds(draw, list, device);
+    const bool whole =
+        std::find(parts.begin(), parts.end(), juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f)) != parts.end();
+    if (whole || !hasEqualWeights(draw) || !(draw.area == StageDraw::Area{}) || draw.surface != StageDraw::plain)
+    {
+        area.add(deviceBounds(draw, list, device));
+        return;
+    }
     const auto origin = point(draw.corners[0]);
     const auto across = point(draw.corners[1]) - origin, down = point(draw.corners[2]) - origin;
     const auto at = [&](float u, float v) { return origin + across * u + down * v; };
-    const juce::Point<float> corners[] = {at(part.getX(), part.getY()), at(part.getRight(), part.getY()),
-                                          at(part.getX(), part.getBottom()),
-                                          at(part.getRight(), part.getBottom())};
-    const auto world = juce::Rectangle<float>::findAreaContainingPoints(corners, 4);
-    // Two pixels for smoothing, as for a whole draw.
-    return world.expanded(1.0f).transformedBy(device).getSmallestIntegerContainer().expanded(2);
+    for (const auto& part : parts)
+    {
+        const juce::Point<float> corners[] = {at(part.getX(), part.getY()), at(part.getRight(), part.getY()),
+                                              at(part.getX(), part.getBottom()),
+                                              at(part.getRight(), part.getBottom())};
+        const auto world = juce::Rectangle<float>::findAreaContainingPoints(corners, 4);
+        // Two pixels for smoothing, as for a whole draw.
+        area.add(world.expanded(1.0f).transformedBy(device).getSmallestIntegerContainer().expanded(2));
+    }
 }
 
 juce::RectangleList<int> SoftwareRenderer::pendingArea(const StageDrawList& list, int width, int height) const
@@ -698,7 +708,7 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
         {
             // A picture painted again where it stands changes only where it was painted.
             if (wasReplaced(list[i]))
-                area.add(replacedBounds(list[i], list));
+                addReplaced(area, list[i], list);
             continue;
         }
         if (now)

@@ -40,7 +40,7 @@ public:
     // else draw again where the slot is drawn.
     void pictureChanged(int texture);
     // A slot's picture was painted again in place, inside `pixels` only: as pictureChanged, but
-    // drawn again only where that part of the picture is drawn.
+    // drawn again only where that part of the picture is drawn (each part told, where several are).
     void picturePainted(int texture, const juce::Image& picture, juce::Rectangle<int> pixels);
 
     // Draws one picture onto a projected quad, perspective-correct; `shaded` darkens it by the
@@ -105,8 +105,8 @@ private:
     bool wasReplaced(const StageDraw& draw) const;
     // Marks `part` (0..1 of the picture each way) of a slot's picture as painted again.
     void replace(int texture, juce::Rectangle<float> part);
-    // Where a replaced draw that stayed in place changes, in device pixels.
-    juce::Rectangle<int> replacedBounds(const StageDraw& draw, const StageDrawList& list) const;
+    // Where a replaced draw that stayed in place changes, in device pixels, into `area`.
+    void addReplaced(juce::RectangleList<int>& area, const StageDraw& draw, const StageDrawList& list) const;
 
     StageDrawList previous;
     bool havePrevious = false;
@@ -120,7 +120,7 @@ private:
     // Picture slots replaced since the last paint.
     std::array<bool, textureCount> replaced{};
     // The part of each replaced picture painted again, 0..1 of the picture each way.
-    std::array<juce::Rectangle<float>, textureCount> replacedParts{};
+    std::array<std::vector<juce::Rectangle<float>>, textureCount> replacedParts{};
     juce::RectangleList<int> redrawn;
     std::vector<std::size_t> atOnce;
     // The visible blocks of the pictures drawn by the fast fill, while they are in use.

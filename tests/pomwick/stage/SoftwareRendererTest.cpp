@@ -458,16 +458,24 @@ TEST(SoftwareRenderer, LeavesUndrawnWhatTheOpaqueLayersAboveItHide)
         painter.frame.input.time += 0.05f;
         painter.paint(600, 340, 1.0f);
     }
+    painter.paint(600, 340, 1.0f); // at rest: the mascot at its exact place
 
-    painter.frame.input.time += 0.05f;
-    const juce::Rectangle<int> dot{280, 80, 40, 40};
+    // Two dots far apart, each told as its own part: drawn again around each, not between them.
+    const juce::Rectangle<int> dots[] = {{100, 80, 40, 40}, {460, 80, 40, 40}};
+    for (const auto& dot : dots)
     {
         juce::Graphics g(sketch);
         g.setColour(juce::Colours::red);
         g.fillEllipse(dot.toFloat());
+        painter.renderer.picturePainted(sketchTexture, sketch, dot);
     }
-    painter.renderer.picturePainted(sketchTexture, sketch, dot);
     const auto painted = painter.paint(600, 340, 1.0f);
+    const auto& redrawn = painter.renderer.redrawnArea();
+    int area = 0;
+    for (const auto& part : redrawn)
+        area += part.getWidth() * part.getHeight();
+    EXPECT_EQ(redrawn.getNumRectangles(), 2);
+    EXPECT_LT(area, redrawn.getBounds().getWidth() * redrawn.getBounds().getHeight() / 4);
 
     const auto drawn = painter.renderer.drawnAtOnce();
     const auto isDrawn = [&drawn](std::size_t i) { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
@@ -483,14 +491,11 @@ TEST(SoftwareRenderer, LeavesUndrawnWhatTheOpaqueLayersAboveItHide)
     EXPECT_TRUE(isDrawn(*sketched));
     EXPECT_FALSE(isDrawn(*shadow));
 
-    // The frame shows the new dot as a fresh painting does (the mascot that moved within half a
-    // pixel, then exactly once it rests).
+    // The frame shows the new dots as a fresh painting does.
     Painter fresh(painter.frame.input);
     fresh.pictures.images[static_cast<std::size_t>(sketchTexture)] = sketch;
     fresh.frame.sketchBounds = painter.frame.sketchBounds;
-    const auto reference = fresh.paint(600, 340, 1.0f);
-    EXPECT_LT(test::ImageDifference::between(painted, reference, 2).meanDifference, 0.5);
-    const auto difference = test::ImageDifference::between(painter.paint(600, 340, 1.0f), reference, 2);
+    const auto difference = test::ImageDifference::between(painted, fresh.paint(600, 340, 1.0f), 2);
     EXPECT_LT(difference.differingShare, 0.0005);
     EXPECT_LT(difference.meanDifference, 0.05);
 }
