@@ -205,9 +205,9 @@ juce::RectangleList<int> Chalkboard::markerPixels(const BoardPicture& picture)
     // The halo (with the point inside it) and the thin line down the board: one box around both
     // would be the halo's width all the way down.
     const auto halo = juce::Rectangle<float>(haloSize, haloSize).withCentre(q);
-    const auto line = juce::Rectangle<float>::leftTopRightBottom(q.x - 0.5f * markerLineWidth, b.getY() + markerTop,
-                                                                 q.x + 0.5f * markerLineWidth,
-                                                                 b.getBottom() - markerBottom);
+    const auto line = juce::Rectangle<float>::leftTopRightBottom(
+        q.x - 0.5f * markerLineWidth, b.getY() + markerTop, q.x + 0.5f * markerLineWidth,
+        b.getBottom() - markerBottom);
     juce::RectangleList<int> pixels;
     for (const auto& scene : {halo, line})
         // Two pixels more for the smoothed edges.
@@ -225,8 +225,8 @@ juce::Image Chalkboard::newImage(const BoardPicture& picture) const
     return juce::Image(juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
 }
 
-void Chalkboard::paintInto(juce::Image& image, const BoardPicture& picture, const juce::RectangleList<int>& clip,
-                           bool under, bool over) const
+void Chalkboard::paintInto(juce::Image& image, const BoardPicture& picture,
+                           const juce::RectangleList<int>& clip, bool under, bool over) const
 {
     const juce::Rectangle<float> area = imageArea(picture.area);
     juce::Graphics g(image);
@@ -269,9 +269,10 @@ Chalkboard::Render Chalkboard::render(const BoardPicture& picture)
     {
         for (const auto& part : painted)
         {
-            const juce::Image::BitmapData from(beneath, part.getX(), part.getY(), part.getWidth(), part.getHeight());
-            const juce::Image::BitmapData to(shown, part.getX(), part.getY(), part.getWidth(), part.getHeight(),
-                                             juce::Image::BitmapData::writeOnly);
+            const juce::Image::BitmapData from(beneath, part.getX(), part.getY(), part.getWidth(),
+                                               part.getHeight());
+            const juce::Image::BitmapData to(shown, part.getX(), part.getY(), part.getWidth(),
+                                             part.getHeight(), juce::Image::BitmapData::writeOnly);
             for (int y = 0; y < part.getHeight(); ++y)
                 std::memcpy(to.getLinePointer(y), from.getLinePointer(y),
                             static_cast<std::size_t>(part.getWidth() * from.pixelStride));

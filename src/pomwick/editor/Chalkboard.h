@@ -43,8 +43,8 @@ private:
     // The performed point and what lies over it: the pad and the captions.
     void paintOver(juce::Graphics& g, const BoardPicture& picture) const;
     juce::Image newImage(const BoardPicture& picture) const;
-    void paintInto(juce::Image& image, const BoardPicture& picture, const juce::RectangleList<int>& clip, bool under,
-                   bool over) const;
+    void paintInto(juce::Image& image, const BoardPicture& picture, const juce::RectangleList<int>& clip,
+                   bool under, bool over) const;
 
     // The picture last returned, the picture under its point (made when first needed) and their
     // board key; the pixels its point touches.

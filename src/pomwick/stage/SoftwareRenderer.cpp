@@ -647,7 +647,8 @@ void SoftwareRenderer::addReplaced(juce::RectangleList<int>& area, const StageDr
     // Only a whole picture mapped affinely onto its quad tells where a part of it lands.
     const bool whole =
         std::find(parts.begin(), parts.end(), juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f)) != parts.end();
-    if (whole || !hasEqualWeights(draw) || !(draw.area == StageDraw::Area{}) || draw.surface != StageDraw::plain)
+    if (whole || !hasEqualWeights(draw) || !(draw.area == StageDraw::Area{}) ||
+        draw.surface != StageDraw::plain)
     {
         area.add(deviceBounds(draw, list, device));
         return;
@@ -891,7 +892,8 @@ bool SoftwareRenderer::hiddenAbove(std::size_t place, juce::Rectangle<int> area)
     {
         coversOn(y);
         bool shows = false;
-        LayerRows::uncovered({area.getX(), area.getRight()}, covers, [&shows](juce::Range<int>) { shows = true; });
+        LayerRows::uncovered({area.getX(), area.getRight()}, covers,
+                             [&shows](juce::Range<int>) { shows = true; });
         if (shows)
             return false;
     }

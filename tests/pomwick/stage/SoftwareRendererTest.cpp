@@ -398,7 +398,8 @@ TEST(SoftwareRenderer, ShowsItsFrameInEveryRectangleOfAScatteredClipAndNowhereEl
     // below); the frame is copied into them a square at a time.
     juce::ScopedJuceInitialiser_GUI gui;
     const juce::Rectangle<int> scattered[] = {
-        {3, 2, 30, 20}, {140, 5, 200, 9}, {250, 120, 7, 130}, {126, 126, 5, 5}, {520, 300, 80, 40}, {0, 339, 600, 1},
+        {3, 2, 30, 20},   {140, 5, 200, 9},   {250, 120, 7, 130},
+        {126, 126, 5, 5}, {520, 300, 80, 40}, {0, 339, 600, 1},
     };
     for (const float scale : {1.0f, 2.0f})
     {
@@ -478,7 +479,8 @@ TEST(SoftwareRenderer, LeavesUndrawnWhatTheOpaqueLayersAboveItHide)
     EXPECT_LT(area, redrawn.getBounds().getWidth() * redrawn.getBounds().getHeight() / 4);
 
     const auto drawn = painter.renderer.drawnAtOnce();
-    const auto isDrawn = [&drawn](std::size_t i) { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
+    const auto isDrawn = [&drawn](std::size_t i)
+    { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
     std::optional<std::size_t> shadow, sketched;
     for (std::size_t i = 0; i < painter.list.size(); ++i)
     {
