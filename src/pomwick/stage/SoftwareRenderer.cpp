@@ -634,9 +634,19 @@ void SoftwareRenderer::replace(int texture, juce::Rectangle<float> part)
     if (texture < 0 || texture >= textureCount)
         return;
     const auto slot = static_cast<std::size_t>(texture);
+    auto& parts = replacedParts[slot];
     if (!replaced[slot])
-        replacedParts[slot].clear();
-    replacedParts[slot].push_back(part);
+        parts.clear();
+    // Painted again many times before a paint (a hidden stage, while a note's marker moves): one
+    // box around them all.
+    constexpr std::size_t mostParts = 8;
+    if (parts.size() >= mostParts)
+    {
+        for (const auto& earlier : parts)
+            part = part.getUnion(earlier);
+        parts.clear();
+    }
+    parts.push_back(part);
     replaced[slot] = true;
 }
 

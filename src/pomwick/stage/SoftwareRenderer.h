@@ -119,7 +119,7 @@ private:
     juce::AffineTransform device;
     // Picture slots replaced since the last paint.
     std::array<bool, textureCount> replaced{};
-    // The part of each replaced picture painted again, 0..1 of the picture each way.
+    // The parts of each replaced picture painted again, 0..1 of the picture each way.
     std::array<std::vector<juce::Rectangle<float>>, textureCount> replacedParts{};
     juce::RectangleList<int> redrawn;
     std::vector<std::size_t> atOnce;

@@ -494,12 +494,29 @@ TEST(SoftwareRenderer, LeavesUndrawnWhatTheOpaqueLayersAboveItHide)
     EXPECT_FALSE(isDrawn(*shadow));
 
     // The frame shows the new dots as a fresh painting does.
-    Painter fresh(painter.frame.input);
-    fresh.pictures.images[static_cast<std::size_t>(sketchTexture)] = sketch;
-    fresh.frame.sketchBounds = painter.frame.sketchBounds;
-    const auto difference = test::ImageDifference::between(painted, fresh.paint(600, 340, 1.0f), 2);
+    const auto freshPaint = [&]
+    {
+        Painter fresh(painter.frame.input);
+        fresh.pictures.images[static_cast<std::size_t>(sketchTexture)] = sketch;
+        fresh.frame.sketchBounds = painter.frame.sketchBounds;
+        return fresh.paint(600, 340, 1.0f);
+    };
+    const auto difference = test::ImageDifference::between(painted, freshPaint(), 2);
     EXPECT_LT(difference.differingShare, 0.0005);
     EXPECT_LT(difference.meanDifference, 0.05);
+
+    // Many parts painted again before the next paint (a stage not shown for a while) all show.
+    for (int x = 20; x < 580; x += 40)
+    {
+        const juce::Rectangle<int> spot{x, 150, 12, 12};
+        juce::Graphics g(sketch);
+        g.setColour(juce::Colours::blue);
+        g.fillRect(spot);
+        painter.renderer.picturePainted(sketchTexture, sketch, spot);
+    }
+    const auto manyParts = test::ImageDifference::between(painter.paint(600, 340, 1.0f), freshPaint(), 2);
+    EXPECT_LT(manyParts.differingShare, 0.0005);
+    EXPECT_LT(manyParts.meanDifference, 0.05);
 }
 
 TEST(SoftwareRenderer, PaintsNothingIntoAnEmptyView)
