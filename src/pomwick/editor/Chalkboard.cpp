@@ -113,6 +113,7 @@ juce::Point<float> performedCentre(const BoardPicture& picture, float live)
 
 constexpr float haloSize = 26.0f;
 constexpr float markerTop = 30.0f, markerBottom = 20.0f; // the line's ends inside the board
+constexpr float markerLineWidth = 0.8f;
 
 void paintPerformed(juce::Graphics& g, const BoardPicture& picture, float live)
 {
@@ -122,7 +123,7 @@ void paintPerformed(juce::Graphics& g, const BoardPicture& picture, float live)
     g.setColour(ink.withAlpha(0.1f));
     g.fillEllipse(juce::Rectangle<float>(haloSize, haloSize).withCentre(q));
     g.setColour(PaperStyle::focus.withAlpha(0.5f));
-    g.drawLine(q.x, b.getY() + markerTop, q.x, b.getBottom() - markerBottom, 0.8f);
+    g.drawLine(q.x, b.getY() + markerTop, q.x, b.getBottom() - markerBottom, markerLineWidth);
     g.setColour(ink);
     g.fillEllipse(juce::Rectangle<float>(8.0f, 8.0f).withCentre(q));
 }
@@ -191,7 +192,7 @@ juce::Rectangle<float> Chalkboard::imageArea(juce::Rectangle<float> board)
             std::max(0.0f, board.getHeight() + 8.0f)};
 }
 
-juce::Rectangle<int> Chalkboard::markerPixels(const BoardPicture& picture)
+juce::RectangleList<int> Chalkboard::markerPixels(const BoardPicture& picture)
 {
     if (picture.soundingVoices <= 0)
         return {};
@@ -201,16 +202,21 @@ juce::Rectangle<int> Chalkboard::markerPixels(const BoardPicture& picture)
     const auto whole = imagePixels(area);
     if (!std::isfinite(q.x) || !std::isfinite(q.y))
         return whole;
-    const float half = 0.5f * haloSize;
-    const auto scene = juce::Rectangle<float>::leftTopRightBottom(
-        q.x - half, std::min(q.y - half, b.getY() + markerTop), q.x + half,
-        std::max(q.y + half, b.getBottom() - markerBottom));
-    // Two pixels more for the smoothed edges.
-    return scene.translated(-area.getX(), -area.getY())
-        .transformedBy(juce::AffineTransform::scale(2.0f))
-        .getSmallestIntegerContainer()
-        .expanded(2)
-        .getIntersection(whole);
+    // The halo (with the point inside it) and the thin line down the board: one box around both
+    // would be the halo's width all the way down.
+    const auto halo = juce::Rectangle<float>(haloSize, haloSize).withCentre(q);
+    const auto line = juce::Rectangle<float>::leftTopRightBottom(
+        q.x - 0.5f * markerLineWidth, b.getY() + markerTop, q.x + 0.5f * markerLineWidth,
+        b.getBottom() - markerBottom);
+    juce::RectangleList<int> pixels;
+    for (const auto& scene : {halo, line})
+        // Two pixels more for the smoothed edges.
+        pixels.add(scene.translated(-area.getX(), -area.getY())
+                       .transformedBy(juce::AffineTransform::scale(2.0f))
+                       .getSmallestIntegerContainer()
+                       .expanded(2)
+                       .getIntersection(whole));
+    return pixels;
 }
 
 juce::Image Chalkboard::newImage(const BoardPicture& picture) const
@@ -219,8 +225,8 @@ juce::Image Chalkboard::newImage(const BoardPicture& picture) const
     return juce::Image(juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
 }
 
-void Chalkboard::paintInto(juce::Image& image, const BoardPicture& picture, juce::Rectangle<int> clip,
-                           bool under, bool over) const
+void Chalkboard::paintInto(juce::Image& image, const BoardPicture& picture,
+                           const juce::RectangleList<int>& clip, bool under, bool over) const
 {
     const juce::Rectangle<float> area = imageArea(picture.area);
     juce::Graphics g(image);
@@ -256,18 +262,20 @@ Chalkboard::Render Chalkboard::render(const BoardPicture& picture)
         paintInto(beneath, picture, beneath.getBounds(), true, false);
         beneathKey = key;
     }
-    const auto painted = shownMarker.getUnion(marker);
+    auto painted = shownMarker;
+    painted.add(marker);
     shownMarker = marker;
     if (!painted.isEmpty())
     {
+        for (const auto& part : painted)
         {
-            const juce::Image::BitmapData from(beneath, painted.getX(), painted.getY(), painted.getWidth(),
-                                               painted.getHeight());
-            const juce::Image::BitmapData to(shown, painted.getX(), painted.getY(), painted.getWidth(),
-                                             painted.getHeight(), juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < painted.getHeight(); ++y)
+            const juce::Image::BitmapData from(beneath, part.getX(), part.getY(), part.getWidth(),
+                                               part.getHeight());
+            const juce::Image::BitmapData to(shown, part.getX(), part.getY(), part.getWidth(),
+                                             part.getHeight(), juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < part.getHeight(); ++y)
                 std::memcpy(to.getLinePointer(y), from.getLinePointer(y),
-                            static_cast<std::size_t>(painted.getWidth() * from.pixelStride));
+                            static_cast<std::size_t>(part.getWidth() * from.pixelStride));
         }
         paintInto(shown, picture, painted, false, true);
     }

@@ -22,7 +22,7 @@ public:
         // Whether `image` is the image the last render returned, painted again in place inside
         // `painted` only (else it is a new image).
         bool inPlace = false;
-        juce::Rectangle<int> painted;
+        juce::RectangleList<int> painted;
     };
 
     Render render(const BoardPicture& picture);
@@ -31,8 +31,9 @@ public:
 
     // The image's area in scene units: the board grown by 4 on every side.
     static juce::Rectangle<float> imageArea(juce::Rectangle<float> board);
-    // The image pixels the performed point may touch (empty while no voice sounds).
-    static juce::Rectangle<int> markerPixels(const BoardPicture& picture);
+    // The image pixels the performed point may touch (empty while no voice sounds): around its
+    // halo, and along its line down the board.
+    static juce::RectangleList<int> markerPixels(const BoardPicture& picture);
 
     SampleWaveform waveform;
 
@@ -42,13 +43,13 @@ private:
     // The performed point and what lies over it: the pad and the captions.
     void paintOver(juce::Graphics& g, const BoardPicture& picture) const;
     juce::Image newImage(const BoardPicture& picture) const;
-    void paintInto(juce::Image& image, const BoardPicture& picture, juce::Rectangle<int> clip, bool under,
-                   bool over) const;
+    void paintInto(juce::Image& image, const BoardPicture& picture, const juce::RectangleList<int>& clip,
+                   bool under, bool over) const;
 
     // The picture last returned, the picture under its point (made when first needed) and their
     // board key; the pixels its point touches.
     juce::Image shown, beneath;
     std::uint64_t shownKey = 0, beneathKey = 0;
-    juce::Rectangle<int> shownMarker;
+    juce::RectangleList<int> shownMarker;
 };
 } // namespace pomwick::ui

@@ -271,6 +271,9 @@ bool openGlAskedFor()
 PaperStageView::PaperStageView(Renderer renderer) : native(std::make_unique<Native>())
 {
     setInterceptsMouseClicks(false, false);
+    // Every pixel is painted (the paper under the scene too), so the window and the editor behind
+    // it are not painted again under each change.
+    setOpaque(true);
     if (renderer == Renderer::openGlOnDeviceAfterFirstFrame && !openGlAskedFor())
     {
         native->path = "software: OpenGL is asked for once the first frame is painted";
@@ -359,12 +362,13 @@ void PaperStageView::updateSketch(const juce::Image& image, juce::Rectangle<floa
     native->frame.sketchBounds = bounds;
 }
 
-void PaperStageView::sketchPainted(juce::Rectangle<int> pixels)
+void PaperStageView::sketchPainted(const juce::RectangleList<int>& pixels)
 {
     auto& n = *native;
     const auto& image = n.pictures.images[sketchTexture];
     n.changed = true;
-    n.renderer.picturePainted(sketchTexture, image, pixels);
+    for (const auto& part : pixels)
+        n.renderer.picturePainted(sketchTexture, image, part);
     if (n.gpu != nullptr)
         n.gpu->setPicture(sketchTexture, image);
 }

@@ -63,7 +63,7 @@ public:
     void updateHeader(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateSketch(const juce::Image& image, juce::Rectangle<float> bounds);
     // The sketch picture shown now was painted again in place, inside `pixels` only.
-    void sketchPainted(juce::Rectangle<int> pixels);
+    void sketchPainted(const juce::RectangleList<int>& pixels);
     void updateSlate(const juce::Image& image, juce::Rectangle<float> bounds);
     void updateDrawer(const drawer::Settings& settings, float openness, bool shown);
     // Renders the tape dispenser picture when the dispenser's state changed.

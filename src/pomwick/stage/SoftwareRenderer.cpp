@@ -369,6 +369,38 @@ void copyArea(const juce::Image& from, juce::Image& to, juce::Rectangle<int> are
         std::memcpy(target.getLinePointer(y), source.getLinePointer(y), bytes);
 }
 
+// Copies the frame into the graphics' clip, a square of the view at a time. JUCE copies a whole
+// picture into a clip of a few rectangles through an edge table of the whole target, each of its
+// rows cut by every gap between the rectangles: for a frame's few small changes far apart (a cloud
+// at the top, a marker on the board below) that cost more than the copy itself. A square's piece
+// of the frame (with two pixels more around it for the smoothing of a scaled copy) is copied into
+// that square alone.
+void showFrame(juce::Graphics& g, const juce::Image& frame, float scale)
+{
+    constexpr int tile = 128;
+    const auto bounds = g.getClipBounds();
+    for (int y = bounds.getY(); y < bounds.getBottom(); y += tile)
+        for (int x = bounds.getX(); x < bounds.getRight(); x += tile)
+        {
+            const auto square = juce::Rectangle<int>(x, y, tile, tile).getIntersection(bounds);
+            if (!g.clipRegionIntersects(square))
+                continue;
+            const auto pixels = square.toFloat()
+                                    .transformedBy(juce::AffineTransform::scale(scale))
+                                    .getSmallestIntegerContainer()
+                                    .expanded(scale == 1.0f ? 0 : 2)
+                                    .getIntersection(frame.getBounds());
+            if (pixels.isEmpty())
+                continue;
+            juce::Graphics::ScopedSaveState saved(g);
+            g.reduceClipRegion(square);
+            g.drawImageTransformed(frame.getClippedImage(pixels),
+                                   juce::AffineTransform::translation(static_cast<float>(pixels.getX()),
+                                                                      static_cast<float>(pixels.getY()))
+                                       .scaled(1.0f / scale));
+        }
+}
+
 // Whether the software path paints a draw at all.
 bool painted(const StageDraw& draw)
 {
@@ -602,26 +634,47 @@ void SoftwareRenderer::replace(int texture, juce::Rectangle<float> part)
     if (texture < 0 || texture >= textureCount)
         return;
     const auto slot = static_cast<std::size_t>(texture);
-    replacedParts[slot] = replaced[slot] ? replacedParts[slot].getUnion(part) : part;
+    auto& parts = replacedParts[slot];
+    if (!replaced[slot])
+        parts.clear();
+    // Painted again many times before a paint (a hidden stage, while a note's marker moves): one
+    // box around them all.
+    constexpr std::size_t mostParts = 8;
+    if (parts.size() >= mostParts)
+    {
+        for (const auto& earlier : parts)
+            part = part.getUnion(earlier);
+        parts.clear();
+    }
+    parts.push_back(part);
     replaced[slot] = true;
 }
 
-juce::Rectangle<int> SoftwareRenderer::replacedBounds(const StageDraw& draw, const StageDrawList& list) const
+void SoftwareRenderer::addReplaced(juce::RectangleList<int>& area, const StageDraw& draw,
+                                   const StageDrawList& list) const
 {
-    const auto part = replacedParts[static_cast<std::size_t>(draw.texture)];
+    const auto& parts = replacedParts[static_cast<std::size_t>(draw.texture)];
     // Only a whole picture mapped affinely onto its quad tells where a part of it lands.
-    if (part == juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f) || !hasEqualWeights(draw) ||
-        !(draw.area == StageDraw::Area{}) || draw.surface != StageDraw::plain)
-        return deviceBounds(draw, list, device);
+    const bool whole =
+        std::find(parts.begin(), parts.end(), juce::Rectangle<float>(0.0f, 0.0f, 1.0f, 1.0f)) != parts.end();
+    if (whole || !hasEqualWeights(draw) || !(draw.area == StageDraw::Area{}) ||
+        draw.surface != StageDraw::plain)
+    {
+        area.add(deviceBounds(draw, list, device));
+        return;
+    }
     const auto origin = point(draw.corners[0]);
     const auto across = point(draw.corners[1]) - origin, down = point(draw.corners[2]) - origin;
     const auto at = [&](float u, float v) { return origin + across * u + down * v; };
-    const juce::Point<float> corners[] = {at(part.getX(), part.getY()), at(part.getRight(), part.getY()),
-                                          at(part.getX(), part.getBottom()),
-                                          at(part.getRight(), part.getBottom())};
-    const auto world = juce::Rectangle<float>::findAreaContainingPoints(corners, 4);
-    // Two pixels for smoothing, as for a whole draw.
-    return world.expanded(1.0f).transformedBy(device).getSmallestIntegerContainer().expanded(2);
+    for (const auto& part : parts)
+    {
+        const juce::Point<float> corners[] = {at(part.getX(), part.getY()), at(part.getRight(), part.getY()),
+                                              at(part.getX(), part.getBottom()),
+                                              at(part.getRight(), part.getBottom())};
+        const auto world = juce::Rectangle<float>::findAreaContainingPoints(corners, 4);
+        // Two pixels for smoothing, as for a whole draw.
+        area.add(world.expanded(1.0f).transformedBy(device).getSmallestIntegerContainer().expanded(2));
+    }
 }
 
 juce::RectangleList<int> SoftwareRenderer::pendingArea(const StageDrawList& list, int width, int height) const
@@ -666,7 +719,7 @@ juce::RectangleList<int> SoftwareRenderer::changedArea(const StageDrawList& list
         {
             // A picture painted again where it stands changes only where it was painted.
             if (wasReplaced(list[i]))
-                area.add(replacedBounds(list[i], list));
+                addReplaced(area, list[i], list);
             continue;
         }
         if (now)
@@ -721,8 +774,13 @@ void SoftwareRenderer::drawRange(juce::Graphics& g, juce::Image& image, juce::Re
             showLayer(image, clip, list, p);
             continue;
         }
-        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
         moved[placed.index] = false;
+        // A picture drawn at once under opaque layers that hide all of it here (the board's shadow
+        // under the board while a note's marker moves over it) would only be painted over.
+        if (hiddenAbove(p, deviceBounds(list[placed.index], list, device).getIntersection(clip)))
+            continue;
+        drawOne(canvas, pictures.forDraw(list[placed.index]), list, list[placed.index]);
+        atOnce.push_back(placed.index);
     }
 }
 
@@ -833,6 +891,25 @@ void SoftwareRenderer::coversOn(int y)
         }
 }
 
+bool SoftwareRenderer::hiddenAbove(std::size_t place, juce::Rectangle<int> area)
+{
+    if (area.isEmpty())
+        return true;
+    gatherHiding(place + 1, area);
+    if (hiding.empty())
+        return false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        coversOn(y);
+        bool shows = false;
+        LayerRows::uncovered({area.getX(), area.getRight()}, covers,
+                             [&shows](juce::Range<int>) { shows = true; });
+        if (shows)
+            return false;
+    }
+    return true;
+}
+
 void SoftwareRenderer::clearUncovered(juce::Image& image, juce::Rectangle<int> clip)
 {
     clip = clip.getIntersection(image.getBounds());
@@ -917,6 +994,7 @@ void SoftwareRenderer::showLayer(juce::Image& image, juce::Rectangle<int> clip, 
 void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, const StageDrawList& list,
                              int width, int height)
 {
+    atOnce.clear();
     // How many leading draws are the same as in the last frame.
     const bool sameFit =
         havePrevious && previous.fit == list.fit && previous.dx == list.dx && previous.dy == list.dy;
@@ -991,7 +1069,7 @@ void SoftwareRenderer::paint(juce::Graphics& g, const StagePictures& pictures, c
                              image != pictures.groundRightQuarter && image != pictures.groundLeftQuarter &&
                              image != pictures.foldRightQuarter && image != pictures.foldLeftQuarter;
                   });
-    g.drawImageTransformed(frame, juce::AffineTransform::scale(1.0f / scale));
+    showFrame(g, frame, scale);
     previous = list;
     havePrevious = true;
     frameValid = true;

@@ -40,7 +40,7 @@ public:
     // else draw again where the slot is drawn.
     void pictureChanged(int texture);
     // A slot's picture was painted again in place, inside `pixels` only: as pictureChanged, but
-    // drawn again only where that part of the picture is drawn.
+    // drawn again only where that part of the picture is drawn (each part told, where several are).
     void picturePainted(int texture, const juce::Image& picture, juce::Rectangle<int> pixels);
 
     // Draws one picture onto a projected quad, perspective-correct; `shaded` darkens it by the
@@ -53,6 +53,8 @@ public:
     std::size_t keptDraws() const { return cachedCount; }
     // The device pixels drawn again in the last paint.
     const juce::RectangleList<int>& redrawnArea() const { return redrawn; }
+    // The draws (by their place in the list) the last paint drew at once rather than from a layer.
+    const std::vector<std::size_t>& drawnAtOnce() const { return atOnce; }
 
 private:
     // One draw's picture at device resolution, premultiplied.
@@ -88,6 +90,8 @@ private:
     void gatherHiding(std::size_t first, juce::Rectangle<int> area);
     // The spans of row `y` the layers in `hiding` cover, into `covers`.
     void coversOn(int y);
+    // Whether the opaque layers placed after placement `place` hide every pixel of `area`.
+    bool hiddenAbove(std::size_t place, juce::Rectangle<int> area);
     // Paper where no opaque layer of this paint will cover it.
     void clearUncovered(juce::Image& image, juce::Rectangle<int> clip);
     // Blends a placed layer, but for what the opaque layers placed after it hide.
@@ -101,8 +105,8 @@ private:
     bool wasReplaced(const StageDraw& draw) const;
     // Marks `part` (0..1 of the picture each way) of a slot's picture as painted again.
     void replace(int texture, juce::Rectangle<float> part);
-    // Where a replaced draw that stayed in place changes, in device pixels.
-    juce::Rectangle<int> replacedBounds(const StageDraw& draw, const StageDrawList& list) const;
+    // Where a replaced draw that stayed in place changes, in device pixels, into `area`.
+    void addReplaced(juce::RectangleList<int>& area, const StageDraw& draw, const StageDrawList& list) const;
 
     StageDrawList previous;
     bool havePrevious = false;
@@ -115,9 +119,10 @@ private:
     juce::AffineTransform device;
     // Picture slots replaced since the last paint.
     std::array<bool, textureCount> replaced{};
-    // The part of each replaced picture painted again, 0..1 of the picture each way.
-    std::array<juce::Rectangle<float>, textureCount> replacedParts{};
+    // The parts of each replaced picture painted again, 0..1 of the picture each way.
+    std::array<std::vector<juce::Rectangle<float>>, textureCount> replacedParts{};
     juce::RectangleList<int> redrawn;
+    std::vector<std::size_t> atOnce;
     // The visible blocks of the pictures drawn by the fast fill, while they are in use.
     std::vector<std::pair<juce::Image, VisibleBlocks>> visibleBlocks;
     // The draws' layers, by their place in the list.

@@ -463,8 +463,14 @@ TEST_F(ChalkboardTest, AMovingPerformedPointPaintsAgainOnlyWhereItWasAndIs)
         EXPECT_TRUE(after.inPlace);
         EXPECT_EQ(after.image, before.image);
         const auto whole = after.image.getBounds();
-        EXPECT_TRUE(whole.contains(after.painted));
-        EXPECT_LT(after.painted.getWidth(), whole.getWidth() / 10); // a strip, not the board
+        const auto bounds = after.painted.getBounds();
+        EXPECT_TRUE(whole.contains(bounds));
+        EXPECT_LT(bounds.getWidth(), whole.getWidth() / 10); // a strip, not the board
+        // The halo's squares and the line's thin columns, not the halo's width all the way down.
+        int painted = 0;
+        for (const auto& part : after.painted)
+            painted += part.getWidth() * part.getHeight();
+        EXPECT_LT(painted, bounds.getWidth() * bounds.getHeight() / 2);
         // Pixel for pixel the picture a board rendering it afresh makes.
         EXPECT_TRUE(samePixels(after.image, Chalkboard().render(picture).image));
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace pomwick::stage
 {
@@ -388,6 +390,133 @@ TEST(SoftwareRenderer, ShowsTheTapeDrawnAgainInPlaceAsAFreshViewDoes)
         const auto rested = paintAt(moving, 1.0f);
         EXPECT_LT(test::ImageDifference::between(rested, paintAt(fresh, 1.0f), 2).differingShare, 0.0005);
     }
+}
+
+TEST(SoftwareRenderer, ShowsItsFrameInEveryRectangleOfAScatteredClipAndNowhereElse)
+{
+    // The window asks for a few small changes far apart (a cloud at the top, a marker on the board
+    // below); the frame is copied into them a square at a time.
+    juce::ScopedJuceInitialiser_GUI gui;
+    const juce::Rectangle<int> scattered[] = {
+        {3, 2, 30, 20},   {140, 5, 200, 9},   {250, 120, 7, 130},
+        {126, 126, 5, 5}, {520, 300, 80, 40}, {0, 339, 600, 1},
+    };
+    for (const float scale : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(scale);
+        Painter whole(lively());
+        const auto reference = whole.paint(600, 340, scale);
+        Painter clipped(lively());
+        juce::Image image(juce::Image::RGB, reference.getWidth(), reference.getHeight(), false);
+        image.clear(image.getBounds(), juce::Colours::magenta);
+        {
+            juce::Graphics g(image);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            juce::RectangleList<int> region;
+            for (const auto& r : scattered)
+                region.add(r);
+            g.reduceClipRegion(region);
+            for (std::size_t i = 0; i < clipped.pictures.images.size(); ++i)
+                clipped.frame.present[i] = clipped.pictures.images[i].isValid();
+            clipped.list.build(clipped.frame, 600.0f, 340.0f);
+            clipped.renderer.paint(g, clipped.pictures, clipped.list, 600, 340);
+        }
+        int inside = 0, outside = 0, wrong = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const juce::Point<int> at{x / static_cast<int>(scale), y / static_cast<int>(scale)};
+                bool shown = false;
+                for (const auto& r : scattered)
+                    shown = shown || r.contains(at);
+                const auto pixel = image.getPixelAt(x, y);
+                ++(shown ? inside : outside);
+                if (pixel != (shown ? reference.getPixelAt(x, y) : juce::Colours::magenta))
+                    ++wrong;
+            }
+        EXPECT_GT(inside, 0);
+        EXPECT_GT(outside, 0);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(SoftwareRenderer, LeavesUndrawnWhatTheOpaqueLayersAboveItHide)
+{
+    // A note's marker moving over the chalkboard paints a little of the sketch again in place:
+    // there the board's shadow lies under the board's own picture, and is not drawn at all.
+    juce::ScopedJuceInitialiser_GUI gui;
+    Input input = lively();
+    input.instrumentScene = true;
+    input.verticalCliff = true;
+    input.surface = 0;
+    Painter painter(input);
+    auto sketch = sketchPicture().createCopy();
+    painter.pictures.images[static_cast<std::size_t>(sketchTexture)] = sketch;
+    painter.frame.sketchBounds = {100.0f, 470.0f, 1000.0f, 200.0f};
+    // The mascot moves every frame, as it does while a note plays: the board stays in its layers.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        painter.frame.input.time += 0.05f;
+        painter.paint(600, 340, 1.0f);
+    }
+    painter.paint(600, 340, 1.0f); // at rest: the mascot at its exact place
+
+    // Two dots far apart, each told as its own part: drawn again around each, not between them.
+    const juce::Rectangle<int> dots[] = {{100, 80, 40, 40}, {460, 80, 40, 40}};
+    for (const auto& dot : dots)
+    {
+        juce::Graphics g(sketch);
+        g.setColour(juce::Colours::red);
+        g.fillEllipse(dot.toFloat());
+        painter.renderer.picturePainted(sketchTexture, sketch, dot);
+    }
+    const auto painted = painter.paint(600, 340, 1.0f);
+    const auto& redrawn = painter.renderer.redrawnArea();
+    int area = 0;
+    for (const auto& part : redrawn)
+        area += part.getWidth() * part.getHeight();
+    EXPECT_EQ(redrawn.getNumRectangles(), 2);
+    EXPECT_LT(area, redrawn.getBounds().getWidth() * redrawn.getBounds().getHeight() / 4);
+
+    const auto drawn = painter.renderer.drawnAtOnce();
+    const auto isDrawn = [&drawn](std::size_t i)
+    { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
+    std::optional<std::size_t> shadow, sketched;
+    for (std::size_t i = 0; i < painter.list.size(); ++i)
+    {
+        if (painter.list[i].surface == StageDraw::boardShadow)
+            shadow = i;
+        if (painter.list[i].texture == sketchTexture && painter.list[i].copy == StageDraw::image)
+            sketched = i;
+    }
+    ASSERT_TRUE(shadow && sketched);
+    EXPECT_TRUE(isDrawn(*sketched));
+    EXPECT_FALSE(isDrawn(*shadow));
+
+    // The frame shows the new dots as a fresh painting does.
+    const auto freshPaint = [&]
+    {
+        Painter fresh(painter.frame.input);
+        fresh.pictures.images[static_cast<std::size_t>(sketchTexture)] = sketch;
+        fresh.frame.sketchBounds = painter.frame.sketchBounds;
+        return fresh.paint(600, 340, 1.0f);
+    };
+    const auto difference = test::ImageDifference::between(painted, freshPaint(), 2);
+    EXPECT_LT(difference.differingShare, 0.0005);
+    EXPECT_LT(difference.meanDifference, 0.05);
+
+    // Many parts painted again before the next paint (a stage not shown for a while) all show.
+    for (int x = 20; x < 580; x += 40)
+    {
+        const juce::Rectangle<int> spot{x, 150, 12, 12};
+        juce::Graphics g(sketch);
+        g.setColour(juce::Colours::blue);
+        g.fillRect(spot);
+        painter.renderer.picturePainted(sketchTexture, sketch, spot);
+    }
+    const auto manyParts = test::ImageDifference::between(painter.paint(600, 340, 1.0f), freshPaint(), 2);
+    EXPECT_LT(manyParts.differingShare, 0.0005);
+    EXPECT_LT(manyParts.meanDifference, 0.05);
 }
 
 TEST(SoftwareRenderer, PaintsNothingIntoAnEmptyView)
