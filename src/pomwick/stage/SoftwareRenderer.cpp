@@ -223,29 +223,23 @@ juce::AffineTransform partOnQuad(const juce::Image& image, const StageDraw& draw
                                                    c[2].x, c[2].y);
 }
 
+// An affine quad (all weights equal) with the fast fill, clipped to its outline as paintQuad does:
+// the whole picture, or the part `draw.area` of it.
+bool fillQuadFast(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
+{
+    const auto path = outline(draw);
+    return fillFast(canvas, image, partOnQuad(image, draw), &path, draw.opacity);
+}
+
 // Part of a picture on an affine quad, clipped to the quad's outline.
 void paintPart(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
 {
-    const auto path = outline(draw);
-    const auto transform = partOnQuad(image, draw);
-    if (fillFast(canvas, image, transform, &path, draw.opacity))
+    if (fillQuadFast(canvas, image, draw))
         return;
     juce::Graphics::ScopedSaveState saved(canvas.g);
     canvas.g.setOpacity(juce::jmin(1.0f, draw.opacity));
-    canvas.g.reduceClipRegion(path);
-    canvas.g.drawImageTransformed(image, transform);
-}
-
-// An affine quad (all weights equal) with the fast fill, clipped to its outline as paintQuad does.
-bool fillQuadFast(const Canvas& canvas, const juce::Image& image, const StageDraw& draw)
-{
-    const float iw = static_cast<float>(image.getWidth()), ih = static_cast<float>(image.getHeight());
-    const auto& c = draw.corners;
-    const auto path = outline(draw);
-    return fillFast(canvas, image,
-                    juce::AffineTransform::fromTargetPoints(0.0f, 0.0f, c[0].x, c[0].y, iw, 0.0f, c[1].x,
-                                                            c[1].y, 0.0f, ih, c[2].x, c[2].y),
-                    &path, draw.opacity);
+    canvas.g.reduceClipRegion(outline(draw));
+    canvas.g.drawImageTransformed(image, partOnQuad(image, draw));
 }
 
 // The device pixels a quad's outline touches.
