@@ -43,10 +43,6 @@ public:
     // drawn again only where that part of the picture is drawn (each part told, where several are).
     void picturePainted(int texture, const juce::Image& picture, juce::Rectangle<int> pixels);
 
-    // Draws one picture onto a projected quad, perspective-correct; `shaded` darkens it by the
-    // quad's shade afterwards.
-    static void paintQuad(juce::Graphics& g, const juce::Image& image, const StageDraw& draw, bool shaded);
-
     static const juce::Colour paperColour;
 
     // How many leading draws came from the kept picture in the last paint.

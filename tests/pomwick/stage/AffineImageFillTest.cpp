@@ -2,6 +2,7 @@
 
 #include "pomwick/stage/AffineImageFill.h"
 #include "pomwick/stage/SoftwareRenderer.h"
+#include "pomwick/stage/StageDrawPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -237,7 +238,7 @@ TEST(AffineImageFill, DrawsAPerspectiveMapAsTheRenderersAffinePiecesDo)
     {
         SCOPED_TRACE(c.name);
         const auto expected =
-            paintedOver([&](juce::Graphics& g) { SoftwareRenderer::paintQuad(g, source, c.draw(), false); });
+            paintedOver([&](juce::Graphics& g) { StageDrawPainter::paintQuad(g, source, c.draw(), false); });
         auto actual = background();
         AffineImageFill::fillPerspective(actual, source, c.map(source), c.coverage(actual.getBounds()),
                                          juce::roundToInt(c.opacity * 255.0f));

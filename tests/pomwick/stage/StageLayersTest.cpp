@@ -3,6 +3,7 @@
 #include "pomwick/stage/PaperStageView.h"
 #include "pomwick/stage/SceneArtwork.h"
 #include "pomwick/stage/SoftwareRenderer.h"
+#include "pomwick/stage/StageDrawPainter.h"
 #include "pomwick/stage/TapePicture.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST(PaintQuad, ShadesOnlyWhenAskedAndLeavesNoSeams)
         juce::Image target(juce::Image::RGB, 120, 120, true);
         juce::Graphics g(target);
         g.fillAll(juce::Colours::black);
-        SoftwareRenderer::paintQuad(
+        StageDrawPainter::paintQuad(
             g, white, quadOver({10.0f, 10.0f, 100.0f, 100.0f}, c.opacity, c.shade, c.weights), c.shaded);
         // Inside the quad every pixel has about the same level: the perspective triangles are grown
         // so that at most a faint line shows where two of them meet. The quad's inside is found
